@@ -33,9 +33,12 @@ std::string TableHeader(const std::string& title)
     return (whole ? mark : std::string()) + "Ref #\t" + t + "#\t" + t + " Name & Number of stitches";
 }
 
+// A thread's name beyond 1252 makes the whole line the form StoredText gives
+// it, as TableHeader does, so that it is shown whole.
 std::string TableLine(int n, const std::string& number, const std::string& name, int32_t count)
 {
-    return Str(n) + "\t" + number + "\t" + name + ", " + Str(count) + " Stitches";
+    return platform::StoredText(QString::number(n) + "\t" + platform::FromAnsi(number) + "\t" + platform::TextFromStored(name) + ", " +
+                                QString::number(count) + " Stitches");
 }
 
 std::string ComplexityLine(int32_t complexity)

@@ -7,6 +7,7 @@
 #include "app/PaletteList.h"
 #include "app/StitchForm.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
@@ -90,7 +91,8 @@ void TPlanForm::DebugLists1Click()
     const auto& threads = Catalogue.RangeThreads;
     for (size_t n = 0; n < threads.size(); ++n)
         dmcList_->AddLine(
-            platform::FromAnsi(std::to_string(n) + " Number=" + threads[n].Number + " Name=" + threads[n].Name));
+            platform::FromAnsi(std::to_string(n) + " Number=" + threads[n].Number + " Name=") +
+            platform::TextFromStored(threads[n].Name));
     dmcList_->show();
 
     const auto& blends = Catalogue.RangeBlends;

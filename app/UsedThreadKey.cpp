@@ -4,6 +4,7 @@
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "threads/ColourMaths.h"
 #include <algorithm>
 #include <bit>
@@ -440,19 +441,17 @@ QString KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, con
                     bool fabricInKey)
 {
     const DMCColourData& e = usedThreads[i];
-    // The thread's own texts are 1252; the title may be in any script.
+    // The thread's number is 1252; its name (as StoredText stores it) and
+    // the title may be in any script.
     std::string line;
     line.reserve(KeyListLineLength(usedThreads, i, rangeTitle, fabricInKey));
     char number[24];
-    line += ' ';
-    line += e.Number;
-    line += ", ";
-    line += e.Name;
     line += ", ";
     line.append(number, std::to_chars(number, number + sizeof number, e.Count).ptr);
     line += e.Count == 1 ? " Stitch." : " Stitches.";
     line += (i == 0 && fabricInKey) ? "  Available as a coloured fabric." : " ";
-    return QString::number(i) + ", " + rangeTitle + platform::FromAnsi(line);
+    return QString::number(i) + ", " + rangeTitle + platform::FromAnsi(' ' + e.Number + ", ") +
+           platform::TextFromStored(e.Name) + platform::FromAnsi(line);
 }
 
 size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i, const QString& rangeTitle,
@@ -462,7 +461,10 @@ size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i
     char number[24];
     const size_t digits = std::to_chars(number, number + sizeof number, i).ptr - number;
     const size_t count = std::to_chars(number, number + sizeof number, e.Count).ptr - number;
-    return digits + 2 + size_t(rangeTitle.size()) + 1 + e.Number.size() + 2 + e.Name.size() + 2 + count
+    // A name beyond 1252 is UTF-8 after its mark; one of 1252 a byte a character.
+    const size_t name = e.Name.compare(0, 3, "\xEF\xBB\xBF") == 0 ? size_t(platform::TextFromStored(e.Name).size())
+                                                                     : e.Name.size();
+    return digits + 2 + size_t(rangeTitle.size()) + 1 + e.Number.size() + 2 + name + 2 + count
            + (e.Count == 1 ? 8 : 10) + ((i == 0 && fabricInKey) ? 33 : 1);
 }
 

@@ -410,7 +410,7 @@ bool TBackStitchForm::LoadFabricPicture(const std::string& fileName)
 void TBackStitchForm::ShowCurrentColour()
 {
     if (CurrentColour >= 0 && size_t(CurrentColour) < CurrentPalette.size())
-        StatusBar->SetText(1, " Colour = " + platform::FromAnsi(CurrentPalette[CurrentColour].Name));
+        StatusBar->SetText(1, " Colour = " + platform::TextFromStored(CurrentPalette[CurrentColour].Name));
 }
 
 void TBackStitchForm::Accept1Click()

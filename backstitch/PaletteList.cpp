@@ -1,6 +1,7 @@
 #include "backstitch/PaletteList.h"
 #include "platform/Ansi.h"
 #include "threads/ThreadColourDelegate.h"
+#include "platform/PathText.h"
 #include <QItemSelectionModel>
 #include <QStyle>
 #include <algorithm>
@@ -29,7 +30,7 @@ QVariant PaletteRows::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return platform::FromAnsi(entry.Name);
+        return platform::TextFromStored(entry.Name);
     case ThreadColourDelegate::ColourRole:
         return entry.Colour;
     case ThreadColourDelegate::DarkRole:
@@ -112,7 +113,7 @@ int PaletteList::WidestName() const
                 continue;
             measured = &entry.Name;
             widest_ = std::max(
-                widest_, metrics.horizontalAdvance(ThreadColourDelegate::Indent + platform::FromAnsi(entry.Name)));
+                widest_, metrics.horizontalAdvance(ThreadColourDelegate::Indent + platform::TextFromStored(entry.Name)));
         }
     }
     return widest_;

@@ -20,6 +20,7 @@
 #include "platform/Shell.h"
 #include "platform/UpDown.h"
 #include "threads/TextHelpers.h"
+#include "platform/PathText.h"
 #include <QAction>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -570,7 +571,7 @@ void TTransparencyForm::DrawBackStitches()
 void TTransparencyForm::ShowCurrentColour()
 {
     if (CurrentColour >= 0 && size_t(CurrentColour) < CurrentPalette.size())
-        StatusBar->SetText(0, " Colour = " + platform::FromAnsi(CurrentPalette[CurrentColour].Name));
+        StatusBar->SetText(0, " Colour = " + platform::TextFromStored(CurrentPalette[CurrentColour].Name));
 }
 
 void TTransparencyForm::ShowPointerPosition(int x, int y)

@@ -16,7 +16,7 @@ inline constexpr int ThreadTextLength = 79;
 // colour or an entry of the used-thread key. Texts are 8-bit Windows-1252.
 struct DMCColourData {
     std::string Number;
-    std::string Name;
+    std::string Name;         // in any script, as platform::StoredText stores it (1252 where it fits)
     std::string AnchorNumber;
     int32_t Colour = 0;       // R + 256*G + 65536*B
     bool Dark = false;        // red, green and blue all at most 100: symbols drawn white

@@ -2,6 +2,7 @@
 #include "platform/Ansi.h"
 #include "platform/NameDirection.h"
 #include "threads/ThreadColourDelegate.h"
+#include "platform/PathText.h"
 
 KeyThreadModel::KeyThreadModel(const std::vector<DMCColourData>& key, const QString& rangeTitle, QObject* parent)
     : QAbstractListModel(parent),
@@ -42,5 +43,6 @@ void KeyThreadModel::KeyChanged()
 QString KeyThreadModel::EntryText(const QString& rangeTitle, const DMCColourData& thread)
 {
     return platform::Isolated(rangeTitle) +
-           platform::FromAnsi(thread.Number + " " + thread.Name + "  " + std::to_string(thread.Count) + " Stitches");
+           platform::FromAnsi(thread.Number + " ") + platform::TextFromStored(thread.Name) +
+           platform::FromAnsi("  " + std::to_string(thread.Count) + " Stitches");
 }

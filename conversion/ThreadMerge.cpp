@@ -16,6 +16,7 @@
 #include "platform/StatusText.h"
 #include "platform/FormControls.h"
 #include "platform/NameDirection.h"
+#include "platform/PathText.h"
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -401,7 +402,7 @@ void TThreadMergeForm::FillColourCombos()
             combo->setCurrentIndex(0);
     }
     for (const DMCColourData& t : RangeThreads)
-        AddItem(ReplacementColour2, platform::Isolated(RangeTitle) + platform::FromAnsi(t.Number + " " + t.Name), t);
+        AddItem(ReplacementColour2, platform::Isolated(RangeTitle) + platform::FromAnsi(t.Number + " ") + platform::TextFromStored(t.Name), t);
     MergeColour2Change(MergeColour1);
     MergeColour2Change(MergeColour2);
     if (ReplacementColour2->count() > 0)

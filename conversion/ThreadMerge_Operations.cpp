@@ -10,6 +10,7 @@
 #include "platform/Cursors.h"
 #include "platform/NameDirection.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -200,7 +201,7 @@ void TThreadMergeForm::ShowBlendComponents()
                     continue;
                 const DMCColourData& t = RangeThreads[size_t(threads[k])];
                 swatches[k]->SetColour(t.Colour);
-                SetHint(swatches[k], platform::FromAnsi(t.Number + " " + t.Name) + Rgb(t));
+                SetHint(swatches[k], platform::FromAnsi(t.Number + " ") + platform::TextFromStored(t.Name) + Rgb(t));
             }
         }
     }

@@ -173,10 +173,9 @@ int ToPixel(double x)
     return int(std::lround(x));
 }
 
-std::string FittedName(platform::Canvas& canvas, const std::string& name, const KeyPageLayout& c)
+QString FittedName(platform::Canvas& canvas, const std::string& name, const KeyPageLayout& c)
 {
-    return FitName(name, c.NameRoom(),
-                   [&](const std::string& text) { return canvas.TextWidth(platform::FromAnsi(text)); });
+    return FitName(name, c.NameRoom(), [&](const QString& text) { return canvas.TextWidth(text); });
 }
 
 QString FittedHeading(platform::Canvas& canvas, const QString& heading, const KeyPageLayout& c)
@@ -227,7 +226,7 @@ void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, 
         canvas.TextOut(ToPixel(c.XRef), y, QString::number(e));
         DrawKeySymbol(canvas, ToPixel(c.XShape), y, k.RowHeight, e, symbols, source);
         canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(entry.Number));
-        canvas.TextOut(ToPixel(c.XName), y, platform::FromAnsi(FittedName(canvas, entry.Name, c)));
+        canvas.TextOut(ToPixel(c.XName), y, FittedName(canvas, entry.Name, c));
         canvas.TextOut(ToPixel(c.XCount), y, QString::number(count));
         canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(estimate(count)));
     }
@@ -263,7 +262,7 @@ void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGa
             DrawKeySymbol(canvas, ToPixel(c.XShape), y, k.RowHeight, u.UsedIndex, symbols, source);
         }
         canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(thread.Number));
-        canvas.TextOut(ToPixel(c.XName), y, platform::FromAnsi(FittedName(canvas, thread.Name, c)));
+        canvas.TextOut(ToPixel(c.XName), y, FittedName(canvas, thread.Name, c));
         canvas.TextOut(ToPixel(c.XCount), y, QString::number(u.Count));
         canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(estimate(u.Count)));
     }

@@ -9,6 +9,7 @@
 // "..." only where its column keeps that least room.
 #include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include <QString>
 #include <algorithm>
 #include <string>
@@ -55,9 +56,10 @@ private:
     double nameRoom_ = 0;
 };
 
-// A key's text as a canvas measures and draws it: a thread's own texts are
-// 1252, the range's short title is in any script.
-inline QString KeyText(const std::string& ansi) { return platform::FromAnsi(ansi); }
+// A key's text as a canvas measures and draws it: a thread's number is 1252,
+// its name (as platform::StoredText stores it) and the range's short title
+// are in any script.
+inline QString KeyText(const std::string& stored) { return platform::TextFromStored(stored); }
 inline QString KeyText(const char* ansi) { return platform::FromAnsi(ansi); }
 inline const QString& KeyText(const QString& text) { return text; }
 

@@ -92,10 +92,9 @@ void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm, c
             }
         }
         canvas.TextOut(k.NumberX, y, platform::FromAnsi(entry.Number));
-        const std::string name = FitName(entry.Name, k.NameWidth, [&](const std::string& text) {
-            return canvas.TextWidth(platform::FromAnsi(text));
-        });
-        canvas.TextOut(k.NameX, y, platform::FromAnsi(name));
+        const QString name =
+            FitName(entry.Name, k.NameWidth, [&](const QString& text) { return canvas.TextWidth(text); });
+        canvas.TextOut(k.NameX, y, name);
         for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < chartPages; ++j)
             canvas.TextOut(k.PageColumnsX + j * k.PageColumnWidth, y,
                            QString::number(tables.PageStitchCounts.Count(e, at.FirstChartPage + j)));

@@ -37,10 +37,9 @@ void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm, c
             DrawChartSymbol(canvas, k.SymbolX, y, k.RowHeight, x.KeyIndex, false, symbols);
         }
         canvas.TextOut(k.NumberX, y, platform::FromAnsi(thread.Number));
-        const std::string name = FitName(thread.Name, k.NameWidth, [&](const std::string& text) {
-            return canvas.TextWidth(platform::FromAnsi(text));
-        });
-        canvas.TextOut(k.NameX, y, platform::FromAnsi(name));
+        const QString name =
+            FitName(thread.Name, k.NameWidth, [&](const QString& text) { return canvas.TextWidth(text); });
+        canvas.TextOut(k.NameX, y, name);
         const std::vector<bool>& used = tables.PageRangeThreads[size_t(i)];
         for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < chartPages; ++j) {
             const size_t p = size_t(at.FirstChartPage + j);

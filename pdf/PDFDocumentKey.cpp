@@ -96,7 +96,7 @@ const KeyPageInput& PDFDocument::KeyTexts(bool totals, int size)
 {
     return keyTexts_.Texts(
         totals, {}, size, [&] { return KeyPageTexts(Source, totals); }, [&](int points) { pdf_.Font.Size = points; },
-        [&](const std::string& text) { return pdf_.TextWidth(text); });
+        [&](const std::string& text) { return pdf_.TextWidth(KeyText(text)); });
 }
 
 void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
@@ -110,7 +110,7 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
     const int variant = d.MonochromeKey ? PDFSymbolImages::Monochrome : PDFSymbolImages::Colour;
     const int n = int(Source.UsedThreads.size());
     const auto fitted = [this](const std::string& name, const KeyPageLayout& c) {
-        return FitName(name, c.NameRoom(), [this](const std::string& text) { return pdf_.TextWidth(text); });
+        return FitName(name, c.NameRoom(), [this](const QString& text) { return pdf_.TextWidth(text); });
     };
     // The column headings a key page and a totals page share.
     const double headingY = k.T + rowGap;
@@ -252,7 +252,7 @@ void PDFDocument::WritePDFStitchInfo(int pageIndex)
         // A blend's name that lists alternatives shows its first one.
         const std::string name =
             entry.Name.find(" or ") != std::string::npos ? FirstField(entry.Name, " or ") : entry.Name;
-        pdf_.TextOut(FitName(name, m.NameWidth, [this](const std::string& text) { return pdf_.TextWidth(text); }),
+        pdf_.TextOut(FitName(name, m.NameWidth, [this](const QString& text) { return pdf_.TextWidth(text); }),
                      m.NameX, y);
         for (int j = 0; j < k.ColumnsPerPage && at.FirstChartPage + j < k.ChartPages; ++j) {
             const int32_t count = Tables.PageStitchCounts.Count(e, at.FirstChartPage + j);
@@ -298,7 +298,7 @@ void PDFDocument::WritePDFThreadsPerPage(int pageIndex, int32_t tickImage, int32
             pdf_.BeginText();
         }
         pdf_.TextOut(thread.Number, m.NumberX, y);
-        pdf_.TextOut(FitName(thread.Name, m.NameWidth, [this](const std::string& text) { return pdf_.TextWidth(text); }),
+        pdf_.TextOut(FitName(thread.Name, m.NameWidth, [this](const QString& text) { return pdf_.TextWidth(text); }),
                      m.NameX, y);
         pdf_.EndText();
         const std::vector<bool>& used = Tables.PageRangeThreads[size_t(i)];

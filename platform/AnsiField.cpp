@@ -4,7 +4,6 @@
 #include "platform/PathText.h"
 #include <QLineEdit>
 #include <QToolTip>
-#include <algorithm>
 
 namespace platform {
 
@@ -19,29 +18,16 @@ void LimitToAnsiField(QLineEdit* box, int length)
     box->setMaxLength(length);
 }
 
-qsizetype StoredTextValidator::Letters(const QString& text) const
-{
-    const std::string stored = StoredText(text);
-    if (stored.compare(0, 3, "\xEF\xBB\xBF") != 0)
-        return qsizetype(room_);
-    qsizetype widest = 1;
-    for (char32_t c : text.toUcs4())
-        widest = std::max<qsizetype>(widest, c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4);
-    return room_ > 3 ? qsizetype(room_ - 3) / widest : 0;
-}
-
 QValidator::State StoredTextValidator::validate(QString& input, int&) const
 {
-    const qsizetype letters = input.toUcs4().size();
-    const qsizetype most = Letters(input);
-    if (letters <= most || letters <= kept_)
+    if (StoredText(input).size() <= room_ || input.toUcs4().size() <= kept_)
         return Acceptable;
-    refusal_ = most == qsizetype(room_)
-                   ? QString("A project file keeps at most %1 characters of this text.").arg(most)
-                   : QString("A project file keeps at most %1 characters of this text: %2 of the Western "
-                             "(Windows-1252) character set, fewer of other scripts.")
-                         .arg(most)
-                         .arg(room_);
+    refusal_ = QString("A project file keeps at most %1 characters of this text when all are of the Western "
+                       "(Windows-1252) character set. With any other character among them, %2 places are kept: "
+                       "one for each plain ASCII character, two for an accented Latin, Greek, Cyrillic, Hebrew or "
+                       "Arabic letter, three or four for most others.")
+                   .arg(room_)
+                   .arg(room_ > 3 ? room_ - 3 : 0);
     return Invalid;
 }
 

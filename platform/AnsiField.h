@@ -21,12 +21,11 @@ public:
 void LimitToAnsiField(QLineEdit* box, int length);
 
 // Refuses text longer than a field of `room` bytes holds as StoredText
-// stores it, counted in characters the same way for every script: a text
-// of Windows-1252 characters keeps `room` of them (a byte each); any other
-// text keeps as many as fit after the UTF-8 mark were each as wide as its
-// widest (so a blank costs what a letter of the text costs, and typing stops
-// for both at once). A text the box was given longer than that, from a text
-// project, is taken up to `kept` characters.
+// stores it, each character counted as the field stores it: a text of
+// Windows-1252 characters keeps `room` of them (a byte each); any other text
+// is stored as UTF-8 after its mark, so each character takes the bytes UTF-8
+// gives it, a plain ASCII one no more than one. A text the box was given
+// longer than that, from a text project, is taken up to `kept` characters.
 class StoredTextValidator : public QValidator {
 public:
     StoredTextValidator(std::size_t room, qsizetype kept, QObject* parent)
@@ -34,8 +33,6 @@ public:
     {
     }
     State validate(QString& input, int& pos) const override;
-    // The most characters of `text` the field keeps.
-    qsizetype Letters(const QString& text) const;
     // Why the last text refused was refused, as the box shows it.
     QString Refusal() const { return refusal_; }
 

@@ -28,13 +28,21 @@ QString LeftToRightTitle(const QString& name);
 // name is taken off (a name of the user's may hold such marks of its own).
 QString NameOfLeftToRightTitle(const QString& title);
 
+// A range's title set before a thread's number that runs on from it
+// ("DMC310"): a title with letters written right to left is set apart
+// (Isolated) and a blank keeps its last letter from the number, which would
+// otherwise read as part of it. Any other title is returned as it is.
+QString TitleBeforeNumber(const QString& title);
+
 // `text` in at most `room` pixels of `metrics`' font. A text that fits is
 // returned whole; one whose end may give way ("…") without taking the number
-// after any of its names (up to the next blank) loses its end. Otherwise the
-// name gives way instead: each time it stands in the text (bare, or set apart
-// as Isolated sets it) it keeps fewer of its letters, followed by "…", until
-// the text fits; where the text is still too long with every name down to
-// "…", its end gives way too.
+// after any of its names (the word right after it, or after blanks) loses its
+// end. Otherwise the name gives way instead: each time it stands in the text
+// (bare, or set apart as Isolated sets it) it keeps fewer of its letters,
+// followed by "…", until the text fits; where the text is still too long
+// with every name down to "…", its end gives way after the first name's
+// number. A name's marks are never parted, and that number is kept even
+// where the text up to it is wider than `room`.
 QString ElidedNameFirst(const QString& text, const QString& name, const QFontMetrics& metrics, int room);
 
 } // namespace platform

@@ -6,10 +6,19 @@
 
 namespace {
 
+// A text kept as platform::StoredText stores it, in a field of `width` bytes
+// that ends with a zero byte: a longer one is cut on a letter's boundary.
+std::string InField(const std::string& stored, size_t width)
+{
+    if (stored.size() < width)
+        return stored;
+    return platform::StoredPathWithin(platform::PathFromStored(stored), width - 1);
+}
+
 void Thread(ByteWriter& w, const DMCColourData& t, size_t nameWidth)
 {
     w.Text(t.Number, 80);
-    w.Text(t.Name, nameWidth);
+    w.Text(InField(t.Name, nameWidth), nameWidth);
     w.Text(t.AnchorNumber, 80);
     w.Int(t.Colour);
     w.Flag(t.Dark);
@@ -213,7 +222,7 @@ void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
     w.Int(int32_t(p.KeyXRef.size()));                                    // 8
     for (const BlendXRef& x : p.KeyXRef) {
         w.Int(x.Kind);
-        w.Text(x.Name, 256);
+        w.Text(InField(x.Name, 256), 256);
         w.Text(x.Number, 80);
         w.Int(x.Index);
     }
@@ -282,7 +291,7 @@ void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
     w.Flag(p.UserSelectsFabricColour);                                   // 48
     if (p.UserSelectsFabricColour) {                                     // 49
         w.Text(p.SelectedFabric.Number, 80);
-        w.Text(p.SelectedFabric.Name, 80);
+        w.Text(InField(p.SelectedFabric.Name, 80), 80);
         w.Int(p.SelectedFabric.Colour);
     }
     // The 512 zero bytes that end the file begin with the picture frame, when there is one.

@@ -44,7 +44,7 @@ TSetSymbolsForm::TSetSymbolsForm(QWidget* owner)
 void TSetSymbolsForm::FillSymbolLists()
 {
     for (const DMCColourData& thread : UsedThreads) {
-        ThreadList->addItem(platform::Isolated(RangeTitle) + platform::FromAnsi(thread.Number));
+        ThreadList->addItem(platform::TitleBeforeNumber(RangeTitle) + platform::FromAnsi(thread.Number));
         // A row too narrow for a long title shows it shortened: the tip has it whole.
         ThreadList->item(ThreadList->count() - 1)->setToolTip(ThreadList->item(ThreadList->count() - 1)->text());
     }

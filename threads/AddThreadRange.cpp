@@ -43,7 +43,7 @@ constexpr int kLeftWidth = 390;   // the two swatch pictures side by side
 
 QString SwatchHint(const QString& shortName, const DMCColourData& c)
 {
-    return " " + shortName + " " + platform::FromAnsi(c.Number) + "  " + platform::FromAnsi(c.Name) +
+    return " " + shortName + " " + platform::FromAnsi(c.Number) + "  " + platform::TextFromStored(c.Name) +
            "  R:" + QString::number(c.Red) + "  G:" + QString::number(c.Green) + "  B:" + QString::number(c.Blue);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/FitToText.h"
 #include "platform/FormControls.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,7 +155,7 @@ void TEnterColourForm::FillUsedColoursList()
 {
     UsedColoursListBox->clear();
     for (const DMCColourData& c : UsedColours)
-        UsedColoursListBox->addItem(ColourItem(platform::FromAnsi(c.Number + " " + c.Name), c));
+        UsedColoursListBox->addItem(ColourItem(platform::FromAnsi(c.Number + " ") + platform::TextFromStored(c.Name), c));
 }
 
 void TEnterColourForm::ShowNearest(ColourSwatch* swatch, QPushButton* button, bool found, int32_t colour)
@@ -231,8 +232,9 @@ void TEnterColourForm::Search(Match matches)
     OptionListBox->clear();
     for (const DMCColourData& o : Options)
         OptionListBox->addItem(
-            ColourItem(platform::FromAnsi(o.Number + "   " + o.Name + "  R:" + std::to_string(o.Red) +
-                                          " G:" + std::to_string(o.Green) + " B:" + std::to_string(o.Blue)),
+            ColourItem(platform::FromAnsi(o.Number + "   ") + platform::TextFromStored(o.Name) +
+                           platform::FromAnsi("  R:" + std::to_string(o.Red) + " G:" + std::to_string(o.Green) +
+                                              " B:" + std::to_string(o.Blue)),
                        o));
 }
 

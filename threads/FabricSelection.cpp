@@ -17,6 +17,7 @@
 #include "threads/ThreadCatalogue.h"
 #include "threads/ThreadColourDelegate.h"
 #include "platform/ErrorText.h"
+#include "platform/PathText.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ using forms::Edit;
 
 QString ColourText(const DMCColourData& c)
 {
-    return platform::FromAnsi(c.Number) + "  " + platform::FromAnsi(c.Name) + "  R:" + QString::number(c.Red) +
+    return platform::FromAnsi(c.Number) + "  " + platform::TextFromStored(c.Name) + "  R:" + QString::number(c.Red) +
            "  G:" + QString::number(c.Green) + "  B:" + QString::number(c.Blue);
 }
 

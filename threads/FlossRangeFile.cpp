@@ -103,8 +103,19 @@ FlossRange ReadFlossRangeLines(const std::vector<std::string>& lines)
 
 std::string FlossRangeLine(const QString& line)
 {
+    if (!line.startsWith('#')) {
+        // number,name,...: the name is kept whole.
+        const qsizetype first = line.indexOf(',');
+        if (first < 0)
+            return platform::ToAnsi(line);
+        qsizetype second = line.indexOf(',', first + 1);
+        if (second < 0)
+            second = line.size();
+        return platform::ToAnsi(line.left(first + 1)) + platform::StoredText(line.mid(first + 1, second - first - 1)) +
+               platform::ToAnsi(line.mid(second));
+    }
     const qsizetype eq = line.indexOf('=');
-    if (!line.startsWith('#') || !line.contains(QLatin1String("Title=")) || eq < 0)
+    if (!line.contains(QLatin1String("Title=")) || eq < 0)
         return platform::ToAnsi(line);
     return platform::ToAnsi(line.left(eq + 1)) + platform::StoredPath(platform::Utf8Path(line.mid(eq + 1)));
 }

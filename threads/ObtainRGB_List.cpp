@@ -5,8 +5,10 @@
 #include "threads/TextHelpers.h"
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
+#include "platform/AnsiField.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "platform/StatusText.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +33,7 @@ void TObtainRGBForm::RefreshColourList(bool keepTop, int topShift)
     CountLabel->SetText("Number of Colours = " + QString::number(Colours.size()));
     ColourList->clear();
     for (const DMCColourData& c : Colours) {
-        auto* item = new QListWidgetItem(platform::FromAnsi(RangeColourItemText(c)));
+        auto* item = new QListWidgetItem(RangeColourItemText(c));
         item->setData(ThreadColourDelegate::ColourRole, c.Colour);
         item->setData(ThreadColourDelegate::DarkRole, c.Dark);
         item->setToolTip(item->text());
@@ -62,7 +64,7 @@ void TObtainRGBForm::AddButtonClick()
         platform::MessageBox("Colour Number required", "Error", platform::MB_OKCANCEL);
         return;
     }
-    const std::string name = platform::ToAnsi(ColourName->text().trimmed());
+    const std::string name = platform::StoredText(ColourName->text().trimmed());
     if (name.empty()) {
         platform::MessageBox("Colour Name required", "Error", platform::MB_OKCANCEL);
         return;
@@ -96,12 +98,11 @@ void TObtainRGBForm::ColourListDblClick()
     const DMCColourData& entry = Colours[size_t(index)];
     TColourEntryForm form(this);
     // A longer text of a range file of old is shown whole, and kept unless shortened.
-    const std::pair<QLineEdit*, const std::string*> texts[] = {{form.ColourNumber, &entry.Number},
-                                                               {form.ColourName, &entry.Name}};
-    for (const auto& [box, text] : texts) {
-        box->setMaxLength(std::max(ThreadTextLength, int(text->size())));
-        box->setText(platform::FromAnsi(*text));
-    }
+    form.ColourNumber->setMaxLength(std::max(ThreadTextLength, int(entry.Number.size())));
+    form.ColourNumber->setText(platform::FromAnsi(entry.Number));
+    const QString name = platform::TextFromStored(entry.Name);
+    platform::LimitToStoredField(form.ColourName, ThreadTextLength, name.toUcs4().size());
+    form.ColourName->setText(name);
     form.Red->setText(QString::number(entry.Red));
     form.Green->setText(QString::number(entry.Green));
     form.Blue->setText(QString::number(entry.Blue));
@@ -114,7 +115,7 @@ void TObtainRGBForm::ColourListDblClick()
     DMCColourData changed = entry;
     // Taken as typed, but a comma becomes a blank so the range file keeps its fields.
     changed.Number = CommasToSpaces(platform::ToAnsi(form.ColourNumber->text()));
-    changed.Name = CommasToSpaces(platform::ToAnsi(form.ColourName->text()));
+    changed.Name = platform::StoredText(form.ColourName->text().replace(',', ' '));
     SetRangeColourRGB(changed, ChannelOf(form.Red), ChannelOf(form.Green), ChannelOf(form.Blue));
     ChangeRangeColour(Colours, UndoJournal, index, changed);
     ListChanged = true;

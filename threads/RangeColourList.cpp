@@ -1,6 +1,7 @@
 #include "threads/RangeColourList.h"
 #include "threads/ColourMaths.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include <algorithm>
 #include <utility>
 
@@ -27,10 +28,11 @@ void SetRangeColourRGB(DMCColourData& entry, int32_t red, int32_t green, int32_t
     entry.Dark = IsDarkColour(red, green, blue);
 }
 
-std::string RangeColourItemText(const DMCColourData& e)
+QString RangeColourItemText(const DMCColourData& e)
 {
-    return e.Number + "," + e.Name + ",R" + std::to_string(e.Red) + ",G" + std::to_string(e.Green) + ",B" +
-           std::to_string(e.Blue) + ",";
+    return platform::FromAnsi(e.Number + ",") + platform::TextFromStored(e.Name) +
+           platform::FromAnsi(",R" + std::to_string(e.Red) + ",G" + std::to_string(e.Green) + ",B" +
+                              std::to_string(e.Blue) + ",");
 }
 
 int AddRangeColour(std::vector<DMCColourData>& colours, std::vector<colourdefineundo>& journal,

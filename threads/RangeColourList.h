@@ -8,6 +8,7 @@
 //   int at = AddRangeColour(colours, journal, "310", "Black", 0, 0, 0, replaced);
 //   UndoRangeColourStep(colours, journal);   // the list as it was
 #include "common/Stitchstructures.h"
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,8 +31,8 @@ struct colourdefineundo {
 // Sets red, green, blue, the colour value and the dark flag of an entry.
 void SetRangeColourRGB(DMCColourData& entry, int32_t red, int32_t green, int32_t blue);
 
-// "310,Black,R0,G0,B0," as the list shows an entry.
-std::string RangeColourItemText(const DMCColourData& entry);
+// "310,Black,R0,G0,B0," as the list shows an entry, its name in any script.
+QString RangeColourItemText(const DMCColourData& entry);
 
 // Replaces the first entry whose number is `number` without regard to letter
 // case, or appends a new one. Returns its position.

@@ -2,6 +2,7 @@
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
 #include "platform/NameDirection.h"
+#include "platform/PathText.h"
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QPainter>
@@ -32,7 +33,7 @@ void ThreadColourCombo::SetThreads(const std::vector<DMCColourData>& threads)
 {
     clear();
     for (const DMCColourData& t : threads) {
-        addItem(platform::FromAnsi(t.Name));
+        addItem(platform::TextFromStored(t.Name));
         setItemData(count() - 1, t.Colour, ThreadColourDelegate::ColourRole);
         setItemData(count() - 1, t.Dark, ThreadColourDelegate::DarkRole);
     }

@@ -6,6 +6,7 @@
 #include "platform/Ansi.h"
 #include "platform/Cursors.h"
 #include "platform/NameDirection.h"
+#include "platform/PathText.h"
 
 using toolrecords::NewEntry;
 using toolrecords::Num;
@@ -102,7 +103,7 @@ void FillEyedropperTool::HoverEyedropper(QPoint cell)
     const int32_t colour = composed.Pixel(cell.x(), cell.y());
     const QString title = platform::Isolated(Host().RangeTitle());
     if (const DMCColourData* thread = Host().PaletteEntry(colour, false)) {
-        Host().ShowPrompt(title + platform::FromAnsi(thread->Number) + " " + platform::FromAnsi(thread->Name) +
+        Host().ShowPrompt(title + platform::FromAnsi(thread->Number) + " " + platform::TextFromStored(thread->Name) +
                           Channels(thread->Colour));
         Host().StartPromptTimer();
     } else if (Host().UseBlends()) {

@@ -10,6 +10,7 @@
 #include "threads/ColourSwatch.h"
 #include "threads/EnterColour.h"
 #include "editor/tools/ToolRecords.h"
+#include "platform/PathText.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -129,12 +130,12 @@ void TImageEditorForm::UpdateColourSwatches()
     Background->SetBrushColour(BackgroundColour);
     FabricColour->SetBrushColour(FabricThread.Colour);
     SetHint(FabricColour,
-            platform::FromAnsi(FabricThread.Number) + " " + platform::FromAnsi(FabricThread.Name) + Channels(FabricThread));
+            platform::FromAnsi(FabricThread.Number) + " " + platform::TextFromStored(FabricThread.Name) + Channels(FabricThread));
     const QString title = platform::Isolated(RangeTitle);
     const auto hint = [this, &title](int32_t colour, QString& kept) {
         for (const DMCColourData& t : StandardPalette)
             if (t.Colour == colour)
-                return kept = title + platform::FromAnsi(t.Number + " " + t.Name) + Channels(t);
+                return kept = title + platform::FromAnsi(t.Number + " ") + platform::TextFromStored(t.Name) + Channels(t);
         if (UseBlends)
             for (const DMCColourData& b : BlendPalette)
                 if (b.Colour == colour)
@@ -180,7 +181,7 @@ void TImageEditorForm::PaletteMove(bool standard, Qt::MouseButtons buttons, int 
     if (index < 0 || size_t(index) >= palette.size())
         return;
     const DMCColourData& entry = palette[size_t(index)];
-    SetStatus(4, " " + platform::Isolated(RangeTitle) + " " + platform::FromAnsi(entry.Number + "  " + entry.Name) +
+    SetStatus(4, " " + platform::Isolated(RangeTitle) + " " + platform::FromAnsi(entry.Number + "  ") + platform::TextFromStored(entry.Name) +
                      "  R:" + QString::number(entry.Red) + "  G:" + QString::number(entry.Green) +
                      "  B:" + QString::number(entry.Blue));
     StatusColourIndex = index;

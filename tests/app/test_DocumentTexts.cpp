@@ -169,11 +169,14 @@ TEST_F(DocumentTextsTest, TypedTextsInAnyScriptSurviveEveryRoad)
         {"CJK", {"日本の絵", "写真 © 花子", "図案 © 太郎"}, {}},
         {"combining marks", {"Cre\u0300me bru\u0302le\u0301e", "Łódź e\u0301te\u0301", "Ωmega a\u0308"}, {}},
         // 25 letters of three bytes fill the 79 bytes of a binary project's
-        // field after the mark; the box takes no more. A text with a letter
-        // of two bytes takes 38 characters, each counted as wide as that one.
+        // field after the mark; the box takes no more. Each character counts
+        // as the field stores it: beside one letter of two bytes, 74 plain
+        // ones fit, and 47 plain letters and a Hebrew one fit whole.
         {"longer than the field",
-         {longCjk, "Ladybird Ł on Forget-Me-Nots In the Garden by the Old Stone Wall, photographed in June 2026", "x"},
-         {longCjk.left(25), "Ladybird Ł on Forget-Me-Nots In the Ga", "x"}},
+         {longCjk, "Ladybird Ł on Forget-Me-Nots In the Garden by the Old Stone Wall, photographed in June 2026",
+          "Chart by Gerda Zaun for the garden club in 2026ש"},
+         {longCjk.left(25), "Ladybird Ł on Forget-Me-Nots In the Garden by the Old Stone Wall, photograp",
+          "Chart by Gerda Zaun for the garden club in 2026ש"}},
     };
     const bool printable = platform::Printer().Virtual();
     const QString job = folder.file("job.pdf");

@@ -13,6 +13,7 @@
 #include "document/PageSize.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
+#include "common/DocumentRecords.h"
 #include "platform/PathText.h"
 #include "project/BinaryProjectReader.h"
 #include "project/BinaryProjectWriter.h"
@@ -343,8 +344,9 @@ TEST_F(ProjectRoundTripTest, DefinitionTextsComeBackAsTheDialogsTookThem)
         "Ladybird \xC5\x81\xE2\x82\xAC on Forget-Me-Nots In the Garden by the Old Stone Wall, photographed in June 2026");
     // The Ł is no Windows-1252 character: the text is kept in UTF-8, and the
     // box takes as many characters as a binary project's field holds after
-    // the mark were each as wide as the widest, the €.
-    const QString kept = QString::fromUtf8("Ladybird \xC5\x81\xE2\x82\xAC on Forget-Me-");
+    // the mark, each as many bytes as UTF-8 gives it (the € three).
+    const QString kept = QString::fromUtf8(
+        "Ladybird \xC5\x81\xE2\x82\xAC on Forget-Me-Nots In the Garden by the Old Stone Wall, photog");
     const struct {
         const char* Name;
         QLineEdit* TDocumentDefinitionForm::*Box;
@@ -434,56 +436,52 @@ TitleTyped TypeTitle(TPlanForm& form, ScriptedResponder& dialogs, const QString&
 }
 
 // The character of `text` that takes the most bytes in UTF-8.
-QString WidestCharacter(const QString& text)
-{
-    QString widest;
-    for (char32_t c : text.toUcs4()) {
-        const QString one = QString::fromUcs4(&c, 1);
-        if (one.toUtf8().size() > widest.toUtf8().size())
-            widest = one;
-    }
-    return widest;
-}
-
 } // namespace
 
 // The title box stops taking characters at one count for a script, a blank
 // counted as a letter of the text, says why when it refuses a key, and
 // every text it took comes back whole from both project formats.
-TEST_F(ProjectRoundTripTest, TheTitleBoxTakesOneCountOfCharactersPerScriptAndSaysWhy)
+// Each character takes the room the project's field gives it: a byte while
+// every one is of Windows-1252, else its bytes in UTF-8 after the 3 of the
+// mark. A key refused says why; the text comes back from both projects.
+TEST_F(ProjectRoundTripTest, TheTitleBoxCountsEachCharacterAsTheProjectKeepsItAndSaysWhy)
 {
+    const QString a = "a", shin = QString::fromUtf8("\xD7\xA9"), zhe = QString::fromUtf8("\xD0\x96"),
+                  sun = QString::fromUtf8("\xE6\x97\xA5"), smile = QString::fromUtf8("\xF0\x9F\x98\x80"),
+                  eacute = QString::fromUtf8("\xC3\xA9");
     const struct {
-        const char* letter;
-        int most;
-    } rows[] = {{"a", 79}, {"\xC3\xA9", 79}, {"\xD7\xA9", 38}, {"\xD0\x96", 38}, {"\xE6\x97\xA5", 25},
-                {"\xF0\x9F\x98\x80", 19}};
+        const char* name;
+        QString typed, kept;
+    } rows[] = {
+        {"1252 letters, a byte each", a.repeated(80), a.repeated(79)},
+        {"accented 1252 letters", eacute.repeated(80), eacute.repeated(79)},
+        {"two bytes: no room for a blank", shin.repeated(38) + " " + shin, shin.repeated(38)},
+        {"a blank fits where a letter does not", zhe.repeated(37) + " " + zhe + " ", zhe.repeated(37) + "  "},
+        {"three bytes", sun.repeated(25) + " " + sun, sun.repeated(25) + " "},
+        {"four bytes", smile.repeated(19) + " ", smile.repeated(19)},
+        {"one Hebrew letter among Latin ones", a.repeated(47) + shin + a.repeated(30),
+         a.repeated(47) + shin + a.repeated(27)},
+        {"a Hebrew letter after 78 Latin ones", a.repeated(78) + shin, a.repeated(78)},
+    };
     int saved = 0;
     for (const auto& row : rows) {
-        const QString letter = QString::fromUtf8(row.letter);
-        // A blank after the box is full, and a letter after a blank that filled it.
-        const std::pair<QString, QString> typings[] = {
-            {letter.repeated(row.most) + " " + letter, letter.repeated(row.most)},
-            {letter.repeated(row.most - 1) + " " + letter + " ", letter.repeated(row.most - 1) + " "},
-        };
-        for (const auto& [typed, kept] : typings) {
-            SCOPED_TRACE(typed.toStdString());
-            const auto form = NewWindow();
-            OpenChart(*form);
-            const TitleTyped title = TypeTitle(*form, dialogs, typed);
-            EXPECT_EQ(title.box.toStdString(), kept.toStdString());
-            EXPECT_TRUE(title.tip.contains(QString("at most %1 characters").arg(row.most))) << title.tip.toStdString();
-            const std::vector<QString> reopened =
-                TitlesReopened(*form, folder.file("Title " + QString::number(++saved)));
-            EXPECT_TRUE(dialogs.messages().empty());
-            EXPECT_EQ(reopened, std::vector<QString>(2, kept)) << "text project, then binary";
-            dialogs.clear();
-        }
+        SCOPED_TRACE(row.name);
+        const auto form = NewWindow();
+        OpenChart(*form);
+        const TitleTyped title = TypeTitle(*form, dialogs, row.typed);
+        EXPECT_EQ(title.box.toStdString(), row.kept.toStdString());
+        EXPECT_TRUE(title.tip.contains("at most 79 characters")) << title.tip.toStdString();
+        const std::vector<QString> reopened = TitlesReopened(*form, folder.file("Title " + QString::number(++saved)));
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_EQ(reopened, std::vector<QString>(2, row.kept)) << "text project, then binary";
+        dialogs.clear();
     }
 }
 
 // Generated titles of several scripts: whatever the box took, a blank is
-// taken after it exactly when the text's widest character would be, a key
-// refused says why, and the text comes back whole from both project formats.
+// taken after it exactly when the project's field has a byte left for it,
+// a key refused says why, and the text comes back whole from both project
+// formats.
 RC_GTEST_FIXTURE_PROP(ProjectRoundTripTest, AGeneratedTitleTheBoxTookComesBackWhole, ())
 {
     QString typed;
@@ -491,19 +489,16 @@ RC_GTEST_FIXTURE_PROP(ProjectRoundTripTest, AGeneratedTitleTheBoxTookComesBackWh
         typed += *GeneratedFileName();
     const auto form = NewWindow();
     OpenChart(*form);
-    bool blankTaken = false, widestTaken = false;
+    bool blankTaken = false, roomLeft = false;
     const TitleTyped title = TypeTitle(*form, dialogs, typed, [&](QLineEdit* box) {
         const QString before = box->text();
+        roomLeft = platform::StoredText(before).size() < size_t(PrintoutTextLength);
         QTest::keyClick(box, ' ');
         blankTaken = box->text() != before;
         if (blankTaken)
             QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, WidestCharacter(before), Qt::NoModifier);
-        widestTaken = box->text() != before;
-        if (widestTaken)
-            QTest::keyClick(box, Qt::Key_Backspace);
     });
-    RC_ASSERT(blankTaken == widestTaken);
+    RC_ASSERT(blankTaken == roomLeft);
     RC_ASSERT(title.box == typed || title.tip.contains("at most"));
     static int saved = 0;
     const std::vector<QString> reopened = TitlesReopened(*form, folder.file("Generated " + QString::number(++saved)));
@@ -557,26 +552,31 @@ TEST_F(ProjectRoundTripTest, ALongerTitleOfOldIsNotShortenedUnasked)
 }
 
 // Every box whose text the binary project keeps in a field of fixed length
-// takes no more than the field holds, and no character its 8-bit text lacks.
+// takes no more than the field holds: a number or a fabric's name no
+// character its 8-bit text lacks, a range thread's name any script, each
+// character counted as the field stores it (the Ł two bytes after the
+// three of the UTF-8 mark).
 TEST_F(ProjectRoundTripTest, TextBoxesTakeWhatTheBinaryProjectKeeps)
 {
     const QString typed = QString::fromUtf8("\xC5\x81") + QString(100, 'n');
+    const QString ansi(ThreadTextLength, 'n'), any = QString::fromUtf8("\xC5\x81") + QString(ThreadTextLength - 5, 'n');
     TFabricSelectionForm fabric(nullptr);
     TObtainRGBForm newRange(nullptr);
     TColourEntryForm colour(nullptr);
     const struct {
         const char* Box;
         QLineEdit* Edit;
-    } boxes[] = {{"Fabric Colour, New Colour Number", fabric.ColourNumber},
-                 {"Fabric Colour, New Colour Name", fabric.ColourName},
-                 {"New Thread Range, Colour Number", newRange.ColourNumber},
-                 {"New Thread Range, Colour Name", newRange.ColourName},
-                 {"Revised Colour, Colour Number", colour.ColourNumber},
-                 {"Revised Colour, Colour Name", colour.ColourName}};
+        QString kept;
+    } boxes[] = {{"Fabric Colour, New Colour Number", fabric.ColourNumber, ansi},
+                 {"Fabric Colour, New Colour Name", fabric.ColourName, ansi},
+                 {"New Thread Range, Colour Number", newRange.ColourNumber, ansi},
+                 {"New Thread Range, Colour Name", newRange.ColourName, any},
+                 {"Revised Colour, Colour Number", colour.ColourNumber, ansi},
+                 {"Revised Colour, Colour Name", colour.ColourName, any}};
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.Box);
         TypeInto(b.Edit, typed);
-        EXPECT_EQ(b.Edit->text().toStdString(), std::string(size_t(ThreadTextLength), 'n'));
+        EXPECT_EQ(b.Edit->text().toStdString(), b.kept.toStdString());
     }
 }
 

@@ -19,6 +19,7 @@
 #include "document/DefinePrintout.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/Ansi.h"
+#include "platform/NameDirection.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
@@ -29,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QStringConverter>
 #include <QStringEncoder>
@@ -141,8 +143,11 @@ Shown Expected(const QString& title)
 {
     const QString key = "0, " + title + " 1, Red, 64 Stitches.  Available as a coloured fabric. | 1, " + title +
                         " 2, Blue, 64 Stitches. ";
+    // The symbol dialog's rows run a title on into the number, but a blank
+    // parts one written right to left from it.
+    const QString row = platform::HasRightToLeft(title) ? title + " " : title;
     return {key,
-            title + "1 Red  64 Stitches", title + "1 Red", title + "1 | " + title + "2", title + "2 Blue",
+            title + "1 Red  64 Stitches", title + "1 Red", row + "1 | " + row + "2", title + "2 Blue",
             "Pick Colour from " + title + " Threads", key,
             "Ref #\t" + title + "#\t" + title + " Name & Number of stitches"};
 }
@@ -258,6 +263,7 @@ TEST_F(RangeShortTitleTest, ARightToLeftTitleStandsBeforeTheThreadNumber)
         QString text, number;
         QFont font;
         Qt::LayoutDirection direction;   // a list's own; Auto for a label's text
+        qreal gap = 0;                   // the room a blank between them takes, where one stands
     };
     std::vector<Line> lines;
     const auto listed = [&lines](const char* where, const QString& text, const QString& number, const QWidget& list) {
@@ -281,7 +287,9 @@ TEST_F(RangeShortTitleTest, ARightToLeftTitleStandsBeforeTheThreadNumber)
 
     dialogs.Modal([&](QDialog& dialog) {
         auto& d = dynamic_cast<TSetSymbolsForm&>(dialog);
-        listed("symbol list", d.ThreadList->item(1)->text(), "2", *d.ThreadList);
+        // The row as drawn, and a blank's room between the title and the number.
+        listed("symbol list", d.ShownThreadText(1), "2", *d.ThreadList);
+        lines.back().gap = QFontMetricsF(d.ThreadList->font()).horizontalAdvance(' ') / 2;
         return int(platform::mrCancel);
     });
     emit form->EditMenu->aboutToShow();
@@ -297,7 +305,7 @@ TEST_F(RangeShortTitleTest, ARightToLeftTitleStandsBeforeTheThreadNumber)
     ASSERT_EQ(lines.size(), 6u);
     for (const Line& line : lines) {
         SCOPED_TRACE(line.where + ": " + line.text.toStdString());
-        EXPECT_TRUE(StandsRightOf(line.text, title, line.number, line.font, line.direction));
+        EXPECT_TRUE(StandsRightOf(line.text, title, line.number, line.font, line.direction, line.gap));
     }
 }
 
@@ -502,6 +510,111 @@ RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, AGeneratedLongTitleGivesWayToTheThrea
     title += title;
     OpenWithRange(RangeFile(Written::Utf8, title.toUtf8()));
     RC_ASSERT(SymbolRowsProblem(dialogs, *form) == "");
+}
+
+}   // namespace test_RangeShortTitle
+
+namespace test_RangeShortTitle {
+
+namespace {
+
+// A range file titled "Seide" whose two threads, red and blue, bear `red`
+// and `blue` as their names, in `written`'s encoding.
+QByteArray RangeFileNamed(Written written, const QString& red, const QString& blue)
+{
+    const QString lines = "# DO NOT DELETE THIS LINE Short Title=Seide\r\n1," + red + ",200,10,10,657096,Comment\r\n2," +
+                          blue + ",10,12,190,12455946,Comment\r\n";
+    if (written == Written::Utf8)
+        return "\xEF\xBB\xBF" + lines.toUtf8();
+    if (written == Written::Utf8Unmarked)
+        return lines.toUtf8();
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(utf16.encode(lines));
+}
+
+QString KeyNamed(const QString& red, const QString& blue)
+{
+    return "0, Seide 1, " + red + ", 64 Stitches.  Available as a coloured fabric. | 1, Seide 2, " + blue +
+           ", 64 Stitches. ";
+}
+
+} // namespace
+
+// The names of a Unicode range file's threads, in any script, are shown
+// whole in the window's key and the merge dialog's lists, and come back whole
+// from both project files.
+TEST_F(RangeShortTitleTest, ThreadNamesInAnyScriptAreShownWholeAndKeptByBothProjects)
+{
+    const struct {
+        const char* what;
+        Written written;
+        const char* red;
+        const char* blue;
+    } rows[] = {
+        {"Hebrew, utf-8", Written::Utf8, "אדום כהה", "כחול"},
+        {"Cyrillic, utf-8 without a mark", Written::Utf8Unmarked, "Тёмно-красный", "Синий"},
+        {"CJK, utf-16", Written::Utf16LE, "深紅", "藍色 Ω"},
+        {"Latin-1 letters in a utf-8 file", Written::Utf8, "Rötlich", "Blau"},
+    };
+    int saved = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString red = QString::fromUtf8(row.red), blue = QString::fromUtf8(row.blue);
+        OpenWithRange(RangeFileNamed(row.written, red, blue));
+        EXPECT_EQ(Key().toStdString(), KeyNamed(red, blue).toStdString());
+
+        QString merged, replacement;
+        dialogs.Modal([&](QDialog& dialog) {
+            auto& d = dynamic_cast<TThreadMergeForm&>(dialog);
+            merged = Plain(d.MergeColour1->itemText(0));
+            replacement = Plain(d.ReplacementColour2->itemText(1));
+            return int(platform::mrCancel);
+        });
+        form->MergeSubstituteColours1->trigger();
+        EXPECT_EQ(merged.toStdString(), ("Seide1 " + red + "  64 Stitches").toStdString());
+        EXPECT_EQ(replacement.toStdString(), ("Seide2 " + blue).toStdString());
+
+        // Save Chart Image As writes the text project beside the picture.
+        const QString stem = app.file(QString("Named %1").arg(++saved));
+        emit form->FileMenu->aboutToShow();
+        dialogs.SaveFile(stem + ".bmp");
+        form->SaveChartImageAsItem->trigger();
+        {
+            const auto reopened = std::make_unique<TPlanForm>();
+            ScriptOpenProject(dialogs, stem + ".bs");
+            reopened->SystemDialogues = false;
+            reopened->OpenProjectFileItem->trigger();
+            EXPECT_EQ(Plain(reopened->KeyList->toPlainText().replace('\n', " | ")).toStdString(),
+                      KeyNamed(red, blue).toStdString())
+                << "text project";
+        }
+        EXPECT_EQ(KeyOfReopenedProject().toStdString(), KeyNamed(red, blue).toStdString()) << "binary project";
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    }
+}
+
+// Save PDF File with the key and the stitches per page: the names are drawn
+// whole, a "?" never standing for one of their letters.
+TEST_F(RangeShortTitleTest, ThreadNamesInAnyScriptAreWholeInTheSavedPDF)
+{
+    OpenWithRange(RangeFileNamed(Written::Utf8, QString::fromUtf8("אדום"), QString::fromUtf8("Синий")));
+    const QString file = app.file("named.pdf");
+    SaveKeyPDF(dialogs, *form, file);
+    const QString text = PdfText(file);
+    EXPECT_TRUE(text.contains("Number of Stitches")) << text.toStdString();
+    EXPECT_FALSE(text.contains('?')) << text.toStdString();
+}
+
+// Generated names of several scripts: the window's key and a reopened binary
+// project show them whole.
+RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, GeneratedThreadNamesAreShownWholeInTheKeyAndTheReopenedProject, ())
+{
+    const QString red = *GeneratedFileName(), blue = *GeneratedFileName();
+    OpenWithRange(RangeFileNamed(Written::Utf8, red, blue));
+    RC_ASSERT(dialogs.messages().empty());
+    RC_ASSERT(Key().toStdString() == KeyNamed(red, blue).toStdString());
+    RC_ASSERT(KeyOfReopenedProject().toStdString() == KeyNamed(red, blue).toStdString());
+    RC_ASSERT(dialogs.messages().empty());
 }
 
 }   // namespace test_RangeShortTitle

@@ -6,6 +6,7 @@
 #include "document/NameFitting.h"
 #include "document/PageTables.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include <algorithm>
 #include <tuple>
 #include <gtest/gtest.h>
@@ -48,10 +49,12 @@ TEST(DetailedKey, EstimateTexts)
 
 TEST(DetailedKey, NameFitting)
 {
-    const auto width = [](const std::string& s) { return int(s.size()) * 10; };
+    const auto width = [](const QString& s) { return int(s.size()) * 10; };
     EXPECT_EQ(FitName("Red", 30, width), "Red");
     EXPECT_EQ(FitName("Very Dark Red", 100, width), "Very Da...");   // ten characters with the dots
     EXPECT_EQ(FitName("Red", 20, width), "...");
+    // A name beyond 1252, kept after the UTF-8 mark, loses whole letters.
+    EXPECT_EQ(FitName(platform::StoredText(QString::fromUtf8("שלום עולם")), 60, width).toStdString(), "שלו...");
 }
 
 // No name wider than the heading: the heading sets the name column and is

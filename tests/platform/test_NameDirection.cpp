@@ -1,9 +1,12 @@
 // A name of the user's inside a line of the program's text: set apart in
 // its own direction, and shortened before the numbers that follow it.
 #include "platform/NameDirection.h"
+#include "tests/support/GeneratedNames.h"
 #include <QFont>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+#include <string>
 
 using namespace platform;
 
@@ -46,4 +49,88 @@ TEST(NameDirection, TheNameGivesWayBeforeTheNumbersAfterIt)
         EXPECT_EQ(ElidedNameFirst(c.text, c.name, metrics, metrics.horizontalAdvance(c.shown) + 1).toStdString(),
                   c.shown.toStdString());
     }
+}
+
+namespace {
+
+// Marks that set a name apart, each closed after it opened and none left open.
+bool EveryIsolateClosed(const QString& text)
+{
+    int open = 0;
+    for (const QChar c : text) {
+        if (c == QChar(0x2068))
+            ++open;
+        else if (c == QChar(0x2069) && --open < 0)
+            return false;
+    }
+    return open == 0;
+}
+
+QString Plain(QString text)
+{
+    return text.remove(QChar(0x2068)).remove(QChar(0x2069));
+}
+
+// What is wrong with `text` (a range title before a thread's number, then
+// the rest of a line) in `room` pixels: a mark of the title left open, the
+// number lost, or a text wider than the title down to "…" needs.
+std::string ElisionProblem(const QString& title, bool spaced, const QString& number, const QString& rest, int room)
+{
+    const QFontMetrics metrics{QFont()};
+    const QString name = Isolated(title);
+    const QString text = (spaced ? TitleBeforeNumber(title) : name) + number + rest;
+    const QString shown = ElidedNameFirst(text, name, metrics, room);
+    const QString between = spaced && HasRightToLeft(title) ? " " : "";
+    std::string problem;
+    if (!EveryIsolateClosed(shown))
+        problem += "a mark left open; ";
+    if (!Plain(shown).contains(title + between + number) && !Plain(shown).contains(QChar(0x2026) + between + number))
+        problem += "the number lost; ";
+    const QString least = (HasRightToLeft(title) ? QChar(0x2068) + QString(QChar(0x2026)) + QChar(0x2069)
+                                                 : QString(QChar(0x2026))) +
+                          between + number + (rest.isEmpty() ? "" : QString(QChar(0x2026)));
+    if (room >= metrics.horizontalAdvance(least) && metrics.horizontalAdvance(shown) > room)
+        problem += "wider than its room; ";
+    return problem.empty() ? problem : problem + "shown: " + shown.toStdString();
+}
+
+} // namespace
+
+// Rooms too narrow for the title down to "…": the end gives way after the
+// number, and the title's marks stay whole. Where even the title's "…" and
+// the number are too wide, the number is kept for the box to cut.
+TEST(NameDirection, TheNumberAndTheNameMarksOutlastTheRoom)
+{
+    const struct {
+        const char* title;
+        bool spaced;
+        const char* number;
+        const char* rest;
+        int room;
+    } cases[] = {
+        {"שלום עולם", false, "310", " Red  64 Stitches", 30},
+        {"שלום עולם", true, "3371", "", 10},
+        {"عالم", false, "B5200", " Ultra Very Dark Antique Mauve", 0},
+        {"Seidengarn", false, "310", " Red", 5},
+        {"日本の絵", false, "B5200", " Red", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(ElisionProblem(QString::fromUtf8(c.title), c.spaced, c.number, c.rest, c.room), "");
+    }
+}
+
+RC_GTEST_PROP(NameDirection, AGeneratedTitleGivesWayAndKeepsTheNumberInAnyRoom, ())
+{
+    const QString title = *GeneratedFileName();
+    const bool spaced = *rc::gen::arbitrary<bool>();
+    const QString number = QString::fromStdString(*rc::gen::element<std::string>("310", "B5200", "3371", "Ecru", "5"));
+    const QString rest = QString::fromStdString(
+        *rc::gen::element<std::string>("", " Red", " Red  64 Stitches", " Ultra Very Dark Antique Mauve"));
+    // A title that stands in the rest of the line too (a blank) is shortened there as well.
+    RC_PRE(!rest.contains(Isolated(title)) && !number.contains(Isolated(title)) && !title.trimmed().isEmpty());
+    const QFontMetrics metrics{QFont()};
+    const int widest = metrics.horizontalAdvance(Isolated(title) + " " + number + rest) + 2;
+    const int room = *rc::gen::inRange(0, widest);
+    RC_ASSERT(ElisionProblem(title, spaced, number, rest, room) == "");
 }

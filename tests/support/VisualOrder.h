@@ -11,9 +11,10 @@
 // True when, in `line` laid out in `font` as a paragraph of `direction`
 // (Qt::LayoutDirectionAuto: by its first letter outside an isolate, as a
 // label lays out its text), every glyph of `after` (its first occurrence
-// behind `before`'s) stands right of every glyph of `before`.
+// behind `before`'s) stands right of every glyph of `before`, at least `gap`
+// pixels apart.
 inline bool StandsRightOf(const QString& line, const QString& before, const QString& after, const QFont& font,
-                          Qt::LayoutDirection direction)
+                          Qt::LayoutDirection direction, qreal gap = 0)
 {
     const qsizetype first = line.indexOf(before);
     const qsizetype second = first < 0 ? -1 : line.indexOf(after, first + before.size());
@@ -33,5 +34,5 @@ inline bool StandsRightOf(const QString& line, const QString& before, const QStr
         return all;
     };
     const QRectF a = extent(first, before.size()), b = extent(second, after.size());
-    return !a.isEmpty() && !b.isEmpty() && b.left() >= a.right() - 0.5;
+    return !a.isEmpty() && !b.isEmpty() && b.left() >= a.right() + gap - 0.5;
 }

@@ -1,10 +1,14 @@
+#include "support/GeneratedNames.h"
 #include "support/TempAppFolder.h"
 #include "threads/BlendFile.h"
 #include "threads/FabricFile.h"
 #include "threads/FlossRangeFile.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
+#include <QFile>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 #include <tuple>
 
 TEST(FlossRangeFile, HeaderKeysAnywhereWithDefaults)
@@ -134,4 +138,62 @@ TEST(FlossRangeFile, ColourComponentsAreBoundedInEveryColourFile)
     EXPECT_EQ(std::tuple(blend.Blend.Red, blend.Blend.Green, blend.Blend.Blue), std::tuple(0, 255, 7));
     const DMCColourData fabric = ReadFabricLine("F,Fabric,-70000,400,12", {});
     EXPECT_EQ(std::tuple(fabric.Red, fabric.Green, fabric.Blue), std::tuple(0, 255, 12));
+}
+
+namespace {
+
+// The names of a range file of `bytes`, as the range editor's writer writes
+// them again and the loader reads that file back: (read, written, read back).
+std::tuple<std::vector<QString>, QByteArray, std::vector<QString>> NamesThroughTheWriter(const QByteArray& bytes)
+{
+    TempAppFolder folder;
+    const QString path = folder.file("Seide.csv"), again = folder.file("Again.csv");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const auto names = [](const QString& from) {
+        FlossRange range;
+        EXPECT_TRUE(LoadFlossRangeFile(from, range));
+        std::vector<QString> shown;
+        for (const DMCColourData& t : range.Threads)
+            shown.push_back(platform::TextFromStored(t.Name));
+        return std::pair(shown, range);
+    };
+    const auto [read, range] = names(path);
+    platform::TextLines text;
+    text.Lines = FlossRangeFileLines(range.Title, range.Skein, range.Threads);
+    text.SaveToFile(again);
+    QFile written(again);
+    EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+    return {read, written.readAll(), names(again).first};
+}
+
+} // namespace
+
+// A thread's name in any script, from a Unicode range file, is read whole
+// and written whole: in the program's 1252 range file after the UTF-8 mark,
+// as it stores every text beyond 1252; a name 1252 holds is its bytes, as ever.
+TEST(FlossRangeFile, ThreadNamesInAnyScriptAreReadAndWrittenWhole)
+{
+    const QString hebrew = QString::fromUtf8("אדום כהה"), cyrillic = QString::fromUtf8("Синий"),
+                  latin = QString::fromUtf8("Rötlich");
+    const QString lines = "1," + hebrew + ",200,10,10,657096,Comment\r\n2," + cyrillic +
+                          ",10,12,190,12455946,Comment\r\n3," + latin + ",1,2,3,197121,Comment\r\n";
+    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF") + lines.toUtf8(), lines.toUtf8()}) {
+        const auto [read, written, back] = NamesThroughTheWriter(bytes);
+        EXPECT_EQ(read, (std::vector<QString>{hebrew, cyrillic, latin}));
+        EXPECT_EQ(back, read);
+        EXPECT_TRUE(written.contains("\n1,\xEF\xBB\xBF" + hebrew.toUtf8() + ",200,")) << written.toStdString();
+        EXPECT_TRUE(written.contains("\n3,R\xF6tlich,1,")) << written.toStdString();
+    }
+}
+
+RC_GTEST_PROP(FlossRangeFile, AGeneratedThreadNameComesBackFromTheWrittenFile, ())
+{
+    const QString name = *GeneratedFileName();
+    const auto [read, written, back] =
+        NamesThroughTheWriter("\xEF\xBB\xBF" "1," + name.toUtf8() + ",200,10,10,657096,Comment\r\n");
+    RC_ASSERT(read == std::vector<QString>{name});
+    RC_ASSERT(back == read);
 }
