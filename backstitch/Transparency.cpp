@@ -102,8 +102,10 @@ void TTransparencyForm::CreateControls()
     outer->addLayout(middle, 1);
 
     // The left panel: layer controls and the editing buttons.
-    // A window lower than the column (a small screen at a large scale)
-    // scrolls it rather than squeezing its fields below their text.
+    // A window lower than the column scrolls it rather than squeezing its
+    // fields below their text. The window grows to the column's height where
+    // the screen has room: only a screen too low for the whole column (a
+    // small screen at a large scale or font) leaves it scrolling.
     controlColumn_ = new QScrollArea(this);
     controlColumn_->setFrameShape(QFrame::NoFrame);
     controlColumn_->setWidgetResizable(true);
