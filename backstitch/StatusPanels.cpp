@@ -1,24 +1,27 @@
 #include "backstitch/StatusPanels.h"
 #include "platform/StatusText.h"
+#include <QAction>
 #include <QFrame>
-#include <QHBoxLayout>
+#include <QGridLayout>
+#include <algorithm>
 
 StatusPanels::StatusPanels(std::initializer_list<Panel> panels, QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    size_t i = 0;
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(2);
+    int column = 0;
     for (const Panel& panel : panels) {
         auto* label = new platform::StatusText(panel.Text, this);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (++i < panels.size())
+        if (size_t(column) + 1 < panels.size())
             label->SetWidest(panel.Width, panel.Widest);
         else
             label->setMinimumWidth(panel.Width);
-        layout->addWidget(label, i == panels.size() ? 1 : 0);
+        grid_->addWidget(label, 0, column++);
         labels_.push_back(label);
     }
+    grid_->setColumnStretch(column - 1, 1);
 }
 
 void StatusPanels::SetText(int panel, const QString& text)
@@ -30,4 +33,46 @@ void StatusPanels::SetText(int panel, const QString& text)
 QString StatusPanels::Text(int panel) const
 {
     return panel >= 0 && size_t(panel) < labels_.size() ? labels_[size_t(panel)]->Text() : QString();
+}
+
+void StatusPanels::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceHints();
+}
+
+int StatusPanels::LongestHint() const
+{
+    const platform::StatusText* hints = labels_.back();
+    int longest = hints->minimumWidth();
+    const auto measure = [&](const QString& tip) {
+        // (The windows show a hint after a blank, as the other panels' texts.)
+        if (!tip.isEmpty())
+            longest = std::max(longest, hints->WidthFor(" " + tip));
+    };
+    for (const QWidget* control : window()->findChildren<QWidget*>())
+        measure(control->statusTip());
+    for (const QAction* command : window()->findChildren<QAction*>())
+        measure(command->statusTip());
+    return longest;
+}
+
+void StatusPanels::PlaceHints()
+{
+    if (labels_.size() < 2)
+        return;
+    int readOuts = 0;
+    for (size_t i = 0; i + 1 < labels_.size(); ++i)
+        readOuts += labels_[i]->minimumWidth() + grid_->horizontalSpacing();
+    const bool below = width() - readOuts < LongestHint();
+    if (below == hintsBelow_)
+        return;
+    hintsBelow_ = below;
+    platform::StatusText* hints = labels_.back();
+    const int last = int(labels_.size()) - 1;
+    grid_->removeWidget(hints);
+    if (below)
+        grid_->addWidget(hints, 1, 0, 1, last + 1);
+    else
+        grid_->addWidget(hints, 0, last);
 }

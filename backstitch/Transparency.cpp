@@ -103,8 +103,10 @@ void TTransparencyForm::CreateControls()
     outer->addLayout(middle, 1);
 
     // The left panel: layer controls and the editing buttons.
-    // A window lower than the column (a small screen at a large scale)
-    // scrolls it rather than squeezing its fields below their text.
+    // A window lower than the column scrolls it rather than squeezing its
+    // fields below their text. The window grows to the column's height where
+    // the screen has room: only a screen too low for the whole column (a
+    // small screen at a large scale or font) leaves it scrolling.
     controlColumn_ = new QScrollArea(this);
     controlColumn_->setFrameShape(QFrame::NoFrame);
     controlColumn_->setWidgetResizable(true);
@@ -260,7 +262,7 @@ void TTransparencyForm::CreateControls()
     connect(TransparencySlider, &QSlider::valueChanged, this, &TTransparencyForm::TransparencySliderChange);
     NudgeXSpin->OnClick = [this](int) { NudgeSpinClick(); };
     NudgeYSpin->OnClick = [this](int) { NudgeSpinClick(); };
-    ChartScaleSpin->OnClick = [this](int) { ChartScaleSpinClick(); };
+    ChartScaleSpin->OnClick = [this](int direction) { ChartScaleSpinClick(direction); };
     ViewScaleSpin->OnClick = [this](int) { ViewScaleSpinClick(); };
     connect(NudgeRightButton, &QToolButton::clicked, this, &TTransparencyForm::NudgeRightClick);
     connect(NudgeLeftButton, &QToolButton::clicked, this, &TTransparencyForm::NudgeLeftClick);
@@ -614,9 +616,18 @@ void TTransparencyForm::ViewScaleEditChange()
     }
 }
 
-void TTransparencyForm::ChartScaleSpinClick()
+void TTransparencyForm::ChartScaleSpinClick(int direction)
 {
-    ChartScale = std::max(MinimumChartScale, 1 + 0.05 * ChartScaleSpin->Position());
+    // An arrow steps the scale the field shows by a twentieth, whatever the
+    // scale was typed or handed in as, and goes no further than the arrows'
+    // ends (a twentieth to 51): a chart scaled to 3.3333 to fit its picture
+    // steps to 3.3833, not back to 1.05.
+    const double step = 0.05;
+    const double stepped = std::round((ChartScale + step * direction) * 10000) / 10000;
+    if ((direction > 0 && stepped > 1 + step * ChartScaleSpin->Maximum()) ||
+        (direction < 0 && stepped < 1 + step * ChartScaleSpin->Minimum()))
+        return;
+    ChartScale = stepped;
     {
         const QSignalBlocker block(ChartScaleEdit);
         ChartScaleEdit->setText(ChartScaleText(ChartScale));

@@ -101,7 +101,7 @@ public:
     void VerticalScrollBarChange();
     void ViewScaleSpinClick();
     void ViewScaleEditChange();
-    void ChartScaleSpinClick();
+    void ChartScaleSpinClick(int direction);
     void ChartScaleEditChange();
     void NudgeSpinClick();
     void NudgeRightClick();

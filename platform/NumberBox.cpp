@@ -97,20 +97,20 @@ void NumberBox::fixup(QString& text) const
 void NumberBox::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    told_ = false;
+    const int tellings = tellings_;
     QSpinBox::keyPressEvent(event);
     // The spin box passes Enter on to the dialog's default button; after a
     // warning the user has not yet seen the number taken.
-    if (enter && told_)
+    if (enter && tellings_ != tellings)
         event->accept();
 }
 
 void NumberBox::focusOutEvent(QFocusEvent* event)
 {
-    told_ = false;
+    const int tellings = tellings_;
     QSpinBox::focusOutEvent(event);
     // The press that took the focus away reaches the control under it next.
-    if (told_ && event->reason() == Qt::MouseFocusReason)
+    if (tellings_ != tellings && event->reason() == Qt::MouseFocusReason)
         new PressTaker;
 }
 
@@ -126,7 +126,7 @@ bool NumberBox::TellRangeTaken()
         return false;
     const int shown = *taken_;
     taken_.reset();
-    told_ = true;
+    ++tellings_;
     MessageBox(RangeText(shown), "Warning", MB_OK | MB_ICONWARNING);
     return true;
 }

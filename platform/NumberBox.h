@@ -42,9 +42,10 @@ private:
     QString what_;
     // The end a complete number was set to, until the user is told.
     mutable std::optional<int> taken_;
-    // Whether the user was told of a number taken since the last key or
-    // since the focus began to leave.
-    bool told_ = false;
+    // How often the user was told of a number taken. A key or a focus change
+    // that told compares it before and after: the warning's own window takes
+    // the focus from the box and gives it back while the key is handled.
+    int tellings_ = 0;
 };
 
 }   // namespace platform

@@ -45,10 +45,15 @@ QSize StatusText::sizeHint() const
     const QSize shown = QLabel::sizeHint();
     if (designed_ >= 0)
         return QSize(width(), shown.height());
+    return QSize(text_.isEmpty() ? shown.width() : WidthFor(text_), shown.height());
+}
+
+int StatusText::WidthFor(const QString& text) const
+{
     // The frame, the margins and the indent around the text, and the two
     // pixels its drawn extent may pass its advance by, as ShowText leaves them.
     const int around = width() - contentsRect().width() + 2 * margin() + Indent() + 2;
-    return QSize(text_.isEmpty() ? shown.width() : fontMetrics().horizontalAdvance(text_) + around, shown.height());
+    return fontMetrics().horizontalAdvance(text) + around;
 }
 
 QSize StatusText::minimumSizeHint() const

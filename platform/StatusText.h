@@ -32,6 +32,9 @@ public:
     void SetText(const QString& text, const QString& name);
     QString Text() const { return text_; }
 
+    // The width that shows `text` whole in the label's font, with its frame and margins.
+    int WidthFor(const QString& text) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

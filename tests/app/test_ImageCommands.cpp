@@ -606,7 +606,7 @@ TEST_F(ImageCommandsTest, ChangeSizeUnchangedOrWideKeepsTheChart)
 // A number typed past a size box's range stays as typed while the user types
 // it, every key kept and nothing interrupting; once complete (Enter, the focus
 // leaving the box by Tab or by a click on OK) it shows as the end it went past
-// and the user is told so, once: 99999 for a width of at most 2000 never loses
+// and the user is told so, once, in a window of its own: 99999 for a width of at most 2000 never loses
 // its fifth key to a warning over "999", and the number shown is the one the
 // dialog uses. The Enter or the click that brought the warning applies
 // nothing: the dialog stays open on the number taken until OK again.
@@ -646,7 +646,7 @@ TEST_F(ImageCommandsTest, ChangeSizeTakesANumberTypedWhenComplete)
                 QSpinBox* box = s.*road.Box;
                 QLineEdit* edit = box->findChild<QLineEdit*>();
                 ScriptedResponder told;
-                told.AllowMessages();
+                told.AllowMessages().AnswerMessagesInAWindow();
                 TypeInto(edit, road.Typed);
                 EXPECT_TRUE(told.messages().empty()) << "told while typing: " << told.messages().front().Text.toStdString();
                 EXPECT_EQ(edit->text(), road.Typed);

@@ -7,6 +7,7 @@
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "backstitch/PaletteList.h"
+#include "backstitch/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
 #include "backstitch/Transparency.h"
 #include "conversion/ThreadConversion.h"
@@ -39,6 +40,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QSpinBox>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -813,6 +815,77 @@ TEST_F(PreviousChartState, TheHighResolutionPictureIsTheLargestThingInItsWindow)
                     if (!window.rect().contains(QRect(w->mapTo(&window, QPoint(0, 0)), w->size())))
                         faults << DescribeControl(w) + " outside the window";
                 faults << TextsBelowDesktopFont(window);
+            });
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+}
+
+// "Back Stitch Creation over High Resolution Image" at each desktop font of
+// the entry: the pointer resting on the control with the window's longest
+// hint shows that hint whole in the status bar, beside the read-outs or on a
+// row of its own below them where a small screen leaves no room beside them
+// (the hint is gone once the pointer moves to the bar, so its tip could not
+// be read). The column of layer controls scrolls only where the screen has
+// no more height to give the window.
+TEST_F(PreviousChartState, TheHighResolutionPictureWindowShowsItsHintsWhole)
+{
+    for (const int points : DesktopFontSizes()) {
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        const DesktopFontSize font(points);
+        const QStringList faults =
+            FaultsOfWindowOverHighResolutionPicture([](TTransparencyForm& window, QStringList& faults) {
+                QWidget* longest = nullptr;
+                for (QWidget* w : window.findChildren<QWidget*>())
+                    if (w->isVisible() && !w->visibleRegion().isEmpty() && !w->statusTip().isEmpty() &&
+                        (!longest || w->statusTip().size() > longest->statusTip().size()))
+                        longest = w;
+                if (!longest) {
+                    faults << "no control of the window shows a hint";
+                    return;
+                }
+                const QString hint = " " + longest->statusTip();
+                // (From the window's corner: the pointer enters the control.)
+                QTest::mouseMove(&window, QPoint(1, 1));
+                QTest::mouseMove(longest, longest->visibleRegion().boundingRect().center());
+                QCoreApplication::processEvents();
+                // (The offscreen platform moves no pointer into a control: the
+                // hint arrives there as Qt sends it to a control the pointer enters.)
+                if (QGuiApplication::platformName() == "offscreen") {
+                    QStatusTipEvent entered(longest->statusTip());
+                    QApplication::sendEvent(longest, &entered);
+                }
+                // (A hang guard: the wait ends when the hint shows.)
+                if (!QTest::qWaitFor([&] { return window.StatusBar->Text(3) == hint; }, 120000)) {
+                    faults << QString("resting on %1 shows \"%2\", not its hint").arg(DescribeControl(longest),
+                                                                                      window.StatusBar->Text(3));
+                    return;
+                }
+                const auto* panel = window.StatusBar->findChildren<QLabel*>().last();
+                if (panel->text() != hint)
+                    faults << QString("the hint \"%1\" shows as \"%2\" in a panel %3 px wide")
+                                  .arg(hint, panel->text())
+                                  .arg(panel->width());
+                if (!window.rect().contains(QRect(panel->mapTo(&window, QPoint(0, 0)), panel->size())))
+                    faults << QString("the hint panel at %1,%2 %3x%4 stands outside the window %5x%6")
+                                  .arg(panel->mapTo(&window, QPoint(0, 0)).x())
+                                  .arg(panel->mapTo(&window, QPoint(0, 0)).y())
+                                  .arg(panel->width())
+                                  .arg(panel->height())
+                                  .arg(window.width())
+                                  .arg(window.height());
+                const auto* column = qobject_cast<QScrollArea*>(
+                    window.TransparencySlider->parentWidget()->parentWidget()->parentWidget());
+                const QRect framed = window.windowHandle()->frameGeometry();
+                const QRect room = window.screen()->availableGeometry();
+                const int rounding =
+                    window.devicePixelRatio() == std::floor(window.devicePixelRatio()) ? 1 : 4;
+                if (column && column->verticalScrollBar()->maximum() > 0 &&
+                    framed.height() < room.height() - rounding)
+                    faults << QString("the control column scrolls by %1 px in a window %2 px high where the "
+                                      "screen has room for %3")
+                                  .arg(column->verticalScrollBar()->maximum())
+                                  .arg(framed.height())
+                                  .arg(room.height());
             });
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }

@@ -4,8 +4,11 @@
 #include "platform/NumberBox.h"
 #include "support/ScriptedResponder.h"
 #include "support/WidgetInput.h"
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 #include <algorithm>
@@ -68,5 +71,52 @@ TEST(NumberBoxTyping, TypedNumbers)
         EXPECT_EQ(typed.Text, row.Text);
         EXPECT_EQ(typed.Shown, row.Shown) << row.Text;
         EXPECT_EQ(typed.Told, row.Told) << row.Text;
+    }
+}
+
+// Enter that completes a number past the range in a dialog brings the
+// warning and goes no further: the warning's window takes the focus from the
+// box and gives it back, and the dialog stays open on the number taken until
+// the user presses Enter (or clicks OK) again. A number within the range goes
+// on to the default button at once.
+TEST(NumberBoxTyping, EnterThatBroughtAWarningLeavesTheDialogOpen)
+{
+    const struct {
+        const char* Text;
+        int Shown;
+        bool Told;
+    } rows[] = {{"99999", 2000, true}, {"0", 1, true}, {"1500", 1500, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Text);
+        ScriptedResponder told;
+        told.AllowMessages().AnswerMessagesInAWindow();
+        QDialog dialog;
+        auto* box = new platform::NumberBox("new image's width", &dialog);
+        box->setRange(1, 2000);
+        auto* ok = new QPushButton("OK", &dialog);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        auto* column = new QVBoxLayout(&dialog);
+        column->addWidget(box);
+        column->addWidget(ok);
+        ShowForInput(&dialog);
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        box->setFocus();
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        TypeInto(edit, row.Text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(told.messages().size(), row.Told ? 1u : 0u);
+        EXPECT_EQ(box->value(), row.Shown);
+        EXPECT_EQ(dialog.isVisible(), row.Told);
+        if (!row.Told)
+            continue;
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_EQ(edit->text(), QString::number(row.Shown));
+        // Enter again, on the number the user now sees, applies it.
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(told.messages().size(), 1u);
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+        EXPECT_EQ(box->value(), row.Shown);
     }
 }

@@ -1,5 +1,8 @@
 #include "tests/support/ScriptedResponder.h"
+#include <QApplication>
 #include <QDialog>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 ScriptedResponder::ScriptedResponder() : previous_(&platform::Dialogs()) { platform::SetDialogResponder(this); }
@@ -103,9 +106,35 @@ ScriptedResponder::Step ScriptedResponder::take(const QString& kind, const QStri
     return s;
 }
 
+ScriptedResponder& ScriptedResponder::AnswerMessagesInAWindow(bool inAWindow)
+{
+    messagesInAWindow_ = inAWindow;
+    return *this;
+}
+
 int ScriptedResponder::MessageBox(const QString& text, const QString& caption, unsigned flags)
 {
     shown_.push_back({"message", text, caption, flags, {}, {}});
+    if (messagesInAWindow_) {
+        QWidget* owner = QApplication::activeWindow();
+        QDialog box(owner);
+        box.setWindowTitle(caption);
+        box.setModal(true);
+        // The button that takes the focus as the real box's does.
+        (new QPushButton("OK", &box))->setDefault(true);
+        box.show();
+        box.activateWindow();
+        // (A window counts as active while a window it owns is: the wait is
+        // for the focus itself. A hang guard: the wait ends when it moves.)
+        EXPECT_TRUE(QTest::qWaitFor([&box] { return QApplication::activeWindow() == &box; }, 120000))
+            << "the message box never took the focus";
+        box.hide();
+        if (owner) {
+            owner->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([owner] { return QApplication::activeWindow() == owner; }, 120000))
+                << "the focus never came back from the message box";
+        }
+    }
     if (allowMessages_ && (script_.empty() || script_.front().Kind != "message"))
         return platform::IDOK;
     return take("message", caption + ": " + text).Result;

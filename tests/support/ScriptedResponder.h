@@ -34,6 +34,10 @@ public:
     ScriptedResponder& Printer(bool ok);
     // Message boxes are answered IDOK without a script when this is set.
     ScriptedResponder& AllowMessages(bool allow = true);
+    // Each message box is answered while a window of its own is up, which
+    // takes the focus from the window under it and gives it back, as the
+    // real box does.
+    ScriptedResponder& AnswerMessagesInAWindow(bool inAWindow = true);
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<Shown> messages() const;   // only the message boxes
@@ -71,5 +75,6 @@ private:
     std::deque<Step> script_;
     std::vector<Shown> shown_;
     bool allowMessages_ = false;
+    bool messagesInAWindow_ = false;
     platform::DialogResponder* previous_;   // the refusing one of the test program, usually
 };
