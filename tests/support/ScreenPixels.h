@@ -29,8 +29,8 @@ void AskToPlace(const QWidget& window, QPoint topLeft, QSize size);
 
 // Tells the program, as a window manager does while it maps a window, that
 // the window's content stands at `topLeft` in the screen's pixels, at its
-// size, without moving it: a place reported in passing.
-void ReportPassingPlace(const QWidget& window, QPoint topLeft);
+// size (or at `size`), without moving or sizing it: a place reported in passing.
+void ReportPassingPlace(const QWidget& window, QPoint topLeft, QSize size = QSize());
 
 // Asks the window manager to maximise the window or to take it out of its
 // maximised state, as the buttons of its title bar do.
