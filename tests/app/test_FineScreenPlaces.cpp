@@ -593,8 +593,13 @@ TEST(FineScreenPlaces, ADialogKeepsItsFittedSizeWhateverSizesTheDesktopReportsAs
     const QSize fitted = dialog.size();
     ASSERT_GT(fitted.width(), caption->fontMetrics().horizontalAdvance("Original Image, as it was opened from its file"));
     ASSERT_GT(fitted.height(), made.height());
+    // (The window manager is held meanwhile: the toolkit would take a report
+    // followed by another for the same window as passed over.)
+    HoldWindowManager(true);
     ReportPassingPlace(dialog, dialog.geometry().topLeft() * ratio, made * ratio);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return late.Reported; }, HangGuardMs));
+    const bool reported = QTest::qWaitFor([&] { return late.Reported; }, HangGuardMs);
+    HoldWindowManager(false);
+    ASSERT_TRUE(reported);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.property("fitFrameLooked").toBool(); }, HangGuardMs));
     WaitUntilStill(dialog);

@@ -89,6 +89,18 @@ void AskToPlace(const QWidget& window, QPoint topLeft, QSize size)
     xcb_flush(x11->connection());
 }
 
+void HoldWindowManager(bool held)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection())
+        return;
+    if (held)
+        xcb_grab_server(x11->connection());
+    else
+        xcb_ungrab_server(x11->connection());
+    xcb_flush(x11->connection());
+}
+
 void AskToMove(const QWidget& window, QPoint topLeft)
 {
     AskToPlace(window, topLeft, QSize());
