@@ -1011,9 +1011,10 @@ void TakeReportedPlace(QWidget* dialog)
 // take an old size of its own for the user's, and the program would fit it
 // anew from that size (a caption that grows widens it from there), asking for
 // a size smaller than its content, which the desktop then gives it for good.
-// The dialog asks for its size again: the desktop's last answer is to that
-// request. Any other size is the desktop's or the user's: the dialog keeps
-// it, and its former sizes are forgotten.
+// The dialog asks for its size again, centred over its owner (its frame kept
+// on the screen from where the old report put it would stand elsewhere): the
+// desktop's last answer is to that request. Any other size is the desktop's
+// or the user's: the dialog keeps it, and its former sizes are forgotten.
 void TakeReportedSize(QWidget* dialog)
 {
     const QVariant given = dialog->property(kGivenSize);
@@ -1023,8 +1024,10 @@ void TakeReportedSize(QWidget* dialog)
         dialog->setProperty(kFormerSizes, QVariant());
         return;
     }
-    if (!IsGivenSize(dialog))
-        dialog->resize(given.toSize());
+    if (IsGivenSize(dialog))
+        return;
+    dialog->resize(given.toSize());
+    CentreOverOwner(dialog);
 }
 
 // Whether a window stands in the screen's corner: its frame's corner, or its
