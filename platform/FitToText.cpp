@@ -70,6 +70,11 @@ constexpr char kAwaitingPlace[] = "fitAwaitingPlace";
 // way), until the user moves it: a place the desktop reports among them is
 // an old one passing, not the user's.
 constexpr char kFormerPlaces[] = "fitFormerPlaces";
+// The sizes a dialog centred as it shows had before the program gave it the
+// size it has (the size it was made at, or showed at last, and the sizes the
+// program gave it on its way), until the user resizes it: a size the desktop
+// reports among them is the answer to an old request, passing.
+constexpr char kFormerSizes[] = "fitFormerSizes";
 // Where the program last centred a dialog.
 constexpr char kCentredAt[] = "fitCentredAt";
 // Set on a dialog centred as it shows once the user clicks or types in it.
@@ -999,6 +1004,32 @@ void TakeReportedPlace(QWidget* dialog)
         dialog->setProperty(kFormerPlaces, QVariant());
 }
 
+// A size the desktop reports for a dialog centred as it showed. The desktop
+// answers the program's requests one by one, and on a busy machine its
+// answers to the first (the size the dialog was made at, before the program
+// fitted it) come while it still maps the dialog, or after: the dialog would
+// take an old size of its own for the user's, and the program would fit it
+// anew from that size (a caption that grows widens it from there), asking for
+// a size smaller than its content, which the desktop then gives it for good.
+// The dialog asks for its size again, centred over its owner (its frame kept
+// on the screen from where the old report put it would stand elsewhere): the
+// desktop's last answer is to that request. Any other size is the desktop's
+// or the user's: the dialog keeps it, and its former sizes are forgotten.
+void TakeReportedSize(QWidget* dialog)
+{
+    const QVariant given = dialog->property(kGivenSize);
+    if (!given.isValid() || IsMaximised(dialog))
+        return;
+    if (!dialog->property(kFormerSizes).toList().contains(dialog->size())) {
+        dialog->setProperty(kFormerSizes, QVariant());
+        return;
+    }
+    if (IsGivenSize(dialog))
+        return;
+    dialog->resize(given.toSize());
+    CentreOverOwner(dialog);
+}
+
 // Whether a window stands in the screen's corner: its frame's corner, or its
 // own, at the corner of the available area (to the pixel a desktop scaled by
 // a fraction rounds).
@@ -1241,6 +1272,7 @@ protected:
                 // never placed stands at the screen's corner, a place the
                 // desktop would be asked for first.
                 w->setProperty(kFormerPlaces, QVariant());
+                w->setProperty(kFormerSizes, QVariant());
                 w->setProperty(kUserWorkedIn, QVariant());
                 w->setProperty(kCornerReturns, QVariant());
                 w->setProperty(kFrameLooked, QVariant());
@@ -1249,6 +1281,7 @@ protected:
                     if (w->windowHandle() && w->windowHandle()->position() != w->geometry().topLeft())
                         former.append(w->windowHandle()->position());
                     w->setProperty(kFormerPlaces, former);
+                    w->setProperty(kFormerSizes, QVariantList{w->size()});
                 }
                 if (centre)
                     CentreOverOwner(w);
@@ -1280,8 +1313,18 @@ protected:
             ReturnFromCorner(w);
         // The program's own resizing comes as it asks; the desktop's, when the
         // user drags the window's frame, comes from outside.
-        if (type == QEvent::Resize && w->isWindow() && !event->spontaneous())
+        if (type == QEvent::Resize && w->isWindow() && !event->spontaneous()) {
             w->setProperty(kGivenSize, w->size());
+            // (A dialog centred as it shows notes the size it leaves among its former ones.)
+            const QVariant former = w->property(kFormerSizes);
+            const QSize left = static_cast<QResizeEvent*>(event)->oldSize();
+            if (former.isValid() && left.isValid() && !former.toList().contains(left))
+                w->setProperty(kFormerSizes, former.toList() << left);
+        }
+        // A size the desktop reports for a dialog centred as it showed: an
+        // old one passing, or the desktop's or the user's.
+        if (type == QEvent::Resize && w->isWindow() && event->spontaneous() && w->property(kFormerSizes).isValid())
+            TakeReportedSize(w);
         // A dialog that sizes itself as it shows, after it was centred (a
         // message box fits its text to its width then), is centred again at
         // the size it shows at, before the desktop maps it.

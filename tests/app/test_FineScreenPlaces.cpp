@@ -19,7 +19,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -524,4 +526,85 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
             << "the dragged dialog moved to " << Describe(InScreenPixels(dialog).Frame).toStdString();
         dialog.hide();
     }
+}
+
+namespace {
+
+// Calls `answer` as the desktop reports a size for a window, once.
+class FirstReportedSize : public QObject {
+public:
+    FirstReportedSize(QWidget& window, std::function<void()> answer) : window_(window), answer_(std::move(answer))
+    {
+        window.installEventFilter(this);
+    }
+    bool Reported = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Resize && event->spontaneous() && !Reported) {
+            Reported = true;
+            answer_();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    std::function<void()> answer_;
+};
+
+}   // namespace
+
+// A dialog fitted to its picture as it opens over its owner, while the
+// desktop maps it: the desktop's answer to the program's first request (the
+// size the dialog was made at) comes late, and a caption in the dialog grows
+// wider than that size just then (a style sheet arrives). The dialog keeps
+// the size it was fitted to, as the program holds it and on the screen.
+TEST(FineScreenPlaces, ADialogKeepsItsFittedSizeWhateverSizesTheDesktopReportsAsItMapsIt)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs a window manager on an X server";
+    QDialog owner;
+    new QLabel("Chart Creator", &owner);
+    const QRect area = owner.screen()->availableGeometry();
+    owner.resize(area.width() * 2 / 3, area.height() * 2 / 3);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, HangGuardMs));
+    WaitUntilStill(owner);
+    const qreal ratio = owner.devicePixelRatio();
+
+    QDialog dialog(&owner);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* caption = new QLabel("Original Image");
+    layout->addWidget(caption);
+    auto* pictures = new QScrollArea;
+    auto* picture = new QWidget;
+    picture->setFixedSize(area.width() / 3, area.height() / 3);
+    pictures->setWidget(picture);
+    layout->addWidget(pictures);
+    dialog.resize(160, 120);
+    const QSize made = dialog.size();
+    FirstReportedSize late(dialog, [&] {
+        caption->setText("Original Image, as it was opened from its file");
+        layout->activate();
+    });
+    dialog.show();
+    const QSize fitted = dialog.size();
+    ASSERT_GT(fitted.width(), caption->fontMetrics().horizontalAdvance("Original Image, as it was opened from its file"));
+    ASSERT_GT(fitted.height(), made.height());
+    // (The window manager is held meanwhile: the toolkit would take a report
+    // followed by another for the same window as passed over.)
+    HoldWindowManager(true);
+    ReportPassingPlace(dialog, dialog.geometry().topLeft() * ratio, made * ratio);
+    const bool reported = QTest::qWaitFor([&] { return late.Reported; }, HangGuardMs);
+    HoldWindowManager(false);
+    ASSERT_TRUE(reported);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.property("fitFrameLooked").toBool(); }, HangGuardMs));
+    WaitUntilStill(dialog);
+    const auto sized = [](QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); };
+    EXPECT_EQ(dialog.size(), fitted) << "held at " << sized(dialog.size()) << ", fitted to " << sized(fitted);
+    EXPECT_EQ(InScreenPixels(dialog).Window.size(), fitted * ratio)
+        << "shown at " << sized(InScreenPixels(dialog).Window.size()) << ", fitted to " << sized(fitted * ratio);
 }

@@ -89,12 +89,24 @@ void AskToPlace(const QWidget& window, QPoint topLeft, QSize size)
     xcb_flush(x11->connection());
 }
 
+void HoldWindowManager(bool held)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection())
+        return;
+    if (held)
+        xcb_grab_server(x11->connection());
+    else
+        xcb_ungrab_server(x11->connection());
+    xcb_flush(x11->connection());
+}
+
 void AskToMove(const QWidget& window, QPoint topLeft)
 {
     AskToPlace(window, topLeft, QSize());
 }
 
-void ReportPassingPlace(const QWidget& window, QPoint topLeft)
+void ReportPassingPlace(const QWidget& window, QPoint topLeft, QSize size)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection())
@@ -112,8 +124,8 @@ void ReportPassingPlace(const QWidget& window, QPoint topLeft)
     notice.above_sibling = XCB_WINDOW_NONE;
     notice.x = int16_t(topLeft.x());
     notice.y = int16_t(topLeft.y());
-    notice.width = own->width;
-    notice.height = own->height;
+    notice.width = uint16_t(size.isValid() ? size.width() : own->width);
+    notice.height = uint16_t(size.isValid() ? size.height() : own->height);
     xcb_send_event(connection, 0, notice.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&notice));
     xcb_flush(connection);

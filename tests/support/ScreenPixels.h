@@ -29,8 +29,13 @@ void AskToPlace(const QWidget& window, QPoint topLeft, QSize size);
 
 // Tells the program, as a window manager does while it maps a window, that
 // the window's content stands at `topLeft` in the screen's pixels, at its
-// size, without moving it: a place reported in passing.
-void ReportPassingPlace(const QWidget& window, QPoint topLeft);
+// size (or at `size`), without moving or sizing it: a place reported in passing.
+void ReportPassingPlace(const QWidget& window, QPoint topLeft, QSize size = QSize());
+
+// Holds the window manager back, or lets it go on: while it is held the X
+// server serves this program alone, and the manager's answers to the
+// program's requests wait (as on a busy machine).
+void HoldWindowManager(bool held);
 
 // Asks the window manager to maximise the window or to take it out of its
 // maximised state, as the buttons of its title bar do.
