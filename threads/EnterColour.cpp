@@ -246,9 +246,10 @@ void TEnterColourForm::ColourNumberChange()
 
 void TEnterColourForm::ColourNameChange()
 {
-    const std::string text = platform::AnsiLowerCase(platform::ToAnsi(ColourName->text()));
+    // Names are compared as the user reads them, in any script and either case.
+    const QString text = ColourName->text().toCaseFolded();
     Search([&text](const DMCColourData& c) {
-        return !text.empty() && platform::AnsiLowerCase(c.Name).find(text) != std::string::npos;
+        return !text.isEmpty() && platform::TextFromStored(c.Name).toCaseFolded().contains(text);
     });
 }
 

@@ -2,10 +2,12 @@
 // blend (asked of the owner), the searches and their orders, and the picks.
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
+#include "tests/support/WidgetInput.h"
 #include "threads/ColourMaths.h"
 #include "threads/ColourSwatch.h"
 #include "threads/EnterColour.h"
 #include "threads/EnterColourOwner.h"
+#include "platform/PathText.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +101,26 @@ TEST_F(EnterColourTest, SearchesListThreadsThenBlends)
         form.ColourName->setText(typed);
         ASSERT_EQ(form.Options.size(), 1u) << typed;
         EXPECT_EQ(form.Options[0].Number, "310");
+    }
+}
+
+// A name is found by any part of it typed in any script and either case, as
+// the range file names it (a name beyond Windows-1252 is kept as data files
+// store such texts).
+TEST_F(EnterColourTest, ANameIsFoundInAnyScriptAsTyped)
+{
+    form.Threads.push_back(Entry("801", platform::StoredText(QString::fromUtf8("אדום כהה")), 90, 0, 0));
+    form.Threads.push_back(Entry("802", platform::StoredText(QString::fromUtf8("Тёмно-красный")), 120, 0, 0));
+    form.Threads.push_back(Entry("803", platform::StoredText(QString::fromUtf8("Écru")), 240, 234, 218));
+    form.Threads.push_back(Entry("804", platform::StoredText(QString::fromUtf8("深紅")), 150, 0, 20));
+    const struct {
+        const char* typed;
+        const char* found;
+    } rows[] = {{"אדום", "801"}, {"ТЁМНО", "802"}, {"красн", "802"}, {"écru", "803"}, {"ÉCR", "803"}, {"紅", "804"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        TypeInto(form.ColourName, QString::fromUtf8(row.typed));
+        EXPECT_EQ(Listed(), std::vector<std::string>{row.found});
     }
 }
 
