@@ -86,6 +86,8 @@ constexpr char kFrameLooked[] = "fitFrameLooked";
 // Unset on a window the user restored from maximised until the program has
 // looked at the size and place the desktop restored it to.
 constexpr char kRestoreLooked[] = "fitRestoreLooked";
+// The frame a restored window had as the program looked at it.
+constexpr char kRestoreFrame[] = "fitRestoreFrame";
 // How often a dialog centred as it shows went back over its owner from the
 // screen's corner since it showed.
 constexpr char kCornerReturns[] = "fitCornerReturns";
@@ -1106,6 +1108,24 @@ void KeepFrameOnScreenSoon(QWidget* window, int tries = 8, int unshown = 240)
     });
 }
 
+// A window the user restored, at the size and place the desktop gave it
+// (see KeepRestoredOnScreenSoon). A desktop that draws no sides around a
+// maximised window may tell the restored window's frame only after its new
+// size: the window is looked at again once, when that frame arrives.
+void LookAtRestored(QWidget* window)
+{
+    window->setProperty(kRestoreFrame, QVariant());
+    if (!window->isVisible() || IsMaximised(window) || (window->windowState() & Qt::WindowMinimized))
+        return;
+    const QSize room = AvailableFor(window);
+    const QRect normal = window->property(kNormalGeometry).toRect();
+    if (normal.isValid() && (window->width() > room.width() || window->height() > room.height()))
+        window->setGeometry(normal);
+    KeepFrameOnScreen(window);
+    const QMargins frame = FrameMargins(window);
+    window->setProperty(kRestoreFrame, QRect(frame.left(), frame.top(), frame.right(), frame.bottom()));
+}
+
 // Looks a moment after the user restored a maximised window at the size and
 // place the desktop restored it to. A desktop that never learnt the window's
 // normal size (it showed the window maximised from the start) may restore it
@@ -1127,13 +1147,7 @@ void KeepRestoredOnScreenSoon(QWidget* window, QSize maximised = {}, int tries =
             return;
         }
         target->setProperty(kRestoreLooked, true);
-        if (!target->isVisible() || IsMaximised(target) || (target->windowState() & Qt::WindowMinimized))
-            return;
-        const QSize room = AvailableFor(target);
-        const QRect normal = target->property(kNormalGeometry).toRect();
-        if (normal.isValid() && (target->width() > room.width() || target->height() > room.height()))
-            target->setGeometry(normal);
-        KeepFrameOnScreen(target);
+        LookAtRestored(target);
     });
 }
 
@@ -1235,12 +1249,20 @@ protected:
         // by a double click on its title): it is looked at once the desktop
         // has given it its restored size.
         if (type == QEvent::WindowStateChange) {
+            w->setProperty(kRestoreFrame, QVariant());
             const auto* change = static_cast<QWindowStateChangeEvent*>(event);
             if (w->isWindow() && event->spontaneous() &&
                 (change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !IsMaximised(w) &&
                 !(w->windowState() & Qt::WindowMinimized))
                 KeepRestoredOnScreenSoon(w);
             return false;
+        }
+        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() &&
+            w->property(kRestoreFrame).isValid()) {
+            const QRect looked = w->property(kRestoreFrame).toRect();
+            const QMargins frame = FrameMargins(w);
+            if (QRect(frame.left(), frame.top(), frame.right(), frame.bottom()) != looked)
+                LookAtRestored(w);
         }
         if (type == QEvent::Show) {
             // Forms and dialogs, each time they show (a hidden form's captions may
