@@ -262,7 +262,7 @@ void TTransparencyForm::CreateControls()
     connect(TransparencySlider, &QSlider::valueChanged, this, &TTransparencyForm::TransparencySliderChange);
     NudgeXSpin->OnClick = [this](int) { NudgeSpinClick(); };
     NudgeYSpin->OnClick = [this](int) { NudgeSpinClick(); };
-    ChartScaleSpin->OnClick = [this](int direction) { ChartScaleSpinClick(direction); };
+    ChartScaleSpin->OnClick = [this](int) { ChartScaleSpinClick(); };
     ViewScaleSpin->OnClick = [this](int) { ViewScaleSpinClick(); };
     connect(NudgeRightButton, &QToolButton::clicked, this, &TTransparencyForm::NudgeRightClick);
     connect(NudgeLeftButton, &QToolButton::clicked, this, &TTransparencyForm::NudgeLeftClick);
@@ -616,18 +616,9 @@ void TTransparencyForm::ViewScaleEditChange()
     }
 }
 
-void TTransparencyForm::ChartScaleSpinClick(int direction)
+void TTransparencyForm::ChartScaleSpinClick()
 {
-    // An arrow steps the scale the field shows by a twentieth, whatever the
-    // scale was typed or handed in as, and goes no further than the arrows'
-    // ends (a twentieth to 51): a chart scaled to 3.3333 to fit its picture
-    // steps to 3.3833, not back to 1.05.
-    const double step = 0.05;
-    const double stepped = std::round((ChartScale + step * direction) * 10000) / 10000;
-    if ((direction > 0 && stepped > 1 + step * ChartScaleSpin->Maximum()) ||
-        (direction < 0 && stepped < 1 + step * ChartScaleSpin->Minimum()))
-        return;
-    ChartScale = stepped;
+    ChartScale = std::max(MinimumChartScale, 1 + 0.05 * ChartScaleSpin->Position());
     {
         const QSignalBlocker block(ChartScaleEdit);
         ChartScaleEdit->setText(ChartScaleText(ChartScale));

@@ -101,7 +101,7 @@ public:
     void VerticalScrollBarChange();
     void ViewScaleSpinClick();
     void ViewScaleEditChange();
-    void ChartScaleSpinClick(int direction);
+    void ChartScaleSpinClick();
     void ChartScaleEditChange();
     void NudgeSpinClick();
     void NudgeRightClick();

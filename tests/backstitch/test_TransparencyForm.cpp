@@ -5,7 +5,6 @@
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
-#include "tests/support/WidgetInput.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/RestoreStitches.h"
 #include "backstitch/StatusPanels.h"
@@ -17,9 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSpinBox>
-#include <QTest>
 #include "threads/ThreadColourDelegate.h"
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -98,6 +94,9 @@ TEST_F(TransparencyFormTest, ScaleAndNudgeControls)
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.3);
     form->ChartScaleEdit->setText("abc");   // not a number: the scale stays
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.3);
+    form->ChartScaleSpin->Click(1);   // the up-down sets the scale from its own position
+    EXPECT_DOUBLE_EQ(form->ChartScale, 1.05);
+    EXPECT_EQ(form->ChartScaleEdit->text(), "1.05");
     for (int i = 0; i < 30; ++i)
         form->ChartScaleSpin->Click(-1);
     EXPECT_GT(form->ChartScale, 0);
@@ -123,59 +122,6 @@ TEST_F(TransparencyFormTest, ScaleAndNudgeControls)
 
     form->ShowFabric1Click();
     EXPECT_FALSE(form->TransparencySlider->isEnabled());
-}
-
-// The chart scale's arrows, clicked or stepped by the Up and Down keys, step
-// the scale the field shows, typed or handed in with the chart, by a
-// twentieth; a step past the arrows' ends leaves the scale as it is.
-TEST_F(TransparencyFormTest, ChartScaleArrowsStepFromTheScaleShown)
-{
-    enum class Input { UpArrow, DownArrow, UpKey, DownKey };
-    const struct {
-        const char* Typed;    // nothing typed: the scale handed in
-        double HandedIn;
-        Input Step;
-        double Stepped;
-        const char* Shown;
-    } rows[] = {{nullptr, 10, Input::UpArrow, 10.05, "10.05"},
-                {nullptr, 10.0 / 3, Input::DownKey, 3.2833, "3.2833"},
-                {nullptr, 10.0 / 3, Input::UpArrow, 3.3833, "3.3833"},
-                {"1.3", 10, Input::UpKey, 1.35, "1.35"},
-                {"1.3", 10, Input::DownArrow, 1.25, "1.25"},
-                {nullptr, 0.1, Input::DownArrow, 0.05, "0.05"},
-                {nullptr, 0.07, Input::DownArrow, 0.07, "0.07"},
-                {"51", 10, Input::UpKey, 51, "51"}};
-    ShowForInput(form.get());
-    UpDown* arrows = form->ChartScaleSpin;
-    // Where the style draws each arrow of the up-down.
-    QStyleOptionSpinBox look;
-    look.initFrom(arrows);
-    look.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
-    look.buttonSymbols = arrows->buttonSymbols();
-    look.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    look.frame = arrows->hasFrame();
-    for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.Typed ? row.Typed : "handed in") + " stepped " +
-                     std::to_string(int(row.Step)));
-        form->ChartScale = row.HandedIn;
-        form->SyncTransparencyControls();
-        if (row.Typed)
-            TypeInto(form->ChartScaleEdit, row.Typed);
-        switch (row.Step) {
-        case Input::UpArrow:
-        case Input::DownArrow: {
-            const QRect arrow = arrows->style()->subControlRect(
-                QStyle::CC_SpinBox, &look, row.Step == Input::UpArrow ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown,
-                arrows);
-            QTest::mouseClick(arrows, Qt::LeftButton, Qt::NoModifier, arrow.center());
-            break;
-        }
-        case Input::UpKey: QTest::keyClick(arrows, Qt::Key_Up); break;
-        case Input::DownKey: QTest::keyClick(arrows, Qt::Key_Down); break;
-        }
-        EXPECT_DOUBLE_EQ(form->ChartScale, row.Stepped);
-        EXPECT_EQ(form->ChartScaleEdit->text(), row.Shown);
-    }
 }
 
 TEST_F(TransparencyFormTest, ANudgeHandedInOutsideTheRangeIsUsedUntilTheNextChange)
