@@ -1,5 +1,6 @@
 #include "app/UsedThreadKey.h"
 #include <charconv>
+#include "platform/NameDirection.h"
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
@@ -450,8 +451,10 @@ QString KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, con
     line.append(number, std::to_chars(number, number + sizeof number, e.Count).ptr);
     line += e.Count == 1 ? " Stitch." : " Stitches.";
     line += (i == 0 && fabricInKey) ? "  Available as a coloured fabric." : " ";
+    // A name written right to left is set apart, so that the stitch count
+    // after it is not read as part of it.
     return QString::number(i) + ", " + rangeTitle + platform::FromAnsi(' ' + e.Number + ", ") +
-           platform::TextFromStored(e.Name) + platform::FromAnsi(line);
+           platform::Isolated(platform::TextFromStored(e.Name)) + platform::FromAnsi(line);
 }
 
 size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i, const QString& rangeTitle,
@@ -462,8 +465,9 @@ size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i
     const size_t digits = std::to_chars(number, number + sizeof number, i).ptr - number;
     const size_t count = std::to_chars(number, number + sizeof number, e.Count).ptr - number;
     // A name beyond 1252 is UTF-8 after its mark; one of 1252 a byte a character.
-    const size_t name = e.Name.compare(0, 3, "\xEF\xBB\xBF") == 0 ? size_t(platform::TextFromStored(e.Name).size())
-                                                                     : e.Name.size();
+    const size_t name = e.Name.compare(0, 3, "\xEF\xBB\xBF") == 0
+                            ? size_t(platform::Isolated(platform::TextFromStored(e.Name)).size())
+                            : e.Name.size();
     return digits + 2 + size_t(rangeTitle.size()) + 1 + e.Number.size() + 2 + name + 2 + count
            + (e.Count == 1 ? 8 : 10) + ((i == 0 && fabricInKey) ? 33 : 1);
 }

@@ -42,7 +42,9 @@ void KeyThreadModel::KeyChanged()
 
 QString KeyThreadModel::EntryText(const QString& rangeTitle, const DMCColourData& thread)
 {
-    return platform::Isolated(rangeTitle) +
-           platform::FromAnsi(thread.Number + " ") + platform::TextFromStored(thread.Name) +
+    // A title or a name written right to left is set apart, so that the
+    // numbers beside it keep their places.
+    return platform::TitleBeforeNumber(rangeTitle) + platform::FromAnsi(thread.Number + " ") +
+           platform::Isolated(platform::TextFromStored(thread.Name)) +
            platform::FromAnsi("  " + std::to_string(thread.Count) + " Stitches");
 }

@@ -122,7 +122,7 @@ bool MergeOperations::Merge(int32_t i1, int32_t i2, int32_t i3)
     undo.Type = mergeundoentry::Merge;
     for (int32_t p : {i1, i2, i3})
         undo.Records.push_back({p, UsedThreads[size_t(p)]});
-    const QString title = platform::Isolated(RangeTitle);
+    const QString title = platform::TitleBeforeNumber(RangeTitle);
     const auto number = [this, &title](int32_t i) { return title + platform::FromAnsi(UsedThreads[size_t(i)].Number); };
     undo.Title = "Merge " + number(i1) + " + " + number(i2) + " = " + number(i3);
     UndoPictures.Push(ModifiedPicture, undo.Title.toStdString());
@@ -171,7 +171,7 @@ bool MergeOperations::ReplaceColour(int32_t s, const DMCColourData& with, bool b
     mergeundoentry undo;
     undo.Type = mergeundoentry::Replace;
     undo.Records.push_back({s, entry});
-    const QString title = platform::Isolated(RangeTitle);
+    const QString title = platform::TitleBeforeNumber(RangeTitle);
     undo.Title = "Replace " + title + platform::FromAnsi(entry.Number) + (blend ? " with Blend " : " with " + title) +
                  platform::FromAnsi(with.Number);
     UndoPictures.Push(ModifiedPicture, undo.Title.toStdString());

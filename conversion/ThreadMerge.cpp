@@ -402,7 +402,10 @@ void TThreadMergeForm::FillColourCombos()
             combo->setCurrentIndex(0);
     }
     for (const DMCColourData& t : RangeThreads)
-        AddItem(ReplacementColour2, platform::Isolated(RangeTitle) + platform::FromAnsi(t.Number + " ") + platform::TextFromStored(t.Name), t);
+        AddItem(ReplacementColour2,
+                platform::TitleBeforeNumber(RangeTitle) + platform::FromAnsi(t.Number + " ") +
+                    platform::Isolated(platform::TextFromStored(t.Name)),
+                t);
     MergeColour2Change(MergeColour1);
     MergeColour2Change(MergeColour2);
     if (ReplacementColour2->count() > 0)

@@ -124,7 +124,7 @@ void TThreadMergeForm::UpdateButtonHints()
     const int s = SubstituteColour->currentIndex();
     if (s < 0 || size_t(s) >= UsedThreads.size())
         return;
-    const QString title = platform::Isolated(RangeTitle);
+    const QString title = platform::TitleBeforeNumber(RangeTitle);
     const QString substituted = title + platform::FromAnsi(UsedThreads[size_t(s)].Number);
     const QString replace = "Replace " + substituted;
     SetHint(FindReplaceButton, "Find " + substituted);

@@ -143,11 +143,11 @@ Shown Expected(const QString& title)
 {
     const QString key = "0, " + title + " 1, Red, 64 Stitches.  Available as a coloured fabric. | 1, " + title +
                         " 2, Blue, 64 Stitches. ";
-    // The symbol dialog's rows run a title on into the number, but a blank
-    // parts one written right to left from it.
+    // The symbol dialog's rows and the merge dialog's lists run a title on
+    // into the number, but a blank parts one written right to left from it.
     const QString row = platform::HasRightToLeft(title) ? title + " " : title;
     return {key,
-            title + "1 Red  64 Stitches", title + "1 Red", row + "1 | " + row + "2", title + "2 Blue",
+            row + "1 Red  64 Stitches", row + "1 Red", row + "1 | " + row + "2", title + "2 Blue",
             "Pick Colour from " + title + " Threads", key,
             "Ref #\t" + title + "#\t" + title + " Name & Number of stitches"};
 }

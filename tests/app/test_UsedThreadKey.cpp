@@ -1,5 +1,10 @@
 // The used-thread key built from small pictures.
 #include "app/UsedThreadKey.h"
+#include "conversion/KeyThreadModel.h"
+#include "platform/NameDirection.h"
+#include "platform/PathText.h"
+#include "support/VisualOrder.h"
+#include <QApplication>
 #include "platform/Dialogs.h"
 #include "threads/ColourMaths.h"
 #include <gtest/gtest.h>
@@ -255,6 +260,27 @@ TEST(UsedThreadKey, KeyListAndFinishedSize)
     EXPECT_EQ(FinishedSizeText(140, 14, true), "20\",   50.8cm");
     EXPECT_EQ(FinishedSizeText(100, 14, false), "7.14\",   18.14cm");
     EXPECT_EQ(FinishedSizeText(0, 14, false), "0\",   0cm");
+}
+
+// A thread's name written right to left, ending in a number of its own,
+// keeps the key line's stitch count after it, and the merge dialog's lists
+// keep the count after the name and the thread's number after the title.
+TEST(UsedThreadKey, NumbersBesideANameWrittenRightToLeftKeepTheirPlaces)
+{
+    const QFont font = QApplication::font();
+    for (const char* name : {"أزرق سماوي 72", "תכלת בהירה 72", "مزيج عربي English 72"}) {
+        SCOPED_TRACE(name);
+        std::vector<DMCColourData> key{Thread("311", "x", Black)};
+        key[0].Name = platform::StoredText(QString::fromUtf8(name));
+        key[0].Count = 289;
+        const QString line = KeyListLine(key, 0, platform::Isolated(QString::fromUtf8("עברית")), false);
+        EXPECT_EQ(size_t(line.size()), KeyListLineLength(key, 0, platform::Isolated(QString::fromUtf8("עברית")), false));
+        EXPECT_TRUE(StandsRightOf(line, "72", "289", font, Qt::LayoutDirectionAuto)) << line.toStdString();
+        const QString entry = KeyThreadModel::EntryText(QString::fromUtf8("עברית"), key[0]);
+        EXPECT_TRUE(StandsRightOf(entry, "72", "289", font, Qt::LayoutDirectionAuto)) << entry.toStdString();
+        EXPECT_TRUE(StandsRightOf(entry, QString::fromUtf8("עברית"), "311", font, Qt::LayoutDirectionAuto, 1))
+            << entry.toStdString();
+    }
 }
 
 }   // namespace test_UsedThreadKey
