@@ -472,7 +472,8 @@ TEST_P(DialogsOnScreen, MergeDialogKeepsThreadNumbersInSightWithALongRangeTitle)
         // The number of the entry a list shows, right after its title, whole or shortened.
         const auto numberShown = [&title](const QString& shown, const std::string& number) {
             const QString plain = QString(shown).remove(QChar(0x2068)).remove(QChar(0x2069));
-            const QString whole = QRegularExpression::escape(QString::fromStdString(number)) + "(\\s|$)";
+            // (A title written right to left is parted from the number by a blank.)
+            const QString whole = " ?" + QRegularExpression::escape(QString::fromStdString(number)) + "(\\s|$)";
             return plain.contains(QRegularExpression(QRegularExpression::escape(title) + whole)) ||
                    plain.contains(QRegularExpression(QString(QChar(0x2026)) + whole));
         };
