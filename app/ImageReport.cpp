@@ -27,10 +27,8 @@ std::string WithoutExtension(const std::string& fileName)
 // 1252 makes the whole header line that form, so that it is shown whole.
 std::string TableHeader(const std::string& title)
 {
-    const std::string mark = "\xEF\xBB\xBF";
-    const bool whole = title.compare(0, mark.size(), mark) == 0;
-    const std::string t = whole ? title.substr(mark.size()) : title;
-    return (whole ? mark : std::string()) + "Ref #\t" + t + "#\t" + t + " Name & Number of stitches";
+    const QString t = platform::TextFromStored(title);
+    return platform::StoredText("Ref #\t" + t + "#\t" + t + " Name & Number of stitches");
 }
 
 // A thread's name beyond 1252 makes the whole line the form StoredText gives

@@ -465,7 +465,7 @@ size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i
     const size_t digits = std::to_chars(number, number + sizeof number, i).ptr - number;
     const size_t count = std::to_chars(number, number + sizeof number, e.Count).ptr - number;
     // A name beyond 1252 is UTF-8 after its mark; one of 1252 a byte a character.
-    const size_t name = e.Name.compare(0, 3, "\xEF\xBB\xBF") == 0
+    const size_t name = platform::IsStoredAsUtf8(e.Name)
                             ? size_t(platform::Isolated(platform::TextFromStored(e.Name)).size())
                             : e.Name.size();
     return digits + 2 + size_t(rangeTitle.size()) + 1 + e.Number.size() + 2 + name + 2 + count

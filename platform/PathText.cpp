@@ -38,9 +38,14 @@ std::string StoredPath(const std::string& path)
 
 std::string PathFromStored(const std::string& stored)
 {
-    if (stored.compare(0, utf8Mark.size(), utf8Mark) == 0)
+    if (IsStoredAsUtf8(stored))
         return stored.substr(utf8Mark.size());
     return Utf8Path(FromAnsi(stored));
+}
+
+bool IsStoredAsUtf8(const std::string& stored)
+{
+    return stored.compare(0, utf8Mark.size(), utf8Mark) == 0;
 }
 
 std::string StoredPathWithin(const std::string& path, std::size_t room)
@@ -51,7 +56,7 @@ std::string StoredPathWithin(const std::string& path, std::size_t room)
     const QString name = QPath(path);
     // A 1252 path is stored a byte a character; any other after the mark, a
     // character as many bytes as UTF-8 gives it.
-    const bool ansi = stored.compare(0, utf8Mark.size(), utf8Mark) != 0;
+    const bool ansi = !IsStoredAsUtf8(stored);
     const std::size_t before = ansi ? 0 : utf8Mark.size();
     QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
     qsizetype kept = 0;

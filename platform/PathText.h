@@ -24,6 +24,8 @@ std::string LowerPath(const std::string& path);
 std::string StoredPath(const std::string& path);
 // The path a data file stores, as the model keeps it.
 std::string PathFromStored(const std::string& stored);
+// Whether a stored path or text is the UTF-8 form (after the mark), not 1252.
+bool IsStoredAsUtf8(const std::string& stored);
 
 // The path stored as StoredPath stores it, in at most `room` bytes: a longer
 // one loses its end on a letter's boundary, never inside a letter's bytes
