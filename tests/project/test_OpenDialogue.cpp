@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <limits>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,8 +114,12 @@ TEST(OpenDialogue, EveryWayOfChoosingAFileDrawsItsPreviewAtOnce)
     EXPECT_TRUE(d.isVisible());
 
     // Typing a name in the list, and in "File Name".
+    // The letters make one search however slowly a loaded machine delivers them.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
     d.FileListBox->setFocus();
     QTest::keyClicks(d.FileListBox, "draw");
+    QApplication::setKeyboardInputInterval(interval);
     EXPECT_EQ(d.SelectedFile(), app.file("drawing.wmf"));
     EXPECT_TRUE(d.PreviewImage->Picture == ExpectedPreview(d, app.file("drawing.wmf")));
     TypeInto(d.FileName, "chart.bmp");
