@@ -66,7 +66,8 @@ public:
         setText(reason);
         QWidget* window = box_->window();
         const QRect screen = box_->screen()->availableGeometry();
-        const int width = std::min(screen.width(), std::max(box_->width(), std::min(window->width(), screen.width() / 3)));
+        const int width =
+            std::min(screen.width(), std::max(box_->width(), std::min(window->width(), screen.width() / 3)));
         setFixedSize(width, heightForWidth(width));
         move(bestPlace(window, screen));
         show();
@@ -155,7 +156,8 @@ void LimitToStoredField(QLineEdit* box, std::size_t room, qsizetype kept)
     auto* tip = static_cast<RefusalTip*>(box->findChild<QLabel*>("refusalTip", Qt::FindDirectChildrenOnly));
     if (!tip)
         tip = new RefusalTip(box);
-    QObject::connect(box, &QLineEdit::inputRejected, validator, [tip, validator] { tip->ShowFor(validator->Refusal()); });
+    QObject::connect(box, &QLineEdit::inputRejected, validator,
+                     [tip, validator] { tip->ShowFor(validator->Refusal()); });
 }
 
 bool InputAnsiText(const QString& caption, const QString& prompt, QString& value, int length)

@@ -556,8 +556,9 @@ TEST_F(ProjectRoundTripTest, ALongerTitleOfOldIsNotShortenedUnasked)
 // the box takes included.
 TEST_F(ProjectRoundTripTest, AFabricNamedInAnyScriptComesBackWhole)
 {
-    const QString names[] = {QString::fromUtf8("Лён \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xE6\x97\xA5 \xF0\x9F\x98\x80 e\xCC\x81"),
-                             QString::fromUtf8("\xE6\x97\xA5").repeated(25), QString::fromUtf8("Cr\xC3\xA8me")};
+    const QString names[] = {
+        QString::fromUtf8("Лён \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xE6\x97\xA5 \xF0\x9F\x98\x80 e\xCC\x81"),
+        QString::fromUtf8("\xE6\x97\xA5").repeated(25), QString::fromUtf8("Cr\xC3\xA8me")};
     int saved = 0;
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
