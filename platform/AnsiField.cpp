@@ -2,8 +2,14 @@
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 
 namespace platform {
 
@@ -31,6 +37,114 @@ QValidator::State StoredTextValidator::validate(QString& input, int&) const
     return Invalid;
 }
 
+namespace {
+
+// The reason a box refused a key, shown beside the box until the user goes
+// on: wrapped to a readable width, on the box's screen, and where it covers
+// none of the window's controls (the next box the user clicks among them)
+// wherever the screen has such a place.
+class RefusalTip : public QLabel {
+public:
+    explicit RefusalTip(QLineEdit* box) : QLabel(box, Qt::ToolTip | Qt::FramelessWindowHint), box_(box)
+    {
+        setObjectName("refusalTip");
+        setWordWrap(true);
+        setTextFormat(Qt::PlainText);
+        setForegroundRole(QPalette::ToolTipText);
+        setBackgroundRole(QPalette::ToolTipBase);
+        setPalette(QToolTip::palette());
+        setFont(QToolTip::font());
+        setAutoFillBackground(true);
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setMargin(4);
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, &QWidget::hide);
+    }
+
+    void ShowFor(const QString& reason)
+    {
+        setText(reason);
+        QWidget* window = box_->window();
+        const QRect screen = box_->screen()->availableGeometry();
+        const int width =
+            std::min(screen.width(), std::max(box_->width(), std::min(window->width(), screen.width() / 3)));
+        setFixedSize(width, heightForWidth(width));
+        move(bestPlace(window, screen));
+        show();
+        qApp->installEventFilter(this);
+        // As long as a tool tip of its length stays.
+        timer_.start(10000 + 40 * int(reason.size()));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::WindowDeactivate:
+            hide();
+            break;
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched == box_ || watched == box_->window())
+                hide();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void hideEvent(QHideEvent* event) override
+    {
+        qApp->removeEventFilter(this);
+        timer_.stop();
+        QLabel::hideEvent(event);
+    }
+
+private:
+    // Above or below the box, else above, below or beside its window, the
+    // first place that covers the fewest of the window's controls.
+    QPoint bestPlace(QWidget* window, const QRect& screen) const
+    {
+        const QRect box(box_->mapToGlobal(QPoint(0, 0)), box_->size());
+        const QRect frame = window->frameGeometry();
+        const int gap = 2, w = width(), h = height();
+        const QPoint places[] = {{box.left(), box.top() - gap - h},   {box.left(), box.bottom() + 1 + gap},
+                                 {box.left(), frame.top() - gap - h}, {box.left(), frame.bottom() + 1 + gap},
+                                 {frame.right() + 1 + gap, box.top()}, {frame.left() - gap - w, box.top()}};
+        QList<QRect> controls;
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (child->isWindow() || !child->isVisible() ||
+                (child->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton*>(child)))
+                continue;
+            controls.append(QRect(child->mapToGlobal(QPoint(0, 0)), child->size()));
+        }
+        QPoint best;
+        qsizetype fewest = -1;
+        for (QPoint place : places) {
+            place.setX(std::clamp(place.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - w)));
+            place.setY(std::clamp(place.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - h)));
+            const QRect tip(place, size());
+            const qsizetype covered = std::count_if(controls.begin(), controls.end(),
+                                                    [&tip](const QRect& control) { return control.intersects(tip); });
+            if (fewest < 0 || covered < fewest) {
+                fewest = covered;
+                best = place;
+            }
+        }
+        return best;
+    }
+
+    QLineEdit* box_;
+    QTimer timer_;
+};
+
+} // namespace
+
 void LimitToStoredField(QLineEdit* box, std::size_t room, qsizetype kept)
 {
     // The box owns the validator it had: it is replaced, not kept beside.
@@ -39,9 +153,11 @@ void LimitToStoredField(QLineEdit* box, std::size_t room, qsizetype kept)
     box->setValidator(validator);
     delete held;
     // A refused key would otherwise leave the user guessing why typing stopped.
-    QObject::connect(box, &QLineEdit::inputRejected, validator, [box, validator] {
-        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), validator->Refusal(), box);
-    });
+    auto* tip = static_cast<RefusalTip*>(box->findChild<QLabel*>("refusalTip", Qt::FindDirectChildrenOnly));
+    if (!tip)
+        tip = new RefusalTip(box);
+    QObject::connect(box, &QLineEdit::inputRejected, validator,
+                     [tip, validator] { tip->ShowFor(validator->Refusal()); });
 }
 
 bool InputAnsiText(const QString& caption, const QString& prompt, QString& value, int length)

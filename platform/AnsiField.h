@@ -44,7 +44,10 @@ private:
 
 // The box takes text in any script, as much of it as `room` bytes hold
 // (StoredTextValidator), or up to `kept` characters; a key it refuses shows
-// why beside the box.
+// why in a tip beside the box, wrapped to the window's width or a third of
+// the screen, on the screen and where it covers the fewest of the window's
+// controls (none wherever the screen has room), until the user clicks,
+// leaves the box or moves its window.
 void LimitToStoredField(QLineEdit* box, std::size_t room, qsizetype kept = 0);
 
 // Asks for a text as Dialogs().InputQuery does, and again, saying why, while

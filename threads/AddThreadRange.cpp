@@ -60,11 +60,11 @@ bool WrittenForRange(const QString& path, const std::string& rangePath, const st
         return false;
     platform::TextLines text;
     try {
-        text.LoadFromFile(path, text_bounds::Blends);
+        text.LoadWholeFromFile(path, text_bounds::Blends);
     } catch (const platform::FileError&) {
         return false;
     }
-    return text.Encoding == platform::TextEncoding::Ansi && text.Bytes() == bytes->toStdString() &&
+    return text.Encoding == BlendFileText(rangePath, {}).Encoding && text.Bytes() == bytes->toStdString() &&
            IsGeneratedBlendFile(text.Lines, rangePath, threads);
 }
 
@@ -329,8 +329,7 @@ void TAddThreadRangeForm::MaxDifferenceChange(QLineEdit* sender)
 
 void TAddThreadRangeForm::OKButtonClick()
 {
-    platform::TextLines blendFile;
-    blendFile.Lines = WriteBlendFileLines(RangeFile, Blends);
+    const platform::TextLines blendFile = BlendFileText(RangeFile, Blends);
     // A blend file larger than the range loader reads would be written for nothing.
     if (!blendFile.FitsIn(text_bounds::Blends)) {
         platform::MessageBox(QString("These limits give %1 blends, more than a blend file holds (at most %2 blends "

@@ -12,6 +12,7 @@
 // The range loader (ThreadCatalogue) reports the failures; other readers may
 // ignore them. WriteBlendFileLines gives the lines the register dialog writes.
 #include "common/Stitchstructures.h"
+#include "platform/TextLines.h"
 #include <string>
 #include <vector>
 
@@ -45,10 +46,17 @@ bool ReadBlendLine(const std::string& line, const std::vector<DMCColourData>& th
 BlendFileResult ReadBlendLines(const std::vector<std::string>& lines, const std::vector<DMCColourData>& threads);
 
 // The blend file of the range file `rangePath` (the path is only named in the
-// header comments).
+// header comments), as the register dialog writes it: Windows-1252 text while
+// every character of the path is 1252; else UTF-8 after its byte-order mark,
+// so that the header names the range in the letters the user reads, its
+// lines held whole (as TextLines::LoadWholeFromFile holds them). Either file
+// reads back through ReadBlendLines from the lines TextLines::LoadFromFile gives.
+platform::TextLines BlendFileText(const std::string& rangePath, const std::vector<TweedColourData>& blends);
+// Its lines.
 std::vector<std::string> WriteBlendFileLines(const std::string& rangePath, const std::vector<TweedColourData>& blends);
 
-// Whether `lines` are a blend file WriteBlendFileLines gives for the range
+// Whether `lines` (as TextLines::LoadWholeFromFile holds them) are a blend
+// file BlendFileText gives for the range
 // file `rangePath` of the threads `threads`, blends the generator makes
 // (CalculateBlends) under some limits: the header names that range, and every
 // blend is the mix of one of its pairs, named by its pairs, written as the

@@ -1,6 +1,7 @@
 #include "threads/FabricFile.h"
 #include "common/FileBounds.h"
 #include "platform/InputFile.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "threads/ColourMaths.h"
 #include "threads/TextHelpers.h"
@@ -60,14 +61,18 @@ std::string FabricLine(const std::string& number, const std::string& name, int32
            std::to_string(green) + "," + std::to_string(blue);
 }
 
-bool AppendFabricColour(const QString& path, const std::string& number, const std::string& name, int32_t red,
-                        int32_t green, int32_t blue)
+bool AppendFabricColour(const QString& path, const QString& number, const QString& name, int32_t red, int32_t green,
+                        int32_t blue)
 {
     if (!platform::PathExists(path))
         return false;
     platform::TextLines text;
-    text.LoadFromFile(path, text_bounds::FabricColours);
-    text.Add(FabricLine(number, name, red, green, blue));
+    // Held whole, so that a Unicode file's lines are written back with every letter they had.
+    text.LoadWholeFromFile(path, text_bounds::FabricColours);
+    if (text.Encoding == platform::TextEncoding::Ansi)
+        text.Add(FabricLine(platform::ToAnsi(number), platform::StoredText(name), red, green, blue));
+    else
+        text.Add(FabricLine(platform::Utf8Path(number), platform::Utf8Path(name), red, green, blue));
     text.SaveToFile(path, text_bounds::FabricColours);
     return true;
 }

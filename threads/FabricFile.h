@@ -33,7 +33,10 @@ std::vector<DMCColourData> ReadFabricLines(const std::vector<std::string>& lines
 std::string FabricLine(const std::string& number, const std::string& name, int32_t red, int32_t green, int32_t blue);
 
 // Appends that line to the fabric file and rewrites it in its own encoding,
-// only when the file exists (returns false otherwise). Throws
-// platform::FileError when the file cannot be read or written.
-bool AppendFabricColour(const QString& path, const std::string& number, const std::string& name, int32_t red,
-                        int32_t green, int32_t blue);
+// only when the file exists (returns false otherwise): every line it had is
+// written back as it was. In a Windows-1252 file the number is 1252 text and
+// the name is stored as thread names are (1252 where it fits, byte for byte,
+// else UTF-8 after its mark); a Unicode file holds the new line in its own
+// letters. Throws platform::FileError when the file cannot be read or written.
+bool AppendFabricColour(const QString& path, const QString& number, const QString& name, int32_t red, int32_t green,
+                        int32_t blue);

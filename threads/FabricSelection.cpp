@@ -14,6 +14,7 @@
 #include "threads/ColourMaths.h"
 #include "threads/ColourSwatch.h"
 #include "threads/FabricFile.h"
+#include "threads/FlossRangeFile.h"
 #include "threads/ThreadCatalogue.h"
 #include "threads/ThreadColourDelegate.h"
 #include "platform/ErrorText.h"
@@ -146,8 +147,10 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     ColourNumber = Edit(this, 590, 182, 110);
     Caption(this, "New Colour Name (Useful)", 405, 212);
     ColourName = Edit(this, 590, 208, 110);
-    for (QLineEdit* text : {ColourNumber, ColourName})
-        platform::LimitToAnsiField(text, ThreadTextLength);
+    // A number is Western text, as thread numbers are; a name may be in any
+    // script, kept as thread names are.
+    platform::LimitToAnsiField(ColourNumber, ThreadTextLength);
+    platform::LimitToStoredField(ColourName, ThreadTextLength);
     Caption(this, "R", 405, 244);
     NewRed = Edit(this, 419, 240, 40, "0");
     Caption(this, "G", 467, 244);
@@ -193,7 +196,7 @@ void TFabricSelectionForm::LoadFabricColours()
         problem = "Background Fabric Colour List (background.csv) not found in the application directory";
     } else {
         try {
-            file.LoadFromFile(path, text_bounds::FabricColours);
+            file.LoadFromFile(path, text_bounds::FabricColours, FlossRangeLine);
         } catch (const platform::FileError& e) {
             // A file that is there but was refused says why (too large, unreadable).
             problem = platform::ErrorText(e);
@@ -423,7 +426,7 @@ void TFabricSelectionForm::takeNewColour()
 {
     const int32_t r = channel(NewRed), g = channel(NewGreen), b = channel(NewBlue);
     SelectedColour.Number = platform::ToAnsi(ColourNumber->text());
-    SelectedColour.Name = platform::ToAnsi(ColourName->text());
+    SelectedColour.Name = platform::StoredText(ColourName->text());
     SelectedColour.Colour = NewColourSwatch->Colour();
     SelectedColour.Red = r;
     SelectedColour.Green = g;
@@ -445,9 +448,8 @@ void TFabricSelectionForm::AddColourButtonClick()
 {
     takeNewColour();
     try {
-        AppendFabricColour(ThreadCatalogue::FabricFilePath(), platform::ToAnsi(ColourNumber->text()),
-                           platform::ToAnsi(ColourName->text()), SelectedColour.Red, SelectedColour.Green,
-                           SelectedColour.Blue);
+        AppendFabricColour(ThreadCatalogue::FabricFilePath(), ColourNumber->text(), ColourName->text(),
+                           SelectedColour.Red, SelectedColour.Green, SelectedColour.Blue);
     } catch (const platform::FileError& e) {
         // The colour is still chosen; only the file could not take it.
         platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);

@@ -114,8 +114,11 @@ std::string FlossRangeLine(const QString& line)
         return platform::ToAnsi(line.left(first + 1)) + platform::StoredText(line.mid(first + 1, second - first - 1)) +
                platform::ToAnsi(line.mid(second));
     }
+    // The short title and the skein's names are the user's own texts.
     const qsizetype eq = line.indexOf('=');
-    if (!line.contains(QLatin1String("Title=")) || eq < 0)
+    const bool named = line.contains(QLatin1String("Title=")) || line.contains(QLatin1String("SkeinName=")) ||
+                       line.contains(QLatin1String("StitchName="));
+    if (!named || eq < 0)
         return platform::ToAnsi(line);
     return platform::ToAnsi(line.left(eq + 1)) + platform::StoredPath(platform::Utf8Path(line.mid(eq + 1)));
 }

@@ -36,9 +36,10 @@ DMCColourData ReadThreadLine(const std::string& line);
 // empty one included, is a thread in file order.
 FlossRange ReadFlossRangeLines(const std::vector<std::string>& lines);
 
-// How a line of a Unicode range file is held: 1252 text, but the short
-// title of a "Title=" line and the name of a thread's line whole, as
-// StoredPath stores them (the range file the program writes keeps them so).
+// How a line of a Unicode range file is held: 1252 text, but the value of a
+// "Title=", "SkeinName=" or "StitchName=" line and the name of a thread's
+// line whole, as StoredPath stores them (the range file the program writes
+// keeps them so).
 std::string FlossRangeLine(const QString& line);
 
 // False when the file does not exist or cannot be read (`range` untouched);

@@ -1,4 +1,5 @@
 #include "threads/SkeinSettings.h"
+#include "platform/PathText.h"
 #include "threads/TextHelpers.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
@@ -153,8 +154,8 @@ void TSkeinSettingsForm::SetItemIndex(QButtonGroup* group, int index)
 
 void TSkeinSettingsForm::ShowSkeinData()
 {
-    StitchName->setText(platform::FromAnsi(Skein.StitchName));
-    SkeinName->setText(platform::FromAnsi(Skein.SkeinName));
+    StitchName->setText(platform::TextFromStored(Skein.StitchName));
+    SkeinName->setText(platform::TextFromStored(Skein.SkeinName));
     SetItemIndex(CountIndividuallyItems, Skein.CountIndividually ? 1 : 0);
     SetItemIndex(FixedSizeItems, Skein.FixedSize ? 1 : 0);
     StitchSize->setText(Shortest(Skein.StitchSize));
@@ -175,8 +176,9 @@ void TSkeinSettingsForm::ShowSkeinData()
 
 skeindata& TSkeinSettingsForm::StoreSkeinData(skeindata& record)
 {
-    Skein.StitchName = platform::ToAnsi(StitchName->text());
-    Skein.SkeinName = platform::ToAnsi(SkeinName->text());
+    // The names are the user's own, in any script: kept as thread names are.
+    Skein.StitchName = platform::StoredText(StitchName->text());
+    Skein.SkeinName = platform::StoredText(SkeinName->text());
     Skein.CountIndividually = CountIndividuallyItems->checkedId() == 1;
     Skein.FixedSize = FixedSizeItems->checkedId() == 1;
     Skein.StitchSize = Real(StitchSize, 2.54) * SizeFactor(StitchSizeUnits->currentIndex());

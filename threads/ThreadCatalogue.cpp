@@ -15,12 +15,14 @@
 namespace {
 
 // A file that exists but is refused (unreadable, or larger than any of its
-// kind the program writes) is reported with the reason; false then.
-bool loadLines(const QString& path, const platform::TextBound& bound, std::vector<std::string>& lines)
+// kind the program writes) is reported with the reason; false then. A line
+// of a Unicode file is held as `held` makes it.
+bool loadLines(const QString& path, const platform::TextBound& bound, std::vector<std::string>& lines,
+               platform::TextLines::UnicodeLine held = platform::ToAnsi)
 {
     platform::TextLines text;
     try {
-        text.LoadFromFile(path, bound);
+        text.LoadFromFile(path, bound, held);
     } catch (const platform::FileError& e) {
         platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_ICONERROR | platform::MB_OKCANCEL);
         return false;
@@ -104,7 +106,8 @@ void ThreadCatalogue::LoadFabricColours()
         return;
     }
     std::vector<std::string> lines;
-    if (!loadLines(FabricFilePath(), text_bounds::FabricColours, lines))
+    // The fabric file has the range file's layout: its names are kept whole.
+    if (!loadLines(FabricFilePath(), text_bounds::FabricColours, lines, FlossRangeLine))
         return;
     FabricColours = ReadFabricLines(lines, RangeThreads);
 }

@@ -21,8 +21,7 @@ int main(int argc, char** argv)
         range.LoadFromFile(QString::fromLocal8Bit(argv[1]));
         const FlossRange read = ReadFlossRangeLines(range.Lines);
         const std::vector<TweedColourData> blends = CalculateBlends(read.Threads, BlendLimits());
-        platform::TextLines out;
-        out.Lines = WriteBlendFileLines(rangePath, blends);
+        const platform::TextLines out = BlendFileText(rangePath, blends);
         const std::string blendPath = BlendFileName(rangePath);
         out.SaveToFile(QString::fromLocal8Bit(blendPath.c_str()));
         std::printf("%s: %zu threads, %zu blends\n", blendPath.c_str(), read.Threads.size(), blends.size());

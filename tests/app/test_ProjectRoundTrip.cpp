@@ -422,7 +422,7 @@ TitleTyped TypeTitle(TPlanForm& form, ScriptedResponder& dialogs, const QString&
         auto& pdf = dynamic_cast<TDefinePDFForm&>(dialog);
         QToolTip::hideText();
         TypeInto(pdf.Title, typed);
-        result.tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        result.tip = ShownTipText();
         if (more)
             more(pdf.Title);
         result.box = pdf.Title->text();
@@ -551,9 +551,54 @@ TEST_F(ProjectRoundTripTest, ALongerTitleOfOldIsNotShortenedUnasked)
     EXPECT_EQ(fresh->Printout.Title, title);
 }
 
+// A new fabric named in any script in Select Fabric Colour is shown whole in
+// the key and comes back whole from both project formats, a name as long as
+// the box takes included.
+TEST_F(ProjectRoundTripTest, AFabricNamedInAnyScriptComesBackWhole)
+{
+    const QString names[] = {
+        QString::fromUtf8("Лён \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xE6\x97\xA5 \xF0\x9F\x98\x80 e\xCC\x81"),
+        QString::fromUtf8("\xE6\x97\xA5").repeated(25), QString::fromUtf8("Cr\xC3\xA8me")};
+    int saved = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const auto form = NewWindow();
+        OpenChart(*form);
+        const DMCColourData fill = form->Catalogue.FabricColours.at(0);
+        dialogs.Modal([&](QDialog& d) {
+            auto& fabric = dynamic_cast<TFabricSelectionForm&>(d);
+            TypeInto(fabric.ColourNumber, "F1");
+            TypeInto(fabric.ColourName, name);
+            TypeInto(fabric.NewRed, QString::number(fill.Red));
+            TypeInto(fabric.NewGreen, QString::number(fill.Green));
+            TypeInto(fabric.NewBlue, QString::number(fill.Blue));
+            QTest::mouseClick(fabric.UseNewColourButton, Qt::LeftButton);
+            return fabric.result();
+        });
+        form->SelectFabricColour1->trigger();
+        EXPECT_TRUE(form->KeyList->toPlainText().contains(name)) << form->KeyList->toPlainText().toStdString();
+
+        const QString stem = folder.file("Fabric " + QString::number(++saved));
+        dialogs.SaveFile(stem + ".bmp");
+        form->SaveChartImageAsItem->trigger();
+        dialogs.SaveFile(stem + ".bsb");
+        form->SaveProjectFile1->trigger();
+        EXPECT_TRUE(dialogs.messages().empty());
+        for (const QString& file : {stem + ".bs", stem + ".bsb"}) {
+            SCOPED_TRACE(file.toStdString());
+            const auto fresh = NewWindow();
+            dialogs.OpenFile(file);
+            fresh->OpenProjectFileItem->trigger();
+            EXPECT_EQ(platform::TextFromStored(fresh->Catalogue.SelectedFabric.Name), name);
+            EXPECT_TRUE(fresh->KeyList->toPlainText().contains(name));
+        }
+        dialogs.clear();
+    }
+}
+
 // Every box whose text the binary project keeps in a field of fixed length
-// takes no more than the field holds: a number or a fabric's name no
-// character its 8-bit text lacks, a range thread's name any script, each
+// takes no more than the field holds: a number no character its 8-bit text
+// lacks, a range thread's or a fabric's name any script, each
 // character counted as the field stores it (the Ł two bytes after the
 // three of the UTF-8 mark).
 TEST_F(ProjectRoundTripTest, TextBoxesTakeWhatTheBinaryProjectKeeps)
@@ -568,7 +613,7 @@ TEST_F(ProjectRoundTripTest, TextBoxesTakeWhatTheBinaryProjectKeeps)
         QLineEdit* Edit;
         QString kept;
     } boxes[] = {{"Fabric Colour, New Colour Number", fabric.ColourNumber, ansi},
-                 {"Fabric Colour, New Colour Name", fabric.ColourName, ansi},
+                 {"Fabric Colour, New Colour Name", fabric.ColourName, any},
                  {"New Thread Range, Colour Number", newRange.ColourNumber, ansi},
                  {"New Thread Range, Colour Name", newRange.ColourName, any},
                  {"Revised Colour, Colour Number", colour.ColourNumber, ansi},

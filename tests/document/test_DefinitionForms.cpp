@@ -1,6 +1,7 @@
 // The print and PDF definition dialogs: the record shown in and read from
 // their controls, the page choice, margins, and the pages their previews draw.
 #include "tests/document/FakeDocumentOwner.h"
+#include "tests/support/RefusalTip.h"
 #include "tests/support/ScriptedResponder.h"
 #include "document/DefinePDF.h"
 #include "document/DefinePrintout.h"
@@ -323,6 +324,22 @@ TEST(DefinePDFForm, PreviewCellAndKeyRowGapAtScreenScale)
     // The key pages hold the rows the PDF's pages hold, not those the screen's page would.
     form.PDFKeyRowsPerPage = [](const printout&, const pagesizedata& paper) { return paper.PaperSize == 4 ? 17 : 0; };
     EXPECT_EQ(PreviewPages(form, owner)[1], "key 0 gap 3 rows 17 as in the PDF");
+}
+
+// A key a text box of either dialog refuses is told in a tip the user reads
+// whole, which leaves every box of the dialog free to click.
+TEST(DefinitionForms, ARefusedKeyIsToldClearOfTheBoxes)
+{
+    FakeDocumentOwner owner;
+    TDefinePrintoutForm print(owner);
+    TDefinePDFForm pdf(owner);
+    for (TDocumentDefinitionForm* form : std::initializer_list<TDocumentDefinitionForm*>{&print, &pdf}) {
+        for (QLineEdit* box : {form->Title, form->ImageCopyright, form->ChartCopyright}) {
+            SCOPED_TRACE(form->windowTitle().toStdString() + ", box at y " + std::to_string(box->y()));
+            ExpectRefusalTipClearOfControls(box, QString(PrintoutTextLength + 1, 'a'));
+        }
+        form->hide();
+    }
 }
 
 TEST(DefinitionForms, PageListCaptionStandsClearOfTheBrace)

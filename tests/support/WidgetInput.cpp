@@ -1,6 +1,7 @@
 #include "tests/support/WidgetInput.h"
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -66,6 +67,20 @@ QString HoverTip(QWidget* widget)
     const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
     QToolTip::hideText();
     return shown;
+}
+
+QWidget* ShownTip()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::ToolTip)
+            return window;
+    return nullptr;
+}
+
+QString ShownTipText()
+{
+    const auto* label = qobject_cast<QLabel*>(ShownTip());
+    return label ? label->text() : QString();
 }
 
 QAction* MenuCommand(QMainWindow& window, const QString& path)

@@ -22,6 +22,10 @@ void TypeInto(QLineEdit* box, const QString& text);
 void PressEnter(QWidget* widget);
 // The tip the widget shows while the mouse rests on it, greyed or not; empty when none shows.
 QString HoverTip(QWidget* widget);
+// The tip window on the screen (a tool tip or a control's own tip), or null.
+QWidget* ShownTip();
+// Its text; empty when none shows.
+QString ShownTipText();
 // The menu command at a path of captions such as "File|Save Project File",
 // each menu opened on the way so that it sets its items' states as it does
 // for the user; null when a caption is missing.

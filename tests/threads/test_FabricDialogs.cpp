@@ -1,15 +1,20 @@
 // The fabric colour dialog, the background colour picker and the colour entry dialog.
+#include "tests/support/GeneratedNames.h"
+#include "tests/support/RefusalTip.h"
 #include "tests/support/ScriptedResponder.h"
+#include "tests/support/WidgetInput.h"
 #include "tests/support/TempAppFolder.h"
 #include "threads/BackgroundColour.h"
 #include "threads/ColourEntry.h"
 #include "threads/ColourSwatch.h"
 #include "threads/FabricSelection.h"
 #include "threads/FlossRangeFile.h"
+#include "threads/ObtainRGB.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Colour.h"
 #include "platform/FitToText.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "common/FileBounds.h"
 #include <QApplication>
@@ -19,7 +24,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QFile>
 #include <functional>
+#include <rapidcheck/gtest.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,6 +251,83 @@ TEST_F(FabricDialogTest, NewColourIsCleanedUsedAndAdded)
     file.LoadFromFile(folder.file("background.csv"));
     ASSERT_EQ(file.Lines.size(), 2u);
     EXPECT_EQ(file.Lines[1], "C1,Cream,250,240,220");
+}
+
+// A new fabric's name is typed in any script: Use Colour and Add Colour take
+// it whole, the fabric file keeps it (a name 1252 holds byte for byte as
+// ever) and the dialog lists it again from the file.
+RC_GTEST_FIXTURE_PROP(FabricDialogTest, ANewFabricNamedInAnyScriptIsUsedAddedAndListed, ())
+{
+    const QString name = *GeneratedFileName();
+    Load({"W,Snow,255,255,255"});
+    ShowForInput(&form);
+    TypeInto(form.ColourNumber, "F1");
+    TypeInto(form.ColourName, name);
+    TypeInto(form.NewRed, "200");
+    RC_ASSERT(form.ColourName->text() == name);
+    QTest::mouseClick(form.UseNewColourButton, Qt::LeftButton);
+    RC_ASSERT(platform::TextFromStored(form.SelectedColour.Name) == name);
+    RC_ASSERT(form.SelectedColour.Number == "F1");
+
+    TFabricSelectionForm again(nullptr);
+    again.Threads = Threads();
+    again.LoadFabricColours();
+    ShowForInput(&again);
+    TypeInto(again.ColourName, name);
+    QTest::mouseClick(again.AddColourButton, Qt::LeftButton);
+    RC_ASSERT(platform::TextFromStored(again.SelectedColour.Name) == name);
+    platform::TextLines file;
+    file.LoadFromFile(folder.file("background.csv"));
+    RC_ASSERT(file.Lines.size() == 2u);
+    const bool ansi = platform::FromAnsi(platform::ToAnsi(name)) == name;
+    if (ansi)
+        RC_ASSERT(file.Lines[1] == "," + platform::ToAnsi(name) + ",0,0,0");
+
+    TFabricSelectionForm listed(nullptr);
+    listed.Threads = Threads();
+    listed.LoadFabricColours();
+    RC_ASSERT(listed.Fabrics.size() == 2u);
+    RC_ASSERT(platform::TextFromStored(listed.Fabrics[1].Name) == name);
+    RC_ASSERT(listed.FabricListBox->item(1)->text().contains(name));
+}
+
+// A fabric file in UTF-8 keeps every letter of its names when a colour is
+// added to it, and the new name is written in its letters.
+TEST_F(FabricDialogTest, AddingToAUnicodeFabricFileKeepsItsNames)
+{
+    const QString moscow = QString::fromUtf8("\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"),
+                  sun = QString::fromUtf8("\xE6\x97\xA5");
+    {
+        QFile out(folder.file("background.csv"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("\xEF\xBB\xBFW," + moscow.toUtf8() + ",255,255,255\r\n");
+    }
+    form.Threads = Threads();
+    form.LoadFabricColours();
+    ASSERT_EQ(form.Fabrics.size(), 1u);
+    EXPECT_EQ(platform::TextFromStored(form.Fabrics[0].Name), moscow);
+    ShowForInput(&form);
+    TypeInto(form.ColourName, sun);
+    QTest::mouseClick(form.AddColourButton, Qt::LeftButton);
+    QFile in(folder.file("background.csv"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), "\xEF\xBB\xBFW," + moscow.toUtf8() + ",255,255,255\r\n," + sun.toUtf8() + ",0,0,0\r\n");
+}
+
+// The name boxes of the colour dialogs say why they refuse a key in a tip
+// the user reads whole, clear of the boxes to click next.
+TEST(ColourDialogs, ARefusedKeyIsToldClearOfTheBoxes)
+{
+    TempAppFolder folder;
+    ScriptedResponder dialogs;
+    TColourEntryForm colour(nullptr);
+    TObtainRGBForm range(nullptr);
+    TFabricSelectionForm fabric(nullptr);
+    for (QLineEdit* box : {colour.ColourName, range.ColourName, fabric.ColourName}) {
+        SCOPED_TRACE(box->window()->windowTitle().toStdString());
+        ExpectRefusalTipClearOfControls(box, QString(ThreadTextLength + 1, 'n'));
+        box->window()->hide();
+    }
 }
 
 TEST_F(FabricDialogTest, CurrentColourSwatchKeepsTheCallersRecord)

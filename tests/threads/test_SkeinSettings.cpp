@@ -1,7 +1,14 @@
 // The skein settings dialog: showing a record, the direct and indirect floss
 // width entries, the unit factors and what OK hands back.
+#include "tests/support/GeneratedNames.h"
 #include "tests/support/ScriptedResponder.h"
+#include "tests/support/WidgetInput.h"
+#include "threads/FlossRangeFile.h"
 #include "threads/SkeinSettings.h"
+#include "platform/PathText.h"
+#include "platform/TextLines.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +17,7 @@
 #include <QLineEdit>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 
 namespace {
 
@@ -157,4 +165,36 @@ TEST_F(SkeinSettingsTest, ChoicesEnableTheirControlsAndRenameCaptions)
     EXPECT_EQ(shown.StitchSize->text(), "5");
     EXPECT_EQ(shown.StrandsChoice->currentText(), "3 Threads");
     EXPECT_EQ(shown.DisplayStyle->currentText(), "Lego Brick");
+}
+
+// The names of a stitch and of a skein are typed in any script and come back
+// whole from the range file the editor writes, and from a range file in
+// UTF-8 that holds them in its letters.
+RC_GTEST_FIXTURE_PROP(SkeinSettingsTest, NamesTypedInAnyScriptComeBackFromTheRangeFile, ())
+{
+    const QString stitch = *GeneratedFileName(), skein = *GeneratedFileName();
+    RC_PRE(stitch.size() <= form.StitchName->maxLength() && skein.size() <= form.SkeinName->maxLength());
+    TypeInto(form.StitchName, stitch);
+    TypeInto(form.SkeinName, skein);
+    const skeindata typed = Stored();
+
+    QTemporaryDir folder;
+    platform::TextLines written;
+    written.Lines = FlossRangeFileLines("", typed, {});
+    written.SaveToFile(folder.filePath("Mine.csv"));
+    FlossRange range;
+    RC_ASSERT(LoadFlossRangeFile(folder.filePath("Mine.csv"), range));
+    form.Skein = range.Skein;
+    form.ShowSkeinData();
+    RC_ASSERT(form.StitchName->text() == stitch);
+    RC_ASSERT(form.SkeinName->text() == skein);
+
+    QFile unicode(folder.filePath("Unicode.csv"));
+    RC_ASSERT(unicode.open(QIODevice::WriteOnly));
+    unicode.write("\xEF\xBB\xBF# DO NOT DELETE THIS LINE SkeinName=" + skein.toUtf8() +
+                  "\r\n# DO NOT DELETE THIS LINE StitchName=" + stitch.toUtf8() + "\r\n");
+    unicode.close();
+    RC_ASSERT(LoadFlossRangeFile(folder.filePath("Unicode.csv"), range));
+    RC_ASSERT(platform::TextFromStored(range.Skein.SkeinName) == skein);
+    RC_ASSERT(platform::TextFromStored(range.Skein.StitchName) == stitch);
 }
