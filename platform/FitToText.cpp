@@ -3,6 +3,7 @@
 #include "platform/StatusText.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QStyleOption>
@@ -44,6 +45,7 @@
 #include <climits>
 #include <cmath>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -1126,6 +1128,18 @@ void LookAtRestored(QWidget* window)
     window->setProperty(kRestoreFrame, QRect(frame.left(), frame.top(), frame.right(), frame.bottom()));
 }
 
+// A restored window the program has looked at is looked at again when the
+// desktop reports another frame around it than the one it was looked at with.
+void LookAgainAtRestoredFrame(QWidget* window)
+{
+    const QVariant looked = window->property(kRestoreFrame);
+    if (!looked.isValid())
+        return;
+    const QRect sides = looked.toRect();
+    if (FrameMargins(window) != QMargins(sides.x(), sides.y(), sides.width(), sides.height()))
+        LookAtRestored(window);
+}
+
 // Looks a moment after the user restored a maximised window at the size and
 // place the desktop restored it to. A desktop that never learnt the window's
 // normal size (it showed the window maximised from the start) may restore it
@@ -1215,6 +1229,32 @@ void CountSizeStepsFromNothing(QWidget* window)
         handle->setBaseSize(QSize(0, 0));
 }
 
+// An X11 desktop tells the frame it draws around a window by a property of
+// the window (_NET_FRAME_EXTENTS), and may set it only after it has given the
+// window its new size: openbox, restoring a maximised window, frames it anew
+// once the program has drawn the window at its restored size. The toolkit
+// turns that notice into no event of the window's, and the notice that follows
+// it tells a size and place the window has already: a restored window looked
+// at before its frame came would keep its sides past the screen. A property
+// notice of a restored window has the window looked at again (once the
+// toolkit has taken the notice in) where its frame changed.
+class FrameNoticeWatcher : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const xcb_window_t changed = reinterpret_cast<const xcb_property_notify_event_t*>(event)->window;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->internalWinId() == WId(changed) && w->property(kRestoreFrame).isValid())
+                QTimer::singleShot(0, w, [w] { LookAgainAtRestoredFrame(w); });
+        return false;
+    }
+};
+
 class WindowWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -1257,13 +1297,8 @@ protected:
                 KeepRestoredOnScreenSoon(w);
             return false;
         }
-        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() &&
-            w->property(kRestoreFrame).isValid()) {
-            const QRect looked = w->property(kRestoreFrame).toRect();
-            const QMargins frame = FrameMargins(w);
-            if (QRect(frame.left(), frame.top(), frame.right(), frame.bottom()) != looked)
-                LookAtRestored(w);
-        }
+        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow())
+            LookAgainAtRestoredFrame(w);
         if (type == QEvent::Show) {
             // Forms and dialogs, each time they show (a hidden form's captions may
             // have changed); menus, tool tips and drop-down lists size themselves.
@@ -1511,6 +1546,8 @@ void FitWindowsToTextWhenShown()
         return;
     watcher = new WindowWatcher(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(watcher);
+    static FrameNoticeWatcher frameNotices;
+    QCoreApplication::instance()->installNativeEventFilter(&frameNotices);
 }
 
 QSize RoomForWindow(const QWidget* window)
