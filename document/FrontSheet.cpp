@@ -3,6 +3,7 @@
 #include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
 #include "platform/PathText.h"
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 
@@ -29,19 +30,90 @@ QRect FrontSheetPictureRect(int pageWidth, int pageHeight, int L, int R, int T, 
     return QRect(L + (usableWidth - pw) / 2, T + (usableHeight - ph) / 2, pw, ph);
 }
 
+QStringList WrapText(const QString& text, double room, const std::function<double(const QString&)>& width)
+{
+    const auto trimmed = [](QString s) {
+        while (!s.isEmpty() && s.back().isSpace())
+            s.chop(1);
+        return s;
+    };
+    const auto fits = [&](const QString& s) { return width(trimmed(s)) <= room; };
+    QStringList lines;
+    QString line;
+    const auto endLine = [&] {
+        if (!trimmed(line).isEmpty())
+            lines << trimmed(line);
+        line.clear();
+    };
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int from = 0;
+    for (int to = breaks.toNextBoundary(); to > from; from = to, to = breaks.toNextBoundary()) {
+        const QString piece = text.mid(from, to - from);
+        if (fits(line + piece)) {
+            line += piece;
+            continue;
+        }
+        endLine();
+        if (fits(piece)) {
+            line = piece;
+            continue;
+        }
+        // A word longer than a line is broken between its characters.
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, piece);
+        int a = 0;
+        for (int b = characters.toNextBoundary(); b > a; a = b, b = characters.toNextBoundary()) {
+            const QString c = piece.mid(a, b - a);
+            if (!trimmed(line).isEmpty() && !fits(line + c))
+                endLine();
+            line += c;
+        }
+    }
+    endLine();
+    return lines;
+}
+
+FrontSheetLines FitFrontSheetText(const QString& text, const std::string& font, int size, double room,
+                                  double highest, const TextPageMeasure& measure)
+{
+    const int least = LeastFittedSize(size);
+    const int oneLineLeast = std::max(least, (3 * size + 3) / 4);
+    for (int s = size; s >= oneLineLeast; --s) {
+        measure.SetFont(font, s);
+        if (measure.Width(text) <= room && measure.LineHeight() <= highest)
+            return {s, {text}};
+    }
+    for (int s = size; s >= least; --s) {
+        measure.SetFont(font, s);
+        const QStringList lines = WrapText(text, room, measure.Width);
+        if (lines.size() * measure.LineHeight() <= highest)
+            return {s, lines};
+    }
+    // Too little room down for the lines at any size: the least size, on
+    // one line where it fits across.
+    measure.SetFont(font, least);
+    if (measure.Width(text) <= room)
+        return {least, {text}};
+    return {least, WrapText(text, room, measure.Width)};
+}
+
 namespace {
 
-// The font of one of the sheet's texts: its own size, or smaller where the
-// text would be wider than the room between the margins or higher than `highest`.
-void SetFont(platform::Canvas& canvas, const std::string& name, int size, const QString& text, int room,
-             double highest)
+// Sets one of the sheet's texts in the canvas font: on one line or more,
+// each no wider than `room` where a character is not.
+FrontSheetLines FitText(platform::Canvas& canvas, const std::string& name, int size, const QString& text, int room,
+                        double highest)
 {
-    canvas.font.Name = platform::FromAnsi(name);
-    canvas.font.Size = size;
-    canvas.font.Height = 0;
-    while (canvas.font.Size > LeastFittedSize(size) &&
-           (canvas.TextWidth(text) > room || canvas.TextHeight(text) > highest))
-        --canvas.font.Size;
+    TextPageMeasure measure;
+    measure.SetFont = [&canvas](const std::string& font, int points) {
+        canvas.font.Name = platform::FromAnsi(font);
+        canvas.font.Size = points;
+        canvas.font.Height = 0;
+    };
+    measure.Width = [&canvas](const QString& t) { return double(canvas.TextWidth(t)); };
+    measure.LineHeight = [&canvas] { return double(canvas.TextHeight(QString())); };
+    const FrontSheetLines fitted = FitFrontSheetText(text, name, size, room, highest, measure);
+    measure.SetFont(name, fitted.Size);
+    return fitted;
 }
 
 } // namespace
@@ -61,26 +133,35 @@ void DrawFrontSheet(platform::Canvas& canvas, int pageWidth, int pageHeight, con
     if (!place.isEmpty())
         canvas.StretchDraw(place, picture);
     const int top = place.top(), bottom = place.top() + place.height();
+    const auto centred = [&](const QString& line) { return L + (usableWidth - canvas.TextWidth(line)) / 2; };
 
+    // The title stands midway between the top margin and the picture.
     if (!d.Title.empty()) {
-        const QString title = platform::TextFromStored(d.Title);
-        SetFont(canvas, d.TitleFont, d.TitleSize, title, usableWidth, top - T);
-        canvas.TextOut(L + (usableWidth - canvas.TextWidth(title)) / 2, (top + T - canvas.TextHeight(title)) / 2,
-                       title);
+        const FrontSheetLines title =
+            FitText(canvas, d.TitleFont, d.TitleSize, platform::TextFromStored(d.Title), usableWidth, top - T);
+        const int h = canvas.TextHeight(QString());
+        const int first = (top + T - int(title.Lines.size()) * h) / 2;
+        for (qsizetype i = 0; i < title.Lines.size(); ++i)
+            canvas.TextOut(centred(title.Lines[i]), first + int(i) * h, title.Lines[i]);
     }
     // The copyright lines stand about the middle of the room below the
-    // picture, the image's a text height above it, the chart's one below it:
-    // a line higher than its half of that room allows is set smaller.
+    // picture, the image's ending a text height above it, the chart's
+    // beginning one below it: lines higher than their half of that room
+    // allows are set smaller.
     const int middle = (pageHeight + bottom - B) / 2;
     const double below = pageHeight - B - bottom;
     if (!d.ImageCopyright.empty()) {
-        const QString text = platform::TextFromStored(d.ImageCopyright);
-        SetFont(canvas, d.ImageFont, d.ImageFontSize, text, usableWidth, below / 2);
-        canvas.TextOut(L + (usableWidth - canvas.TextWidth(text)) / 2, middle - canvas.TextHeight(text), text);
+        const FrontSheetLines image = FitText(canvas, d.ImageFont, d.ImageFontSize,
+                                              platform::TextFromStored(d.ImageCopyright), usableWidth, below / 2);
+        const int h = canvas.TextHeight(QString());
+        for (qsizetype i = 0; i < image.Lines.size(); ++i)
+            canvas.TextOut(centred(image.Lines[i]), middle - int(image.Lines.size() - i) * h, image.Lines[i]);
     }
     if (!d.ChartCopyright.empty()) {
-        const QString text = platform::TextFromStored(d.ChartCopyright);
-        SetFont(canvas, d.ChartCopyrightFont, d.ChartCopyrightFontSize, text, usableWidth, below / 2 / 2);
-        canvas.TextOut(L + (usableWidth - canvas.TextWidth(text)) / 2, middle + canvas.TextHeight(text), text);
+        const FrontSheetLines chart = FitText(canvas, d.ChartCopyrightFont, d.ChartCopyrightFontSize,
+                                              platform::TextFromStored(d.ChartCopyright), usableWidth, below / 2 / 2);
+        const int h = canvas.TextHeight(QString());
+        for (qsizetype i = 0; i < chart.Lines.size(); ++i)
+            canvas.TextOut(centred(chart.Lines[i]), middle + int(i + 1) * h, chart.Lines[i]);
     }
 }

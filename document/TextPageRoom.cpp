@@ -5,6 +5,7 @@
 #include "document/KeyPageColumns.h"
 #include "platform/Ansi.h"
 #include "platform/PathText.h"
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace {
@@ -161,11 +162,18 @@ TextPageRoom LeastTextPageRoom(const printout& d, const TextPageKey& key, const 
         room.Height = std::max(room.Height, page.Height);
     };
     if (d.FrontSheet) {
-        const auto line = [&](const std::string& font, int size, const std::string& text) {
-            if (text.empty())
+        // The sheet's texts wrap between words: each needs its widest word.
+        const auto line = [&](const std::string& font, int size, const std::string& stored) {
+            if (stored.empty())
                 return;
             measure.SetFont(font, LeastFittedSize(size));
-            take({measure.Width(platform::TextFromStored(text)), 4 * measure.LineHeight()});
+            const QString text = platform::TextFromStored(stored);
+            double widest = 0;
+            QTextBoundaryFinder words(QTextBoundaryFinder::Line, text);
+            int from = 0;
+            for (int to = words.toNextBoundary(); to > from; from = to, to = words.toNextBoundary())
+                widest = std::max(widest, measure.Width(text.mid(from, to - from).trimmed()));
+            take({widest, 4 * measure.LineHeight()});
         };
         line(d.TitleFont, d.TitleSize, d.Title);
         line(d.ImageFont, d.ImageFontSize, d.ImageCopyright);

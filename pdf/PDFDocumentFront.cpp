@@ -1,6 +1,7 @@
 // The front sheet and the contents page of the PDF document.
 #include "document/ChartSheetXRef.h"
 #include "document/ContentsPage.h"
+#include "document/FrontSheet.h"
 #include "document/PageIndexLabels.h"
 #include "document/TextPageRoom.h"
 #include "pdf/PDFDocument.h"
@@ -34,59 +35,61 @@ void PDFDocument::WritePDFFrontSheet()
     }
     const double ti = std::trunc(top), tph = std::trunc(height);
 
+    // The texts are set in lines 1.2 font sizes apart, each no wider than
+    // the room between the margins.
+    TextPageMeasure measure;
+    measure.SetFont = [this](const std::string& name, int points) {
+        pdf_.Font.Name = name;
+        pdf_.Font.Size = points;
+    };
+    measure.Width = [this](const QString& text) { return pdf_.TextWidth(text); };
+    measure.LineHeight = [this] { return 1.2 * pdf_.FontHeight(); };
+    // A printer prints nothing within a few millimetres of the paper's
+    // edges: the texts keep that far from them where the margins are less.
+    const double textLeft = std::max(L, FrontSheetTextInset), textRight = std::max(R, FrontSheetTextInset);
+    const double textWidth = std::max(0.0, pdf_.PageWidth - textLeft - textRight);
+    const auto centred = [&](const QString& line) { return (textWidth - pdf_.TextWidth(line)) / 2 + textLeft; };
+
     if (!d.Title.empty()) {
-        // The title is a picture rasterised at the paper's resolution, so any
-        // installed font can be used.
-        const int dpi = std::max(1, Settings.PDFPage.Dpi);
-        const int ppi = std::max(1, Settings.ScreenPixelsPerInch);
-        platform::FontSpec font;
-        font.Name = platform::FromAnsi(d.TitleFont);
-        font.Size = d.TitleSize * dpi / ppi + 1;
-        const QString title = platform::TextFromStored(d.Title);
-        int w = 0, h = 0;
-        {
-            platform::Bitmap probe(1, 1);
-            platform::Canvas measure(probe);
-            measure.font = font;
-            w = measure.TextWidth(title);
-            h = measure.TextHeight(title);
-        }
-        platform::Bitmap text(w + 10, h + 10);
-        {
-            platform::Canvas canvas(text);
-            canvas.font = font;
-            canvas.TextOut(5, 5, title);
-        }
-        // A title wider than the room between the margins is drawn smaller.
-        const double shrink = std::min(1.0, usableWidth / (text.Width() * 25.4 / dpi));
-        const double wmm = text.Width() * 25.4 / dpi * shrink, hmm = text.Height() * 25.4 / dpi * shrink;
-        const double x = (usableWidth - wmm) / 2 + L, y = (ti + T - hmm) / 2;
-        pdf_.DrawBitmap(text, x, y, x + wmm, y + hmm);
+        // The title is written in the font it names, carried in the
+        // document, so any installed font can be used; it stands midway
+        // between the top margin and the picture.
+        const FrontSheetLines title =
+            FitFrontSheetText(platform::TextFromStored(d.Title), d.TitleFont, d.TitleSize, textWidth, ti - T, measure);
+        measure.SetFont(d.TitleFont, title.Size);
+        const double pitch = measure.LineHeight();
+        const double first = (ti + T - title.Lines.size() * pitch) / 2 + (pitch - pdf_.FontHeight()) / 2;
+        for (qsizetype i = 0; i < title.Lines.size(); ++i)
+            pdf_.EmbeddedTextOut(title.Lines[i], centred(title.Lines[i]), first + i * pitch);
     }
 
     // The copyright lines stand about the middle of the room below the
-    // picture: the image's ends a font height above it, the chart's starts
-    // one below it, its glyphs ending 2.2 font heights below the middle. A
-    // line wider than the room between the margins, or higher than its half
-    // of the room below the picture allows, is set smaller.
+    // picture: the image's end a font height above it, the chart's start
+    // one below it, its glyphs ending 2.2 font heights below the middle.
+    // Lines higher than their half of the room below the picture allows
+    // are set smaller.
     const double below = T + usableHeight - (ti + tph);
-    const auto setFont = [&](const std::string& name, int size, const QString& text, double highest) {
-        pdf_.Font.Name = PDFBaseFont(name);
-        pdf_.Font.Size = size;
-        while (pdf_.Font.Size > LeastFittedSize(size) &&
-               (pdf_.TextWidth(text) > usableWidth || pdf_.FontHeight() > highest))
-            --pdf_.Font.Size;
-    };
     const double middle = (usableHeight + T + ti + tph) / 2;
+    const auto fit = [&](const std::string& font, int size, const QString& text, double highest) {
+        const std::string name = PDFBaseFont(font);
+        const FrontSheetLines lines = FitFrontSheetText(text, name, size, textWidth, highest, measure);
+        measure.SetFont(name, lines.Size);
+        return lines;
+    };
     if (!d.ImageCopyright.empty()) {
-        const QString text = platform::TextFromStored(d.ImageCopyright);
-        setFont(d.ImageFont, d.ImageFontSize, text, below / 2);
-        pdf_.TextOut(text, (usableWidth - pdf_.TextWidth(text)) / 2 + L, middle - pdf_.FontHeight());
+        const FrontSheetLines image =
+            fit(d.ImageFont, d.ImageFontSize, platform::TextFromStored(d.ImageCopyright), below / 2);
+        const double pitch = measure.LineHeight();
+        for (qsizetype i = 0; i < image.Lines.size(); ++i)
+            pdf_.TextOut(image.Lines[i], centred(image.Lines[i]),
+                         middle - pdf_.FontHeight() - (image.Lines.size() - 1 - i) * pitch);
     }
     if (!d.ChartCopyright.empty()) {
-        const QString text = platform::TextFromStored(d.ChartCopyright);
-        setFont(d.ChartCopyrightFont, d.ChartCopyrightFontSize, text, below / 2 / 2.2);
-        pdf_.TextOut(text, (usableWidth - pdf_.TextWidth(text)) / 2 + L, middle + pdf_.FontHeight());
+        const FrontSheetLines chart = fit(d.ChartCopyrightFont, d.ChartCopyrightFontSize,
+                                          platform::TextFromStored(d.ChartCopyright), below / 2 / 2.2);
+        const double pitch = measure.LineHeight();
+        for (qsizetype i = 0; i < chart.Lines.size(); ++i)
+            pdf_.TextOut(chart.Lines[i], centred(chart.Lines[i]), middle + pdf_.FontHeight() + i * pitch);
     }
 }
 

@@ -16,8 +16,10 @@
 #include <QGlyphRun>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -200,6 +202,7 @@ bool TPDFObject::BeginDoc(const QString& fileName)
     NextObject = 5;
     NextPage = 1;
     PagesObject = 3;
+    textFonts_.clear();
     SetObjectOffset(0, 65535, true);
     WriteLine("%PDF-1.3");
     WriteLine("%\xC7\xEC\xA2");   // bytes above 127 mark the file as binary
@@ -365,6 +368,7 @@ bool TPDFObject::EndDoc()
         EndText();
         EndPage();
     }
+    WriteTextFonts();
     WriteCatalog();
     WriteOutlines();
     WritePagesTree();
@@ -383,6 +387,7 @@ void TPDFObject::CancelDoc()
     PageOpen = false;
     TextOpen = false;
     Content.clear();
+    textFonts_.clear();
 }
 
 void TPDFObject::WriteCatalog()
@@ -954,7 +959,7 @@ void TPDFObject::TextOut(const std::string& text, double X, double Y)
         standard = true;
 
     auto font = std::find_if(Fonts.begin(), Fonts.end(), [this](const resourcelist& f) {
-        return f.BaseFont == Font.Name && f.Bold == FontStyle.Bold && f.Italic == FontStyle.Italic &&
+        return !f.Embedded && f.BaseFont == Font.Name && f.Bold == FontStyle.Bold && f.Italic == FontStyle.Italic &&
                f.Underline == FontStyle.Underline && f.StrikeOut == FontStyle.StrikeOut;
     });
     if (font == Fonts.end()) {
@@ -1023,14 +1028,94 @@ void TPDFObject::TextOut(const QString& text, double X, double Y)
         TextOut(ansi, X, Y);
         return;
     }
-    DrawTextOutlines(text, X, Y);
+    EmbeddedTextOut(text, X, Y);
+}
+
+void TPDFObject::EmbeddedTextOut(const QString& text, double X, double Y)
+{
+    WriteGlyphs(text, X, Y);
     if (FontStyle.Underline || FontStyle.StrikeOut)
         DecorateText(TextWidth(text), X, Y);
 }
 
-void TPDFObject::DrawTextOutlines(const QString& text, double X, double Y)
+bool TPDFObject::Embeddable(const QRawFont& font)
 {
-    CommonStart();
+    const std::string key = PDFTextFont::Key(font);
+    auto it = embeddable_.find(key);
+    if (it == embeddable_.end())
+        it = embeddable_.emplace(key, PDFTextFont::Embeddable(font)).first;
+    return it->second;
+}
+
+size_t TPDFObject::TextFont(const QRawFont* font)
+{
+    const std::string key = font ? PDFTextFont::Key(*font) : std::string();
+    for (size_t i = textFonts_.size(); i-- > 0;)
+        if (textFonts_[i].Key == key && !textFonts_[i].Font->Full())
+            return i;
+    CarriedFont carried;
+    carried.Key = key;
+    carried.ObjectNumber = NextObject++;
+    carried.Font = font ? std::make_unique<PDFTextFont>(*font) : std::make_unique<PDFTextFont>();
+    resourcelist entry;
+    entry.Name = "Font" + Integer(int64_t(Fonts.size()) + 1);
+    entry.Embedded = true;
+    entry.ObjectNumber = carried.ObjectNumber;
+    Fonts.push_back(entry);
+    carried.Name = entry.Name;
+    textFonts_.push_back(std::move(carried));
+    return textFonts_.size() - 1;
+}
+
+namespace {
+
+// The key a glyph of a laid-out line is known by: its font, its number and
+// its place.
+using GlyphKey = std::tuple<std::string, quint32, qint64, qint64>;
+
+GlyphKey KeyOf(const std::string& font, quint32 glyph, const QPointF& at)
+{
+    return {font, glyph, qRound64(at.x() * 64), qRound64(at.y() * 64)};
+}
+
+// The characters each glyph of `line` stands for: a glyph that begins a
+// cluster of characters (a letter with its marks) stands for all of them;
+// one that several clusters share (a ligature) for all of theirs; the
+// further glyphs of a cluster for none.
+std::map<GlyphKey, QString> GlyphTexts(const QString& text, const QTextLine& line)
+{
+    std::map<GlyphKey, QString> texts;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    int from = 0;
+    for (int to = clusters.toNextBoundary(); to > from; from = to, to = clusters.toNextBoundary()) {
+        const QString cluster = text.mid(from, to - from);
+        std::vector<GlyphKey> keys;
+        for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
+            const std::string font = PDFTextFont::Key(run.rawFont());
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g)
+                keys.push_back(KeyOf(font, glyphs[g], positions[g]));
+        }
+        bool told = false;
+        for (const GlyphKey& key : keys) {
+            if (texts.count(key))
+                continue;
+            texts.emplace(key, told ? QString() : cluster);
+            told = true;
+        }
+        if (!told && !keys.empty())
+            texts[keys.front()] += cluster;
+    }
+    return texts;
+}
+
+} // namespace
+
+void TPDFObject::WriteGlyphs(const QString& text, double X, double Y)
+{
+    if (!PageOpen)
+        NewPage();
     const double scale = MmPerScreenPixel();
     // Laid out as the text is measured, and placed as the font's text is:
     // its baseline the font's size below Y.
@@ -1057,45 +1142,200 @@ void TPDFObject::DrawTextOutlines(const QString& text, double X, double Y)
     const double baseX = X * PointsPerMm;
     const double baseY = (PageHeight - Y) * PointsPerMm - Font.Size;
     const double points = scale * PointsPerMm;
+    const std::map<GlyphKey, QString> texts = GlyphTexts(text, line);
 
-    Content += "q \r\n";
-    ContentLine(TextColourOperator());
+    // Each glyph in the order it stands on the page.
+    struct Placed {
+        size_t Font;
+        uint16_t Code;
+        double X, Y, Size;
+    };
+    std::vector<Placed> placed;
+    std::string outlines;
     const auto appendPoint = [&](const QPointF& p, const char* op) {
-        AppendFixed(Content, baseX + (p.x() - left) * points, 2);
-        Content += ' ';
-        AppendFixed(Content, baseY - (p.y() - baseline) * points, 2);
-        Content += op;
+        AppendFixed(outlines, baseX + (p.x() - left) * points, 2);
+        outlines += ' ';
+        AppendFixed(outlines, baseY - (p.y() - baseline) * points, 2);
+        outlines += op;
     };
     for (const QGlyphRun& run : line.glyphRuns()) {
         const QRawFont font = run.rawFont();
+        const std::string key = PDFTextFont::Key(font);
+        const bool carried = Embeddable(font);
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+        const double size = font.pixelSize() * points;
+        if (size <= 0)
+            continue;
         for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
-            const QPainterPath outline = font.pathForGlyph(glyphs[g]).translated(positions[g]);
-            if (outline.isEmpty())
-                continue;
-            for (int e = 0; e < outline.elementCount(); ++e) {
-                const QPainterPath::Element element = outline.elementAt(e);
-                if (element.isMoveTo()) {
-                    if (e > 0)
-                        Content += "h \r\n";
-                    appendPoint(element, " m \r\n");
-                } else if (element.isLineTo()) {
-                    appendPoint(element, " l \r\n");
-                } else if (element.isCurveTo() && e + 2 < outline.elementCount()) {
-                    appendPoint(element, " ");
-                    appendPoint(outline.elementAt(e + 1), " ");
-                    appendPoint(outline.elementAt(e + 2), " c \r\n");
-                    e += 2;
+            const auto told = texts.find(KeyOf(key, glyphs[g], positions[g]));
+            const QString said = told == texts.end() ? QString() : told->second;
+            size_t f = TextFont(carried ? &font : nullptr);
+            uint16_t code = 0;
+            if (carried) {
+                code = textFonts_[f].Font->Code(glyphs[g], said);
+            } else {
+                // Drawn as its outline, its characters written invisibly over it.
+                const double width = g < advances.size() ? advances[g].x() / font.pixelSize() * 1000 : 0;
+                code = textFonts_[f].Font->Code(0, said, width);
+                const QPainterPath outline = font.pathForGlyph(glyphs[g]).translated(positions[g]);
+                for (int e = 0; e < outline.elementCount(); ++e) {
+                    const QPainterPath::Element element = outline.elementAt(e);
+                    if (element.isMoveTo()) {
+                        if (e > 0)
+                            outlines += "h \r\n";
+                        appendPoint(element, " m \r\n");
+                    } else if (element.isLineTo()) {
+                        appendPoint(element, " l \r\n");
+                    } else if (element.isCurveTo() && e + 2 < outline.elementCount()) {
+                        appendPoint(element, " ");
+                        appendPoint(outline.elementAt(e + 1), " ");
+                        appendPoint(outline.elementAt(e + 2), " c \r\n");
+                        e += 2;
+                    }
                 }
+                // Font outlines are filled by the non-zero winding rule,
+                // whatever rule the path was handed over with.
+                if (!outline.isEmpty())
+                    outlines += "h f \r\n";
             }
-            // Font outlines are filled by the non-zero winding rule, whatever
-            // rule the path was handed over with.
-            Content += "h f \r\n";
+            placed.push_back({f, code, baseX + (positions[g].x() - left) * points,
+                              baseY - (positions[g].y() - baseline) * points, size});
         }
     }
-    Content += "Q \r\n";
-    pathOpen_ = false;
+    if (!outlines.empty()) {
+        CommonStart();
+        Content += "q \r\n";
+        ContentLine(TextColourOperator());
+        Content += outlines;
+        Content += "Q \r\n";
+        pathOpen_ = false;
+    }
+    if (placed.empty())
+        return;
+
+    if (!TextOpen)
+        BeginText();
+    ContentLine(TextColourOperator());
+    pagelist& page = CurrentPage();
+    bool hidden = false;
+    for (size_t i = 0; i < placed.size();) {
+        // A line of glyphs of one font on one baseline, each moved to its
+        // place from where the one before it ends.
+        const Placed& first = placed[i];
+        CarriedFont& carried = textFonts_[first.Font];
+        const int32_t number = carried.ObjectNumber;
+        if (std::none_of(page.Fonts.begin(), page.Fonts.end(), [number](const resource& r) { return r.ObjectNumber == number; })) {
+            page.Fonts.push_back({number, 0});
+            page.ProcText = true;
+        }
+        if (carried.Font->Invisible() != hidden) {
+            hidden = carried.Font->Invisible();
+            ContentLine(hidden ? "3 Tr " : "0 Tr ");
+        }
+        // Named at the font's size, as the page's other texts are; drawn at
+        // the size the screen font's glyphs take.
+        const double k = first.Size / std::max(1, Font.Size);
+        Content += '/';
+        Content += carried.Name;
+        Content += ' ';
+        AppendInteger(Content, std::max(1, Font.Size));
+        Content += " Tf \r\n";
+        AppendFixed(Content, k, 4);
+        Content += " 0 0 ";
+        AppendFixed(Content, k, 4);
+        Content += ' ';
+        AppendFixed(Content, first.X, 3);
+        Content += ' ';
+        AppendFixed(Content, first.Y, 3);
+        Content += " Tm \r\n[<";
+        double pen = first.X;
+        size_t j = i;
+        for (; j < placed.size(); ++j) {
+            const Placed& p = placed[j];
+            if (p.Font != first.Font || std::abs(p.Y - first.Y) > 0.0005 || std::abs(p.Size - first.Size) > 0.0005)
+                break;
+            const double move = (pen - p.X) * 1000 / first.Size;
+            if (std::abs(move) >= 0.05) {
+                Content += "> ";
+                AppendFixed(Content, move, 1);
+                Content += " <";
+            }
+            static const char digits[] = "0123456789ABCDEF";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                Content += digits[(p.Code >> shift) & 0xF];
+            pen = p.X + carried.Font->Advance(p.Code) * first.Size / 1000;
+        }
+        Content += ">] TJ \r\n";
+        i = j;
+    }
+    if (hidden)
+        ContentLine("0 Tr ");
+}
+
+void TPDFObject::WriteTextFonts()
+{
+    const auto writeStream = [this](const QByteArray& bytes, const std::string& extra) {
+        std::string deflated;
+        PDFDeflateStream zip([&deflated](const char* data, size_t count) { deflated.append(data, count); });
+        zip.Write(bytes.constData(), size_t(bytes.size()));
+        zip.Finish();
+        WriteLine("<< /Filter /FlateDecode /Length " + Integer(int64_t(deflated.size())) + extra + " >>");
+        WriteLine("stream");
+        if (DocumentOpen) {
+            file_.Write(deflated);
+            FilePosition += int64_t(deflated.size());
+        }
+        WriteLineEnd();
+        WriteLine("endstream");
+        WriteLine("endobj ");
+    };
+    for (size_t i = 0; i < textFonts_.size(); ++i) {
+        const CarriedFont& carried = textFonts_[i];
+        const PDFTextFont& font = *carried.Font;
+        const std::string name = PDFName(font.BaseFont(int(i)));
+        const int32_t cid = NextObject, descriptor = cid + 1, program = cid + 2, unicode = cid + 3, glyphs = cid + 4;
+        NextObject += 5;
+
+        SetObjectOffset(carried.ObjectNumber, 0, false);
+        WriteLine(Integer(carried.ObjectNumber) + " 0 obj ");
+        WriteLine("<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H ");
+        WriteLine("/DescendantFonts [" + Reference(cid, 0) + "] /ToUnicode " + Reference(unicode, 0) + ">> ");
+        WriteLine("endobj ");
+
+        SetObjectOffset(cid, 0, false);
+        WriteLine(Integer(cid) + " 0 obj ");
+        WriteLine("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name + " ");
+        WriteLine("/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> ");
+        WriteLine("/FontDescriptor " + Reference(descriptor, 0) + "/CIDToGIDMap " + Reference(glyphs, 0));
+        WriteLine("/DW 0 /W " + font.Widths() + " >> ");
+        WriteLine("endobj ");
+
+        const std::vector<int> box = font.BoundingBox();
+        SetObjectOffset(descriptor, 0, false);
+        WriteLine(Integer(descriptor) + " 0 obj ");
+        WriteLine("<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 ");
+        WriteLine("/FontBBox [" + Integer(box[0]) + " " + Integer(box[1]) + " " + Integer(box[2]) + " " +
+                  Integer(box[3]) + "] /ItalicAngle " + Integer(font.ItalicAngle()) + " ");
+        WriteLine("/Ascent " + Integer(font.Ascent()) + " /Descent " + Integer(font.Descent()) + " /CapHeight " +
+                  Integer(font.CapHeight()) + " /StemV 80 /FontFile2 " + Reference(program, 0) + ">> ");
+        WriteLine("endobj ");
+
+        const QByteArray bytes = font.Program();
+        SetObjectOffset(program, 0, false);
+        WriteLine(Integer(program) + " 0 obj ");
+        writeStream(bytes, " /Length1 " + Integer(bytes.size()));
+
+        SetObjectOffset(unicode, 0, false);
+        WriteLine(Integer(unicode) + " 0 obj ");
+        writeStream(QByteArray::fromStdString(font.ToUnicode()), "");
+
+        SetObjectOffset(glyphs, 0, false);
+        WriteLine(Integer(glyphs) + " 0 obj ");
+        writeStream(font.CodeGlyphs(), "");
+    }
+    textFonts_.clear();
 }
 
 void TPDFObject::AddLink(const std::string& text, int32_t page, double X, double Y)

@@ -6,6 +6,7 @@
 // as objects the moment they are first needed. Texts are 8-bit Windows-1252,
 // or given as QString in any script (see TextOut).
 #include "pdf/PDFFileStream.h"
+#include "pdf/PDFTextFont.h"
 #include "platform/Canvas.h"
 #include "platform/MemoryAccount.h"
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,7 @@ struct resourcelist {
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
+    bool Embedded = false;   // a font the document carries (PDFTextFont), written at its end
     int32_t ObjectNumber = 0;
     int32_t Generation = 0;
 };
@@ -147,12 +150,19 @@ public:
     void TextOut(const char* text, double X, double Y) { TextOut(std::string(text), X, Y); }
     // A text in any script. One whose every character Windows-1252 has is
     // written in the font as its 8-bit text, byte for byte; any other is
-    // drawn as the filled outlines of its glyphs, laid out in the screen font
-    // the text is measured in (letters that font lacks from a font that has
-    // them, right-to-left runs in their order), at the size and place the
-    // font's text would take, in the text colour.
+    // written in the screen font it is measured in, carried in the document
+    // as far as the pages use it (letters that font lacks from a font that
+    // has them, right-to-left runs in their order), at the size and place
+    // the font's text would take, in the text colour. The glyphs of a font
+    // that cannot be carried are drawn as their filled outlines, their
+    // characters written invisibly over them. Every glyph tells the
+    // characters it stands for, so the text can be found and copied.
     double TextWidth(const QString& text);
     void TextOut(const QString& text, double X, double Y);
+    // A text in the screen font Font.Name names, whatever its characters,
+    // carried in the document: it looks the same where that font is not
+    // installed.
+    void EmbeddedTextOut(const QString& text, double X, double Y);
     void BeginText();
     void EndText();
     void AddLink(const std::string& text, int32_t page, double X, double Y);
@@ -236,12 +246,25 @@ private:
     pagelist& CurrentPage() { return Pages[size_t(NextPage - 2)]; }
     int ScreenTextWidth(const QString& family, int points, const PDFFontStyle& style, const QString& text);
     double MmPerScreenPixel();   // of the screen fonts texts are measured in
-    void DrawTextOutlines(const QString& text, double X, double Y);
+    void WriteGlyphs(const QString& text, double X, double Y);
+    // The carried font for glyphs of `font` (the invisible one for null)
+    // with a code to spare; its position in textFonts_.
+    size_t TextFont(const QRawFont* font);
+    bool Embeddable(const QRawFont& font);
+    void WriteTextFonts();
     void DecorateText(double width, double X, double Y);   // underline and strike-out
 
     PDFFileStream file_;
     bool pathOpen_ = false;                // a MoveTo waits for its LineTo
     std::map<std::string, QFontMetrics> metrics_;
+    struct CarriedFont {
+        std::string Key;
+        int32_t ObjectNumber = 0;
+        std::string Name;   // its resource name
+        std::unique_ptr<PDFTextFont> Font;
+    };
+    std::vector<CarriedFont> textFonts_;
+    std::map<std::string, bool> embeddable_;
     // The lists grow with the document: a chart of millions of stitches
     // writes hundreds of thousands of pages and symbol images. They are on
     // the memory account, as they stand, for as long as the writer lives.

@@ -784,8 +784,10 @@ TEST_F(PageMarginsTest, MarginsThatAChangeInTheDocumentDialogsOutgrowsAreToldAtO
     form->AfterLayoutChanged();
     form->PDFPage = GetOrientedPaperSize(4, 0);
     ASSERT_TRUE(form->MarginProblems(d, form->PDFPage).isEmpty());
-    // A title that Arial's narrow letters keep within the margins at the least size, Courier New's not.
-    const QString title = "Meadow Sampler of Many Colours and Threads, Stitched in the Autumn of the Year";
+    // A title of one long word (the front sheet wraps a title between its
+    // words) that Arial's narrow letters keep within the margins at the
+    // least size, Courier New's not.
+    const QString title = "MeadowSamplerOfManyColoursAndThreadsStitchedInTheAutumnOfTheYearForGrandma";
     printout titled = d;
     titled.FrontSheet = true;
     titled.Title = title.toStdString();

@@ -410,7 +410,7 @@ void SaveKeyPDF(ScriptedResponder& dialogs, TPlanForm& form, const QString& file
 
 // Save PDF File: the key's and the stitch information's headings carry the
 // range's title whole, a "?" never standing for a letter of it; a title
-// Windows-1252 holds is the font's text, as ever.
+// Windows-1252 holds is read back as the font's text, as ever.
 RC_GTEST_FIXTURE_PROP(RangeShortTitleTest, AGeneratedShortTitleHeadsTheSavedPDF, ())
 {
     const QString title = *GeneratedFileName();
@@ -442,14 +442,17 @@ TEST_F(RangeShortTitleTest, TheSavedPDFIsHeadedByTheWholeTitle)
         SaveKeyPDF(dialogs, *form, file);
         const QString text = PdfText(file);
         EXPECT_FALSE(text.contains('?')) << text.toStdString();
-        const QString title = QString::fromUtf8(row.shown);
-        const bool ansi = platform::FromAnsi(platform::ToAnsi(title)) == title;
-        EXPECT_EQ(text.contains(title + "#"), ansi) << text.toStdString();
+        // Found in any script (without blanks and the marks of direction
+        // a reader sets around a right-to-left run).
+        const auto bare = [](QString t) {
+            return t.remove(QRegularExpression(QStringLiteral("[\\s\u200E\u200F\u202A-\u202E\u2066-\u2069]")));
+        };
+        EXPECT_TRUE(bare(text).contains(bare(QString::fromUtf8(row.shown) + "#"))) << text.toStdString();
     }
 }
 
 // Save PDF File with the fabric details page alone: the fabric's colour
-// lines name the range by its whole title, as outlines where 1252 lacks it.
+// lines name the range by its whole title, in any script.
 TEST_F(RangeShortTitleTest, TheFabricDetailsPageNamesTheRangeWhole)
 {
     OpenWithRange(RangeFile(Written::Utf8, QString::fromUtf8("Шёлк").toUtf8()));
@@ -457,6 +460,7 @@ TEST_F(RangeShortTitleTest, TheFabricDetailsPageNamesTheRangeWhole)
     SaveKeyPDF(dialogs, *form, file, true);
     const QString text = PdfText(file);
     EXPECT_TRUE(text.contains("Fabric Details")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Шёлк"))) << text.toStdString();
     EXPECT_FALSE(text.contains('?')) << text.toStdString();
 }
 
@@ -593,8 +597,9 @@ TEST_F(RangeShortTitleTest, ThreadNamesInAnyScriptAreShownWholeAndKeptByBothProj
     }
 }
 
-// Save PDF File with the key and the stitches per page: the names are drawn
-// whole, a "?" never standing for one of their letters.
+// Save PDF File with the key and the stitches per page: the names are
+// written whole, a "?" never standing for one of their letters, and a
+// reader finds them.
 TEST_F(RangeShortTitleTest, ThreadNamesInAnyScriptAreWholeInTheSavedPDF)
 {
     OpenWithRange(RangeFileNamed(Written::Utf8, QString::fromUtf8("אדום"), QString::fromUtf8("Синий")));
@@ -603,6 +608,8 @@ TEST_F(RangeShortTitleTest, ThreadNamesInAnyScriptAreWholeInTheSavedPDF)
     const QString text = PdfText(file);
     EXPECT_TRUE(text.contains("Number of Stitches")) << text.toStdString();
     EXPECT_FALSE(text.contains('?')) << text.toStdString();
+    // (The chart's one thread is the second.)
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Синий"))) << text.toStdString();
 }
 
 // Generated names of several scripts: the window's key and a reopened binary

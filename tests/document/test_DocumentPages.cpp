@@ -14,6 +14,9 @@
 #include "document/ThreadsPerPage.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
+#include "document/TextPageRoom.h"
+#include "document/PageGrid.h"
 #include <QDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -45,6 +48,59 @@ TEST(FrontSheet, PictureScale)
                                         c.target),
                   c.expected)
             << c.what;
+}
+
+// A title or copyright line longer than the room between the margins is
+// set smaller down to three quarters of its size, and wrapped onto further
+// lines beyond that: no letter leaves the room, in any script.
+TEST(FrontSheet, LongTextsStayBetweenTheMargins)
+{
+    const struct {
+        const char* what;
+        QString text;
+        bool oneLine;   // the title's
+    } cases[] = {
+        {"a little too long: smaller", QString(42, 'A'), true},
+        {"a letter of another script", QString(47, 'A') + QString::fromUtf8("א"), true},
+        {"many words", QString("Sampler of Many Colours ").repeated(12), false},
+        {"one endless word", QString::fromUtf8("Ωmegaשלום日本").repeated(20), false},
+    };
+    const int W = 794, H = 1123;
+    for (const auto& c : cases) {
+        printout d;
+        d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = 15;
+        d.TitleSize = 20;
+        d.Title = platform::StoredText(c.text);
+        d.ImageCopyright = d.ChartCopyright = platform::StoredText(c.text);
+        platform::Bitmap chart(40, 30);
+        chart.Fill(0x000000);
+        platform::Bitmap page(W, H);
+        int L = 0;
+        {
+            platform::Canvas canvas(page);
+            DrawFrontSheet(canvas, W, H, d, chart, platform::Bitmap());
+            L = int(PrinterPixelsPerMm(canvas) * 15);
+        }
+        // The ink left and right of the room, and the rows with ink.
+        int outside = 0;
+        std::vector<int> inked;
+        for (int y = 0; y < H; ++y) {
+            bool any = false;
+            for (int x = 0; x < W; ++x) {
+                const bool ink = page.Pixel(x, y) != 0xFFFFFF;
+                outside += ink && (x < L - 1 || x > W - L);
+                any = any || ink;
+            }
+            if (any)
+                inked.push_back(y);
+        }
+        EXPECT_EQ(outside, 0) << c.what;
+        // The title's lines: bands of ink above the picture.
+        int bands = 0;
+        for (size_t i = 0; i < inked.size() && inked[i] < H / 3; ++i)
+            bands += i == 0 || inked[i] > inked[i - 1] + 1;
+        EXPECT_EQ(bands == 1, c.oneLine) << c.what << ": " << bands << " lines";
+    }
 }
 
 TEST(ContentsPage, PageNumbers)

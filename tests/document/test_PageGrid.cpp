@@ -3,6 +3,7 @@
 #include "document/ContentsPage.h"
 #include "document/PageGrid.h"
 #include "document/PageIndexLabels.h"
+#include "document/TextPageRoom.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/support/PageIndexNumbers.h"
 #include <algorithm>
@@ -132,6 +133,33 @@ TEST(PageGrid, LabelsAndPageList)
     ASSERT_EQ(list.size(), 7u);
     EXPECT_EQ(list[4], "Page 4; Row 2, Column 1.");
     EXPECT_EQ(list[5], "Page 5; Row 2, Column 2.");
+}
+
+// The front sheet wraps its texts between words: the room it needs across
+// is its widest word's at the least size, however long the title.
+TEST(PageGrid, FrontSheetNeedsItsWidestWord)
+{
+    const struct {
+        const char* title;
+        double width;   // a character a unit wide
+    } cases[] = {
+        {"Meadow", 6},
+        {"Sampler of Many Colours Sampler of Many Colours Sampler of Many Colours", 7},
+        {"Meadowsamplerofmanycolours and more", 26},
+    };
+    for (const auto& c : cases) {
+        printout d;
+        d.FrontSheet = true;
+        d.ContentsPage = d.ColourChart = d.MonochromeChart = d.DetailedKey = d.BackStitches = d.StitchInfo =
+            d.FabricDetails = d.Mockup = false;
+        d.Title = c.title;
+        d.ImageCopyright = d.ChartCopyright = "";
+        TextPageMeasure measure;
+        measure.SetFont = [](const std::string&, int) {};
+        measure.Width = [](const QString& text) { return double(text.size()); };
+        measure.LineHeight = [] { return 1.0; };
+        EXPECT_EQ(LeastTextPageRoom(d, TextPageKey(), measure).Width, c.width) << c.title;
+    }
 }
 
 TEST(ChartSheetXRef, TilesRedLinesAndLabelColours)

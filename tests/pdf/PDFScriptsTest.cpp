@@ -1,11 +1,16 @@
 // Texts in any script: a text Windows-1252 holds is written in the page's
-// font as its 8-bit text, as ever; any other is drawn as its glyphs' filled
-// outlines where, and as wide as, the text stands.
+// font as its 8-bit text, as ever; any other is written in the screen font
+// it is measured in, carried in the document, where and as wide as the text
+// stands, and reads back as the text it is.
 #include "tests/pdf/PDFTestSupport.h"
 #include "tests/support/GeneratedNames.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/PdfInfo.h"
 #include "platform/Ansi.h"
+#include <QFileInfo>
+#include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <rapidcheck/gtest.h>
 
 namespace {
@@ -21,21 +26,64 @@ bool FitsAnsi(const QString& text)
 }
 
 // What writing `text` alone on a page left: the page's drawing, the text's
-// width and the page as it shows.
+// width, the page as it shows and the text a reader finds on it.
 struct Written {
     std::string Content;
     double Width = 0;
     QImage Picture;
+    QString Found;
+    QString File;
 };
+
+// A text without its blanks and the marks of direction a reader sets
+// around a right-to-left run: readers differ in those.
+QString Unspaced(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("[\\s\u200E\u200F\u202A-\u202E\u2066-\u2069]")));
+    return text;
+}
+
+// The runs of `text` without its blanks, cut where it turns between
+// right-to-left letters, left-to-right ones and any other characters (a
+// mark stays with its letter).
+QStringList DirectionRuns(const QString& text)
+{
+    const auto kind = [](QChar c) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+            return 0;
+        case QChar::DirL:
+            return 1;
+        default:
+            return 2;
+        }
+    };
+    QStringList runs;
+    int last = -1;
+    for (const QChar c : Unspaced(text)) {
+        const int k = c.direction() == QChar::DirNSM && last >= 0 ? last : kind(c);
+        if (k != last || runs.isEmpty())
+            runs << QString();
+        runs.back() += c;
+        last = k;
+    }
+    return runs;
+}
 
 class PDFScripts : public PDFDocumentTest {
 protected:
-    Written Write(const QString& text, bool ansi = false)
+    // `amongLatin`: on a page that reads left to right, as the document's
+    // pages do, with a line of Latin letters in white below the text (a
+    // reader takes a page of mostly right-to-left letters for one that
+    // reads from the right).
+    Written Write(const QString& text, bool ansi = false, const std::string& font = "Helvetica",
+                  bool amongLatin = false)
     {
         const QString file = path(QString("text%1.pdf").arg(++documents_));
         auto pdf = makeWriter();
         EXPECT_TRUE(pdf->BeginDoc(file));
-        pdf->Font = {"Helvetica", Points, 0x000080};
+        pdf->Font = {font, Points, 0x000080};
         pdf->NewPage();
         pdf->Content.clear();
         if (ansi)
@@ -43,8 +91,14 @@ protected:
         else
             pdf->TextOut(text, Left, Top);
         Written w{pdf->Content, pdf->TextWidth(text), {}};
+        if (amongLatin) {
+            pdf->Font.Colour = 0xFFFFFF;
+            pdf->TextOut(std::string(60, 'x'), Left, Top + 40);
+        }
         EXPECT_TRUE(pdf->EndDoc());
         w.Picture = PdfPagePicture(file, 1, Dpi);
+        w.Found = PdfText(file);
+        w.File = file;
         return w;
     }
 
@@ -59,21 +113,27 @@ protected:
     }
 
     // Checks `text` as written: 1252 text as the font's text, other text as
-    // outlines inside the room of its measured width, never a "?" for a
-    // letter that is not one.
-    void ExpectWrittenWhole(const QString& text)
+    // the glyphs of a carried font inside the room of its measured width,
+    // never a "?" for a letter that is not one, and read back whole.
+    void ExpectWrittenWhole(const QString& text, bool amongLatin = false)
     {
-        const Written w = Write(text);
+        const Written w = Write(text, false, "Helvetica", amongLatin);
         ASSERT_FALSE(w.Picture.isNull());
         if (FitsAnsi(text)) {
-            EXPECT_EQ(w.Content, Write(text, true).Content);
+            EXPECT_EQ(w.Content, Write(text, true, "Helvetica", amongLatin).Content);
         } else {
             EXPECT_EQ(w.Content.find("Tj"), std::string::npos) << w.Content;
             EXPECT_EQ(w.Content.find('('), std::string::npos);
-            EXPECT_NE(w.Content.find(" f \r\n"), std::string::npos);
+            EXPECT_NE(w.Content.find("] TJ"), std::string::npos) << w.Content;
+            EXPECT_EQ(w.Content.find(" f \r\n"), std::string::npos) << "drawn as outlines";
         }
         const int all = DarkPixels(w.Picture, w.Picture.rect());
         EXPECT_EQ(DarkPixels(w.Picture, TextBox(w.Width)), all) << "marks outside the text's room";
+        // Each run of one direction reads back whole; where runs of both
+        // stand on one line, which is read first is the reader's guess.
+        for (const QString& run : DirectionRuns(text))
+            EXPECT_TRUE(Unspaced(w.Found).contains(run))
+                << "found \"" << w.Found.toStdString() << "\" for \"" << text.toStdString() << '"';
     }
 
 private:
@@ -108,6 +168,7 @@ TEST_F(PDFScripts, EachTextShowsAsWritten)
         ExpectWrittenWhole(text);
         const Written w = Write(text);
         EXPECT_EQ(DarkPixels(w.Picture, w.Picture.rect()) > 0, row.marks);
+        EXPECT_EQ(Unspaced(w.Found), Unspaced(text)) << w.Found.toStdString();
         // Drawn as wide as it is measured: its marks reach its last letter.
         if (row.marks && !row.ansi) {
             EXPECT_GT(DarkPixels(w.Picture, TextBox(w.Width).adjusted(int(w.Width * PixelsPerMm * 0.8), 0, 0, 0)), 0);
@@ -145,9 +206,41 @@ TEST_F(PDFScripts, RightToLeftWordsRunFromTheRight)
     EXPECT_LT(ends(last, false), ends(first, false));
 }
 
+// The fonts a document carries hold the glyphs its pages show, not the
+// megabytes of a font of thousands of ideographs.
+TEST_F(PDFScripts, CarriedFontsHoldTheGlyphsShown)
+{
+    const Written w = Write(QString::fromUtf8("日本の絵 שלום Москва"));
+    QProcess fonts;
+    fonts.start("pdffonts", {w.File});
+    ASSERT_TRUE(fonts.waitForFinished(HangGuardMs));
+    const QStringList carried = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n').filter("CID TrueType");
+    ASSERT_FALSE(carried.isEmpty());
+    for (const QString& font : carried) {
+        // The name's tag marks a subset; "yes yes yes": embedded, a subset, with its characters.
+        EXPECT_TRUE(font.contains(QRegularExpression("^[A-Z]{6}\\+\\S+ .*Identity-H\\s+yes\\s+yes\\s+yes")))
+            << font.toStdString();
+    }
+    EXPECT_LT(QFileInfo(w.File).size(), 60000);
+}
+
+// A font that cannot be carried (outlines that are not TrueType): its
+// glyphs are drawn as their outlines and their characters still read back.
+TEST_F(PDFScripts, GlyphsOfAFontNotCarriedStillReadBack)
+{
+    const QString text = QString::fromUtf8("Москва Ωmega");
+    const Written w = Write(text, false, "Nimbus Sans");
+    EXPECT_NE(w.Content.find(" f \r\n"), std::string::npos) << w.Content;
+    EXPECT_NE(w.Content.find("3 Tr"), std::string::npos) << w.Content;
+    const int all = DarkPixels(w.Picture, w.Picture.rect());
+    EXPECT_GT(all, 0);
+    EXPECT_EQ(DarkPixels(w.Picture, TextBox(w.Width)), all) << "marks outside the text's room";
+    EXPECT_TRUE(Unspaced(w.Found).contains(Unspaced(text))) << w.Found.toStdString();
+}
+
 RC_GTEST_FIXTURE_PROP(PDFScripts, GeneratedTextsShowWhole, ())
 {
     const QString text = *GeneratedFileName();
-    ExpectWrittenWhole(text);
+    ExpectWrittenWhole(text, true);
     RC_ASSERT(!::testing::Test::HasFailure());
 }

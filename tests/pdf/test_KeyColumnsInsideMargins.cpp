@@ -7,7 +7,10 @@
 // and every word and every drop of ink of every page of the whole document,
 // as Save PDF File writes it, lies within the margins the user set.
 #include "tests/support/HangGuard.h"
+#include "tests/support/PdfInfo.h"
+#include "platform/PathText.h"
 #include "document/BackStitchSheet.h"
+#include "document/FrontSheet.h"
 #include "document/PaperSize.h"
 #include "document/TextPageRoom.h"
 #include "pdf/PDFDocumentLayout.h"
@@ -859,6 +862,52 @@ TEST_F(KeyColumnsInsideMargins, FrontSheetAndMockupOfLongTitles)
                 QFile::remove(name);
             }
         }
+}
+
+// A title in the Title box's longest form, Latin letters ending in one of
+// another script, and copyright lines of several scripts, on each paper: the
+// front sheet writes them as text a reader finds, within the margins.
+TEST_F(KeyColumnsInsideMargins, FrontSheetTextsOfAnyScriptInsideAndFound)
+{
+    const QString title = QString(47, 'A') + QString::fromUtf8("א");
+    const QString copyright = QString::fromUtf8("Image © Марина Цветаева, שלום עולם, 日本の絵, Ωmega ") +
+                              QString("and Many Long Words ").repeated(6);
+    const auto bare = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("[\\s\u200E\u200F\u202A-\u202E\u2066-\u2069]")));
+        return text;
+    };
+    int file = 0;
+    for (const Paper& paper : {Papers[0], Papers[1], Papers[2]})
+        for (const int orientation : {0, 1})
+            for (const double margin : {0.0, 10.0}) {
+                PDFChartFixture chart(300, 168);
+                const pagesizedata size = GetOrientedPaperSize(paper.Type, orientation);
+                chart.Settings.PDFPage = size;
+                printout& d = chart.Definition;
+                d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = margin;
+                d.Title = platform::StoredText(title);
+                d.ImageCopyright = d.ChartCopyright = platform::StoredText(copyright);
+                const std::string where = std::string(paper.Name) + (orientation ? " landscape" : " portrait") +
+                                          " margins " + std::to_string(int(margin));
+                const QString name = path(QString("scripts%1.pdf").arg(file++));
+                auto pdf = makeWriter();
+                SetPDFPaper(*pdf, size);
+                ASSERT_TRUE(pdf->BeginDoc(name));
+                const DocumentSource source = chart.Source();
+                PDFDocument document(*pdf, d, source, chart.Settings);
+                document.WritePDFFrontSheet();
+                ASSERT_TRUE(pdf->EndDoc());
+                // The words keep off the paper's sides, where a printer prints nothing.
+                const double side = std::max(margin, FrontSheetTextInset) * PointsPerMm;
+                for (const Word& w : ExpectEveryPageInsideMargins(name, [&](int) { return WithinMargins(size, d); }, where))
+                    EXPECT_TRUE(w.Left >= side - 0.5 && w.Right <= size.Width * PointsPerMm - side + 0.5)
+                        << where << ": " << w.Text.toStdString() << " from " << w.Left << " to " << w.Right << " pt";
+                const QString found = bare(PdfText(name));
+                EXPECT_TRUE(found.contains(bare(title))) << where << ": " << found.toStdString();
+                for (const char* word : {"Марина", "שלום", "日本の絵", "Ωmega"})
+                    EXPECT_EQ(found.count(QString::fromUtf8(word)), 2) << where << ": " << word;
+                QFile::remove(name);
+            }
 }
 
 TEST_F(KeyColumnsInsideMargins, EveryPageOfTheDocument)

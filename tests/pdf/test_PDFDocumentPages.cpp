@@ -78,8 +78,8 @@ TEST_F(PDFDocumentPages, FrontSheetFillsTheWidthOrHalfTheHeight)
         document.WritePDFFrontSheet();
         EXPECT_TRUE(Has(pdf().Content, c.placement)) << pdf().Content;
         End();
-        // The picture, then the title rendered at 600 dpi as a picture of its own.
-        EXPECT_EQ(pdf().Images.size(), symbols + 2);
+        // The picture; the title is text.
+        EXPECT_EQ(pdf().Images.size(), symbols + 1);
         EXPECT_TRUE(std::any_of(pdf().Fonts.begin(), pdf().Fonts.end(),
                                 [](const resourcelist& f) { return f.BaseFont == "Times-Roman"; }));
     }
