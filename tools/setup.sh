@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6-dev qt6-base-dev-tools
   libemf2svg-dev libwmf-dev fonts-urw-base35 zlib1g-dev libpng-dev libjpeg-dev
   libgtest-dev libbenchmark-dev librapidcheck-dev
-  fonts-liberation2 fonts-dejavu-core
+  fonts-liberation2 fonts-dejavu-core fonts-droid-fallback
   qpdf poppler-utils ccache
   xvfb xauth time openbox icewm fluxbox xfwm4 dbus-daemon x11-utils libxcb1-dev
   cups printer-driver-cups-pdf libcups2-dev
