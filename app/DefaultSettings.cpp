@@ -6,6 +6,7 @@
 #include "platform/FitToText.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
+#include "platform/NumberBox.h"
 #include "platform/FormControls.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -204,7 +205,7 @@ TDefaultSettingsForm::TDefaultSettingsForm(QWidget* owner) : QDialog(owner)
 
     // "Image Conversion Settings"
     auto* conversionBox = new QGroupBox("Image Conversion Settings");
-    ColourSpaceUpDown = new QSpinBox;
+    ColourSpaceUpDown = new platform::NumberBox("number of colour space divisions");
     ColourSpaceUpDown->setRange(1, 100);
     Dithering = new QCheckBox("Dither Converted Image");
     DitherMethodGroup = new QGroupBox(" Dithering Technique to Use ");
@@ -212,7 +213,7 @@ TDefaultSettingsForm::TDefaultSettingsForm(QWidget* owner) : QDialog(owner)
                                                    "Sierra 2-4a", "Ostravellinor Randomised 1",
                                                    "Ostravellinor Randomised 2", "Custom Dither (Very Advanced)"});
     MergeColours = new QCheckBox("Merge Colours with fewer than");
-    MergeCountUpDown = new QSpinBox;
+    MergeCountUpDown = new platform::NumberBox("number of stitches to merge below");
     MergeCountUpDown->setRange(2, 25);
     BlendCheckBox = new QCheckBox("Blend Colours");
     BlendPreferenceGroup = new QGroupBox(" Blending: Preference for Solid Colours ");
@@ -348,6 +349,13 @@ void TDefaultSettingsForm::FormCreate()
 
 void TDefaultSettingsForm::OKButtonClick()
 {
+    // The numbers the boxes show are the ones stored: one the user was just
+    // told was taken for what was typed is shown first, until OK again.
+    bool corrected = false;
+    for (platform::NumberBox* box : {ColourSpaceUpDown, MergeCountUpDown})
+        corrected |= box->TakeTyped();
+    if (corrected)
+        return;
     platform::IniFile ini(platform::SettingsFilePath());
     // Every key in one write of the whole file: a save the disk refuses
     // leaves the old settings whole and the dialog open.

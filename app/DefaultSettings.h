@@ -15,8 +15,10 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
-class QSpinBox;
 class QToolButton;
+namespace platform {
+class NumberBox;
+}
 
 class TDefaultSettingsForm : public QDialog {
     Q_OBJECT
@@ -56,11 +58,11 @@ public:
     QComboBox* ChartFontSize = nullptr;
     QPushButton* MarginsButton = nullptr;
     // "Image Conversion Settings"
-    QSpinBox* ColourSpaceUpDown = nullptr;   // colour space divisions
+    platform::NumberBox* ColourSpaceUpDown = nullptr;   // colour space divisions
     QCheckBox *Dithering = nullptr, *MergeColours = nullptr, *BlendCheckBox = nullptr, *AutoUpdate = nullptr;
     QGroupBox *DitherMethodGroup = nullptr, *BlendPreferenceGroup = nullptr;
     QButtonGroup *DitherButtons = nullptr, *PreferenceButtons = nullptr;
-    QSpinBox* MergeCountUpDown = nullptr;   // colours with fewer stitches than this merge
+    platform::NumberBox* MergeCountUpDown = nullptr;   // colours with fewer stitches than this merge
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
     QToolButton* ResetButton = nullptr;
 

@@ -5,6 +5,7 @@
 #include "app/GraphDetails.h"
 #include "app/StitchForm.h"
 #include "app/UsedThreadKey.h"
+#include "common/FileBounds.h"
 #include "conversion/ThreadConversion.h"
 #include "threads/PictureView.h"
 #include "platform/Ansi.h"
@@ -242,6 +243,13 @@ void TPlanForm::ColourReduction1Click()
             OriginalImage.OffsetX = frame.left();
             OriginalImage.OffsetY = frame.top();
             OriginalImage.Saved = false;
+        } else if (OriginalImage.Loaded && !dialog.Pasted && W > 0 && converted.Width() != W) {
+            // The new chart covers the part of the picture the old one did,
+            // in stitches of another size: a stitch covers as many more or
+            // fewer pixels of the high-resolution picture, and the chart's
+            // corner stays where it lies on it.
+            OriginalImage.ScaleFactor = std::min(OriginalImage.ScaleFactor * W / converted.Width(),
+                                                 LargestScaleFactor);
         }
         // A pasted picture is no part of the original.
         if (dialog.Pasted)

@@ -115,7 +115,10 @@ void TPlanForm::OpenFlossRange(QAction* item)
         ChartSettings::WriteCurrentRange(ini, t);
     }
     LoadThreadRange();
-    ChartModified = true;
+    // Without a chart the range is only a setting, already stored: there is
+    // nothing to save.
+    if (!ChartPicture().Empty())
+        ChartModified = true;
     AfterPictureChanged();
 }
 

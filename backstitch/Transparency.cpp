@@ -153,6 +153,8 @@ void TTransparencyForm::CreateControls()
     auto* scaleRow = new QHBoxLayout;
     ChartScaleEdit = new QLineEdit("1.0", left);
     ChartScaleSpin = new UpDown(-19, 1000, 0, left);
+    // The scale typed is the field's own; its Up and Down keys still step the arrows.
+    ChartScaleSpin->TakeArrowKeysOf(ChartScaleEdit);
     SetHint(ChartScaleEdit, "Scale Chart Image");
     SetHint(ChartScaleSpin, "Scale Chart Image");
     scaleRow->addWidget(ChartScaleEdit);
@@ -269,6 +271,7 @@ void TTransparencyForm::CreateControls()
     connect(NudgeUpButton, &QToolButton::clicked, this, &TTransparencyForm::NudgeUpClick);
     connect(NudgeDownButton, &QToolButton::clicked, this, &TTransparencyForm::NudgeDownClick);
     connect(ChartScaleEdit, &QLineEdit::textChanged, this, &TTransparencyForm::ChartScaleEditChange);
+    connect(ChartScaleEdit, &QLineEdit::editingFinished, this, &TTransparencyForm::ChartScaleEditDone);
     connect(ViewScaleEdit, &QLineEdit::textChanged, this, &TTransparencyForm::ViewScaleEditChange);
     connect(FixButton, &QPushButton::clicked, this, &TTransparencyForm::FixButtonClick);
     connect(AddStitchesButton, &QPushButton::clicked, this, &TTransparencyForm::AddStitchesButtonClick);
@@ -633,13 +636,19 @@ void TTransparencyForm::ChartScaleEditChange()
     double value = 1.0;
     if (!text.empty() && !platform::TryStrToFloat(text, value))
         return;
-    if (value < MinimumChartScale) {
-        value = MinimumChartScale;
-        const QSignalBlocker block(ChartScaleEdit);
-        ChartScaleEdit->setText(ChartScaleText(MinimumChartScale));
-    }
-    ChartScale = value;
+    // A scale below the least is drawn at the least while it is typed (the
+    // "0" of "0.5"); the field shows the least once the number is complete.
+    ChartScale = std::max(value, MinimumChartScale);
     ComposeTransparencyView();
+}
+
+void TTransparencyForm::ChartScaleEditDone()
+{
+    double value = 1.0;
+    if (platform::TryStrToFloat(platform::ToAnsi(ChartScaleEdit->text()), value) && value < MinimumChartScale) {
+        const QSignalBlocker block(ChartScaleEdit);
+        ChartScaleEdit->setText(ChartScaleText(ChartScale));
+    }
 }
 
 void TTransparencyForm::NudgeSpinClick()

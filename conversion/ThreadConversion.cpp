@@ -11,6 +11,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/NumberBox.h"
 #include "platform/Numbers.h"
 #include "platform/FitToText.h"
 #include "platform/GroupTitle.h"
@@ -182,6 +183,9 @@ void TThreadConversionForm::CreateControls()
         Hint(e, "Size of Picture");
         e->setValidator(new QIntValidator(1, 99999, e));
     }
+    // Enter on a number the box does not take is the box's, not OK's.
+    for (QLineEdit* e : {ImageWidth, ImageHeight})
+        platform::TakeNumberOnEnter(e, [this, e] { return TakeTypedNumber(e); });
     StitchCount = new QComboBox(p);
     StitchCount->addItems({"6ct", "7ct", "8ct", "9ct", "10ct", "11ct", "12ct", "13ct", "14ct", "15ct", "16ct",
                            "18ct", "20ct", "22ct", "25ct", "28ct", "30ct", "32ct", "36ct", "40ct"});
@@ -192,6 +196,8 @@ void TThreadConversionForm::CreateControls()
     MergeColours->setGeometry(8, 146, 190, 22);
     MergeThresholdEdit = forms::Edit(p, 198, 146, 26, "3");
     MergeThresholdUpDown = new UpDown(2, 25, 2, p);
+    MergeThresholdUpDown->TakeArrowKeysOf(MergeThresholdEdit);
+    platform::TakeNumberOnEnter(MergeThresholdEdit, [this] { return TakeTypedNumber(MergeThresholdEdit); });
     MergeThresholdUpDown->setGeometry(224, 146, 18, 22);
     Caption(p, "Stitches", 198, 170);
     Dithering = new QCheckBox("Dither Converted Image", p);
@@ -967,6 +973,9 @@ void TThreadConversionForm::ShowBlendColourCount()
 
 void TThreadConversionForm::OKButtonClick()
 {
+    for (QLineEdit* box : {ImageWidth, ImageHeight, MergeThresholdEdit})
+        if (TakeTypedNumber(box))
+            return;
     // OK before any conversion has run converts first: a refusal then has its reason.
     if (!converted_ && ConversionRefusal.isEmpty())
         RunConversion();

@@ -7,6 +7,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/FitToText.h"
+#include "platform/NumberBox.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include "platform/UpDown.h"
@@ -119,6 +120,10 @@ void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bo
     // A size typed past the picture's own is taken as the picture's size,
     // shown as such, and the user told: the box never shows a size the
     // conversion does not make.
+    // A number below one stitch is not complete: it is taken, and the user
+    // told, on Enter or OK (TakeTypedNumber), and converts nothing meanwhile.
+    if (!text.empty() && value < 1)
+        return;
     const bool pastPicture = !text.empty() && value > own;
     value = std::clamp(value, 1.0, own);
     const int64_t typed = int64_t(std::trunc(value)), derived = int64_t(std::trunc(across * value / own + 0.5));
@@ -147,6 +152,38 @@ void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bo
     }
     StitchCountChange();
     UpdateButtonClick(changed);
+}
+
+bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
+{
+    if (!box->isEnabled())
+        return false;
+    const bool merge = box == MergeThresholdEdit, width = box == ImageWidth;
+    const QSize source(OriginalPicture->Picture.Width(), OriginalPicture->Picture.Height());
+    const int least = merge ? 2 : 1;
+    const int largest = merge ? 25 : width ? source.width() : source.height();
+    bool read = false;
+    const qlonglong typed = box->text().trimmed().toLongLong(&read);
+    if (read && typed >= least)
+        return false;
+    // What the conversion takes for the box: the least for a number below
+    // it; for an empty box the merge number in use, or the picture's own
+    // size as far as the memory beside the chart holds it.
+    int taken = least;
+    if (!read && merge) {
+        taken = MergeThreshold;
+    } else if (!read) {
+        const QSize whole = SizeWithinBudget(source, source);
+        taken = width ? whole.width() : whole.height();
+    }
+    box->setText(QString::number(taken));
+    if (merge)
+        MergeThresholdEditChange();
+    else
+        SizeChanged(box, width ? ImageHeight : ImageWidth, width);
+    platform::TellNumberTaken(box, merge ? "number of stitches to merge below" : width ? "width" : "height", true,
+                              QString::number(least), QString::number(largest), QString::number(taken));
+    return true;
 }
 
 void TThreadConversionForm::ImageWidthChange()

@@ -5,6 +5,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/Numbers.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
 #include "threads/PictureView.h"
@@ -17,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 constexpr int DesignWidth = 406;
@@ -37,13 +39,27 @@ int UnitDecimals(int32_t units)
 bool MarginsWithinBounds(std::initializer_list<MarginEntry> margins, double unitFactor, int decimals,
                          const char* unitName)
 {
+    const auto shown = [&](double millimetres) {
+        return platform::FromAnsi(FloatToFixed(decimals, millimetres / unitFactor));
+    };
     for (const MarginEntry& m : margins) {
-        if (bounds::Margin.Holds(m.Millimetres))
+        double typed = 0;
+        const bool number = platform::TryStrToFloatAny(platform::ToAnsi(m.Edit->text().trimmed()), typed);
+        if (number && bounds::Margin.Holds(m.Millimetres))
             continue;
-        platform::MessageBox(QString("The %1 must be from 0 to %2 %3: no paper is larger.")
-                                 .arg(m.Name)
-                                 .arg(platform::FromAnsi(FloatToFixed(decimals, bounds::Margin.High / unitFactor)))
-                                 .arg(unitName),
+        // The margin taken is the one the edit shows, whatever the edit's
+        // change would make of its rounded text.
+        m.Millimetres = std::clamp(m.Millimetres, 0.0, bounds::Margin.High);
+        {
+            const QSignalBlocker quiet(m.Edit);
+            m.Edit->setText(shown(m.Millimetres));
+        }
+        const QString rule = number ? QString("The %1 must be from 0 to %2 %3: no paper is larger. It is set to %4.")
+                                    : QString("The %1 must be a number from 0 to %2 %3. It is set to %4.");
+        platform::MessageBox(rule.arg(m.Name)
+                                 .arg(shown(bounds::Margin.High))
+                                 .arg(unitName)
+                                 .arg(shown(m.Millimetres)),
                              m.Edit->window()->windowTitle(), platform::MB_OK | platform::MB_ICONERROR);
         m.Edit->setFocus();
         m.Edit->selectAll();
@@ -120,12 +136,15 @@ TMarginSetForm::TMarginSetForm(QWidget* owner) : QDialog(owner)
     connect(HelpButton, &QPushButton::clicked, this, &TMarginSetForm::HelpButtonClick);
     connect(OKButton, &QPushButton::clicked, this, [this] {
         const int32_t units = Printout.DisplayUnits;
-        if (MarginsWithinBounds({{"top margin", Printout.TopMargin, Top},
-                                 {"bottom margin", Printout.BottomMargin, Bottom},
-                                 {"left margin", Printout.LeftMargin, Left},
-                                 {"right margin", Printout.RightMargin, Right}},
-                                UnitFactor(units), UnitDecimals(units), units == 1 ? "inches" : "cm") &&
-            MarginsLeaveRoom(MarginProblem ? MarginProblem(Printout) : QString(), Top))
+        if (!MarginsWithinBounds({{"top margin", Printout.TopMargin, Top},
+                                  {"bottom margin", Printout.BottomMargin, Bottom},
+                                  {"left margin", Printout.LeftMargin, Left},
+                                  {"right margin", Printout.RightMargin, Right}},
+                                 UnitFactor(units), UnitDecimals(units), units == 1 ? "inches" : "cm")) {
+            DrawMarginPreview();   // the margin taken
+            return;
+        }
+        if (MarginsLeaveRoom(MarginProblem ? MarginProblem(Printout) : QString(), Top))
             done(platform::mrOk);
     });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });

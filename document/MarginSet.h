@@ -17,12 +17,14 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-// Whether each named margin (mm) lies within the margins any paper allows;
-// tells the user of the first that does not, in the units shown (mm per
-// unit, decimals shown, unit name), and gives it the focus.
+// Whether each named margin (mm) is a number its edit shows and lies within
+// the margins any paper allows. The first that is not becomes the nearest
+// margin allowed (or the margin taken for a text that is no number), its edit
+// shows it, and the user is told, in the units shown (mm per unit, decimals
+// shown, unit name); the edit gets the focus.
 struct MarginEntry {
     const char* Name;
-    double Millimetres;
+    double& Millimetres;
     QLineEdit* Edit;
 };
 bool MarginsWithinBounds(std::initializer_list<MarginEntry> margins, double unitFactor, int decimals,

@@ -98,12 +98,17 @@ TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
     connect(ResolutionButtons, &QButtonGroup::idClicked, this, &TPageSizeForm::ResolutionClick);
     connect(OKButton, &QPushButton::clicked, this, [this] {
         const QString unit = Units->currentText();
-        if (MarginsWithinBounds({{"left margin", LeftMargin, LeftEdit},
-                                 {"right margin", RightMargin, RightEdit},
-                                 {"top margin", TopMargin, TopEdit},
-                                 {"bottom margin", BottomMargin, BottomEdit}},
-                                UnitFactor(), 2, unit == "inches" ? "inches" : unit == "mm" ? "mm" : "cm") &&
-            MarginsLeaveRoom(PaperProblem(), LeftEdit))
+        if (!MarginsWithinBounds({{"left margin", LeftMargin, LeftEdit},
+                                  {"right margin", RightMargin, RightEdit},
+                                  {"top margin", TopMargin, TopEdit},
+                                  {"bottom margin", BottomMargin, BottomEdit}},
+                                 UnitFactor(), 2, unit == "inches" ? "inches" : unit == "mm" ? "mm" : "cm")) {
+            // The page shows the margin taken.
+            ShowMarginTexts = false;
+            ShowPageSize();
+            return;
+        }
+        if (MarginsLeaveRoom(PaperProblem(), LeftEdit))
             done(platform::mrOk);
     });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });

@@ -2,6 +2,7 @@
 #include "platform/Dialogs.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace platform {
 
@@ -32,7 +33,44 @@ protected:
     }
 };
 
+// Runs its edit's `take` on Enter, ahead of the edit and the dialog.
+class EnterTaker : public QObject {
+public:
+    EnterTaker(QLineEdit* edit, std::function<bool()> take) : QObject(edit), take_(std::move(take))
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return (key == Qt::Key_Return || key == Qt::Key_Enter) && take_();
+    }
+
+private:
+    std::function<bool()> take_;
+};
+
 }   // namespace
+
+void TakeNumberOnEnter(QLineEdit* edit, std::function<bool()> take)
+{
+    new EnterTaker(edit, std::move(take));
+}
+
+void TellNumberTaken(QLineEdit* edit, const QString& what, bool whole, const QString& low, const QString& high,
+                     const QString& taken)
+{
+    edit->setText(taken);
+    MessageBox(QStringLiteral("The %1 is a %2 from %3 to %4: it is set to %5.")
+                   .arg(what, whole ? "whole number" : "number", low, high, taken),
+               "Warning", MB_OK | MB_ICONWARNING);
+    edit->setFocus();
+    edit->selectAll();
+}
 
 NumberBox::NumberBox(const QString& what, QWidget* parent) : QSpinBox(parent), what_(what)
 {
@@ -89,6 +127,17 @@ void NumberBox::fixup(QString& text) const
     if (const std::optional<int> end = EndPassed(text)) {
         text = prefix() + QString::number(*end) + suffix();
         taken_ = end;
+        return;
+    }
+    // An emptied box keeps the number it had.
+    QString number = text;
+    if (number.startsWith(prefix()))
+        number.remove(0, prefix().size());
+    if (number.endsWith(suffix()))
+        number.chop(suffix().size());
+    if (!isReadOnly() && number.trimmed().isEmpty()) {
+        text = prefix() + QString::number(value()) + suffix();
+        taken_ = value();
         return;
     }
     QSpinBox::fixup(text);

@@ -5,11 +5,15 @@
 // focus leaving the box, or the dialog reading it) it becomes the end it went
 // past, and the user is told why: a width of 2500 typed into a box that goes
 // to 2000 never stays as 250, and the dialog uses the number the box shows.
+// An emptied box keeps the number it had, and the user is told so.
 // Enter, or a click on OK, that brought such a warning goes no further: the
 // dialog stays open on the number taken, for the user to see before pressing
 // OK again.
 #include <QSpinBox>
+#include <functional>
 #include <optional>
+
+class QLineEdit;
 
 namespace platform {
 
@@ -47,5 +51,17 @@ private:
     // the focus from the box and gives it back while the key is handled.
     int tellings_ = 0;
 };
+
+// The same for a number typed into a line edit: the edit keeps what is
+// typed, and its dialog reads the number as complete with `take`, on Enter in
+// the edit and before OK. `take` returns true when it told the user of a
+// number taken (with TellNumberTaken): Enter then goes no further.
+void TakeNumberOnEnter(QLineEdit* edit, std::function<bool()> take);
+// Shows `taken` in `edit` in place of a number typed that was not one from
+// `low` to `high` (or no number), tells the user so, and gives the edit the
+// focus.
+// A whole number when `whole`.
+void TellNumberTaken(QLineEdit* edit, const QString& what, bool whole, const QString& low, const QString& high,
+                     const QString& taken);
 
 }   // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/UpDown.h"
+#include <QKeyEvent>
 #include <QLineEdit>
 
 UpDown::UpDown(int minimum, int maximum, int position, QWidget* parent) : QSpinBox(parent)
@@ -23,6 +24,29 @@ void UpDown::SetPosition(int value, bool limit)
 void UpDown::SetAssociate(QLineEdit* edit)
 {
     associate_ = edit;
+    TakeArrowKeysOf(edit);
+}
+
+void UpDown::TakeArrowKeysOf(QLineEdit* edit)
+{
+    if (keysFrom_)
+        keysFrom_->removeEventFilter(this);
+    keysFrom_ = edit;
+    if (edit)
+        edit->installEventFilter(this);
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != keysFrom_ || event->type() != QEvent::KeyPress || !isEnabled())
+        return QSpinBox::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down)
+        return false;
+    Click(key->key() == Qt::Key_Up ? 1 : -1);
+    return true;
 }
 
 void UpDown::ShowInAssociate()

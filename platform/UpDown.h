@@ -22,7 +22,11 @@ public:
     void Step(int delta) { SetPosition(Position() + delta); }
     int Minimum() const { return minimum(); }
     int Maximum() const { return maximum(); }
+    // The edit that shows the position; its Up and Down keys step the arrows.
     void SetAssociate(QLineEdit* edit);
+    // Up and Down pressed in `edit` click the arrows, as in an edit bound to
+    // its arrows on the desktop, whether or not the edit shows the position.
+    void TakeArrowKeysOf(QLineEdit* edit);
 
     // An arrow click: +1 for up, -1 for down.
     void Click(int direction);
@@ -33,10 +37,12 @@ protected:
     // Both arrows always answer, as the handler runs on every click even at
     // an end of the range.
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowInAssociate();
 
     std::optional<int> outside_;
     QLineEdit* associate_ = nullptr;
+    QLineEdit* keysFrom_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormControls.h"
 #include "platform/InputFile.h"
+#include "platform/NumberBox.h"
 #include "platform/Numbers.h"
 #include "platform/SaveName.h"
 #include "platform/Shell.h"
@@ -132,9 +133,9 @@ TAddThreadRangeForm::TAddThreadRangeForm(QWidget* owner) : QDialog(owner)
 
     RangeSwatches->OnMouseMove = [this](int x, int y) { RangeSwatchesMouseMove(x, y); };
     BlendSwatches->OnMouseMove = [this](int x, int y) { BlendSwatchesMouseMove(x, y); };
-    connect(MaxHueAngleEdit, &QLineEdit::textChanged, this, &TAddThreadRangeForm::MaxHueAngleChange);
-    connect(MaxSaturationEdit, &QLineEdit::textChanged, this, [this] { MaxDifferenceChange(MaxSaturationEdit); });
-    connect(MaxBrightnessEdit, &QLineEdit::textChanged, this, [this] { MaxDifferenceChange(MaxBrightnessEdit); });
+    // A limit is kept as typed until it is complete: Enter in it is the limit's.
+    for (QLineEdit* limit : {MaxHueAngleEdit, MaxSaturationEdit, MaxBrightnessEdit})
+        platform::TakeNumberOnEnter(limit, [this] { return TakeTypedLimits(); });
     connect(CalculateButton, &QPushButton::clicked, this, &TAddThreadRangeForm::CalculateButtonClick);
     connect(OKButton, &QPushButton::clicked, this, &TAddThreadRangeForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
@@ -252,6 +253,8 @@ void TAddThreadRangeForm::CalculateBlends()
 
 void TAddThreadRangeForm::CalculateButtonClick()
 {
+    if (TakeTypedLimits())
+        return;
     CalculateBlends();
     BlendCountLabel->setText("Number of Blends = " + QString::number(Blends.size()));
     DrawBlendSwatches();
@@ -308,27 +311,33 @@ void TAddThreadRangeForm::BlendSwatchesMouseMove(int x, int y)
     ShowHintInStatusBar(hint);
 }
 
-void TAddThreadRangeForm::clampEdit(QLineEdit* edit, double def, double low, double high)
+bool TAddThreadRangeForm::TakeTypedLimit(QLineEdit* edit, const QString& what, double whenNoNumber, double low,
+                                         double high)
 {
-    const double typed = AnsiToFloatDef(platform::ToAnsi(edit->text()), def);
-    const double value = std::clamp(typed, low, high);
-    if (value != typed)
-        edit->setText(platform::FromAnsi(platform::FloatToStr(value)));
+    double typed = 0;
+    const bool number = platform::TryStrToFloatAny(platform::ToAnsi(edit->text().trimmed()), typed);
+    if (number && typed >= low && typed <= high)
+        return false;
+    const double taken = number ? std::clamp(typed, low, high) : whenNoNumber;
+    const auto shown = [](double value) { return platform::FromAnsi(platform::FloatToStr(value)); };
+    platform::TellNumberTaken(edit, what, false, shown(low), shown(high), shown(taken));
+    return true;
 }
 
-void TAddThreadRangeForm::MaxHueAngleChange()
+bool TAddThreadRangeForm::TakeTypedLimits()
 {
-    // The floor is 0.1 degrees.
-    clampEdit(MaxHueAngleEdit, 45.0, 0.1, 180.0);
-}
-
-void TAddThreadRangeForm::MaxDifferenceChange(QLineEdit* sender)
-{
-    clampEdit(sender, 0.26, 0.01, 1.0);
+    // A limit that is no number is the generator's own default; the hue
+    // angle's floor is 0.1 degrees.
+    const BlendLimits defaults = BlendLimitsFromTexts("", "", "");
+    return TakeTypedLimit(MaxHueAngleEdit, "largest hue angle", defaults.MaxHueAngle, 0.1, 180.0) ||
+           TakeTypedLimit(MaxSaturationEdit, "largest saturation difference", defaults.MaxSaturationDifference, 0.01, 1.0) ||
+           TakeTypedLimit(MaxBrightnessEdit, "largest brightness difference", defaults.MaxBrightnessDifference, 0.01, 1.0);
 }
 
 void TAddThreadRangeForm::OKButtonClick()
 {
+    if (TakeTypedLimits())
+        return;
     const platform::TextLines blendFile = BlendFileText(RangeFile, Blends);
     // A blend file larger than the range loader reads would be written for nothing.
     if (!blendFile.FitsIn(text_bounds::Blends)) {

@@ -44,8 +44,11 @@ public:
     void CalculateButtonClick();
     void RangeSwatchesMouseMove(int x, int y);
     void BlendSwatchesMouseMove(int x, int y);
-    void MaxHueAngleChange();
-    void MaxDifferenceChange(QLineEdit* sender);
+    // Reads the blend limits as complete numbers (Enter in a limit, Calculate,
+    // Register): a limit past its range becomes the end it went past, one that
+    // is no number the generator's default, shown in its edit, and the user is
+    // told. True when the user was told: the command goes no further.
+    bool TakeTypedLimits();
     void OKButtonClick();
     void HelpButtonClick();
     // The status bar shows a blank and the long part of the hint.
@@ -69,6 +72,6 @@ protected:
 private:
     void PlaceBlendPanel();
     void setHint(QWidget* control, const QString& hint);
-    void clampEdit(QLineEdit* edit, double def, double low, double high);
+    bool TakeTypedLimit(QLineEdit* edit, const QString& what, double whenNoNumber, double low, double high);
     QScrollArea *scroll2_ = nullptr, *scroll3_ = nullptr;
 };

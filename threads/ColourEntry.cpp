@@ -5,6 +5,7 @@
 #include "platform/Ansi.h"
 #include "platform/AnsiField.h"
 #include "platform/Dialogs.h"
+#include "platform/NumberBox.h"
 #include "platform/Numbers.h"
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace {
 QLineEdit* LabelledEdit(QWidget* parent, const QString& caption, int x, int y, int width, const QString& text)
@@ -51,7 +53,12 @@ TColourEntryForm::TColourEntryForm(QWidget* owner) : QDialog(owner)
     for (QLineEdit* e : {Red, Green, Blue})
         connect(e, &QLineEdit::textChanged, this, [this, e] { RgbEditChange(e); });
     connect(UseLastColourItem, &QAction::triggered, this, &TColourEntryForm::UseLastColourClick);
-    connect(OKButton, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    for (QLineEdit* e : {Red, Green, Blue})
+        platform::TakeNumberOnEnter(e, [this] { return TakeTypedColours(); });
+    connect(OKButton, &QPushButton::clicked, this, [this] {
+        if (!TakeTypedColours())
+            done(platform::mrOk);
+    });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
     RgbSwatch->SetColour(MakeColour(255, 255, 255));
 }
@@ -69,6 +76,20 @@ void TColourEntryForm::RgbEditChange(QLineEdit* sender)
         sender->setText(v < 0 ? "0" : "255");
     }
     RgbSwatch->SetColour(MakeColour(value(Red), value(Green), value(Blue)));
+}
+
+bool TColourEntryForm::TakeTypedColours()
+{
+    const std::pair<QLineEdit*, const char*> channels[] = {{Red, "red"}, {Green, "green"}, {Blue, "blue"}};
+    for (const auto& [edit, what] : channels) {
+        // A number past either end is shown as that end as it is typed.
+        int typed = 0;
+        if (platform::TryStrToInt(platform::ToAnsi(edit->text()), typed))
+            continue;
+        platform::TellNumberTaken(edit, what, true, "0", "255", QString::number(value(edit)));
+        return true;
+    }
+    return false;
 }
 
 void TColourEntryForm::UseLastColourClick()

@@ -20,6 +20,9 @@ public:
     // 0..255 (a text that is not a whole number counts as 255 and stays as
     // typed), then the swatch shows the three values.
     void RgbEditChange(QLineEdit* sender);
+    // Reads R, G and B as complete numbers (Enter in one, OK): one that is
+    // no number is taken as 255, shown, and the user told. True when told.
+    bool TakeTypedColours();
     // "Use colour from last window".
     void UseLastColourClick();
     // Makes LastColourMenu the form's pop-up menu, as the caller does.

@@ -9,6 +9,7 @@
 #include "tests/support/Photograph.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include "threads/FabricSelection.h"
 #include "threads/PictureView.h"
 #include <QAction>
@@ -211,6 +212,52 @@ TEST_F(ConvertCommandsTest, AcceptedConversionMakesTheHighResPictureAndRevertUnd
     EXPECT_EQ(form->OriginalImage.OffsetY, 0);
     EXPECT_EQ(form->CropOffsetX, 0);
     EXPECT_TRUE(form->ProjectModified);
+}
+
+// The high-resolution picture's scale follows the chart through every
+// conversion of it, not only the first: a chart made one stitch wide and
+// then converted again to 300 stitches maps each stitch onto two pixels of
+// the 600-pixel picture, and both project formats keep that.
+TEST_F(ConvertCommandsTest, TheHighResScaleFollowsEachConversion)
+{
+    form->SystemDialogues = true;
+    const auto convertTo = [this](const char* width) {
+        dialogs.Modal([width](QDialog& d) {
+            auto& c = dynamic_cast<TThreadConversionForm&>(d);
+            TypeInto(c.ImageWidth, width);
+            c.OKButton->click();
+            return c.result();
+        });
+    };
+    // The picture opened converts at once.
+    const QString path = folder.file("patches.png");
+    ASSERT_TRUE(Patches(600, 400).Image().save(path));
+    dialogs.OpenFile(path);
+    convertTo("1");
+    form->OpenChartImageItem->trigger();
+    ASSERT_EQ(form->ChartPicture().Width(), 1);
+    EXPECT_DOUBLE_EQ(form->OriginalImage.ScaleFactor, 600.0);
+    convertTo("300");
+    form->ColourReduction1->trigger();
+    ASSERT_EQ(form->ChartPicture().Width(), 300);
+    EXPECT_DOUBLE_EQ(form->OriginalImage.ScaleFactor, 2.0);
+    EXPECT_EQ(form->OriginalImage.OffsetX, 0);
+
+    dialogs.SaveFile(folder.file("Scaled.bmp"));
+    MenuCommand(*form, "File|Save Chart Image As")->trigger();
+    dialogs.SaveFile(folder.file("Scaled.bsb"));
+    MenuCommand(*form, "File|Save Project File")->trigger();
+    EXPECT_TRUE(dialogs.messages().empty());
+    for (const char* file : {"Scaled.bs", "Scaled.bsb"}) {
+        SCOPED_TRACE(file);
+        TPlanForm reopened;
+        reopened.SystemDialogues = true;
+        dialogs.OpenFile(folder.file(file));
+        MenuCommand(reopened, "File|Open Project File")->trigger();
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_TRUE(reopened.OriginalImage.Loaded);
+        EXPECT_DOUBLE_EQ(reopened.OriginalImage.ScaleFactor, 2.0);
+    }
 }
 
 TEST_F(ConvertCommandsTest, FabricCommands)

@@ -10,6 +10,7 @@
 #include "document/MarginSet.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/NumberBox.h"
 #include "platform/TextLines.h"
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 // range list menu, registering, de-registering and the range editor commands.
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include "app/StitchForm.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
@@ -98,10 +99,20 @@ TEST_F(RangeCommandsTest, ChoosingARangeLoadsItAndRebuildsTheKey)
     EXPECT_FALSE(form->ChartModified);
     EXPECT_FALSE(ini.ValueExists("ThreadSettings", "CurrentRange"));
 
+    // Without a chart the range is only a setting: opening a picture next asks nothing.
     const size_t cotton = form->Catalogue.RangeThreads.size();
-    form->OpenFlossRange(RangeItem(1));
+    const QString ranges = "Settings|Floss Type|Choose Floss Range|";
+    MenuCommand(*form, ranges + "DMC Monochrome Floss")->trigger();
     EXPECT_EQ(form->Catalogue.CurrentRange, 1);
     EXPECT_EQ(ini.ReadInteger("ThreadSettings", "CurrentRange", 0), 1);
+    form->SystemDialogues = true;
+    dialogs.OpenFile(QString());
+    MenuCommand(*form, "File|Open Chart Image")->trigger();
+    EXPECT_TRUE(dialogs.messages().empty());
+    // A chart's key follows the range: that is a change to save.
+    form->ChartPicture() = platform::Bitmap(4, 4);
+    MenuCommand(*form, ranges + "DMC Cotton Floss")->trigger();
+    MenuCommand(*form, ranges + "DMC Monochrome Floss")->trigger();
     EXPECT_TRUE(form->ChartModified);
     EXPECT_LT(form->Catalogue.RangeThreads.size(), cotton);
     form->ChooseRangeMenuPopup();

@@ -5,6 +5,7 @@
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/RestoreStitches.h"
 #include "backstitch/StatusPanels.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include "threads/ThreadColourDelegate.h"
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -85,8 +87,15 @@ TEST_F(TransparencyFormTest, CoordinatesAndThePointerPosition)
 
 TEST_F(TransparencyFormTest, ScaleAndNudgeControls)
 {
-    form->ChartScaleEdit->setText("0");
+    // The "0" of "0.5" is kept while it is typed; a scale below the least,
+    // once complete, is shown as the least.
+    TypeInto(form->ChartScaleEdit, "0.5");
+    EXPECT_EQ(form->ChartScaleEdit->text(), "0.5");
+    EXPECT_DOUBLE_EQ(form->ChartScale, 0.5);
+    TypeInto(form->ChartScaleEdit, "0");
     EXPECT_DOUBLE_EQ(form->ChartScale, 0.01);
+    EXPECT_EQ(form->ChartScaleEdit->text(), "0");
+    QTest::keyClick(form->ChartScaleEdit, Qt::Key_Return);
     EXPECT_EQ(form->ChartScaleEdit->text(), "0.01");
     form->ChartScaleEdit->setText("");
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.0);
@@ -97,6 +106,14 @@ TEST_F(TransparencyFormTest, ScaleAndNudgeControls)
     form->ChartScaleSpin->Click(1);   // the up-down sets the scale from its own position
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.05);
     EXPECT_EQ(form->ChartScaleEdit->text(), "1.05");
+    // The Up and Down keys in the field step the arrows.
+    TypeInto(form->ChartScaleEdit, "1.3");
+    QTest::keyClick(form->ChartScaleEdit, Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(form->ChartScale, 1.1);
+    EXPECT_EQ(form->ChartScaleEdit->text(), "1.1");
+    QTest::keyClick(form->ChartScaleEdit, Qt::Key_Down);
+    QTest::keyClick(form->ChartScaleEdit, Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(form->ChartScale, 1.0);
     for (int i = 0; i < 30; ++i)
         form->ChartScaleSpin->Click(-1);
     EXPECT_GT(form->ChartScale, 0);

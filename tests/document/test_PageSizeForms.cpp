@@ -168,7 +168,7 @@ TEST(MarginDialogs, LimitIsTheLargestPapersSide)
 
 // Both margin dialogs take any margin up to the largest paper's side (a
 // 150 mm margin on A0) and refuse a larger or negative one at OK, saying
-// which and how large it may be, in the units shown.
+// which, how large it may be and the margin taken, in the units shown.
 TEST(MarginDialogs, RefuseMarginsNoPaperHolds)
 {
     struct Case {
@@ -177,8 +177,8 @@ TEST(MarginDialogs, RefuseMarginsNoPaperHolds)
     } cases[] = {
         {"15", ""},
         {"141.4", ""},
-        {"141.5", "The left margin must be from 0 to 141.40 cm: no paper is larger."},
-        {"-1", "The left margin must be from 0 to 141.40 cm: no paper is larger."},
+        {"141.5", "The left margin must be from 0 to 141.40 cm: no paper is larger. It is set to 141.40."},
+        {"-1", "The left margin must be from 0 to 141.40 cm: no paper is larger. It is set to 0.00."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -85,7 +85,7 @@ TEST(NumberBoxTyping, EnterThatBroughtAWarningLeavesTheDialogOpen)
         const char* Text;
         int Shown;
         bool Told;
-    } rows[] = {{"99999", 2000, true}, {"0", 1, true}, {"1500", 1500, false}};
+    } rows[] = {{"99999", 2000, true}, {"0", 1, true}, {"", 1, true}, {"1500", 1500, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Text);
         ScriptedResponder told;

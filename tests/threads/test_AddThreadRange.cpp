@@ -146,27 +146,43 @@ TEST_F(AddThreadRangeTest, SetupReadsTheFileAndDrawsTheSwatches)
     EXPECT_EQ(form->RangeSwatches->toolTip(), hint);
 }
 
-TEST_F(AddThreadRangeTest, LimitEditsAreHeldWithinTheirRanges)
+// A limit is kept as typed, key by key. Enter on one past its range, or on
+// one that is no number, shows the limit the blends are calculated with and
+// says so; the dialog stays open and registers nothing.
+TEST_F(AddThreadRangeTest, LimitsAreKeptAsTypedAndTakenWhenComplete)
 {
-    auto form = Open(folder.write("Beads.csv", FifteenThreads(false)));
+    const QString path = folder.write("Beads.csv", FifteenThreads(false));
+    auto form = Open(path);
+    const auto told = [](const char* limit, const char* range, const char* taken) {
+        return QString("The largest %1 is a number from %2: it is set to %3.").arg(limit, range, taken);
+    };
     const struct {
-        QLineEdit* edit;
-        QString typed, shown;
-    } cases[] = {{form->MaxHueAngleEdit, "0", "0.1"},     {form->MaxHueAngleEdit, "200", "180"},
-                 {form->MaxHueAngleEdit, "30", "30"},     {form->MaxHueAngleEdit, "", ""},
-                 {form->MaxSaturationEdit, "1.5", "1"},   {form->MaxBrightnessEdit, "0", "0.01"},
-                 {form->MaxBrightnessEdit, "abc", "abc"}, {form->MaxSaturationEdit, "0.5", "0.5"}};
+        QLineEdit* Edit;
+        QString Typed, Shown, Told;   // Told empty: taken as typed
+    } cases[] = {{form->MaxHueAngleEdit, "0.5", "0.5", ""},
+                 {form->MaxSaturationEdit, "0.05", "0.05", ""},
+                 {form->MaxHueAngleEdit, "0", "0.1", told("hue angle", "0.1 to 180", "0.1")},
+                 {form->MaxHueAngleEdit, "200", "180", told("hue angle", "0.1 to 180", "180")},
+                 {form->MaxSaturationEdit, "", "0.5", told("saturation difference", "0.01 to 1", "0.5")},
+                 {form->MaxBrightnessEdit, "abc", "0.5", told("brightness difference", "0.01 to 1", "0.5")}};
     for (const auto& c : cases) {
-        c.edit->setText(c.typed);
-        EXPECT_EQ(c.edit->text(), c.shown) << c.typed.toStdString();
+        SCOPED_TRACE(c.Typed.toStdString());
+        dialogs.clear();
+        dialogs.AllowMessages();
+        TypeInto(c.Edit, c.Typed);
+        EXPECT_EQ(c.Edit->text(), c.Typed);
+        if (c.Told.isEmpty()) {
+            QTest::mouseClick(form->CalculateButton, Qt::LeftButton);
+            EXPECT_TRUE(dialogs.messages().empty());
+            continue;
+        }
+        QTest::keyClick(c.Edit, Qt::Key_Return);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].Text, c.Told);
+        EXPECT_EQ(c.Edit->text(), c.Shown);
+        EXPECT_EQ(form->result(), 0);
     }
-    // Unreadable limits fall back to the generator's wide defaults.
-    form->MaxHueAngleEdit->setText("");
-    form->MaxSaturationEdit->setText("");
-    form->MaxBrightnessEdit->setText("");
-    const size_t narrow = form->Blends.size();
-    form->CalculateButtonClick();
-    EXPECT_GE(form->Blends.size(), narrow);
+    EXPECT_FALSE(QFileInfo::exists(folder.file("BeadsBlend.csv")));
 }
 
 TEST_F(AddThreadRangeTest, RegisterWritesTitleBlendFileAndSettings)

@@ -1,0 +1,162 @@
+// Numbers typed into the dialogs' boxes and completed with Enter: a number
+// the box does not take, or an empty box, brings a warning that names the
+// number taken; the dialog stays open on that number, shown in the box, and
+// Enter again goes on to OK.
+#include "tests/conversion/ConversionFixtures.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
+#include "app/DefaultSettings.h"
+#include "conversion/ThreadConversion.h"
+#include "document/MarginSet.h"
+#include "document/PageSize.h"
+#include "threads/ColourEntry.h"
+#include "threads/PictureView.h"
+#include "platform/Dialogs.h"
+#include "platform/NumberBox.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace test_TypedNumbers {
+
+namespace {
+
+// A conversion dialog over a 200 x 100 picture, set up as the main window sets it up.
+std::unique_ptr<TThreadConversionForm> ConversionDialog()
+{
+    auto form = std::make_unique<TThreadConversionForm>(nullptr, nullptr);
+    form->RangeThreads = {MakeThread("W", 255, 255, 255), MakeThread("K", 0, 0, 0), MakeThread("R", 200, 30, 30)};
+    form->Settings.Width = 200;
+    form->Settings.Height = 100;
+    form->Settings.AutoUpdate = true;
+    form->SelectedFabric = form->RangeThreads[0];
+    platform::Bitmap picture(200, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            picture.SetPixel(x, y, MakeColour(x, y * 2, 90));
+    form->OriginalPicture->Picture = picture;
+    form->SetupConversionDialog();
+    form->MergeColours->click();
+    return form;
+}
+
+struct Row {
+    const char* Box;
+    std::function<QLineEdit*(std::unique_ptr<QDialog>&)> Open;
+    QString Typed;
+    QString Shown;
+    QString Told;
+};
+
+QLineEdit* ConversionBox(std::unique_ptr<QDialog>& dialog, QLineEdit* TThreadConversionForm::*box)
+{
+    auto form = ConversionDialog();
+    QLineEdit* edit = (*form).*box;
+    dialog = std::move(form);
+    return edit;
+}
+
+QLineEdit* MarginBox(std::unique_ptr<QDialog>& dialog)
+{
+    auto form = std::make_unique<TMarginSetForm>();
+    form->ShowMargins();
+    QLineEdit* edit = form->Top;
+    dialog = std::move(form);
+    return edit;
+}
+
+QLineEdit* PageSizeBox(std::unique_ptr<QDialog>& dialog)
+{
+    auto form = std::make_unique<TPageSizeForm>();
+    QLineEdit* edit = form->LeftEdit;
+    dialog = std::move(form);
+    return edit;
+}
+
+QLineEdit* DefaultDivisionsBox(std::unique_ptr<QDialog>& dialog)
+{
+    auto form = std::make_unique<TDefaultSettingsForm>(nullptr);
+    QLineEdit* edit = form->ColourSpaceUpDown->findChild<QLineEdit*>();
+    dialog = std::move(form);
+    return edit;
+}
+
+QLineEdit* ColourEntryBox(std::unique_ptr<QDialog>& dialog)
+{
+    auto form = std::make_unique<TColourEntryForm>(nullptr);
+    QLineEdit* edit = form->Green;
+    dialog = std::move(form);
+    return edit;
+}
+
+} // namespace
+
+TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTheDialogOpen)
+{
+    TempAppFolder folder;
+    using Form = TThreadConversionForm;
+    const Row rows[] = {
+        {"width 0", [](auto& d) { return ConversionBox(d, &Form::ImageWidth); }, "0", "1",
+         "The width is a whole number from 1 to 200: it is set to 1."},
+        {"height empty", [](auto& d) { return ConversionBox(d, &Form::ImageHeight); }, "", "100",
+         "The height is a whole number from 1 to 100: it is set to 100."},
+        {"merge 1", [](auto& d) { return ConversionBox(d, &Form::MergeThresholdEdit); }, "1", "2",
+         "The number of stitches to merge below is a whole number from 2 to 25: it is set to 2."},
+        {"top margin 99999", MarginBox, "99999", "141.40",
+         "The top margin must be from 0 to 141.40 cm: no paper is larger. It is set to 141.40."},
+        {"left margin empty", PageSizeBox, "", "6.00",
+         "The left margin must be a number from 0 to 141.40 cm. It is set to 6.00."},
+        {"default divisions 0", DefaultDivisionsBox, "0", "1",
+         "The number of colour space divisions is a whole number from 1 to 100: it is set to 1."},
+        {"green empty", ColourEntryBox, "", "255", "The green is a whole number from 0 to 255: it is set to 255."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Box);
+        ScriptedResponder told;
+        told.AllowMessages().AnswerMessagesInAWindow();
+        std::unique_ptr<QDialog> dialog;
+        QLineEdit* box = row.Open(dialog);
+        ShowForInput(dialog.get());
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        TypeInto(box, row.Typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_EQ(told.messages().size(), 1u);
+        EXPECT_EQ(told.messages()[0].Text, row.Told);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), 0);
+        EXPECT_EQ(box->text(), row.Shown);
+        // Enter again, on the number the user now sees, applies it.
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(told.messages().size(), 1u);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), int(platform::mrOk));
+        EXPECT_EQ(box->text(), row.Shown);
+    }
+}
+
+// A width of 0 converts nothing while it is typed, and OK clicked on it takes
+// one stitch, shown, before the picture of that width is handed back.
+TEST(TypedNumbers, OkOnAWidthOfNoStitchesShowsTheWidthTakenFirst)
+{
+    TempAppFolder folder;
+    ScriptedResponder told;
+    told.AllowMessages();
+    auto form = ConversionDialog();
+    TypeInto(form->ImageWidth, "0");
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 200);
+    EXPECT_EQ(form->ImageHeight->text(), "100");
+    form->OKButton->click();
+    ASSERT_EQ(told.messages().size(), 1u);
+    EXPECT_EQ(form->result(), 0);
+    EXPECT_EQ(form->ImageWidth->text(), "1");
+    form->OKButton->click();
+    EXPECT_EQ(form->result(), int(platform::mrOk));
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 1);
+}
+
+} // namespace test_TypedNumbers
