@@ -29,8 +29,8 @@ using forms::SelectIndex;
 
 namespace {
 
-const char* const kPrint = "PrintSettings";
-const char* const kConversion = "ConversionSettings";
+const char* const kPrintSection = "PrintSettings";
+const char* const kConversionSection = "ConversionSettings";
 
 QComboBox* DropDownList(const QStringList& items)
 {
@@ -318,29 +318,29 @@ void TDefaultSettingsForm::FormCreate()
                              d.BackStitches, d.DetailedKey, d.StitchInfo,  d.FabricDetails,
                              d.XRefImage,  d.MonochromeKey, d.LabelBackStitches, d.Mockup};
     for (size_t i = 0; i < std::size(flags); ++i)
-        flags[i].second->setChecked(ini.ReadBool(kPrint, flags[i].first, defaults[i]));
+        flags[i].second->setChecked(ini.ReadBool(kPrintSection, flags[i].first, defaults[i]));
     const std::tuple<const char*, QComboBox*, const char*> texts[] = {
         {"TitleFont", TitleFont, "Arial"},     {"TitleSize", TitleSize, "20"},
         {"ImageFont", ImageFont, "Arial"},     {"ImageFontSize", ImageFontSize, "12"},
         {"ChartCopyright", ChartCopyright, "Arial"}, {"ChartCopyrightFontSize", ChartCopyrightFontSize, "12"},
         {"ChartFont", ChartFont, "Arial"},     {"ChartFontSize", ChartFontSize, "8"}};
     for (const auto& [key, list, def] : texts)
-        SelectByText(list, ini.ReadString(kPrint, key, def));
+        SelectByText(list, ini.ReadString(kPrintSection, key, def));
     ContentsPageClick();
-    Printout.TopMargin = ini.ReadFloat(kPrint, "TopMargin", 0.0);
-    Printout.BottomMargin = ini.ReadFloat(kPrint, "BottomMargin", 0.0);
-    Printout.LeftMargin = ini.ReadFloat(kPrint, "LeftMargin", 0.0);
-    Printout.RightMargin = ini.ReadFloat(kPrint, "RightMargin", 0.0);
-    Printout.DisplayUnits = ini.ReadInteger(kPrint, "DisplayUnits", 0);
+    Printout.TopMargin = ini.ReadFloat(kPrintSection, "TopMargin", 0.0);
+    Printout.BottomMargin = ini.ReadFloat(kPrintSection, "BottomMargin", 0.0);
+    Printout.LeftMargin = ini.ReadFloat(kPrintSection, "LeftMargin", 0.0);
+    Printout.RightMargin = ini.ReadFloat(kPrintSection, "RightMargin", 0.0);
+    Printout.DisplayUnits = ini.ReadInteger(kPrintSection, "DisplayUnits", 0);
 
-    ColourSpaceUpDown->setValue(ini.ReadInteger(kConversion, "colourspace", 11));
-    Dithering->setChecked(ini.ReadBool(kConversion, "dither", true));
-    SetRadioIndex(DitherButtons, ini.ReadInteger(kConversion, "dithersetting", 5));
-    MergeColours->setChecked(ini.ReadBool(kConversion, "mergecolours", false));
-    MergeCountUpDown->setValue(ini.ReadInteger(kConversion, "mergecolournumber", 3));
-    BlendCheckBox->setChecked(ini.ReadBool(kConversion, "blend", false));
-    SetRadioIndex(PreferenceButtons, ini.ReadInteger(kConversion, "blendpreferenceforsolids", 1) - 1);
-    AutoUpdate->setChecked(ini.ReadBool(kConversion, "autoupdate", true));
+    ColourSpaceUpDown->setValue(ini.ReadInteger(kConversionSection, "colourspace", 11));
+    Dithering->setChecked(ini.ReadBool(kConversionSection, "dither", true));
+    SetRadioIndex(DitherButtons, ini.ReadInteger(kConversionSection, "dithersetting", 5));
+    MergeColours->setChecked(ini.ReadBool(kConversionSection, "mergecolours", false));
+    MergeCountUpDown->setValue(ini.ReadInteger(kConversionSection, "mergecolournumber", 3));
+    BlendCheckBox->setChecked(ini.ReadBool(kConversionSection, "blend", false));
+    SetRadioIndex(PreferenceButtons, ini.ReadInteger(kConversionSection, "blendpreferenceforsolids", 1) - 1);
+    AutoUpdate->setChecked(ini.ReadBool(kConversionSection, "autoupdate", true));
     ChartSettings::InitialSection initial;
     initial.Read(ini);
     WizardCheckBox->setChecked(initial.OpeningWizard);
@@ -379,28 +379,28 @@ void TDefaultSettingsForm::OKButtonClick()
         {"StitchInfo", StitchInfo},         {"FabricDetails", FabricDetails}, {"XRefImage", XRefImage},
         {"MonochromeKey", MonochromeKey},   {"LabelBackStitches", LabelBackStitchesCheckBox}, {"Mockup", Mockup}};
     for (const auto& [key, box] : flags)
-        ini.WriteBool(kPrint, key, box->isChecked());
+        ini.WriteBool(kPrintSection, key, box->isChecked());
     const std::pair<const char*, QComboBox*> texts[] = {
         {"TitleFont", TitleFont}, {"TitleSize", TitleSize}, {"ImageFont", ImageFont},
         {"ImageFontSize", ImageFontSize}, {"ChartCopyright", ChartCopyright},
         {"ChartCopyrightFontSize", ChartCopyrightFontSize}, {"ChartFont", ChartFont},
         {"ChartFontSize", ChartFontSize}};
     for (const auto& [key, list] : texts)
-        ini.WriteString(kPrint, key, SelectedText(list));
-    ini.WriteFloat(kPrint, "TopMargin", Printout.TopMargin);
-    ini.WriteFloat(kPrint, "BottomMargin", Printout.BottomMargin);
-    ini.WriteFloat(kPrint, "LeftMargin", Printout.LeftMargin);
-    ini.WriteFloat(kPrint, "RightMargin", Printout.RightMargin);
-    ini.WriteInteger(kPrint, "DisplayUnits", Printout.DisplayUnits);
+        ini.WriteString(kPrintSection, key, SelectedText(list));
+    ini.WriteFloat(kPrintSection, "TopMargin", Printout.TopMargin);
+    ini.WriteFloat(kPrintSection, "BottomMargin", Printout.BottomMargin);
+    ini.WriteFloat(kPrintSection, "LeftMargin", Printout.LeftMargin);
+    ini.WriteFloat(kPrintSection, "RightMargin", Printout.RightMargin);
+    ini.WriteInteger(kPrintSection, "DisplayUnits", Printout.DisplayUnits);
 
-    ini.WriteInteger(kConversion, "colourspace", ColourSpaceUpDown->value());
-    ini.WriteBool(kConversion, "dither", Dithering->isChecked());
-    ini.WriteInteger(kConversion, "dithersetting", DitherButtons->checkedId());
-    ini.WriteBool(kConversion, "mergecolours", MergeColours->isChecked());
-    ini.WriteInteger(kConversion, "mergecolournumber", MergeCountUpDown->value());
-    ini.WriteBool(kConversion, "blend", BlendCheckBox->isChecked());
-    ini.WriteInteger(kConversion, "blendpreferenceforsolids", PreferenceButtons->checkedId() + 1);
-    ini.WriteBool(kConversion, "autoupdate", AutoUpdate->isChecked());
+    ini.WriteInteger(kConversionSection, "colourspace", ColourSpaceUpDown->value());
+    ini.WriteBool(kConversionSection, "dither", Dithering->isChecked());
+    ini.WriteInteger(kConversionSection, "dithersetting", DitherButtons->checkedId());
+    ini.WriteBool(kConversionSection, "mergecolours", MergeColours->isChecked());
+    ini.WriteInteger(kConversionSection, "mergecolournumber", MergeCountUpDown->value());
+    ini.WriteBool(kConversionSection, "blend", BlendCheckBox->isChecked());
+    ini.WriteInteger(kConversionSection, "blendpreferenceforsolids", PreferenceButtons->checkedId() + 1);
+    ini.WriteBool(kConversionSection, "autoupdate", AutoUpdate->isChecked());
     ChartSettings::InitialSection initial;
     initial.OpeningWizard = WizardCheckBox->isChecked();
     initial.SystemDialogues = UseSystemDialogueBoxes->isChecked();

@@ -14,7 +14,7 @@ std::string Str(int64_t n)
 }
 
 // The file name with its extension (the last "." of the name part) left off.
-std::string WithoutExtension(const std::string& fileName)
+std::string ChartNameWithoutExtension(const std::string& fileName)
 {
     const size_t dot = fileName.find_last_of('.');
     const size_t slash = fileName.find_last_of("/\\");
@@ -98,7 +98,7 @@ std::vector<usedcolour> BlendThreadTally(const std::vector<DMCColourData>& usedT
 
 QString ImageDetailsTitle(const std::string& chartFileName)
 {
-    return "Image Details for '" + platform::QPath(WithoutExtension(chartFileName)) + "'";
+    return "Image Details for '" + platform::QPath(ChartNameWithoutExtension(chartFileName)) + "'";
 }
 
 std::vector<std::string> ImageThreadSection(const ImageReportInput& in)

@@ -25,7 +25,7 @@
 namespace {
 
 // The date of this build, as the About box shows it.
-const QString BuildDate = "25 July 2020";
+const QString ProgramDate = "25 July 2020";
 
 const char* const HelpContextProperty = "HelpContext";
 
@@ -163,7 +163,7 @@ void TPlanForm::QuickStartTutorial1Click()
 
 void TPlanForm::TechnicalSupportClick()
 {
-    const QString subject = "Technical Support Request, Varnocombery Program Date " + BuildDate;
+    const QString subject = "Technical Support Request, Varnocombery Program Date " + ProgramDate;
     const QString body = "Dear Chart Creator support team,\n\n"
                          "<Problem description goes here. Please describe it as fully as possible and attach a copy "
                          "of the .bsb project file that shows this up.>\n\nKind Regards,\n\n\n\n";

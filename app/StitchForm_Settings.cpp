@@ -33,7 +33,7 @@ namespace {
 
 // Selects the entry with this text, compared without regard to case; a text
 // that is not in the list leaves it without a selection. Runs no handler.
-void SelectByText(QComboBox* list, const std::string& text)
+void SelectItemByText(QComboBox* list, const std::string& text)
 {
     list->setCurrentIndex(list->findText(QString::fromStdString(text), Qt::MatchFixedString));
 }
@@ -154,7 +154,7 @@ void TPlanForm::TakeSettings(const ChartSettings& s, const ChartSettings* before
         SetSortMethodButton(sort);
     }
     if (changed(&ChartSettings::ChartSection::StitchCount))
-        SelectByText(FabricCountComboBox, s.Chart.StitchCount);
+        SelectItemByText(FabricCountComboBox, s.Chart.StitchCount);
     if (changed(&ChartSettings::ChartSection::PlanCount))
         SelectNearestCount(ChartCountComboBox, s.Chart.PlanCount, ChartSettings::ChartSection().PlanCount);
     if (changed(&ChartSettings::ChartSection::ShowBackground))
@@ -215,8 +215,8 @@ void TPlanForm::ReadStitchingDataFromControls()
 
 void TPlanForm::ShowStitchingDataInControls()
 {
-    SelectByText(ThreadNumberComboBox, std::to_string(Stitching.Strands));
-    SelectByText(FabricCountComboBox, std::to_string(Stitching.FabricCount));
+    SelectItemByText(ThreadNumberComboBox, std::to_string(Stitching.Strands));
+    SelectItemByText(FabricCountComboBox, std::to_string(Stitching.FabricCount));
     SelectIndex(HolesComboBox, Stitching.HolesSkipped);
     SelectIndex(StitchTypeComboBox, Stitching.StitchType);
     Background->setChecked(Stitching.StitchBackground);

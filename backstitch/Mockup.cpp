@@ -74,7 +74,7 @@ private:
     TMockupForm& form_;
 };
 
-int ScreenPixelsPerInch()
+int ScreenDotsPerInch()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int ppi = screen ? int(screen->logicalDotsPerInch() + 0.5) : 0;
@@ -88,7 +88,7 @@ TMockupForm::TMockupForm(QWidget* owner) : QDialog(owner)
     setWindowTitle("Full Size Mock-up Preview");
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowState(Qt::WindowMaximized);
-    PixelsPerInch = ScreenPixelsPerInch();
+    PixelsPerInch = ScreenDotsPerInch();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -44,7 +44,7 @@ using forms::Caption;
 
 namespace {
 
-constexpr int PanelWidth = 301;
+constexpr int MergePanelWidth = 301;
 constexpr int ComboWidth = 250;
 constexpr int ItemHeight = 18;
 
@@ -76,7 +76,7 @@ QFrame* Rule(QWidget* parent, int y)
     auto* rule = new QFrame(parent);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
-    rule->setGeometry(4, y, PanelWidth - 8, 4);
+    rule->setGeometry(4, y, MergePanelWidth - 8, 4);
     return rule;
 }
 
@@ -172,14 +172,14 @@ void TThreadMergeForm::CreateControls()
     ControlPanel = new QFrame;
     ControlPanel->setFrameShape(QFrame::Panel);
     ControlPanel->setFrameShadow(QFrame::Sunken);
-    ControlPanel->resize(PanelWidth, 664);
+    ControlPanel->resize(MergePanelWidth, 664);
     ControlPanel->setMouseTracking(true);
     ControlPanel->installEventFilter(this);
     panelArea_->setWidget(ControlPanel);
     CommandPanel = new QFrame(this);
     CommandPanel->setFrameShape(QFrame::Panel);
     CommandPanel->setFrameShadow(QFrame::Sunken);
-    CommandPanel->setFixedSize(PanelWidth, 80);
+    CommandPanel->setFixedSize(MergePanelWidth, 80);
     CommandPanel->setMouseTracking(true);
     CommandPanel->installEventFilter(this);
     column->addWidget(CommandPanel, 0, Qt::AlignRight);
@@ -227,7 +227,7 @@ void TThreadMergeForm::CreateControls()
     auto* bevel4 = new QFrame(p);
     bevel4->setFrameShape(QFrame::Box);
     bevel4->setFrameShadow(QFrame::Sunken);
-    bevel4->setGeometry(4, 288, PanelWidth - 8, 360);
+    bevel4->setGeometry(4, 288, MergePanelWidth - 8, 360);
     Caption(p, "Standard Replacement Colour", 8, 294);
     ReplacementColour2 = ColourCombo(p, 312, ComboWidth + 30);
     ReplaceButton = Button(p, "Replace", 8, 342, 120);

@@ -19,8 +19,8 @@
 #include <QSignalBlocker>
 
 namespace {
-constexpr int DesignWidth = 435;
-constexpr int DesignHeight = 524;
+constexpr int PageDesignWidth = 435;
+constexpr int PageDesignHeight = 524;
 constexpr int PreviewWidth = 337;
 constexpr int PreviewHeight = 193;
 } // namespace
@@ -29,7 +29,7 @@ TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Define Page Size and Margins");
     setFont(platform::MakeFont("Tahoma", platform::PointsToPixels(8, 96)));
-    resize(DesignWidth, DesignHeight);
+    resize(PageDesignWidth, PageDesignHeight);
 
     PagePreview = new PictureView(this);
     PagePreview->setGeometry(48, 16, PreviewWidth, PreviewHeight);
@@ -127,8 +127,8 @@ void TPageSizeForm::resizeEvent(QResizeEvent* event)
     // The preview follows the window's size; the controls below it move with
     // the bottom edge. Boxes grown for a large font keep their gaps: the
     // preview gives up the room they took.
-    const int dw = width() - DesignWidth;
-    const int dh = height() - DesignHeight;
+    const int dw = width() - PageDesignWidth;
+    const int dh = height() - PageDesignHeight;
     const int marginsBelow = std::max(163, 67 + std::max(Orientation->height(), Resolution->height()) + 11);
     const int previewRoom = height() - 41 - 14 - MarginsGroup->height() - marginsBelow - 16;
     PagePreview->setGeometry(48, 16, std::max(PreviewWidth + dw, 16),

@@ -65,7 +65,7 @@ QString WithWriteFailure(const QString& text, const FileError& error)
 
 namespace {
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray nativeName(const QString& path) { return QFile::encodeName(path); }
 
 // Why a target may not be replaced, or nothing. A file that exists but may
 // not be written is kept, even though replacing it by renaming would succeed.
@@ -78,7 +78,7 @@ QString refusal(const QString& path)
         return SystemErrorText(EISDIR);
     if (!target.isFile())
         return QStringLiteral("It is not an ordinary file.");
-    if (::access(native(path).constData(), W_OK) != 0)
+    if (::access(nativeName(path).constData(), W_OK) != 0)
         return errno == EACCES ? QStringLiteral("The file is read-only.") : SystemErrorText(errno);
     return QString();
 }
@@ -124,8 +124,8 @@ QString ownNameCheck(const QString& head, const QString& random, const QString& 
 QString ownName(const QString& targetName, const QString& random, const QString& kind)
 {
     QString head = "." + targetName;
-    const qsizetype tailBytes = native(OwnMarker + random + "-" + QString(CheckLength, '0') + "." + kind).size();
-    while (native(head).size() + tailBytes > LongestName && head.size() > 1)
+    const qsizetype tailBytes = nativeName(OwnMarker + random + "-" + QString(CheckLength, '0') + "." + kind).size();
+    while (nativeName(head).size() + tailBytes > LongestName && head.size() > 1)
         head.chop(head.size() > 2 && head.back().isLowSurrogate() ? 2 : 1);
     return head + OwnMarker + random + "-" + ownNameCheck(head, random, kind) + "." + kind;
 }
@@ -164,12 +164,12 @@ QString besideName(const QString& target, const char* kind)
 void removeLeftover(const QString& path)
 {
     // Without waiting: a pipe of that name would hold the save back for ever.
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        ::unlink(native(path).constData());
+        ::unlink(nativeName(path).constData());
     ::close(fd);
 }
 
@@ -193,12 +193,12 @@ int createBeside(QString& temp, const QString& target, const char* kind)
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
         temp = besideName(target, kind);
-        fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(nativeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     struct stat old;
-    if (fd >= 0 && ::stat(native(target).constData(), &old) == 0)
+    if (fd >= 0 && ::stat(nativeName(target).constData(), &old) == 0)
         ::fchmod(fd, old.st_mode & 07777);
     return fd;
 }
@@ -206,7 +206,7 @@ int createBeside(QString& temp, const QString& target, const char* kind)
 // Makes a rename or removal in the folder durable.
 void syncFolder(const QString& folder)
 {
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -325,7 +325,7 @@ bool SafeFile::Commit()
         fd_ = -1;
         if (::close(fd) != 0 && !failed_)
             fail(errno);
-        if (!failed_ && std::rename(native(temp_).constData(), native(path_).constData()) != 0)
+        if (!failed_ && std::rename(nativeName(temp_).constData(), nativeName(path_).constData()) != 0)
             fail(errno);
         if (lock >= 0)
             ::close(lock);
@@ -344,7 +344,7 @@ void SafeFile::Discard()
         ::close(fd_);
     fd_ = -1;
     if (!temp_.isEmpty())
-        ::unlink(native(temp_).constData());
+        ::unlink(nativeName(temp_).constData());
     temp_.clear();
 }
 
@@ -412,10 +412,10 @@ int writeJournal(const QString& path, const Journal& journal)
     if (fd < 0)
         return errno;
     int error = writeSynced(fd, text.toUtf8().toStdString());
-    if (error == 0 && std::rename(native(part).constData(), native(path).constData()) != 0)
+    if (error == 0 && std::rename(nativeName(part).constData(), nativeName(path).constData()) != 0)
         error = errno;
     if (error != 0)
-        ::unlink(native(part).constData());
+        ::unlink(nativeName(part).constData());
     else
         syncFolder(QFileInfo(path).absolutePath());
     return error;
@@ -464,7 +464,7 @@ bool readJournal(const QString& path, Journal& journal)
 bool exists(const QString& path)
 {
     struct stat st;
-    return ::lstat(native(path).constData(), &st) == 0;
+    return ::lstat(nativeName(path).constData(), &st) == 0;
 }
 
 // Completes the journal's way and removes it and the files it names.
@@ -475,23 +475,23 @@ void finish(const QString& path, const Journal& journal)
         folders.insert(QFileInfo(e.Target).absolutePath());
         if (journal.Forward) {
             if (exists(e.New))
-                std::rename(native(e.New).constData(), native(e.Target).constData());
+                std::rename(nativeName(e.New).constData(), nativeName(e.Target).constData());
         } else {
             if (exists(e.Kept))
-                std::rename(native(e.Kept).constData(), native(e.Target).constData());
+                std::rename(nativeName(e.Kept).constData(), nativeName(e.Target).constData());
             else if (!e.Existed)
-                ::unlink(native(e.Target).constData());
+                ::unlink(nativeName(e.Target).constData());
         }
     }
     for (const QString& folder : folders)
         syncFolder(folder);
     step();
     for (const JournalEntry& e : journal.Entries) {
-        ::unlink(native(e.New).constData());
-        ::unlink(native(e.Kept).constData());
+        ::unlink(nativeName(e.New).constData());
+        ::unlink(nativeName(e.Kept).constData());
     }
     step();
-    ::unlink(native(path).constData());
+    ::unlink(nativeName(path).constData());
     for (const QString& folder : folders)
         syncFolder(folder);
 }
@@ -553,7 +553,7 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
     Journal journal;
     const auto removeNew = [&] {
         for (const JournalEntry& e : journal.Entries)
-            ::unlink(native(e.New).constData());
+            ::unlink(nativeName(e.New).constData());
     };
     for (const FileContents& f : files) {
         JournalEntry e{QFileInfo::exists(f.Path), QFileInfo(f.Path).absoluteFilePath(), QString(),
@@ -593,13 +593,13 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
         int error = 0;
         if (e.Existed) {
             step();
-            if (::link(native(e.Target).constData(), native(e.Kept).constData()) != 0 &&
-                ::rename(native(e.Target).constData(), native(e.Kept).constData()) != 0)   // no hard links here
+            if (::link(nativeName(e.Target).constData(), nativeName(e.Kept).constData()) != 0 &&
+                ::rename(nativeName(e.Target).constData(), nativeName(e.Kept).constData()) != 0)   // no hard links here
                 error = errno;
         }
         if (error == 0) {
             step();
-            if (std::rename(native(e.New).constData(), native(e.Target).constData()) != 0)
+            if (std::rename(nativeName(e.New).constData(), nativeName(e.Target).constData()) != 0)
                 error = errno;
         }
         if (error != 0) {

@@ -16,7 +16,7 @@ namespace platform {
 namespace {
 
 // Pictures are measured at the screen resolution of 96 dpi.
-constexpr int kDotsPerMeter = 3780;
+constexpr int kWmfDotsPerMeter = 3780;
 constexpr double kDotsPerInch = 96.0;
 // Larger sizes than this are taken for a damaged header.
 constexpr unsigned kMaxSide = 20000;
@@ -30,7 +30,7 @@ uint16_t readU16(const QByteArray& data, qsizetype offset)
     return uint16_t(uint8_t(data[offset]) | (uint8_t(data[offset + 1]) << 8));
 }
 
-uint32_t readU32(const QByteArray& data, qsizetype offset)
+uint32_t readWmfU32(const QByteArray& data, qsizetype offset)
 {
     return readU16(data, offset) | (uint32_t(readU16(data, offset + 2)) << 16);
 }
@@ -41,7 +41,7 @@ uint32_t readU32(const QByteArray& data, qsizetype offset)
 bool wellFormed(const QByteArray& data)
 {
     qsizetype pos = 0;
-    if (data.size() >= 4 && readU32(data, 0) == kPlaceableKey) {
+    if (data.size() >= 4 && readWmfU32(data, 0) == kPlaceableKey) {
         if (data.size() < kPlaceableSize || readU16(data, 14) == 0)
             return false;
         pos = kPlaceableSize;
@@ -51,14 +51,14 @@ bool wellFormed(const QByteArray& data)
     const uint16_t type = readU16(data, pos);
     const uint16_t headerWords = readU16(data, pos + 2);
     const uint16_t version = readU16(data, pos + 4);
-    const uint32_t largestRecord = readU32(data, pos + 12);
+    const uint32_t largestRecord = readWmfU32(data, pos + 12);
     if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
         return false;
     if (uint64_t(largestRecord) * 2 > uint64_t(data.size()))
         return false;
     pos += kHeaderSize;
     while (pos + 6 <= data.size()) {
-        const uint32_t words = readU32(data, pos);
+        const uint32_t words = readWmfU32(data, pos);
         const uint16_t function = readU16(data, pos + 4);
         if (words < 3 || words - 3 > largestRecord || uint64_t(words) * 2 > uint64_t(data.size() - pos))
             return false;
@@ -207,22 +207,22 @@ MetafilePictures WindowsMetafilePictures(const QString& path)
 {
     const QByteArray data = readChecked(path);
     MetafilePictures pictures;
-    qsizetype pos = (readU32(data, 0) == kPlaceableKey ? kPlaceableSize : 0) + kHeaderSize;
+    qsizetype pos = (readWmfU32(data, 0) == kPlaceableKey ? kPlaceableSize : 0) + kHeaderSize;
     while (pos + 6 <= data.size()) {
-        const uint32_t words = readU32(data, pos);
+        const uint32_t words = readWmfU32(data, pos);
         const qsizetype end = pos + qsizetype(words) * 2;
         if (words < 3 || end > data.size() || readU16(data, pos + 4) == 0)
             break;
         const qsizetype header = pos + bitmapHeaderAt(readU16(data, pos + 4));
         if (header > pos && header + 12 <= end) {
-            const bool core = readU32(data, header) == 12;
+            const bool core = readWmfU32(data, header) == 12;
             int64_t width = 0, height = 0;
             if (core) {
                 width = readU16(data, header + 4);
                 height = readU16(data, header + 6);
             } else if (header + 16 <= end) {
-                width = std::abs(int64_t(int32_t(readU32(data, header + 4))));
-                height = std::abs(int64_t(int32_t(readU32(data, header + 8))));
+                width = std::abs(int64_t(int32_t(readWmfU32(data, header + 4))));
+                height = std::abs(int64_t(int32_t(readWmfU32(data, header + 8))));
             }
             const int64_t pixels = std::min<int64_t>(width * height, INT64_C(1) << 40);
             pictures.Pixels += pixels;
@@ -254,8 +254,8 @@ QImage ReadWindowsMetafile(const QString& path, QRgb background, QSize reducedTo
         throw PictureError(unreadable(path));
     const QSize size = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : natural;
     QImage picture(size, QImage::Format_RGB32);
-    picture.setDotsPerMeterX(kDotsPerMeter);
-    picture.setDotsPerMeterY(kDotsPerMeter);
+    picture.setDotsPerMeterX(kWmfDotsPerMeter);
+    picture.setDotsPerMeterY(kWmfDotsPerMeter);
     picture.fill(background);
     QPainter painter(&picture);
     renderer.render(&painter, QRectF(0, 0, size.width(), size.height()));

@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const Section = "ThreadSettings";
+const char* const ThreadSection = "ThreadSettings";
 // Bounds a hand-edited range count.
 constexpr int32_t MaxRanges = 1000;
 
@@ -54,13 +54,13 @@ void TOpenImageDialogueForm::FormCreate()
 {
     const platform::IniFile ini(platform::SettingsFilePath());
     RangeFiles = ThreadCatalogue::SuppliedRangeFiles();
-    const int32_t ranges = std::min(ini.ReadInteger(Section, "NumberofRanges", 3), MaxRanges);
+    const int32_t ranges = std::min(ini.ReadInteger(ThreadSection, "NumberofRanges", 3), MaxRanges);
     for (int32_t i = 3; i < ranges; ++i) {
         const std::string n = std::to_string(i);
-        ThreadComboBox->addItem(platform::QPath(platform::PathFromStored(ini.ReadString(Section, "RangeTitle" + n, "DMC Cotton Floss"))));
-        RangeFiles.push_back(platform::PathFromStored(ini.ReadString(Section, "RangeFilename" + n, "DMCCottonFloss")));
+        ThreadComboBox->addItem(platform::QPath(platform::PathFromStored(ini.ReadString(ThreadSection, "RangeTitle" + n, "DMC Cotton Floss"))));
+        RangeFiles.push_back(platform::PathFromStored(ini.ReadString(ThreadSection, "RangeFilename" + n, "DMCCottonFloss")));
     }
-    CurrentRange = ini.ReadInteger(Section, "CurrentRange", 0);
+    CurrentRange = ini.ReadInteger(ThreadSection, "CurrentRange", 0);
     UserSelectsFabricColour = false;
     ThreadComboBox->setCurrentIndex(CurrentRange >= 0 && CurrentRange < ThreadComboBox->count() ? CurrentRange : -1);
 }

@@ -19,7 +19,7 @@ void Refuse(const std::string& problem)
         throw ProjectFormatError(problem);
 }
 
-bool Starts(const std::string& line, std::string_view key)
+bool StartsWithKey(const std::string& line, std::string_view key)
 {
     return line.compare(0, key.size(), key) == 0;
 }
@@ -100,9 +100,9 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
 {
     FieldCursor c(line);
     c.Skip();   // the key
-    if (Starts(line, "Stitch")) {
+    if (StartsWithKey(line, "Stitch")) {
         file.BackStitches.push_back(ReadStitch(c, stitchNumber++));
-    } else if (Starts(line, "Orig")) {
+    } else if (StartsWithKey(line, "Orig")) {
         TextProjectFile::OriginalLine o;
         o.OffsetX = c.Integer(bounds::WholeNumber, 0);
         o.OffsetY = c.Integer(bounds::WholeNumber, 0);
@@ -110,7 +110,7 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         Refuse(BoundProblem(bounds::ScaleFactor, o.ScaleFactor));
         o.FileName = platform::PathFromStored(RestOfLine(c));   // read whole, so that a path holding a comma survives
         file.Original = o;
-    } else if (Starts(line, "PictureFrame")) {
+    } else if (StartsWithKey(line, "PictureFrame")) {
         PictureFrameRecord f;
         const int32_t width = c.Integer(bounds::WholeNumber, 0), height = c.Integer(bounds::WholeNumber, 0);
         f.Picture = QSize(width, height);
@@ -120,22 +120,22 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         }
         Refuse(PictureFrameProblem(f));
         file.OriginalFrame = f;
-    } else if (Starts(line, "Title")) {
+    } else if (StartsWithKey(line, "Title")) {
         file.Title = RestOfLine(c);
-    } else if (Starts(line, "ImageCopyright")) {
+    } else if (StartsWithKey(line, "ImageCopyright")) {
         file.ImageCopyright = RestOfLine(c);
-    } else if (Starts(line, "Chart")) {
+    } else if (StartsWithKey(line, "Chart")) {
         file.ChartCopyright = RestOfLine(c);
-    } else if (Starts(line, "Fonts")) {
+    } else if (StartsWithKey(line, "Fonts")) {
         file.Fonts = ReadFonts(c);
-    } else if (Starts(line, "Pages")) {
+    } else if (StartsWithKey(line, "Pages")) {
         std::array<bool, 12> pages;
         for (size_t i = 0; i < pages.size(); ++i)
             pages[i] = c.Flag(i < 9 || i == 11);
         file.Pages = pages;
-    } else if (Starts(line, "Count")) {
+    } else if (StartsWithKey(line, "Count")) {
         file.Count = ReadCount(c);
-    } else if (Starts(line, "Fabricc")) {
+    } else if (StartsWithKey(line, "Fabricc")) {
         TextProjectFile::FabricLine f;
         f.UserSelectsFabricColour = c.Flag(false);
         // The white fabric of a range without fabric colours has neither.
@@ -143,23 +143,23 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         f.Name = c.Text();
         f.Colour = c.Integer(bounds::Colour, 0);
         file.Fabric = f;
-    } else if (Starts(line, "Mult")) {
+    } else if (StartsWithKey(line, "Mult")) {
         file.MultiplesofTen = c.Flag(false);
-    } else if (Starts(line, "Varno")) {
+    } else if (StartsWithKey(line, "Varno")) {
         file.UseBlends = c.Flag(false);
-    } else if (Starts(line, "OverrideC")) {
+    } else if (StartsWithKey(line, "OverrideC")) {
         TextProjectFile::ComplexityLine x;
         x.Override = c.Flag(false);
         x.Complexity = c.Integer(bounds::Complexity, 0);
         file.Complexity = x;
-    } else if (Starts(line, "ShowB")) {
+    } else if (StartsWithKey(line, "ShowB")) {
         file.ShowBackground = c.Flag(false);
-    } else if (Starts(line, "ThreadSort")) {
+    } else if (StartsWithKey(line, "ThreadSort")) {
         // A method the window does not offer is passed over, as files of old have it.
         const int32_t method = c.Integer(bounds::WholeNumber, 0);
         if (method >= 0 && method <= 3)
             file.SortMethod = method;
-    } else if (Starts(line, "SetSymbol")) {
+    } else if (StartsWithKey(line, "SetSymbol")) {
         SymbolLine s;
         s.Position = c.OptionalInteger(bounds::SymbolPosition);
         s.Code = c.OptionalInteger(bounds::SymbolGlyph);
@@ -168,12 +168,12 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         if (!c.AtEnd())
             s.FontName = RestOfLine(c);
         file.Symbols.push_back(s);
-    } else if (Starts(line, "SetNumberofSymbols")) {
+    } else if (StartsWithKey(line, "SetNumberofSymbols")) {
         SymbolLine s;
         s.SetsCount = true;
         s.Count = c.OptionalInteger(bounds::NumberofSymbols);
         file.Symbols.push_back(s);
-    } else if (Starts(line, "Floss")) {
+    } else if (StartsWithKey(line, "Floss")) {
         TextProjectFile::FlossLine f;
         f.Index = c.Integer(bounds::WholeNumber, 0);
         std::string path(c.Rest());
@@ -181,7 +181,7 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
             path.pop_back();
         f.Path = platform::PathFromStored(path);
         file.Floss.push_back(f);
-    } else if (Starts(line, "Margin")) {
+    } else if (StartsWithKey(line, "Margin")) {
         TextProjectFile::MarginsLine m;
         m.Top = c.Real(bounds::Margin, 0);
         m.Bottom = c.Real(bounds::Margin, 0);
@@ -190,9 +190,9 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         m.DisplayUnits = c.Integer(bounds::DisplayUnits, 0);
         Refuse(MarginsProblem(m.Top, m.Bottom, m.Left, m.Right));
         file.Margins = m;
-    } else if (Starts(line, "MockupBackgroundPicture")) {
+    } else if (StartsWithKey(line, "MockupBackgroundPicture")) {
         file.MockupBackgroundPicture = platform::PathFromStored(RestOfLine(c));
-    } else if (Starts(line, "PDFPage")) {
+    } else if (StartsWithKey(line, "PDFPage")) {
         TextProjectFile::PDFPageLine p;
         // A paper the table does not hold is the custom size, an orientation
         // other than 1 portrait, as files of old have them.
@@ -201,12 +201,12 @@ void ReadLine(const std::string& line, TextProjectFile& file, int32_t& stitchNum
         p.Dpi = c.Integer(bounds::Dpi, 600);
         p.MockupFullSize = c.Flag(false);
         file.PDFPage = p;
-    } else if (Starts(line, "SimpleKey")) {
+    } else if (StartsWithKey(line, "SimpleKey")) {
         file.SimpleKey = c.Flag(true);
     } else if (IsEditorLine(line)) {
         std::string baseImage;
         ReadEditorLine(line, file.Editor, baseImage);
-        if (Starts(line, "ImageEditorBaseImage"))
+        if (StartsWithKey(line, "ImageEditorBaseImage"))
             file.EditorBaseImagePaths.push_back(platform::PathFromStored(baseImage));
     }
     // Any other line has no key: hand-edited, it is passed over.
@@ -243,7 +243,7 @@ TextProjectFile ReadTextProjectLines(const std::vector<std::string>& lines)
     TextProjectFile file;
     size_t stitches = 0;
     for (const std::string& line : lines)
-        if (Starts(line, "Stitch"))
+        if (StartsWithKey(line, "Stitch"))
             ++stitches;
     file.BackStitches.reserve(stitches);
     int32_t stitchNumber = 0;
@@ -308,7 +308,7 @@ bool ReadsAsTextProject(const std::vector<std::string>& lines)
             continue;
         const bool isKey = std::any_of(std::begin(keys), std::end(keys), [&line](const char* key) {
             const size_t size = std::char_traits<char>::length(key);
-            return Starts(*line, key) && (line->size() == size || (*line)[size] == ',');
+            return StartsWithKey(*line, key) && (line->size() == size || (*line)[size] == ',');
         });
         if (!isKey)
             return false;

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int32_t Black = 0x000000;
-constexpr int32_t White = 0xFFFFFF;
+constexpr int32_t DefaultListBlack = 0x000000;
+constexpr int32_t DefaultListWhite = 0xFFFFFF;
 constexpr int ItemHeight = 32;
 
 std::vector<symboltoglyphxref> FontCharacters(const std::vector<symboltoglyphxref>& map)
@@ -59,9 +59,9 @@ void TSetDefaultSymbolsForm::FillSymbolLists()
 void TSetDefaultSymbolsForm::SymbolListDrawItem(OwnerDrawList* list, platform::Canvas& canvas, int index,
                                                 const QRect& rect)
 {
-    ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), list->item(index)->text(), Black, list);
+    ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), list->item(index)->text(), DefaultListBlack, list);
     if (index >= 0 && index < int(Symbols.size()))
-        DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), Symbols[size_t(index)], false, Black, White);
+        DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), Symbols[size_t(index)], false, DefaultListBlack, DefaultListWhite);
 }
 
 void TSetDefaultSymbolsForm::SymbolListMouseDown(OwnerDrawList* list, QPoint point)
@@ -71,7 +71,7 @@ void TSetDefaultSymbolsForm::SymbolListMouseDown(OwnerDrawList* list, QPoint poi
         DragSource = list->ItemAt(point);
         if (DragSource >= 0 && DragSource < count) {
             Dragging = true;
-            DragCursorHandle = DragCursorFromMask(SymbolCursorMask(Symbols[size_t(DragSource)], Black, White));
+            DragCursorHandle = DragCursorFromMask(SymbolCursorMask(Symbols[size_t(DragSource)], DefaultListBlack, DefaultListWhite));
             ShowDragCursor(true);
             return;
         }

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int32_t Black = 0x000000;
-constexpr int32_t White = 0xFFFFFF;
+constexpr int32_t ListBlack = 0x000000;
+constexpr int32_t ListWhite = 0xFFFFFF;
 
 } // namespace
 
@@ -74,7 +74,7 @@ void TSetSymbolsForm::ThreadListDrawItem(platform::Canvas& canvas, int index, co
     canvas.FillRect(text.left(), text.top(), text.right() + 1, text.bottom() + 1);
     ItemText(canvas, text, ShownThreadText(index), TextColourOn(thread.Colour, thread.Dark), ThreadList);
     if (index < int(UsedSymbols.size()))
-        DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), UsedSymbols[size_t(index)], false, Black, White);
+        DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), UsedSymbols[size_t(index)], false, ListBlack, ListWhite);
     canvas.brush.Style = platform::BrushStyle::Solid;
 }
 
@@ -82,8 +82,8 @@ void TSetSymbolsForm::SymbolListDrawItem(platform::Canvas& canvas, int index, co
 {
     if (index < 0 || index >= int(SpareSymbols.size()))
         return;
-    ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), SymbolList->item(index)->text(), Black, SymbolList);
-    DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), SpareSymbols[size_t(index)], false, Black, White);
+    ItemText(canvas, rect.adjusted(rect.height(), 0, 0, 0), SymbolList->item(index)->text(), ListBlack, SymbolList);
+    DrawSymbolCell(canvas, rect.left(), rect.top(), rect.height(), SpareSymbols[size_t(index)], false, ListBlack, ListWhite);
     canvas.brush.Style = platform::BrushStyle::Solid;
 }
 
@@ -105,8 +105,8 @@ void TSetSymbolsForm::SymbolListMouseDown(QPoint point)
     // A shape is carried as a dark square with its strokes light; a character
     // as dark strokes.
     const symboltoglyphxref& symbol = SpareSymbols[size_t(DragSource)];
-    DragCursorHandle = DragCursorFromMask(symbol.Kind == 1 ? SymbolCursorMask(symbol, Black, White)
-                                                         : SymbolCursorMask(symbol, White, Black));
+    DragCursorHandle = DragCursorFromMask(symbol.Kind == 1 ? SymbolCursorMask(symbol, ListBlack, ListWhite)
+                                                         : SymbolCursorMask(symbol, ListWhite, ListBlack));
     ShowDragCursor(true);
 }
 
@@ -133,7 +133,7 @@ int32_t TSetSymbolsForm::SymbolDarkness(const symboltoglyphxref& symbol)
     platform::Bitmap cell(32, 32);
     {
         platform::Canvas canvas(cell);
-        DrawSymbolCell(canvas, 0, 0, 32, symbol, false, Black, White);
+        DrawSymbolCell(canvas, 0, 0, 32, symbol, false, ListBlack, ListWhite);
     }
     int32_t black = 0;
     for (int y = 0; y < 32; ++y) {

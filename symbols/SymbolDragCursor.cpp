@@ -6,16 +6,16 @@
 
 namespace {
 
-constexpr int32_t White = 0xFFFFFF;
-constexpr int32_t Black = 0x000000;
+constexpr int32_t CursorWhite = 0xFFFFFF;
+constexpr int32_t CursorBlack = 0x000000;
 
 // The upper half: white with the black cross at the hot spot.
 platform::Bitmap AndMask()
 {
     platform::Bitmap mask(DragCursorSize, 2 * DragCursorSize);
-    mask.SetPixel(1, 0, Black);
-    mask.SetPixel(1, 1, Black);
-    mask.SetPixel(0, 1, Black);
+    mask.SetPixel(1, 0, CursorBlack);
+    mask.SetPixel(1, 1, CursorBlack);
+    mask.SetPixel(0, 1, CursorBlack);
     return mask;
 }
 
@@ -33,10 +33,10 @@ platform::Bitmap FirstCursorMask()
 {
     platform::Bitmap mask = AndMask();
     platform::Canvas canvas(mask);
-    canvas.SetBrushColour(Black);
+    canvas.SetBrushColour(CursorBlack);
     canvas.FillRect(0, DragCursorSize, DragCursorSize, 2 * DragCursorSize);
-    canvas.pen = platform::Pen{Black, 1, platform::PenStyle::Solid, platform::PenMode::Copy};
-    canvas.SetBrushColour(White);
+    canvas.pen = platform::Pen{CursorBlack, 1, platform::PenStyle::Solid, platform::PenMode::Copy};
+    canvas.SetBrushColour(CursorWhite);
     canvas.Ellipse(2, 34, 29, 61);
     return mask;
 }

@@ -45,7 +45,7 @@ using forms::Edit;
 int WheelDownNotches = 0;
 int WheelUpNotches = 0;
 
-constexpr int kPanelWidth = 293;
+constexpr int kRgbPanelWidth = 293;
 
 // Rows of the range editor's list: selected rows in the highlight colours,
 // the others in their thread's colour.
@@ -114,7 +114,7 @@ void TObtainRGBForm::CreateControls()
     PictureArea->setMinimumSize(100, 100);
     row->addWidget(PictureArea, 1);
     ControlPanel = new QFrame(this);
-    ControlPanel->setFixedWidth(kPanelWidth);
+    ControlPanel->setFixedWidth(kRgbPanelWidth);
     row->addWidget(ControlPanel);
 
     PanButton = SpeedButton(ControlPanel, CursorIcon("GRAB"), "Pan Image", 4);
@@ -138,7 +138,7 @@ void TObtainRGBForm::CreateControls()
     auto* line = new QFrame(ControlPanel);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(4, 66, kPanelWidth - 8, 4);
+    line->setGeometry(4, 66, kRgbPanelWidth - 8, 4);
     // A heading over the range's own settings below it, not a command: the
     // skein settings are Edit > Settings.
     Caption(ControlPanel, "<u>Settings</u>", 8, 76);
@@ -297,8 +297,8 @@ void TObtainRGBForm::PlaceColourList()
     // The panel widens for the list's longest line, taking at most half the
     // window from the picture: a line longer still ends in "…", with the
     // whole line as its tip, never behind a sideways scroll bar.
-    const int panel = std::clamp(ThreadColourDelegate::ListWidthFor(ColourList) + 16, kPanelWidth,
-                                 std::max(kPanelWidth, width() / 2));
+    const int panel = std::clamp(ThreadColourDelegate::ListWidthFor(ColourList) + 16, kRgbPanelWidth,
+                                 std::max(kRgbPanelWidth, width() / 2));
     if (ControlPanel->width() != panel) {
         ControlPanel->setFixedWidth(panel);
         layout()->activate();

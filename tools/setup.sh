@@ -8,7 +8,7 @@ packages=(
   libemf2svg-dev libwmf-dev fonts-urw-base35 zlib1g-dev libpng-dev libjpeg-dev
   libgtest-dev libbenchmark-dev librapidcheck-dev
   fonts-liberation2 fonts-dejavu-core fonts-droid-fallback
-  qpdf poppler-utils ccache
+  qpdf poppler-utils ccache lld
   xvfb xauth time openbox icewm fluxbox xfwm4 dbus-daemon x11-utils libxcb1-dev
   cups printer-driver-cups-pdf libcups2-dev
 )

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const LibraryHeader[] = {
+const char* const StitchLibraryHeader[] = {
     "# Speciality Stitch Definitions for the Ostravellinor Chart Creator Program",
     "# This file may be edited by hand if you are CAREFUL",
     "# File format on each line is one of the styles below:",
@@ -146,7 +146,7 @@ void StitchLibraryStore::ImportStitchLibrary(const QString& path)
 void StitchLibraryStore::WriteSpecialityStitchLibrary(const QString& path) const
 {
     platform::TextLines file;
-    for (const char* line : LibraryHeader)
+    for (const char* line : StitchLibraryHeader)
         file.Add(line);
     for (size_t i = 0; i < StitchSectionTitles.size(); ++i)
         file.Add(SectionTitleLine(i, StitchSectionTitles[i]));
@@ -159,7 +159,7 @@ void StitchLibraryStore::WriteSelectedStitches(const QString& path, const std::v
 {
     platform::TextLines file;
     for (size_t i = 0; i < 7; ++i)
-        file.Add(LibraryHeader[i]);
+        file.Add(StitchLibraryHeader[i]);
     file.Add(SectionTitleLine(0, ExportSectionTitle(path)));
     int32_t written = 0;
     for (int32_t number : numbers) {

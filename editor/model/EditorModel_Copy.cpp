@@ -8,10 +8,10 @@
 
 namespace {
 
-int32_t xOf(const QPoint& p) { return p.x(); }
-int32_t yOf(const QPoint& p) { return p.y(); }
-template <class P> int32_t xOf(const P& p) { return p.X; }
-template <class P> int32_t yOf(const P& p) { return p.Y; }
+int32_t copyXOf(const QPoint& p) { return p.x(); }
+int32_t copyYOf(const QPoint& p) { return p.y(); }
+template <class P> int32_t copyXOf(const P& p) { return p.X; }
+template <class P> int32_t copyYOf(const P& p) { return p.Y; }
 
 // The box of the copy's stitches, its last stitch included; empty stitches give 0, 0, 0, 0.
 template <class P> arearect InclusiveBox(const std::vector<P>& points)
@@ -20,10 +20,10 @@ template <class P> arearect InclusiveBox(const std::vector<P>& points)
         return {};
     arearect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     for (const P& p : points) {
-        box.Left = std::min(box.Left, xOf(p));
-        box.Top = std::min(box.Top, yOf(p));
-        box.Right = std::max(box.Right, xOf(p));
-        box.Bottom = std::max(box.Bottom, yOf(p));
+        box.Left = std::min(box.Left, copyXOf(p));
+        box.Top = std::min(box.Top, copyYOf(p));
+        box.Right = std::max(box.Right, copyXOf(p));
+        box.Bottom = std::max(box.Bottom, copyYOf(p));
     }
     return box;
 }

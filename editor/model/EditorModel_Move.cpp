@@ -37,8 +37,8 @@ void EditorModel::Regenerate(int32_t kind, int index, int32_t id)
 
 namespace {
 
-QPoint shifted(QPoint p, int32_t dx, int32_t dy) { return QPoint(p.x() + dx, p.y() + dy); }
-arearect shifted(const arearect& a, int32_t dx, int32_t dy) { return {a.Left + dx, a.Top + dy, a.Right + dx, a.Bottom + dy}; }
+QPoint movedBy(QPoint p, int32_t dx, int32_t dy) { return QPoint(p.x() + dx, p.y() + dy); }
+arearect movedBy(const arearect& a, int32_t dx, int32_t dy) { return {a.Left + dx, a.Top + dy, a.Right + dx, a.Bottom + dy}; }
 
 } // namespace
 
@@ -48,7 +48,7 @@ void EditorModel::MovePointObject(int32_t id, int32_t dx, int32_t dy)
     if (p < 0)
         return;
     for (QPoint& point : PointList[size_t(p)].Points)
-        point = shifted(point, dx, dy);
+        point = movedBy(point, dx, dy);
     ShiftDisplayArea(DisplayType::PencilObject, id, dx, dy);
     LogMove("Move Point X", id, dx, dy);
 }
@@ -59,8 +59,8 @@ void EditorModel::MoveLineObject(int32_t id, int32_t dx, int32_t dy)
     if (p < 0)
         return;
     lineitem& line = LineList[size_t(p)];
-    line.Start = shifted(line.Start, dx, dy);
-    line.End = shifted(line.End, dx, dy);
+    line.Start = movedBy(line.Start, dx, dy);
+    line.End = movedBy(line.End, dx, dy);
     services_.GenerateLineStitches(p, id);
     RefreshDisplayItem(id);
     LogMove("Move Line X", id, dx, dy);
@@ -72,7 +72,7 @@ void EditorModel::MovePolyLineObject(int32_t id, int32_t dx, int32_t dy)
     if (p < 0)
         return;
     for (QPoint& corner : PolyLineList[size_t(p)].Corners)
-        corner = shifted(corner, dx, dy);
+        corner = movedBy(corner, dx, dy);
     services_.GeneratePolyLineStitches(p, id);
     RefreshDisplayItem(id);
     LogMove("Move Polyline X", id, dx, dy);
@@ -84,7 +84,7 @@ void EditorModel::MoveFreeFormObject(int32_t id, int32_t dx, int32_t dy)
     if (p < 0)
         return;
     for (QPoint& corner : FreeFormList[size_t(p)].Corners)
-        corner = shifted(corner, dx, dy);
+        corner = movedBy(corner, dx, dy);
     services_.GenerateFreeFormStitches(p, id);
     RefreshDisplayItem(id);
     LogMove("Move Free-Form Shape X", id, dx, dy);
@@ -96,9 +96,9 @@ void EditorModel::MoveFloodFillObject(int32_t id, int32_t dx, int32_t dy)
     if (p < 0)
         return;
     floodfillitem& fill = FloodFillList[size_t(p)];
-    fill.SeedPoint = shifted(fill.SeedPoint, dx, dy);
+    fill.SeedPoint = movedBy(fill.SeedPoint, dx, dy);
     for (QPoint& point : fill.Points)
-        point = shifted(point, dx, dy);
+        point = movedBy(point, dx, dy);
     ShiftDisplayArea(DisplayType::FloodFill, id, dx, dy);
     LogMove("Move FloodFill X", id, dx, dy);
 }
@@ -108,7 +108,7 @@ void EditorModel::MoveTextObject(int32_t id, int32_t dx, int32_t dy)
     const int p = FindObject(DisplayType::Text, id);
     if (p < 0)
         return;
-    TextList[size_t(p)].StartPoint = shifted(TextList[size_t(p)].StartPoint, dx, dy);
+    TextList[size_t(p)].StartPoint = movedBy(TextList[size_t(p)].StartPoint, dx, dy);
     services_.GenerateTextStitches(p, id);
     RefreshDisplayItem(id);
     LogMove("Move Text X", id, dx, dy);
@@ -119,7 +119,7 @@ void EditorModel::MoveRectangleObject(int32_t id, int32_t dx, int32_t dy)
     const int p = FindObject(DisplayType::Rectangle, id);
     if (p < 0)
         return;
-    RectangleList[size_t(p)].Area = shifted(RectangleList[size_t(p)].Area, dx, dy);
+    RectangleList[size_t(p)].Area = movedBy(RectangleList[size_t(p)].Area, dx, dy);
     services_.GenerateRectangleStitches(p, id);
     RefreshDisplayItem(id);
     LogMove("Move Rectangle X", id, dx, dy);
@@ -130,7 +130,7 @@ void EditorModel::MoveCircleObject(int32_t id, int32_t dx, int32_t dy)
     const int p = FindObject(DisplayType::Circle, id);
     if (p < 0)
         return;
-    CircleList[size_t(p)].Area = shifted(CircleList[size_t(p)].Area, dx, dy);
+    CircleList[size_t(p)].Area = movedBy(CircleList[size_t(p)].Area, dx, dy);
     services_.GenerateCircleStitches(p, id);
     RefreshDisplayItem(id);
     LogMove("Move Ellipse/Circle X", id, dx, dy);
@@ -155,7 +155,7 @@ void EditorModel::MoveSpecialityStitchObject(int32_t id, int32_t dx, int32_t dy)
     const int p = FindObject(DisplayType::SpecialityStitch, id);
     if (p < 0)
         return;
-    LibraryReferences[size_t(p)].Area = shifted(LibraryReferences[size_t(p)].Area, dx, dy);
+    LibraryReferences[size_t(p)].Area = movedBy(LibraryReferences[size_t(p)].Area, dx, dy);
     RefreshDisplayItem(id);
     LogMove("Move Speciality Stitch X", id, dx, dy);
 }
@@ -183,9 +183,9 @@ void EditorModel::MoveBlockObject(int32_t id, int32_t dx, int32_t dy)
     // Source positions and both centres move together, so the block's
     // transform gives the moved positions; delta stays.
     blockitem& block = BlockList[size_t(p)];
-    block.Area = shifted(block.Area, dx, dy);
-    block.RotationCentre = shifted(block.RotationCentre, dx, dy);
-    block.MirrorCentre = shifted(block.MirrorCentre, dx, dy);
+    block.Area = movedBy(block.Area, dx, dy);
+    block.RotationCentre = movedBy(block.RotationCentre, dx, dy);
+    block.MirrorCentre = movedBy(block.MirrorCentre, dx, dy);
     for (transpixel& stitch : block.Points) {
         stitch.X += dx;
         stitch.Y += dy;

@@ -8,16 +8,16 @@ using toolrecords::OnPicture;
 
 namespace {
 
-struct PickColourMode {
+struct PickColourCommand {
     int32_t Mode;
     int32_t Kind;
     const char* Title;
     const char* Refusal;   // shown when blend mode refuses a colour that is no thread
 };
 
-const PickColourMode* PickColourModeOf(int32_t mode)
+const PickColourCommand* PickColourModeOf(int32_t mode)
 {
-    static const PickColourMode modes[] = {
+    static const PickColourCommand modes[] = {
         {ToolMode::PickTextColour, DisplayType::Text, "Change Selected Text Colour", nullptr},
         {ToolMode::PickLineColour, DisplayType::Line, "Change Selected Line Colour", nullptr},
         {ToolMode::PickRectangleColour, DisplayType::Rectangle, "Change Selected Rectangle Colour", nullptr},
@@ -30,7 +30,7 @@ const PickColourMode* PickColourModeOf(int32_t mode)
         {ToolMode::PickSpecialityStitchColour, DisplayType::SpecialityStitch, "Change Selected Speciality Stitch Colour",
          " Picked Colour is a Blended Colour, and is not suitable for Speciality Stitches"},
     };
-    for (const PickColourMode& m : modes)
+    for (const PickColourCommand& m : modes)
         if (m.Mode == mode)
             return &m;
     return nullptr;
@@ -92,7 +92,7 @@ void ColourPickTool::PressPickColour(Qt::MouseButton button, QPoint cell)
     const int32_t picked = composed.Pixel(cell.x(), cell.y());
     if (tools_.ToolMode == ToolMode::PickFloodFillColour) {
         Model().SetSelectedFloodFillColour(picked);
-    } else if (const PickColourMode* mode = PickColourModeOf(tools_.ToolMode)) {
+    } else if (const PickColourCommand* mode = PickColourModeOf(tools_.ToolMode)) {
         if (mode->Refusal && Host().UseBlends() && !Host().IsStandardColour(picked)) {
             Host().ShowPrompt(mode->Refusal);
             Host().StartPromptTimer();

@@ -7,6 +7,7 @@
 #include "editor/tools/EditorTools.h"
 #include "editor/tools/SelectionCommands.h"
 #include "editor/tools/SelectionQueries.h"
+#include "editor/tools/ToolRecords.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/EditorServices.h"
 #include "platform/Ansi.h"
@@ -20,9 +21,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using toolrecords::Num;
 
-std::string Num(int32_t value) { return std::to_string(value); }
+namespace {
 
 // Deselects an entry the command changed, logging its re-selection.
 void DeselectChanged(EditorModel& model, displaylist& entry)

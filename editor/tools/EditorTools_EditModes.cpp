@@ -4,6 +4,7 @@
 #include "editor/tools/EditorTools.h"
 #include "editor/tools/LinearArrayForm.h"
 #include "editor/tools/SelectionQueries.h"
+#include "editor/tools/ToolRecords.h"
 #include "editor/model/EditorModel.h"
 #include "editor/model/PickColourModes.h"
 #include "platform/Dialogs.h"
@@ -12,12 +13,12 @@
 #include <QLineEdit>
 #include <algorithm>
 
+using toolrecords::Num;
+
 namespace {
 
 // Typed counts of copies are kept to what a drawing can hold.
 constexpr int32_t MostCopies = 100;
-
-std::string Num(int32_t value) { return std::to_string(value); }
 
 } // namespace
 

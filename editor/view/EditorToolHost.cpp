@@ -16,7 +16,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t ButtonFaceColour = 0xF0F0F0;
+constexpr int32_t ToolButtonFaceColour = 0xF0F0F0;
 struct WidthButton {
     int32_t Width;
     const char* Name;
@@ -234,7 +234,7 @@ std::vector<QPoint> EditorToolHost::GrowRegion(const platform::Bitmap& picture, 
 void EditorToolHost::DrawPanPreview(QPoint offset)
 {
     platform::Bitmap& view = form_.EditorPicture->Picture;
-    view.Fill(ButtonFaceColour);
+    view.Fill(ToolButtonFaceColour);
     if (form_.PanPicture.Width() > 0) {
         platform::Canvas canvas(view);
         canvas.Draw(offset.x(), offset.y(), form_.PanPicture);
@@ -277,7 +277,7 @@ void EditorToolHost::UpdateSpecialityStitchButton(int32_t libraryNumber)
         scale = std::min(scale, int(21 / h));
     scale = std::clamp(scale, 1, 37);
     platform::Bitmap glyph(int(w * scale) + 2, int(h * scale) + 2);
-    glyph.Fill(ButtonFaceColour);
+    glyph.Fill(ToolButtonFaceColour);
     {
         platform::Canvas canvas(glyph);
         DrawLibraryStitch(*item, canvas, scale, 0, 0, true, 1, true, 0, -1);

@@ -30,7 +30,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int32_t ButtonFaceColour = 0xF0F0F0;
+constexpr int32_t LibraryButtonFaceColour = 0xF0F0F0;
 const QString BlockFilter = "Block Libraries (*.csv)|*.csv";
 
 const QString StitchFilter = "Stitch Libraries (*.csv)|*.csv";
@@ -108,7 +108,7 @@ void TImageEditorForm::UpdateLibraryBlockButton()
         return;
     }
     platform::Bitmap glyph(32, 16);
-    glyph.Fill(ButtonFaceColour);
+    glyph.Fill(LibraryButtonFaceColour);
     for (const transpixel& p : BlockLibraryFile.BlockLibrary[size_t(found)].Block.Points)
         if (p.X >= 0 && p.Y >= 0 && p.X < 32 && p.Y < 16)
             glyph.SetPixel(p.X, p.Y, p.Colour);

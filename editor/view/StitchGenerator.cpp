@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t White = 0xFFFFFF, Silver = 0xC0C0C0, Aqua = 0xFFFF00;
+constexpr int32_t WhiteColour = 0xFFFFFF, Silver = 0xC0C0C0, Aqua = 0xFFFF00;
 // Text heights beyond this many stitches are taken as this many: a damaged
 // file must not make the height search run for ever.
 constexpr int LargestTextHeight = 2000;
@@ -103,10 +103,10 @@ std::vector<pixel> StitchGenerator::Generate(const Shape& shape, int32_t id) con
 std::vector<pixel> StitchGenerator::Plain(const Shape& shape, const QRect& box) const
 {
     platform::Bitmap scratch(box.width(), box.height());
-    int32_t background = White;
-    if (!shape.OneColour && (shape.Outline == White || shape.Fill == White))
+    int32_t background = WhiteColour;
+    if (!shape.OneColour && (shape.Outline == WhiteColour || shape.Fill == WhiteColour))
         background = shape.Outline == Silver || shape.Fill == Silver ? Aqua : Silver;
-    if (background != White)
+    if (background != WhiteColour)
         scratch.Fill(background);
     {
         platform::Canvas canvas(scratch);
