@@ -216,6 +216,9 @@ void TPlanForm::CreateControls()
         group->installEventFilter(this);
     // The key widens into the room of a view that grew as its scroll bars went.
     scroll_->viewport()->installEventFilter(this);
+    // The groups make way for a chart picture that grew, at once: a message
+    // may be up before the window is laid out for the new chart.
+    ChartPictureBox->installEventFilter(this);
     for (QScrollBar* bar : {scroll_->horizontalScrollBar(), scroll_->verticalScrollBar()})
         connect(bar, &QScrollBar::rangeChanged, this, &TPlanForm::KeepControlsInSight);
 }
@@ -229,6 +232,8 @@ bool TPlanForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::Resize && watched == scroll_->viewport())
         FormResize();
+    if (event->type() == QEvent::Resize && watched == ChartPictureBox)
+        PlaceBesideChart(false);
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -93,6 +93,11 @@ public:
     // Scrolls the window, where it is smaller than the chart and its
     // controls, so that the controls stand whole in sight, across and down.
     void KeepControlsInSight();
+    // The page index under the chart and the groups right of both: the chart
+    // never lies under the groups, whose backgrounds let it show through.
+    // `exactly` sets the groups' edge there; else they only move right where
+    // a picture reaches them.
+    void PlaceBesideChart(bool exactly);
     // Moves the controls beside the colour count, the page counts and the
     // symbol list's caption a gap away from them, as the texts grow.
     void KeepCaptionsApart();

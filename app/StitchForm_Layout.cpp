@@ -328,14 +328,25 @@ void TPlanForm::LayoutChartSheetXRef(const pagegrid& grid)
         pageIndexDrawn_ = source;
         pageIndexDrawn_->Picture = std::as_const(PageIndexPictureBox->Picture).Image().cacheKey();
     }
-    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
-    ImageInformationGroup->move(PageIndexPictureBox->x() + PageIndexPictureBox->width() + 8,
-                                ImageInformationGroup->y());
-    PictureInformationGroup->setGeometry(ImageInformationGroup->x(), PictureInformationGroup->y(),
-                                         ImageInformationGroup->width(), PictureInformationGroup->height());
-    ChartInformationGroup->setGeometry(ImageInformationGroup->x(), ChartInformationGroup->y(),
-                                       ImageInformationGroup->width(), ChartInformationGroup->height());
+    PlaceBesideChart(true);
     FormResize();
+}
+
+void TPlanForm::PlaceBesideChart(bool exactly)
+{
+    PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
+    // A chart picture resized before its page index is drawn anew (a message
+    // told while the chart is being opened or changed) is as wide as the two.
+    const int left = std::max(ChartPictureBox->x() + ChartPictureBox->width(),
+                              PageIndexPictureBox->x() + PageIndexPictureBox->width()) +
+                     8;
+    if (!exactly && ImageInformationGroup->x() >= left)
+        return;
+    ImageInformationGroup->move(left, ImageInformationGroup->y());
+    PictureInformationGroup->setGeometry(left, PictureInformationGroup->y(), ImageInformationGroup->width(),
+                                         PictureInformationGroup->height());
+    ChartInformationGroup->setGeometry(left, ChartInformationGroup->y(), ImageInformationGroup->width(),
+                                       ChartInformationGroup->height());
 }
 
 platform::Bitmap TPlanForm::ChartSheetXRefPicture()
