@@ -90,7 +90,9 @@ protected:
             pdf->TextOut(platform::ToAnsi(text), Left, Top);
         else
             pdf->TextOut(text, Left, Top);
-        Written w{pdf->Content, pdf->TextWidth(text), {}};
+        Written w;
+        w.Content = pdf->Content;
+        w.Width = pdf->TextWidth(text);
         if (amongLatin) {
             pdf->Font.Colour = 0xFFFFFF;
             pdf->TextOut(std::string(60, 'x'), Left, Top + 40);
