@@ -599,7 +599,7 @@ TEST_F(ConversionFormTest, FinishedSizeFollowsTheBoxesWhileTheUserIsTold)
         EXPECT_EQ(form->ImageWidth->text(), road.Width);
         EXPECT_EQ(form->ImageHeight->text(), road.Height);
         ASSERT_EQ(told.Seen.size(), 1);
-        EXPECT_EQ(told.Seen[0], form->FinishedSizeLabel->text());
+        EXPECT_EQ(told.Seen[0].toStdString(), form->FinishedSizeLabel->text().toStdString());
     }
 }
 
