@@ -87,7 +87,12 @@ void TPlanForm::ShowConversionMockup(QWidget* dialog, const platform::Bitmap& ch
         mockup.FabricPicture = fabricPicture;
     mockup.UserSelectsFabricColour = userSelectsFabricColour;
     mockup.SelectedFabric = selectedFabric;
-    mockup.PrepareMockup();
+    try {
+        mockup.PrepareMockup();
+    } catch (const platform::PictureError& e) {
+        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
     if (platform::ShowModal(mockup) == platform::mrOk && !mockup.FabricPicture.Empty())
         fabricPicture = mockup.FabricPicture;
 }

@@ -86,6 +86,7 @@ int ScreenDotsPerInch()
 TMockupForm::TMockupForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Full Size Mock-up Preview");
+    KeptBesideChart = true;
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowState(Qt::WindowMaximized);
     PixelsPerInch = ScreenDotsPerInch();
@@ -253,7 +254,13 @@ void TMockupForm::DrawView()
 
 void TMockupForm::SettingChanged()
 {
-    RenderMockup();
+    try {
+        RenderMockup();
+    } catch (const platform::PictureError& e) {
+        // The mock-up shown stays as it was.
+        platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
     RenderScreenMockup();
     DrawView();
 }

@@ -22,6 +22,11 @@ namespace {
 // left to fail half-way through the drawing.
 constexpr int64_t kMaxMockupPixels = int64_t(1) << 28;
 
+// The most the stitches drawn once per colour may keep while a mock-up is
+// drawn: a chart of millions of colours draws its stitches again once they
+// are dropped rather than keeping one for every colour.
+constexpr int64_t kStampBytes = int64_t(16) << 20;
+
 // A colour whose red, green and blue are each multiplied by n and divided by d.
 int32_t Times(int32_t colour, int n, int d)
 {
@@ -118,6 +123,11 @@ struct Stamp {
     };
     std::vector<Run> Runs;
     std::vector<QRgb> Pixels;
+
+    int64_t Bytes() const
+    {
+        return int64_t(Runs.capacity() * sizeof(Run) + Pixels.capacity() * sizeof(QRgb)) + 64;
+    }
 };
 
 } // namespace
@@ -243,8 +253,30 @@ void MockupRender::RenderMockup()
                 .toStdString());
     // The fabric covers every pixel, so the picture is not cleared first; a
     // picture of the same size that nobody else holds is painted over again.
-    if (MockupPicture.Width() != width || MockupPicture.Height() != height || !MockupPicture.Image().isDetached())
+    if (MockupPicture.Width() != width || MockupPicture.Height() != height || !MockupPicture.Image().isDetached()) {
+        if (KeptBesideChart) {
+            // The new picture and the stitches kept while it is drawn come on top
+            // of all the account holds now but the picture it replaces.
+            const int64_t replaced = MockupPicture.Image().isDetached()
+                                         ? platform::PictureBytes(QSize(MockupPicture.Width(), MockupPicture.Height()))
+                                         : 0;
+            const int64_t needs = platform::PictureBytes(QSize(int(width), int(height))) + kStampBytes;
+            const int64_t held = platform::MemoryHeld() - replaced;
+            if (held + needs > platform::PictureMemoryBudget)
+                throw platform::PictureError(
+                    QString("A mock-up of %1 x %2 pixels is too large beside this chart: it needs %3 MB, and the "
+                            "chart's pictures and key already hold %4 MB of the %5 MB a chart may take.\n\nChoose a "
+                            "finer fabric count, or shrink the chart (Change Chart Image Size), to see its mock-up.")
+                        .arg(width)
+                        .arg(height)
+                        .arg(needs >> 20)
+                        .arg(held >> 20)
+                        .arg(platform::PictureMemoryBudget >> 20)
+                        .toStdString());
+        }
+        MockupPicture = platform::Bitmap();
         MockupPicture = platform::Bitmap(QImage(int(width), int(height), QImage::Format_RGB32));
+    }
     if (width > 0 && height > 0 && MockupPicture.Empty())
         throw platform::PictureError(
             QString("There is not enough memory for a mock-up of %1 x %2 pixels.").arg(width).arg(height)
@@ -291,6 +323,8 @@ void MockupRender::DrawStitches()
     const int margin = P + 4;
     const int side = C + 2 * margin;
     std::unordered_map<int32_t, Stamp> stamps;
+    int64_t stampBytes = 0;
+    const platform::MemoryMeter stampsHeld([&stampBytes] { return stampBytes; });
     auto makeStamp = [&](int32_t colour) {
         // Drawn on white and on black: the pixels that come out alike are the ones the stitch covers.
         platform::Bitmap onWhite(side, side), onBlack(side, side);
@@ -341,8 +375,15 @@ void MockupRender::DrawStitches()
             }
             if (stamp == nullptr || colour != lastColour) {
                 auto found = stamps.find(colour);
-                if (found == stamps.end())
-                    found = stamps.emplace(colour, makeStamp(colour)).first;
+                if (found == stamps.end()) {
+                    Stamp made = makeStamp(colour);
+                    if (stampBytes + made.Bytes() > kStampBytes) {
+                        stamps.clear();
+                        stampBytes = 0;
+                    }
+                    stampBytes += made.Bytes();
+                    found = stamps.emplace(colour, std::move(made)).first;
+                }
                 stamp = &found->second;
                 lastColour = colour;
             }

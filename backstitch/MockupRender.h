@@ -24,6 +24,10 @@ public:
     bool UserSelectsFabricColour = false;
     DMCColourData SelectedFabric;               // only its colour is read, and only when chosen by the user
     int32_t PixelsPerInch = 96;                 // of the screen the mock-up is sized for
+    // The picture is kept while a window shows it: it must fit beside all the
+    // memory account holds. (A document page's picture is bounded by the
+    // page's own pixels instead.)
+    bool KeptBesideChart = false;
 
     // ---- Working settings
     int32_t FabricColour = 0xFFFFFF;
@@ -70,7 +74,8 @@ public:
     void SetFabricCount(int32_t count);
 
     // Rebuilds MockupPicture from the inputs and working settings. Throws
-    // platform::PictureError when the picture would not fit in memory.
+    // platform::PictureError when the picture would not fit in memory (with
+    // KeptBesideChart, in what the memory account leaves), before it is made.
     void RenderMockup();
 
     // Paints fabric of the current FabricType in `colour` into the rectangle

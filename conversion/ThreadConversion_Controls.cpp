@@ -128,29 +128,31 @@ void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bo
     value = std::clamp(value, 1.0, own);
     const int64_t typed = int64_t(std::trunc(value)), derived = int64_t(std::trunc(across * value / own + 0.5));
     const QSize source{int(W), int(H)};
+    // The boxes, and the finished size under them, show the size taken
+    // while the user reads why it is not the one typed.
+    QString why;
     if (!text.empty() && typed * derived > LargestStitches) {
         // A size typed past what the memory beside the chart allows becomes
         // the largest that fits, and the user is told. An emptied box is
         // still being typed into: a conversion refuses its full size.
         const QSize wanted = widthChanged ? QSize(int(typed), int(derived)) : QSize(int(derived), int(typed));
         const QSize largest = SizeWithinBudget(wanted, source);
-        // The boxes show the size taken while the user reads why.
         changed->setText(QString::number(widthChanged ? largest.width() : largest.height()));
         other->setText(QString::number(widthChanged ? largest.height() : largest.width()));
-        platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, LargestStitches), "Warning",
-                             platform::MB_OK | platform::MB_ICONWARNING);
+        why = ConversionEngine::SizeRefusal(wanted, source, LargestStitches);
     } else {
         other->setText(QString::number(derived));
         if (pastPicture) {
             changed->setText(QString::number(typed));
-            platform::MessageBox(QStringLiteral("A converted picture is never larger than the picture it is made "
-                                                "from: the largest is %1 x %2 stitches.")
-                                     .arg(source.width())
-                                     .arg(source.height()),
-                                 "Warning", platform::MB_OK | platform::MB_ICONWARNING);
+            why = QStringLiteral("A converted picture is never larger than the picture it is made from: the largest "
+                                 "is %1 x %2 stitches.")
+                      .arg(source.width())
+                      .arg(source.height());
         }
     }
     StitchCountChange();
+    if (!why.isEmpty())
+        platform::MessageBox(why, "Warning", platform::MB_OK | platform::MB_ICONWARNING);
     UpdateButtonClick(changed);
 }
 
@@ -312,6 +314,7 @@ void TThreadConversionForm::PasteOriginalClick()
     const QSize size = SizeWithinBudget(QSize(pasted.Width(), pasted.Height()), QSize(pasted.Width(), pasted.Height()));
     ImageWidth->setText(QString::number(size.width()));
     ImageHeight->setText(QString::number(size.height()));
+    StitchCountChange();
     ConvertedPicture->Picture.SetSize(size.width(), size.height());
     PlaceContent();
     RunConversion();

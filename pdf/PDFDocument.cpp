@@ -253,6 +253,8 @@ int64_t MostStitchInfoPages(const DocumentSource& source, const pagesizedata& pa
 // what it lists.
 struct ListForecast {
     int64_t Pages = 0;
+    // Of which the chart sheets', the detailed key's and the stitch information's.
+    int64_t ChartPages = 0, KeyPages = 0, InfoPages = 0;
     int64_t Images = 0;
     int64_t Bytes = 0;
 };
@@ -267,13 +269,14 @@ ListForecast ForecastLists(const printout& d, const DocumentSource& source, cons
     // The front sheet, the contents, the fabric details and the mock-up take a few pages each.
     constexpr int64_t FewPages = 16;
     ListForecast f;
-    f.Pages = FewPages + sheets * chartPages;
+    f.ChartPages = sheets * chartPages;
     const int keyRows = PDFKeyRowsPerPage(settings.PDFPage, d, settings.PrintCountText);
     if (d.DetailedKey)
-        f.Pages += CountPDFKeyPages(settings.PDFPage, source, settings.PrintCountText);
+        f.KeyPages = CountPDFKeyPages(settings.PDFPage, source, settings.PrintCountText);
     keypagelayout info;
     if (d.StitchInfo)
-        f.Pages += MostStitchInfoPages(source, settings.PDFPage, grid, info);
+        f.InfoPages = MostStitchInfoPages(source, settings.PDFPage, grid, info);
+    f.Pages = FewPages + f.ChartPages + f.KeyPages + f.InfoPages;
     // The symbols, and the front sheet's picture, the mock-up, the tick,
     // the cross and the empty cell.
     f.Images = PDFSymbolImages::MostImages(source, grid, selected) + 8;
@@ -313,11 +316,30 @@ bool ListsFit(const printout& definition, const DocumentSource& source, const PD
     constexpr int64_t fewPagesLists = int64_t(64) << 20;
     if (held + lists.Bytes <= platform::PictureMemoryBudget || lists.Bytes <= fewPagesLists)
         return true;
+    // The advice names the sections that make the pages, so the user knows which to leave out.
+    const int64_t colours = int64_t(source.UsedThreads.size());
+    QString advice;
+    if (lists.InfoPages >= lists.Pages / 2)
+        advice = QString("The stitch information of its %1 colours takes %2 of those pages, for every chart page "
+                         "whichever pages are chosen: untick \"Stitch Info for each Chart Page\", or convert the "
+                         "chart to fewer colours, to write its PDF.")
+                     .arg(colours)
+                     .arg(lists.InfoPages);
+    else if (lists.KeyPages >= lists.Pages / 2)
+        advice = QString("The detailed key of its %1 colours takes %2 of those pages: untick \"Detailed Key\", or "
+                         "convert the chart to fewer colours, to write its PDF.")
+                     .arg(colours)
+                     .arg(lists.KeyPages);
+    else if (lists.ChartPages >= lists.Pages / 2)
+        advice = QString("Its chart sheets take %1 of those pages: choose a single chart page or fewer chart "
+                         "sections to write its PDF.")
+                     .arg(lists.ChartPages);
+    else
+        advice = "Choose a single chart page, or convert the chart to fewer colours, to write its PDF.";
     platform::MessageBox(
         QString("This PDF file cannot be written beside this chart of %1 x %2 stitches and %3 colours: the lists of "
                 "its %4 pages and %5 symbol images need %6 MB, and the chart's pictures and key already hold %7 MB "
-                "of the %8 MB a chart may take.\n\nChoose fewer sections or a single chart page, or convert the "
-                "chart to fewer colours, to write its PDF.")
+                "of the %8 MB a chart may take.\n\n%9")
             .arg(source.ChartWidth())
             .arg(source.ChartHeight())
             .arg(source.UsedThreads.size())
@@ -325,7 +347,8 @@ bool ListsFit(const printout& definition, const DocumentSource& source, const PD
             .arg(lists.Images)
             .arg(lists.Bytes >> 20)
             .arg(held >> 20)
-            .arg(platform::PictureMemoryBudget >> 20),
+            .arg(platform::PictureMemoryBudget >> 20)
+            .arg(advice),
         "PDF File", platform::MB_OK | platform::MB_ICONWARNING);
     return false;
 }

@@ -420,6 +420,8 @@ public:
     bool KeepFullSize = false, AcceptConversion = false, FullSizeMockup = false;
     // The PDF definition dialog with every section ticked.
     bool EveryPDFSection = false;
+    // The PDF definition dialog with the colour chart and the stitch information of the first chart page.
+    bool StitchInfoToo = false;
     // Edit > Paste Original Image from Clipboard in the conversion dialog,
     // Paste As Background Image in the image editor (then accepted there).
     bool PasteInConversion = false, PasteInEditor = false;
@@ -434,6 +436,8 @@ public:
     int ResizeHeight = 0;   // the height asked of Change Chart Image Size
     // The width typed into the conversion dialog, with Blend Thread Colours ticked (0: as proposed).
     int ConversionWidth = 0;
+    // After the conversion, the dialog's Mock-up button pressed.
+    bool MockupInConversion = false;
     // The print or PDF definition dialog previews its document, then is cancelled.
     bool PreviewDocument = false;
     // With every section ticked first; the preview then shows its last page too.
@@ -532,6 +536,10 @@ public:
             conversion->grab();   // the dialog painted, as the user sees it
             std::printf("converted: %d x %d\n", conversion->ConvertedPicture->Picture.Width(),
                         conversion->ConvertedPicture->Picture.Height());
+            if (MockupInConversion) {
+                std::printf("held MB: %.0f\n", benchmem::ResidentMB());
+                conversion->MockupButton->click();
+            }
         }
         if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && AcceptConversion) {
             conversion->OKButton->click();
@@ -574,8 +582,9 @@ public:
             for (QCheckBox* section : {pdf->FrontSheet, pdf->MonochromeChart, pdf->BackStitches, pdf->DetailedKey,
                                        pdf->StitchesPerPage, pdf->FabricDetails, pdf->Mockup})
                 section->setChecked(false);
-            pdf->IndexPage->setChecked(true);
+            pdf->IndexPage->setChecked(!StitchInfoToo);
             pdf->ColourChart->setChecked(true);
+            pdf->StitchesPerPage->setChecked(StitchInfoToo);
             pdf->PageNumber->setCurrentIndex(1);
             if (FullSizeMockup) {
                 pdf->Mockup->setChecked(true);
@@ -651,7 +660,9 @@ public:
 // chart kept whole, then the whole document's preview from File > Print
 // Chart Document or File > Save PDF File with every section ticked, its
 // first and last pages shown; ProjectSavedPDF: the project opened so, then
-// Save PDF File with every section.
+// Save PDF File with every section. PastedSavedPDF: the picture pasted whole,
+// its conversion cancelled, then Save PDF File with the colour chart and the
+// stitch information of the first chart page.
 enum class Way {
     Shrunk,
     FullSize,
@@ -686,7 +697,8 @@ enum class Way {
     MockedUpFullSize,
     ProjectPrintPreviewed,
     ProjectPDFPreviewed,
-    ProjectSavedPDF
+    ProjectSavedPDF,
+    PastedSavedPDF
 };
 
 struct Road {
@@ -700,6 +712,10 @@ struct Road {
     bool EditorFilled = false;         // then Edit > Image Editor, one fill, Accept and Exit
     int EditorResizeHeight = 0;        // in the editor before the fill, Change Image Size to this height
     const char* Then = nullptr;        // then this file opened in the same window, kept whole
+    // The conversion dialog's Mock-up pressed after its conversion, or, with
+    // no conversion typed, Image Info > Full Size Mock-up Preview at the
+    // window's own fabric count.
+    bool MockupToo = false;
 };
 
 const Road Roads[] = {
@@ -822,6 +838,14 @@ const Road Roads[] = {
     {"PNG of 4096 x 4096 holding every colour at full size, mock-up window", "every.png", Way::MockedUp, nullptr},
     {"PNG of 4096 x 4096 holding every colour at full size, full-size mock-up window", "every.png",
      Way::MockedUpFullSize, nullptr},
+    // A mock-up comes on top of all the account holds: one that would pass
+    // the budget is refused with the reason before it is drawn.
+    {"BMP of 8000 x 8000 noise at full size, converted 2400 wide, the conversion's mock-up", "noise8000.bmp",
+     Way::FullSize, "A mock-up of 14400 x 14400 pixels is too large beside this chart", false, false, 2400, false, 0,
+     nullptr, true},
+    {"text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, full-size "
+     "mock-up window",
+     "noise3000.bs", Way::Project, nullptr, false, false, 0, false, 0, nullptr, true},
     // A key of two million colours in the back-stitch windows: their
     // palettes make a row only as it is shown, and what they copy of the key
     // is on the account while they are open.
@@ -830,6 +854,9 @@ const Road Roads[] = {
     {"PNG of 2048 x 1024 of distinct colours pasted whole, back stitches over it as the high-res picture, one stitch",
      "distinct.png", Way::HighResBackStitched, "key of 2097152 colours, back stitches drawn"},
     // Past the clipboard reader's own allocation limit, within the program's.
+    {"PNG of 2048 x 1024 of distinct colours pasted whole, colour chart and stitch information of page 1 saved as "
+     "PDF",
+     "distinct.png", Way::PastedSavedPDF, "untick \"Stitch Info for each Chart Page\""},
     {"PNG of 7900 x 7900 pasted whole", "grey7900.png", Way::PastedWhole, "chart: 7900 x 7900"},
     {"PNG of 7900 x 7900 pasted, shrunk", "grey7900.png", Way::Pasted, "chart: 1000 x 1000"},
     // The conversion dialog's pictures come on top of the chart's: a width
@@ -976,6 +1003,8 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WritePng(folder.file(file), 4000, PngColours::Every);
     } else if (file == "noise4000.bmp") {
         WriteNoiseBmp(folder.file(file), 4000, 4000, 5);
+    } else if (file == "noise8000.bmp") {
+        WriteNoiseBmp(folder.file(file), 8000, 8000, 4);
     } else if (file == "noise1000.bmp") {
         WriteNoiseBmp(folder.file(file), 1000, 1000, 4);
     } else if (file == "noise4096.bs") {
@@ -1096,7 +1125,8 @@ TEST(PictureMemoryRoad, DISABLED_Run)
                            road->How == Way::SavedPDFWhole || previewed || pastedBeside || reconverted ||
                            road->EditorFilled || backStitched || mockedUp || road->Then ||
                            road->How == Way::ProjectPrintPreviewed || road->How == Way::ProjectPDFPreviewed ||
-                           road->How == Way::ProjectSavedPDF;
+                           road->How == Way::ProjectSavedPDF || road->How == Way::PastedSavedPDF;
+    answers.StitchInfoToo = road->How == Way::PastedSavedPDF;
     answers.PreviewDocument = previewed;
     answers.FullSizeMockup = road->How == Way::SavedPDFWhole;
     answers.EveryPDFSection = road->How == Way::SavedPDFEvery || road->How == Way::ProjectSavedPDF;
@@ -1107,6 +1137,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     answers.EditorResizeHeight = road->EditorResizeHeight;
     answers.StitchInBackStitchWindow = backStitched;
     answers.ConversionWidth = reconverted ? 0 : road->ConversionWidth;
+    answers.MockupInConversion = road->MockupToo && road->ConversionWidth > 0;
     answers.OpenFileName = answers.PreviewFileName = folder.file(road->File);
     const bool reopened = road->How == Way::BinaryReopened || road->How == Way::TextReopened;
     if (road->How == Way::SavedText || road->How == Way::SavedBinary || reopened) {
@@ -1167,7 +1198,8 @@ TEST(PictureMemoryRoad, DISABLED_Run)
     }
     TPlanForm form;
     form.SystemDialogues = road->How != Way::Preview;
-    const bool pasted = road->How == Way::Pasted || road->How == Way::PastedWhole || backStitched;
+    const bool pasted = road->How == Way::Pasted || road->How == Way::PastedWhole || backStitched ||
+                        road->How == Way::PastedSavedPDF;
     const bool projectDocument = road->How == Way::ProjectPrintPreviewed || road->How == Way::ProjectPDFPreviewed ||
                                  road->How == Way::ProjectSavedPDF;
     if (road->How == Way::Project || reopened || road->How == Way::Reverted || road->How == Way::ProjectHighRes ||
@@ -1254,6 +1286,11 @@ TEST(PictureMemoryRoad, DISABLED_Run)
             form.Preview1->trigger();
         }
     }
+    if (road->MockupToo && road->ConversionWidth == 0) {
+        std::printf("held MB: %.0f\n", benchmem::ResidentMB());
+        emit form.ImageInfoMenu->aboutToShow();
+        form.Preview1->trigger();
+    }
     if (road->How == Way::Merged || previewed || road->EditorFilled)
         std::printf("held MB: %.0f\n", benchmem::ResidentMB());
     if (road->EditorFilled) {
@@ -1283,7 +1320,7 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         emit form.FileMenu->aboutToShow();
         (road->How == Way::ProjectPrintPreviewed ? form.PrintWholeChartDocument1 : form.SavePDFFile1)->trigger();
     }
-    if (road->How == Way::SavedPDF || road->How == Way::SavedPDFWhole) {
+    if (road->How == Way::SavedPDF || road->How == Way::SavedPDFWhole || road->How == Way::PastedSavedPDF) {
         platform::SetOpenDocumentHook([](const QString&) { return true; });
         form.SavePDFFile1->trigger();
         platform::SetOpenDocumentHook(nullptr);
@@ -1390,9 +1427,9 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
         EXPECT_LE(account.captured(1).toLongLong(), platform::PictureMemoryBudget >> 20) << output.toStdString();
     }
     // The mock-up window opens on the chart, or is refused beforehand with the reason.
-    if (road.How == Way::MockedUp || road.How == Way::MockedUpFullSize) {
+    if (road.How == Way::MockedUp || road.How == Way::MockedUpFullSize || road.MockupToo) {
         const bool shown = output.indexOf("mock-up shown MB: ") != -1;
-        EXPECT_TRUE(shown || output.indexOf("is too large: choose") != -1)
+        EXPECT_TRUE(shown || output.indexOf("is too large") != -1)
             << output.toStdString();
     }
     // A save costs little more than the pictures and the key already held.

@@ -175,6 +175,32 @@ TEST_F(MockupFormTest, SettingsCommandsRenderAgainAndTheirMenusTickTheValue)
     EXPECT_TRUE(form.StitchBackground1->isChecked());
 }
 
+// A fabric count whose mock-up would be too large is refused with the reason,
+// and the window keeps showing the mock-up it had.
+TEST_F(MockupFormTest, ACountWhoseMockupIsTooLargeKeepsTheMockupShown)
+{
+    platform::Bitmap chart(3000, 1200);
+    chart.Fill(Cream);
+    form.ChartPicture = chart;
+    form.BackStitches.clear();
+    form.Stitching.FabricCount = 40;
+    form.PrepareMockup();
+    const int shownWidth = form.MockupPicture.Width();
+    ASSERT_GT(shownWidth, 0);
+    QAction* coarsest = nullptr;
+    for (QAction* item : form.StitchCount1->actions())
+        if (!coarsest || item->data().toInt() < coarsest->data().toInt())
+            coarsest = item;
+    ASSERT_NE(coarsest, nullptr);
+    dialogs.AllowMessages();
+    coarsest->trigger();
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].Text.startsWith("A mock-up of ")) << shown[0].Text.toStdString();
+    EXPECT_TRUE(shown[0].Text.contains("is too large")) << shown[0].Text.toStdString();
+    EXPECT_EQ(form.MockupPicture.Width(), shownWidth);
+}
+
 TEST_F(MockupFormTest, ExitKeepsNothingAndExitKeepSettingsWritesTheSevenSettings)
 {
     form.PrepareMockup();

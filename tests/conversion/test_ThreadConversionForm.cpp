@@ -559,6 +559,50 @@ TEST_F(ConversionFormTest, EveryRoadToASizeKeepsWithinTheStitchesLeft)
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+// While the user reads why a typed size was not taken, the finished size
+// under the boxes is already that of the numbers in them.
+TEST_F(ConversionFormTest, FinishedSizeFollowsTheBoxesWhileTheUserIsTold)
+{
+    form = std::make_unique<TThreadConversionForm>(nullptr, &owner);
+    form->RangeThreads = Threads();
+    form->Settings.Width = 40;
+    form->Settings.Height = 30;
+    form->Settings.AutoUpdate = true;
+    form->OriginalPicture->Picture = Gradient(40, 30);
+    form->SetupConversionDialog();
+
+    struct LabelAtEachMessage : ScriptedResponder {
+        QLabel* Label = nullptr;
+        QStringList Seen;
+        int MessageBox(const QString& text, const QString& caption, unsigned flags) override
+        {
+            Seen << Label->text();
+            return ScriptedResponder::MessageBox(text, caption, flags);
+        }
+    } told;
+    told.Label = form->FinishedSizeLabel;
+    told.AllowMessages();
+    const struct {
+        int64_t Largest;   // stitches the memory leaves
+        QLineEdit* Box;
+        const char* Typed;
+        const char* Width;
+        const char* Height;
+    } roads[] = {{100, form->ImageWidth, "40", "11", "8"},
+                 {100, form->ImageHeight, "30", "11", "8"},
+                 {100000, form->ImageWidth, "90", "40", "30"}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Typed);
+        form->LargestStitches = road.Largest;
+        told.Seen.clear();
+        TypeInto(road.Box, road.Typed);
+        EXPECT_EQ(form->ImageWidth->text(), road.Width);
+        EXPECT_EQ(form->ImageHeight->text(), road.Height);
+        ASSERT_EQ(told.Seen.size(), 1);
+        EXPECT_EQ(told.Seen[0].toStdString(), form->FinishedSizeLabel->text().toStdString());
+    }
+}
+
 TEST_F(ConversionFormTest, NoConversionIsNeverHandedBack)
 {
     form = std::make_unique<TThreadConversionForm>(nullptr, &owner);
