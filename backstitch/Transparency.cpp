@@ -42,6 +42,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -896,7 +897,13 @@ bool TTransparencyForm::eventFilter(QObject* watched, QEvent* event)
     // has sized or maximised it since.
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() && FrameKnown()) {
         windowHandle()->removeEventFilter(this);
-        if (size() == shownAt_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        // At a scale of a fraction the size comes back through the screen's
+        // pixels a point smaller than it was shown at: that is not a size
+        // anybody gave it.
+        const int rounding = devicePixelRatio() == std::floor(devicePixelRatio()) ? 0 : 1;
+        const QSize since = size() - shownAt_;
+        if (std::abs(since.width()) <= rounding && std::abs(since.height()) <= rounding &&
+            !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
             SizeToPicture();
     }
     if (event->type() == QEvent::Resize && controlColumn_ && watched == controlColumn_->widget())
