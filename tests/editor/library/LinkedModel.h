@@ -18,7 +18,8 @@ struct LinkedModel {
 
     LinkedModel() { Services.Model = &Model; }
 
-    // A block with its display entry; its stitches are `pattern` shifted to
+    // A block with its display entry (the reference holds until the next block
+    // is added); its stitches are `pattern` shifted to
     // its top-left corner (left, top), its centres there, not turned.
     blockitem& AddBlock(int32_t left, int32_t top, const std::vector<QPoint>& pattern, bool selected = false)
     {

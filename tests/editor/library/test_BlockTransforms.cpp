@@ -72,8 +72,10 @@ TEST(BlockTransform, WorksOnlyOnTheBlockNamed)
 TEST(BlockLinks, AFollowerTakesTheMastersPatternAtItsOwnPlaceAndTurn)
 {
     LinkedModel m;
-    blockitem& master = m.AddBlock(2, 2, {{0, 0}, {1, 0}, {2, 0}});
+    m.AddBlock(2, 2, {{0, 0}, {1, 0}, {2, 0}});
     m.AddBlock(10, 5, {{0, 0}});
+    // Taken once both are added: adding a block may move the others.
+    blockitem& master = m.Block(0);
     // The master is turned; the follower is not.
     master.Angle = 900;
     ApplyBlockTransform(master);
