@@ -18,12 +18,6 @@ QValidator::State AnsiValidator::validate(QString& input, int&) const
     return FromAnsi(ToAnsi(input)) == input ? Acceptable : Invalid;
 }
 
-void LimitToAnsiField(QLineEdit* box, int length)
-{
-    box->setValidator(new AnsiValidator(box));
-    box->setMaxLength(length);
-}
-
 QValidator::State StoredTextValidator::validate(QString& input, int&) const
 {
     if (StoredText(input).size() <= room_ || input.toUcs4().size() <= kept_)
@@ -145,6 +139,29 @@ private:
 
 } // namespace
 
+namespace {
+
+RefusalTip* RefusalTipOf(QLineEdit* box)
+{
+    auto* tip = static_cast<RefusalTip*>(box->findChild<QLabel*>("refusalTip", Qt::FindDirectChildrenOnly));
+    return tip ? tip : new RefusalTip(box);
+}
+
+} // namespace
+
+void LimitToAnsiField(QLineEdit* box, int length)
+{
+    box->setValidator(new AnsiValidator(box));
+    box->setMaxLength(length);
+    // A refused key would otherwise leave the user guessing why typing stopped.
+    RefusalTip* tip = RefusalTipOf(box);
+    QObject::connect(box, &QLineEdit::inputRejected, tip, [tip, length] {
+        tip->ShowFor(QString("This box takes at most %1 characters, all of the Western (Windows-1252) character "
+                             "set, as the project files keep it.")
+                         .arg(length));
+    });
+}
+
 void LimitToStoredField(QLineEdit* box, std::size_t room, qsizetype kept)
 {
     // The box owns the validator it had: it is replaced, not kept beside.
@@ -153,9 +170,7 @@ void LimitToStoredField(QLineEdit* box, std::size_t room, qsizetype kept)
     box->setValidator(validator);
     delete held;
     // A refused key would otherwise leave the user guessing why typing stopped.
-    auto* tip = static_cast<RefusalTip*>(box->findChild<QLabel*>("refusalTip", Qt::FindDirectChildrenOnly));
-    if (!tip)
-        tip = new RefusalTip(box);
+    RefusalTip* tip = RefusalTipOf(box);
     QObject::connect(box, &QLineEdit::inputRejected, validator,
                      [tip, validator] { tip->ShowFor(validator->Refusal()); });
 }

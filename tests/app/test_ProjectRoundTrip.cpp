@@ -159,20 +159,30 @@ protected:
     }
 
     // Saves the window's chart as `stem`.bmp with its text project, then its
-    // binary project; the document title each project brings back opened.
-    std::vector<QString> TitlesReopened(TPlanForm& form, const QString& stem)
+    // binary project, and opens each in a window of its own for `look`.
+    void ReopenedInBothFormats(TPlanForm& form, const QString& stem, const std::function<void(TPlanForm&)>& look)
     {
         dialogs.SaveFile(stem + ".bmp");
         form.SaveChartImageAsItem->trigger();
         dialogs.SaveFile(stem + ".bsb");
         form.SaveProjectFile1->trigger();
-        std::vector<QString> titles;
+        EXPECT_TRUE(dialogs.messages().empty());
         for (const QString& file : {stem + ".bs", stem + ".bsb"}) {
+            SCOPED_TRACE(file.toStdString());
             const auto fresh = NewWindow();
             dialogs.OpenFile(file);
             fresh->OpenProjectFileItem->trigger();
-            titles.push_back(platform::TextFromStored(fresh->Printout.Title));
+            look(*fresh);
         }
+    }
+
+    // The document title each project brings back opened.
+    std::vector<QString> TitlesReopened(TPlanForm& form, const QString& stem)
+    {
+        std::vector<QString> titles;
+        ReopenedInBothFormats(form, stem, [&](TPlanForm& fresh) {
+            titles.push_back(platform::TextFromStored(fresh.Printout.Title));
+        });
         return titles;
     }
 
@@ -388,19 +398,9 @@ TEST_F(ProjectRoundTripTest, DefinitionTextsComeBackAsTheDialogsTookThem)
             OpenChart(*form);
             dialog.Type(*form, dialogs, field.Box);
             EXPECT_EQ(platform::TextFromStored(form->Printout.*field.Text).toStdString(), kept.toStdString());
-            const QString stem = folder.file("Roses " + QString::number(++saved));
-            dialogs.SaveFile(stem + ".bmp");
-            form->SaveChartImageAsItem->trigger();
-            dialogs.SaveFile(stem + ".bsb");
-            form->SaveProjectFile1->trigger();
-            EXPECT_TRUE(dialogs.messages().empty());
-            for (const QString& file : {stem + ".bs", stem + ".bsb"}) {
-                SCOPED_TRACE(file.toStdString());
-                const auto fresh = NewWindow();
-                dialogs.OpenFile(file);
-                fresh->OpenProjectFileItem->trigger();
-                EXPECT_EQ(platform::TextFromStored(fresh->Printout.*field.Text).toStdString(), kept.toStdString());
-            }
+            ReopenedInBothFormats(*form, folder.file("Roses " + QString::number(++saved)), [&](TPlanForm& fresh) {
+                EXPECT_EQ(platform::TextFromStored(fresh.Printout.*field.Text).toStdString(), kept.toStdString());
+            });
             dialogs.clear();
         }
 }
@@ -578,20 +578,10 @@ TEST_F(ProjectRoundTripTest, AFabricNamedInAnyScriptComesBackWhole)
         form->SelectFabricColour1->trigger();
         EXPECT_TRUE(form->KeyList->toPlainText().contains(name)) << form->KeyList->toPlainText().toStdString();
 
-        const QString stem = folder.file("Fabric " + QString::number(++saved));
-        dialogs.SaveFile(stem + ".bmp");
-        form->SaveChartImageAsItem->trigger();
-        dialogs.SaveFile(stem + ".bsb");
-        form->SaveProjectFile1->trigger();
-        EXPECT_TRUE(dialogs.messages().empty());
-        for (const QString& file : {stem + ".bs", stem + ".bsb"}) {
-            SCOPED_TRACE(file.toStdString());
-            const auto fresh = NewWindow();
-            dialogs.OpenFile(file);
-            fresh->OpenProjectFileItem->trigger();
-            EXPECT_EQ(platform::TextFromStored(fresh->Catalogue.SelectedFabric.Name), name);
-            EXPECT_TRUE(fresh->KeyList->toPlainText().contains(name));
-        }
+        ReopenedInBothFormats(*form, folder.file("Fabric " + QString::number(++saved)), [&](TPlanForm& fresh) {
+            EXPECT_EQ(platform::TextFromStored(fresh.Catalogue.SelectedFabric.Name), name);
+            EXPECT_TRUE(fresh.KeyList->toPlainText().contains(name));
+        });
         dialogs.clear();
     }
 }

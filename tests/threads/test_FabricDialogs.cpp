@@ -314,7 +314,7 @@ TEST_F(FabricDialogTest, AddingToAUnicodeFabricFileKeepsItsNames)
     EXPECT_EQ(in.readAll(), "\xEF\xBB\xBFW," + moscow.toUtf8() + ",255,255,255\r\n," + sun.toUtf8() + ",0,0,0\r\n");
 }
 
-// The name boxes of the colour dialogs say why they refuse a key in a tip
+// The name and number boxes of the colour dialogs say why they refuse a key in a tip
 // the user reads whole, clear of the boxes to click next.
 TEST(ColourDialogs, ARefusedKeyIsToldClearOfTheBoxes)
 {
@@ -326,6 +326,13 @@ TEST(ColourDialogs, ARefusedKeyIsToldClearOfTheBoxes)
     for (QLineEdit* box : {colour.ColourName, range.ColourName, fabric.ColourName}) {
         SCOPED_TRACE(box->window()->windowTitle().toStdString());
         ExpectRefusalTipClearOfControls(box, QString(ThreadTextLength + 1, 'n'));
+        box->window()->hide();
+    }
+    // The number boxes take Western characters only: a letter of another
+    // script is refused with the reason too.
+    for (QLineEdit* box : {colour.ColourNumber, range.ColourNumber, fabric.ColourNumber}) {
+        SCOPED_TRACE(box->window()->windowTitle().toStdString() + ", number");
+        ExpectRefusalTipClearOfControls(box, QString::fromUtf8("FÎ"));
         box->window()->hide();
     }
 }
