@@ -159,7 +159,7 @@ void TMockupForm::CreateMenus()
                               {0, 1, 2, 3, 4}, &TMockupForm::Fabric1Click);
     FabricImage1 = FabricStyle1->actions().last();
     FabricImage1->setVisible(false);   // until a fabric picture is loaded
-    const QList<int> counts{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 25, 28, 30, 32, 36, 40};
+    const QList<int> counts{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 25, 28, 30, 32, 36, kFinestFabricCount};
     QStringList countCaptions;
     for (int c : counts)
         countCaptions << QString::number(c);
@@ -252,17 +252,35 @@ void TMockupForm::DrawView()
     MockupDisplay->update();
 }
 
-void TMockupForm::SettingChanged()
+bool TMockupForm::SettingChanged()
 {
     try {
         RenderMockup();
     } catch (const platform::PictureError& e) {
         // The mock-up shown stays as it was.
         platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
-        return;
+        return false;
     }
     RenderScreenMockup();
     DrawView();
+    return true;
+}
+
+void TMockupForm::ChangeSetting(const std::function<void()>& change)
+{
+    const int32_t display = DisplayStyle, stitch = StitchType, fabric = FabricType, count = FabricCount,
+                  strands = Strands, holes = HolesSkipped;
+    const bool background = StitchBackground;
+    change();
+    if (SettingChanged())
+        return;
+    DisplayStyle = display;
+    StitchType = stitch;
+    FabricType = fabric;
+    SetFabricCount(count);
+    Strands = strands;
+    HolesSkipped = holes;
+    StitchBackground = background;
 }
 
 void TMockupForm::ShowZoom()
@@ -324,45 +342,40 @@ void TMockupForm::Copy1Click()
 
 void TMockupForm::Square1Click(int tag)
 {
-    DisplayStyle = tag;
-    SettingChanged();
+    ChangeSetting([&] { DisplayStyle = tag; });
 }
 
 void TMockupForm::CrossStitch1Click(int tag)
 {
-    DisplayStyle = 2;
-    StitchType = tag;
-    SettingChanged();
+    ChangeSetting([&] {
+        DisplayStyle = 2;
+        StitchType = tag;
+    });
 }
 
 void TMockupForm::Fabric1Click(int tag)
 {
-    FabricType = tag;
-    SettingChanged();
+    ChangeSetting([&] { FabricType = tag; });
 }
 
 void TMockupForm::FabricCountClick(int tag)
 {
-    SetFabricCount(tag);
-    SettingChanged();
+    ChangeSetting([&] { SetFabricCount(tag); });
 }
 
 void TMockupForm::ThreadsUsedClick(int tag)
 {
-    Strands = tag;
-    SettingChanged();
+    ChangeSetting([&] { Strands = tag; });
 }
 
 void TMockupForm::HolesSkippedClick(int tag)
 {
-    HolesSkipped = tag;
-    SettingChanged();
+    ChangeSetting([&] { HolesSkipped = tag; });
 }
 
 void TMockupForm::StitchBackground1Click()
 {
-    StitchBackground = !StitchBackground;
-    SettingChanged();
+    ChangeSetting([&] { StitchBackground = !StitchBackground; });
 }
 
 void TMockupForm::ZoomIn1Click()

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // "Full Size Mock-up Preview": the chart stitched on fabric at its real size
 // on the screen, with commands to change the fabric, the fabric count, the
 // strands, the display and stitch style, to zoom and pan, to load a picture
@@ -105,7 +106,10 @@ private:
     QMenu* TaggedMenu(QMenu* parent, const QString& title, const QStringList& captions, const QList<int>& tags,
                       void (TMockupForm::*handler)(int));
     static void TickTag(QMenu* menu, int value);
-    void SettingChanged();
+    // Makes `change` to the settings and the mock-up anew; a mock-up refused
+    // leaves the settings as they were, with the mock-up they show.
+    void ChangeSetting(const std::function<void()>& change);
+    bool SettingChanged();
     void ShowZoom();
     // On a finer screen, the mock-up drawn again for that screen's pixels.
     void RenderScreenMockup();

@@ -265,13 +265,16 @@ void MockupRender::RenderMockup()
             if (held + needs > platform::PictureMemoryBudget)
                 throw platform::PictureError(
                     QString("A mock-up of %1 x %2 pixels is too large beside this chart: it needs %3 MB, and the "
-                            "chart's pictures and key already hold %4 MB of the %5 MB a chart may take.\n\nChoose a "
-                            "finer fabric count, or shrink the chart (Change Chart Image Size), to see its mock-up.")
+                            "chart's pictures and key already hold %4 MB of the %5 MB a chart may take.\n\n%6")
                         .arg(width)
                         .arg(height)
                         .arg(needs >> 20)
                         .arg(held >> 20)
                         .arg(platform::PictureMemoryBudget >> 20)
+                        .arg(FabricCount < kFinestFabricCount
+                                 ? "Choose a finer fabric count, or shrink the chart (Change Chart Image Size), to "
+                                   "see its mock-up."
+                                 : "Shrink the chart (Change Chart Image Size) to see its mock-up.")
                         .toStdString());
         }
         MockupPicture = platform::Bitmap();

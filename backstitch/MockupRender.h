@@ -35,6 +35,8 @@ public:
     int32_t StitchType = 0;        // 0 cross stitch, 1 tent stitch
     int32_t DisplayStyle = 2;      // 0 square, 1 small square, 2 stitch, 3 faceted diamond, 4 brick
     int32_t FabricCount = 28;
+    // The finest count the mock-up window offers.
+    static constexpr int32_t kFinestFabricCount = 40;
     int32_t Strands = 2;
     bool StitchBackground = true;
     int32_t HolesSkipped = 0;

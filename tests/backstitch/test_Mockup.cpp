@@ -199,6 +199,12 @@ TEST_F(MockupFormTest, ACountWhoseMockupIsTooLargeKeepsTheMockupShown)
     EXPECT_TRUE(shown[0].Text.startsWith("A mock-up of ")) << shown[0].Text.toStdString();
     EXPECT_TRUE(shown[0].Text.contains("is too large")) << shown[0].Text.toStdString();
     EXPECT_EQ(form.MockupPicture.Width(), shownWidth);
+    // The count the mock-up shows is still the one ticked and the one kept.
+    emit form.StitchCount1->aboutToShow();
+    for (QAction* item : form.StitchCount1->actions())
+        EXPECT_EQ(item->isChecked(), item->data().toInt() == 40) << item->text().toStdString();
+    form.ExitKeepSettings1Click();
+    EXPECT_EQ(form.Stitching.FabricCount, 40);
 }
 
 TEST_F(MockupFormTest, ExitKeepsNothingAndExitKeepSettingsWritesTheSevenSettings)
