@@ -242,11 +242,13 @@ private:
     QPoint ClampToPicture(int x, int y) const;
     void SizeChanged(QLineEdit* changed, QLineEdit* other, bool widthChanged);
     // Reads the number in a size or merge box as complete (Enter, OK): an
-    // empty box, or a number below the least the box takes, becomes the number
-    // the conversion uses, shown in the box, and the user is told. True when
-    // the user was told: Enter or OK then goes no further, for the user to see
-    // the number taken.
+    // empty box, or a number below the least or past the largest the box
+    // takes, becomes the number the conversion uses, shown in the box, and the
+    // user is told. True when the user was told: Enter or OK then goes no
+    // further, for the user to see the number taken.
     bool TakeTypedNumber(QLineEdit* box);
+    // The other side of a size whose one side is `value` of the picture's `own`, kept in proportion.
+    static int64_t ProportionalSize(double across, double value, double own);
     // `wanted`, or the largest size of the source's proportions that fits
     // beside the chart when it does not.
     QSize SizeWithinBudget(QSize wanted, QSize source) const;

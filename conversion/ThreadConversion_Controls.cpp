@@ -86,14 +86,11 @@ void TThreadConversionForm::MergeColoursClick()
 void TThreadConversionForm::MergeThresholdEditChange()
 {
     const int typed = platform::StrToIntDef(platform::ToAnsi(MergeThresholdEdit->text()), 11);
-    MergeThreshold = std::clamp(typed, 2, 25);
-    // A number past the largest shows as the largest, and the user is told; one
+    // A number past the largest is checked when complete (Enter or OK); one
     // below the least may be the first digit of a larger one.
-    if (typed > MergeThreshold) {
-        MergeThresholdEdit->setText(QString::number(MergeThreshold));
-        platform::MessageBox(QStringLiteral("The largest number of stitches to merge below is %1.").arg(MergeThreshold),
-                             "Warning", platform::MB_OK | platform::MB_ICONWARNING);
-    }
+    if (typed > 25)
+        return;
+    MergeThreshold = std::clamp(typed, 2, 25);
     MergeThresholdUpDown->SetPosition(MergeThreshold);
     repaint();
     UpdateButtonClick(MergeThresholdEdit);
@@ -117,43 +114,25 @@ void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bo
     const std::string text = platform::ToAnsi(changed->text().trimmed());
     if (!text.empty() && !platform::TryStrToFloat(text, value))
         return;   // not a number yet: the other size stays as it is
-    // A size typed past the picture's own is taken as the picture's size,
-    // shown as such, and the user told: the box never shows a size the
-    // conversion does not make.
-    // A number below one stitch is not complete: it is taken, and the user
-    // told, on Enter or OK (TakeTypedNumber), and converts nothing meanwhile.
-    if (!text.empty() && value < 1)
+    // A number is checked when it is complete (Enter or OK, TakeTypedNumber):
+    // while it is typed, one below a stitch, past the picture's own size or
+    // past what the memory beside the chart allows is left as typed, and
+    // converts nothing meanwhile. An emptied box is still being typed into:
+    // a conversion refuses its full size.
+    if (!text.empty() && (value < 1 || value > own))
         return;
-    const bool pastPicture = !text.empty() && value > own;
-    value = std::clamp(value, 1.0, own);
-    const int64_t typed = int64_t(std::trunc(value)), derived = int64_t(std::trunc(across * value / own + 0.5));
-    const QSize source{int(W), int(H)};
-    // The boxes, and the finished size under them, show the size taken
-    // while the user reads why it is not the one typed.
-    QString why;
-    if (!text.empty() && typed * derived > LargestStitches) {
-        // A size typed past what the memory beside the chart allows becomes
-        // the largest that fits, and the user is told. An emptied box is
-        // still being typed into: a conversion refuses its full size.
-        const QSize wanted = widthChanged ? QSize(int(typed), int(derived)) : QSize(int(derived), int(typed));
-        const QSize largest = SizeWithinBudget(wanted, source);
-        changed->setText(QString::number(widthChanged ? largest.width() : largest.height()));
-        other->setText(QString::number(widthChanged ? largest.height() : largest.width()));
-        why = ConversionEngine::SizeRefusal(wanted, source, LargestStitches);
-    } else {
-        other->setText(QString::number(derived));
-        if (pastPicture) {
-            changed->setText(QString::number(typed));
-            why = QStringLiteral("A converted picture is never larger than the picture it is made from: the largest "
-                                 "is %1 x %2 stitches.")
-                      .arg(source.width())
-                      .arg(source.height());
-        }
-    }
+    const int64_t typed = int64_t(std::trunc(value)), derived = ProportionalSize(across, value, own);
+    if (!text.empty() && typed * derived > LargestStitches)
+        return;
+    other->setText(QString::number(derived));
     StitchCountChange();
-    if (!why.isEmpty())
-        platform::MessageBox(why, "Warning", platform::MB_OK | platform::MB_ICONWARNING);
     UpdateButtonClick(changed);
+}
+
+int64_t TThreadConversionForm::ProportionalSize(double across, double value, double own)
+{
+    // The other side keeps the picture's proportions, and is never less than a stitch.
+    return std::max<int64_t>(1, int64_t(std::trunc(across * value / own + 0.5)));
 }
 
 bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
@@ -166,23 +145,47 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
     const int largest = merge ? 25 : width ? source.width() : source.height();
     bool read = false;
     const qlonglong typed = box->text().trimmed().toLongLong(&read);
-    if (read && typed >= least)
-        return false;
-    // What the conversion takes for the box: the least for a number below
-    // it; for an empty box the merge number in use, or the picture's own
-    // size as far as the memory beside the chart holds it.
-    int taken = least;
-    if (!read && merge) {
-        taken = MergeThreshold;
-    } else if (!read) {
-        const QSize whole = SizeWithinBudget(source, source);
-        taken = width ? whole.width() : whole.height();
+    QLineEdit* other = width ? ImageHeight : ImageWidth;
+    if (read && typed >= least && typed <= largest) {
+        if (merge)
+            return false;
+        // A size within the picture's that, with the other side kept in
+        // proportion, is more than the memory beside the chart allows
+        // becomes the largest that fits, and the user is told.
+        const double own = width ? source.width() : source.height();
+        const double across = width ? source.height() : source.width();
+        const int64_t derived = ProportionalSize(across, double(typed), own);
+        if (typed * derived <= LargestStitches)
+            return false;
+        const QSize wanted = width ? QSize(int(typed), int(derived)) : QSize(int(derived), int(typed));
+        const QSize fits = SizeWithinBudget(wanted, source);
+        box->setText(QString::number(width ? fits.width() : fits.height()));
+        other->setText(QString::number(width ? fits.height() : fits.width()));
+        StitchCountChange();
+        UpdateButtonClick(box);
+        platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, LargestStitches), "Warning",
+                             platform::MB_OK | platform::MB_ICONWARNING);
+        box->setFocus();
+        box->selectAll();
+        return true;
     }
+    // What the conversion takes for the box: the least for a number below
+    // it, the largest for one past it; for an empty box the merge number in
+    // use, or the picture's own size as far as the memory beside the chart
+    // holds it.
+    const QSize whole = SizeWithinBudget(source, source);
+    int taken = least;
+    if (read && typed > largest)
+        taken = merge ? largest : width ? whole.width() : whole.height();
+    else if (!read && merge)
+        taken = MergeThreshold;
+    else if (!read)
+        taken = width ? whole.width() : whole.height();
     box->setText(QString::number(taken));
     if (merge)
         MergeThresholdEditChange();
     else
-        SizeChanged(box, width ? ImageHeight : ImageWidth, width);
+        SizeChanged(box, other, width);
     platform::TellNumberTaken(box, merge ? "number of stitches to merge below" : width ? "width" : "height", true,
                               QString::number(least), QString::number(largest), QString::number(taken));
     return true;

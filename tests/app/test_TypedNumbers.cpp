@@ -25,19 +25,20 @@ namespace test_TypedNumbers {
 
 namespace {
 
-// A conversion dialog over a 200 x 100 picture, set up as the main window sets it up.
-std::unique_ptr<TThreadConversionForm> ConversionDialog()
+// A conversion dialog over a 200 x 100 picture (or one of `width` x
+// `height`), set up as the main window sets it up.
+std::unique_ptr<TThreadConversionForm> ConversionDialog(int width = 200, int height = 100)
 {
     auto form = std::make_unique<TThreadConversionForm>(nullptr, nullptr);
     form->RangeThreads = {MakeThread("W", 255, 255, 255), MakeThread("K", 0, 0, 0), MakeThread("R", 200, 30, 30)};
-    form->Settings.Width = 200;
-    form->Settings.Height = 100;
+    form->Settings.Width = width;
+    form->Settings.Height = height;
     form->Settings.AutoUpdate = true;
     form->SelectedFabric = form->RangeThreads[0];
-    platform::Bitmap picture(200, 100);
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 200; ++x)
-            picture.SetPixel(x, y, MakeColour(x, y * 2, 90));
+    platform::Bitmap picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.SetPixel(x, y, MakeColour(x % 256, (y * 2) % 256, 90));
     form->OriginalPicture->Picture = picture;
     form->SetupConversionDialog();
     form->MergeColours->click();
@@ -50,6 +51,8 @@ struct Row {
     QString Typed;
     QString Shown;
     QString Told;
+    // Milliseconds between keys, for a user typing slowly.
+    int KeyDelay = 0;
 };
 
 QLineEdit* ConversionBox(std::unique_ptr<QDialog>& dialog, QLineEdit* TThreadConversionForm::*box)
@@ -113,6 +116,12 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
         {"default divisions 0", DefaultDivisionsBox, "0", "1",
          "The number of colour space divisions is a whole number from 1 to 100: it is set to 1."},
         {"green empty", ColourEntryBox, "", "255", "The green is a whole number from 0 to 255: it is set to 255."},
+        {"width 99999 typed slowly", [](auto& d) { return ConversionBox(d, &Form::ImageWidth); }, "99999", "200",
+         "The width is a whole number from 1 to 200: it is set to 200.", 150},
+        {"height 99999", [](auto& d) { return ConversionBox(d, &Form::ImageHeight); }, "99999", "100",
+         "The height is a whole number from 1 to 100: it is set to 100."},
+        {"merge 99999", [](auto& d) { return ConversionBox(d, &Form::MergeThresholdEdit); }, "99999", "25",
+         "The number of stitches to merge below is a whole number from 2 to 25: it is set to 25."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Box);
@@ -123,7 +132,15 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
         ShowForInput(dialog.get());
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-        TypeInto(box, row.Typed);
+        if (row.KeyDelay > 0) {
+            TypeInto(box, QString());
+            QTest::keyClicks(box, row.Typed, Qt::NoModifier, row.KeyDelay);
+        } else {
+            TypeInto(box, row.Typed);
+        }
+        // Nothing is told, and every key is kept, while the number is typed.
+        EXPECT_TRUE(told.messages().empty());
+        EXPECT_EQ(box->text(), row.Typed);
         QTest::keyClick(box, Qt::Key_Return);
         ASSERT_EQ(told.messages().size(), 1u);
         EXPECT_EQ(told.messages()[0].Text, row.Told);
@@ -157,6 +174,34 @@ TEST(TypedNumbers, OkOnAWidthOfNoStitchesShowsTheWidthTakenFirst)
     form->OKButton->click();
     EXPECT_EQ(form->result(), int(platform::mrOk));
     EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 1);
+}
+
+// On a wide picture a width of one stitch keeps the height at one stitch at
+// least: the user is told of the width alone, the boxes keep the numbers shown,
+// and the converted picture is one stitch by one.
+TEST(TypedNumbers, AWidthOfOneStitchOnAWidePictureKeepsAHeightOfOneStitch)
+{
+    TempAppFolder folder;
+    ScriptedResponder told;
+    told.AllowMessages().AnswerMessagesInAWindow();
+    auto form = ConversionDialog(400, 20);
+    ShowForInput(form.get());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TypeInto(form->ImageWidth, "0");
+    QTest::keyClick(form->ImageWidth, Qt::Key_Return);
+    ASSERT_EQ(told.messages().size(), 1u);
+    EXPECT_EQ(told.messages()[0].Text, "The width is a whole number from 1 to 400: it is set to 1.");
+    EXPECT_EQ(form->ImageWidth->text(), "1");
+    EXPECT_EQ(form->ImageHeight->text(), "1");
+    EXPECT_FALSE(form->FinishedSizeLabel->text().contains(" 0cm H"));
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 1);
+    EXPECT_EQ(form->ConvertedPicture->Picture.Height(), 1);
+    QTest::keyClick(form->ImageWidth, Qt::Key_Return);
+    EXPECT_EQ(told.messages().size(), 1u);
+    EXPECT_EQ(form->result(), int(platform::mrOk));
+    EXPECT_EQ(form->ImageWidth->text(), "1");
+    EXPECT_EQ(form->ImageHeight->text(), "1");
 }
 
 } // namespace test_TypedNumbers

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTest>
 #include <QToolButton>
 #include <QAbstractScrollArea>
 #include <gtest/gtest.h>
@@ -468,28 +469,35 @@ TEST_F(ConversionFormTest, PasteConvertsTheNewPictureAtItsOwnSize)
 }
 
 // A number typed past the largest a box takes shows as that largest, and the
-// user is told what it is, key by key as typed: the box never shows a number
-// the dialog does not use, nor drops a digit without a word.
+// user is told what it is: the divisions key by key as typed, the merge number
+// and the sizes once the number is complete (Enter). The box never shows a
+// number the dialog does not use, nor drops a digit without a word.
 TEST_F(ConversionFormTest, NumbersTypedPastTheLargestShowTheLargestAndSaySo)
 {
     Open(Gradient(200, 100));
     form->MergeColours->click();
-    const QString size = "A converted picture is never larger than the picture it is made from: the largest is "
-                         "200 x 100 stitches.";
     const struct {
         QLineEdit* Box;
         const char* Typed;
+        bool Enter;
         const char* Shown;
         QString Told;
-    } roads[] = {{form->NumberofColoursEdit, "500", "100", "The largest number of colour space divisions is 100."},
-                 {form->MergeThresholdEdit, "30", "25", "The largest number of stitches to merge below is 25."},
-                 {form->ImageWidth, "9700", "200", size},
-                 {form->ImageHeight, "9700", "100", size}};
+    } roads[] = {
+        {form->NumberofColoursEdit, "500", false, "100", "The largest number of colour space divisions is 100."},
+        {form->MergeThresholdEdit, "30", true, "25",
+         "The number of stitches to merge below is a whole number from 2 to 25: it is set to 25."},
+        {form->ImageWidth, "9700", true, "200", "The width is a whole number from 1 to 200: it is set to 200."},
+        {form->ImageHeight, "9700", true, "100", "The height is a whole number from 1 to 100: it is set to 100."}};
     for (const auto& road : roads) {
         SCOPED_TRACE(road.Typed);
         dialogs.clear();
         dialogs.AllowMessages();
         TypeInto(road.Box, road.Typed);
+        if (road.Enter) {
+            EXPECT_TRUE(dialogs.messages().empty());
+            EXPECT_EQ(road.Box->text(), road.Typed);
+            QTest::keyClick(road.Box, Qt::Key_Return);
+        }
         EXPECT_EQ(road.Box->text(), road.Shown);
         const auto shown = dialogs.messages();
         ASSERT_FALSE(shown.empty());
@@ -505,7 +513,7 @@ TEST_F(ConversionFormTest, NumbersTypedPastTheLargestShowTheLargestAndSaySo)
 
 // Every road that sets the converted size keeps within the stitches the
 // memory beside the chart leaves: the size the dialog proposes, a width or a
-// height typed (told, and held to the largest that fits), the Update button
+// height typed (told on Enter, and held to the largest that fits), the Update button
 // with an emptied box, and a pasted picture.
 TEST_F(ConversionFormTest, EveryRoadToASizeKeepsWithinTheStitchesLeft)
 {
@@ -536,6 +544,8 @@ TEST_F(ConversionFormTest, EveryRoadToASizeKeepsWithinTheStitchesLeft)
         dialogs.clear();
         dialogs.AllowMessages();
         TypeInto(typed.Box, typed.Text);
+        EXPECT_TRUE(dialogs.messages().empty());
+        QTest::keyClick(typed.Box, Qt::Key_Return);
         const auto shown = dialogs.messages();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].Text, told);
@@ -596,6 +606,7 @@ TEST_F(ConversionFormTest, FinishedSizeFollowsTheBoxesWhileTheUserIsTold)
         form->LargestStitches = road.Largest;
         told.Seen.clear();
         TypeInto(road.Box, road.Typed);
+        QTest::keyClick(road.Box, Qt::Key_Return);
         EXPECT_EQ(form->ImageWidth->text(), road.Width);
         EXPECT_EQ(form->ImageHeight->text(), road.Height);
         ASSERT_EQ(told.Seen.size(), 1);
