@@ -14,6 +14,7 @@
 #include "platform/NumberBox.h"
 #include "platform/Numbers.h"
 #include "platform/FitToText.h"
+#include "platform/Fonts.h"
 #include "platform/GroupTitle.h"
 #include "platform/FormControls.h"
 #include "platform/UpDown.h"
@@ -87,8 +88,11 @@ TThreadConversionForm::TThreadConversionForm(QWidget* parent, ConversionOwner* o
     : QDialog(parent), owner_(owner)
 {
     setWindowTitle("Convert Picture to Thread Colours");
-    // The form's own font, as designed; it maps to the installed substitute.
-    setFont(QFont("MS Sans Serif", 8));
+    // The form's own family, in the desktop's size: its texts follow the
+    // size the user reads, as every window's do.
+    QFont formFont;
+    formFont.setFamily(platform::SubstituteFamily("MS Sans Serif"));
+    setFont(formFont);
     resize(780, 674);
     CreateControls();
     CreateMenus();

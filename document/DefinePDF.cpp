@@ -46,7 +46,10 @@ std::vector<int32_t> LargerPaperTypes(int32_t paperType)
 TDefinePDFForm::TDefinePDFForm(DocumentOwner& owner, QWidget* parent) : TDocumentDefinitionForm(owner, parent)
 {
     setWindowTitle("Define PDF Components to be Saved.");
-    setFont(platform::MakeFont("Tahoma", platform::PointsToPixels(8, 96)));
+    // The form's own family, in the desktop's size.
+    QFont formFont;
+    formFont.setFamily(platform::SubstituteFamily("Tahoma"));
+    setFont(formFont);
     setFixedSize(623, 440);
     for (QComboBox* list : {ImageCopyrightFont, ChartCopyrightFont, ChartFont})
         list->addItems({"Arial", "Times New Roman", "Courier New"});

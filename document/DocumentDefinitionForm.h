@@ -130,6 +130,7 @@ private:
     // Puts the title and copyright fields in one column, and their font and
     // size lists, with their headings, in columns clear of them.
     void LineUpTitleFields();
+    void LineUpChartPageFields();
 
     // "Font Name" and "FontSize", above the title's lists.
     std::array<QLabel*, 2> listHeadings_{};

@@ -1,4 +1,5 @@
 #include "project/OpenDialogue.h"
+#include "platform/Fonts.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Canvas.h"
@@ -92,10 +93,12 @@ bool IsEnter(QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-QFont ListFont()
+// The dialogue's own family, in the desktop's size: its texts and lists
+// follow the size the user reads, as every window's do.
+QFont FormFont()
 {
-    QFont f("Tahoma");
-    f.setPointSize(9);
+    QFont f;
+    f.setFamily(platform::SubstituteFamily("Tahoma"));
     return f;
 }
 
@@ -156,9 +159,7 @@ void TOpenDialogueForm::createControls()
 {
     setWindowTitle("Open");
     resize(761, 449);
-    QFont tahoma("Tahoma");
-    tahoma.setPointSize(8);
-    setFont(tahoma);
+    setFont(FormFont());
 
     auto* top = new QHBoxLayout;
     FolderCaption = new QLabel("Folder", this);
@@ -171,10 +172,8 @@ void TOpenDialogueForm::createControls()
     panel->setContentsMargins(0, 0, 0, 0);
     FolderSplitter = new QSplitter(Qt::Horizontal, ListsPanel);
     DirectoryListBox = new QListWidget(FolderSplitter);
-    DirectoryListBox->setFont(ListFont());
     PreviewSplitter = new QSplitter(Qt::Horizontal, FolderSplitter);
     FileListBox = new QListWidget(PreviewSplitter);
-    FileListBox->setFont(ListFont());
     FileListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     PreviewImage = new PreviewPicture(PreviewSplitter);
     PreviewImage->resize(249, 313);
@@ -185,7 +184,6 @@ void TOpenDialogueForm::createControls()
 
     BottomRow = new QWidget(this);
     DriveComboBox = new QComboBox(this);
-    DriveComboBox->setFont(ListFont());
     for (const QFileInfo& drive : QDir::drives())
         DriveComboBox->addItem(drive.absolutePath());
     FilterComboBox = new QComboBox(this);

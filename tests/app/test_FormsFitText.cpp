@@ -771,6 +771,19 @@ Longest LongestStateOf(const QWidget& window)
     return {};
 }
 
+// Every text of a window smaller than the desktop's font.
+QStringList TextsBelowDesktopFont(const QWidget& window)
+{
+    const int desktop = QFontInfo(QApplication::font()).pixelSize();
+    QStringList out;
+    for (const QWidget* w : window.findChildren<QWidget*>())
+        if (w->isVisible() && TextNeeds(w).isValid() && QFontInfo(w->font()).pixelSize() < desktop)
+            out << window.windowTitle() + ": " + DescribeControl(w) + " in " +
+                       QString::number(QFontInfo(w->font()).pixelSize()) + " px, the desktop's font " +
+                       QString::number(desktop) + " px";
+    return out;
+}
+
 // Answers every dialog by inspecting the window shown and cancelling it.
 class FormInspector : public platform::UnattendedResponder {
 public:
@@ -781,6 +794,8 @@ public:
     QStringList seen;
     QString openFile;
     QString innerWindow, inner, accept;
+    // Looks further at each dialog shown, once it shows.
+    std::function<void(QDialog&)> look;
 
     // Inspects every window shown without being modal (once for each opening).
     void WatchWindows(const QWidget& owner)
@@ -811,6 +826,8 @@ public:
         seen << dialog.windowTitle();
         watched_ << &dialog;
         faults << Faults(dialog, LongestStateOf(dialog));
+        if (look)
+            look(dialog);
         if (!inner.isEmpty() && dialog.windowTitle() == innerWindow) {
             const QString command = inner;
             inner.clear();
@@ -1020,21 +1037,7 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
 // its view, every window's texts are at least the desktop's font, and each
 // window opened from it shows its captions whole.
 namespace {
-class WindowsAfterPreviousChart : public FormsFitText {
-protected:
-    // Every text of a window smaller than the desktop's font.
-    static QStringList TextsBelowDesktopFont(const QWidget& window)
-    {
-        const int desktop = QFontInfo(QApplication::font()).pixelSize();
-        QStringList out;
-        for (const QWidget* w : window.findChildren<QWidget*>())
-            if (w->isVisible() && TextNeeds(w).isValid() && QFontInfo(w->font()).pixelSize() < desktop)
-                out << window.windowTitle() + ": " + DescribeControl(w) + " in " +
-                           QString::number(QFontInfo(w->font()).pixelSize()) + " px, the desktop's font " +
-                           QString::number(desktop) + " px";
-        return out;
-    }
-};
+class WindowsAfterPreviousChart : public FormsFitText {};
 } // namespace
 
 TEST_P(WindowsAfterPreviousChart, EveryWindowShowsItsControlsWhateverThePreviousChartLeft)
@@ -1067,6 +1070,39 @@ TEST_P(WindowsAfterPreviousChart, EveryWindowShowsItsControlsWhateverThePrevious
         inspector.faults << ControlsOutOfSight(form);
     }
     EXPECT_TRUE(inspector.faults.isEmpty()) << inspector.faults.join("\n").toStdString();
+}
+
+// The windows with a family of their own show their texts in the desktop's
+// size, and the fields beside the chart pages' brace stand in one column
+// whatever room their captions take.
+TEST_P(WindowsAfterPreviousChart, WindowsOfTheirOwnFamilyShowTheirTextsInTheDesktopFont)
+{
+    TPlanForm form;
+    OpenChart(form);
+    const Opening windows[] = {
+        {"File|Open Chart Image", "Open Chart Image"},
+        {"Settings|Floss Type|Register Floss Range", "Open New Thread Range"},
+        {"Edit|Convert Picture to Thread Colours", "Convert Picture to Thread Colours"},
+        {"File|Save PDF File", "Define PDF Components to be Saved."},
+    };
+    QStringList faults, looked;
+    inspector.look = [&](QDialog& dialog) {
+        looked << dialog.windowTitle();
+        faults << TextsBelowDesktopFont(dialog);
+        if (const auto* document = dynamic_cast<const TDocumentDefinitionForm*>(&dialog))
+            for (const QWidget* field : {document->ChartFont, document->ChartFontSize})
+                if (field->x() != document->PageNumber->x())
+                    faults << QString("%1: %2 at x %3, the page list at x %4")
+                                  .arg(dialog.windowTitle(), DescribeControl(field))
+                                  .arg(field->x())
+                                  .arg(document->PageNumber->x());
+    };
+    for (const Opening& opening : windows) {
+        ASSERT_NO_FATAL_FAILURE(Open(form, opening));
+        EXPECT_TRUE(looked.contains(opening.Window)) << opening.Command << ": " << looked.join(", ").toStdString();
+    }
+    inspector.look = nullptr;
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 TEST_P(FormsFitText, TheAboutBoxShowsItsWholeDescriptionWhereTheScreenHasRoom)
