@@ -348,6 +348,8 @@ TEST(DefinitionForms, PageListCaptionStandsClearOfTheBrace)
     TDefinePrintoutForm print(owner);
     TDefinePDFForm pdf(owner);
     for (TDocumentDefinitionForm* form : std::initializer_list<TDocumentDefinitionForm*>{&print, &pdf}) {
+        // As the user sees it: placed in the desktop's font when shown.
+        form->show();
         const QLabel* caption = nullptr;
         for (const QLabel* l : form->findChildren<QLabel*>())
             if (l->text() == "Chart Pages to Print")

@@ -354,11 +354,11 @@ TEST(ColourDialogs, ARefusedKeyIsToldClearOfTheBoxes)
         ExpectRefusalTipClearOfControls(box, QString(ThreadTextLength + 1, 'n'));
         box->window()->hide();
     }
-    // The number boxes take Western characters only: a letter of another
-    // script is refused with the reason too.
+    // The number boxes, which take Western characters only, say why they
+    // refuse a key too.
     for (QLineEdit* box : {colour.ColourNumber, range.ColourNumber, fabric.ColourNumber}) {
         SCOPED_TRACE(box->window()->windowTitle().toStdString() + ", number");
-        ExpectRefusalTipClearOfControls(box, QString::fromUtf8("FÎ"));
+        ExpectRefusalTipClearOfControls(box, QString(ThreadTextLength + 1, '1'));
         box->window()->hide();
     }
 }
