@@ -72,30 +72,6 @@ void WidenColumn(QWidget* window, int edge, int by)
     }
 }
 
-// Deepens the row of a hand-placed window that ends at `edge` by `by`
-// pixels: what stands below it moves down, what spans it grows.
-void DeepenRow(QWidget* window, int edge, int by)
-{
-    for (QObject* child : window->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (!w || w->isWindow())
-            continue;
-        if (w->y() >= edge)
-            w->move(w->x(), w->y() + by);
-        else if (w->geometry().bottom() + 1 >= edge)
-            w->resize(w->width(), w->height() + by);
-    }
-}
-
-// The height a list needs to show all its rows without a scroll bar.
-int ListHeightFor(const QListWidget* list)
-{
-    int rows = 0;
-    for (int row = 0; row < list->count(); ++row)
-        rows += list->sizeHintForRow(row);
-    return rows + 2 * list->frameWidth();
-}
-
 // The rows in their colours, the chosen one framed: outside in the
 // selection colour, inside in the colour of the row's text, so that the
 // frame shows on any colour, the selection colour's own included.
@@ -242,7 +218,6 @@ void TFabricSelectionForm::LoadFabricColours()
     fillList(FabricListBox, Fabrics);
     fillList(ThreadListBox, Threads);
     WidenListsToTheirLines();
-    DeepenListsToTheirRows();
 
     // A list without entries leaves its panel without a choice.
     UseColourButton->setEnabled(!Fabrics.empty());
@@ -279,21 +254,6 @@ void TFabricSelectionForm::WidenListsToTheirLines()
         room -= by;
         setFixedSize(width() + by, height());
     }
-}
-
-void TFabricSelectionForm::DeepenListsToTheirRows()
-{
-    // Both lists, side by side, show all their rows, their panels and the
-    // window growing downwards, as far as the screen has room: the rest scroll.
-    const int room = platform::RoomForWindow(this).height() - height();
-    int need = 0;
-    for (QListWidget* list : {FabricListBox, ThreadListBox})
-        need = std::max(need, ListHeightFor(list) - list->height());
-    const int by = std::clamp(need, 0, std::max(room, 0));
-    if (by == 0)
-        return;
-    DeepenRow(this, FabricListBox->geometry().bottom() + 1, by);
-    setFixedSize(width(), height() + by);
 }
 
 void TFabricSelectionForm::fillList(QListWidget* list, const std::vector<DMCColourData>& colours)

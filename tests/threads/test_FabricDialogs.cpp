@@ -173,32 +173,6 @@ TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
         }
 }
 
-// Where the screen has room, both lists show all their rows, without a
-// scroll bar, the panels below moving down and every control in the window.
-TEST_F(FabricDialogTest, ListsShowAllTheirRowsWhereTheScreenHasRoom)
-{
-    QStringList fabrics;
-    form.Threads = Threads();
-    for (int i = 0; i < 24; ++i) {
-        fabrics << QString("F%1,Fabric %1,%2,%2,%2").arg(i).arg(200 + i);
-        form.Threads.push_back(ReadThreadLine(QString("T%1,Thread %1,%2,40,40,%2").arg(i).arg(i * 10).toStdString()));
-    }
-    folder.write("background.csv", fabrics);
-    form.LoadFabricColours();
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const bool room = form.height() < platform::RoomForWindow(&form).height();
-    for (QListWidget* list : {form.FabricListBox, form.ThreadListBox}) {
-        SCOPED_TRACE(list == form.FabricListBox ? "fabrics" : "threads");
-        EXPECT_TRUE(!room || !list->verticalScrollBar()->isVisible()) << list->count() << " rows";
-        EXPECT_LT(list->geometry().bottom(), form.CancelButton->y());
-    }
-    for (const QWidget* control : form.findChildren<QWidget*>())
-        if (control->parentWidget() == &form && control->isVisible()) {
-            EXPECT_TRUE(form.rect().contains(control->geometry())) << control->metaObject()->className();
-        }
-}
-
 TEST_F(FabricDialogTest, MissingFileIsReportedAndLeavesTheFabricPanelIdle)
 {
     dialogs.Answer(platform::IDOK);
