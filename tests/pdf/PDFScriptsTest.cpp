@@ -2,6 +2,7 @@
 // font as its 8-bit text, as ever; any other is written in the screen font
 // it is measured in, carried in the document, where and as wide as the text
 // stands, and reads back as the text it is.
+#include <algorithm>
 #include "tests/pdf/PDFTestSupport.h"
 #include "tests/support/GeneratedNames.h"
 #include "tests/support/HangGuard.h"
@@ -133,9 +134,16 @@ protected:
         EXPECT_EQ(DarkPixels(w.Picture, TextBox(w.Width)), all) << "marks outside the text's room";
         // Each run of one direction reads back whole; where runs of both
         // stand on one line, which is read first is the reader's guess.
-        for (const QString& run : DirectionRuns(text))
-            EXPECT_TRUE(Unspaced(w.Found).contains(run))
-                << "found \"" << w.Found.toStdString() << "\" for \"" << text.toStdString() << '"';
+        // Marks of no direction of their own between such runs go with one or
+        // the other as the reader guesses: each is found, wherever it stands.
+        for (const QString& run : DirectionRuns(text)) {
+            const bool neutral = std::all_of(run.begin(), run.end(), [](QChar c) {
+                return c.direction() != QChar::DirL && c.direction() != QChar::DirR && c.direction() != QChar::DirAL;
+            });
+            for (const QString& part : neutral ? run.split(QString(), Qt::SkipEmptyParts) : QStringList{run})
+                EXPECT_TRUE(Unspaced(w.Found).contains(part))
+                    << "found \"" << w.Found.toStdString() << "\" for \"" << text.toStdString() << '"';
+        }
     }
 
 private:
