@@ -1123,6 +1123,12 @@ void LookAtRestored(QWidget* window)
     const QRect normal = window->property(kNormalGeometry).toRect();
     if (normal.isValid() && (window->width() > room.width() || window->height() > room.height()))
         window->setGeometry(normal);
+    // A window still at the size the program gave it was fitted to a frame
+    // guessed before the desktop had drawn one (on a busy desktop, from a
+    // frame reported in passing): it takes the room the frame the desktop
+    // draws leaves for its content.
+    if (IsGivenSize(window) && FrameKnown(window))
+        FitWindow(window, true);
     KeepFrameOnScreen(window);
     const QMargins frame = FrameMargins(window);
     window->setProperty(kRestoreFrame, QRect(frame.left(), frame.top(), frame.right(), frame.bottom()));
