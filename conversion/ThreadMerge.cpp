@@ -558,14 +558,69 @@ void TThreadMergeForm::OpenRoomForViews()
         resize(bounded);
 }
 
+void TThreadMergeForm::WidenCombosToTheirLines()
+{
+    if (!screen())
+        return;
+    const std::array<ThreadColourCombo*, 6> combos{MergeColour1,     MergeColour2,       ReplacementColour,
+                                                   SubstituteColour, ReplacementColour2, TweedPallette};
+    int need = 0;
+    for (const ThreadColourCombo* combo : combos)
+        need = std::max(need, combo->WidthForLongestEntry() - combo->width());
+    if (need <= 0)
+        return;
+    layout()->activate();
+    // How far the drop-downs and their droppers reach, and the margin the
+    // panel keeps beyond them as designed.
+    int reach = 0;
+    for (const ThreadColourCombo* combo : combos)
+        reach = std::max(reach, combo->geometry().right() + 1);
+    for (const QToolButton* dropper : SpeedButtons)
+        reach = std::max(reach, dropper->geometry().right() + 1);
+    constexpr int margin = MergePanelWidth - (8 + ComboWidth + 30);
+    // The panel's own spare width (where a caption widened it), then the
+    // views' spare width, then the screen's; the panel takes no more than
+    // half the screen's width, where an entry as long as a blend's list of
+    // alternatives ends in "…".
+    const int room = platform::RoomForWindow(this).width();
+    const int panelSpare = std::max(ControlPanel->width() - margin - reach, 0);
+    const int viewsSpare = std::max(views_->width() - ViewsExtent(true).width() - 2 * views_->frameWidth(), 0);
+    const int screenSpare = std::max(room - width(), 0);
+    const int by = std::min({need, panelSpare + viewsSpare + screenSpare, room / 2 - margin - reach});
+    if (by <= 0)
+        return;
+    // The drop-downs grow together, a column; the droppers beside them move
+    // along; the panel grows no wider than they need, and the rules and the
+    // frame across it span it still.
+    const int panelWidth = std::max(ControlPanel->width(), reach + by + margin);
+    for (QObject* child : ControlPanel->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w)
+            continue;
+        if (std::find(combos.begin(), combos.end(), w) != combos.end())
+            w->resize(w->width() + by, w->height());
+        else if (std::find(SpeedButtons.begin(), SpeedButtons.end(), w) != SpeedButtons.end())
+            w->move(w->x() + by, w->y());
+        else if (w->metaObject() == &QFrame::staticMetaObject && w->x() <= 4 &&
+                 w->geometry().right() + 1 >= MergePanelWidth - 4)
+            w->resize(std::max(w->width(), panelWidth - 4 - w->x()), w->height());
+    }
+    const int grows = panelWidth - ControlPanel->width();
+    ControlPanel->resize(panelWidth, ControlPanel->height());
+    if (grows > viewsSpare)
+        resize(width() + grows - viewsSpare, height());
+}
+
 void TThreadMergeForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     // The window's text was fitted just before it showed.
     SizeStatusPanels();
     FitControlColumn();
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         OpenRoomForViews();
+        WidenCombosToTheirLines();
+    }
 }
 
 void TThreadMergeForm::wheelEvent(QWheelEvent* e)

@@ -165,6 +165,9 @@ private:
     // Opens the window wide and high enough for the views, the find's view
     // included, and for the whole column, where the screen has room.
     void OpenRoomForViews();
+    // The drop-downs widen to show their longest entries whole, taking the
+    // views' spare width and then the screen's, as far as there is room.
+    void WidenCombosToTheirLines();
     // Shows or hides the find's view, the views' content sized for what they show.
     void ShowFindView(bool show);
     // The size of the views' content, with or without the find's view.

@@ -72,6 +72,31 @@ void WidenColumn(QWidget* window, int edge, int by)
     }
 }
 
+// Deepens the row of a hand-placed window that ends at `edge` by `by`
+// pixels: what stands below it moves down, what spans it grows.
+void DeepenRow(QWidget* window, int edge, int by)
+{
+    for (QObject* child : window->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow())
+            continue;
+        if (w->y() >= edge)
+            w->move(w->x(), w->y() + by);
+        else if (w->geometry().bottom() + 1 >= edge)
+            w->resize(w->width(), w->height() + by);
+    }
+}
+
+// The height a list needs to show all its rows without a scroll bar, counted
+// no further than `enough`.
+int ListHeightFor(const QListWidget* list, int enough)
+{
+    int height = 2 * list->frameWidth();
+    for (int row = 0; row < list->count() && height < enough; ++row)
+        height += list->sizeHintForRow(row);
+    return height;
+}
+
 // The rows in their colours, the chosen one framed: outside in the
 // selection colour, inside in the colour of the row's text, so that the
 // frame shows on any colour, the selection colour's own included.
@@ -218,6 +243,7 @@ void TFabricSelectionForm::LoadFabricColours()
     fillList(FabricListBox, Fabrics);
     fillList(ThreadListBox, Threads);
     WidenListsToTheirLines();
+    DeepenListsToTheirRows();
 
     // A list without entries leaves its panel without a choice.
     UseColourButton->setEnabled(!Fabrics.empty());
@@ -254,6 +280,26 @@ void TFabricSelectionForm::WidenListsToTheirLines()
         room -= by;
         setFixedSize(width() + by, height());
     }
+}
+
+void TFabricSelectionForm::DeepenListsToTheirRows()
+{
+    // Both lists, side by side, show all their rows, their panels and the
+    // window growing downwards where the screen has room: the window grows
+    // to no more than two thirds of the screen's height, leaving room for its
+    // captions to grow in the desktop's font. A longer list scrolls.
+    const int tallest = platform::RoomForWindow(this).height() * 2 / 3;
+    const int room = tallest - height();
+    if (room <= 0)
+        return;
+    int need = 0;
+    for (QListWidget* list : {FabricListBox, ThreadListBox})
+        need = std::max(need, ListHeightFor(list, list->height() + room) - list->height());
+    const int by = std::min(need, room);
+    if (by <= 0)
+        return;
+    DeepenRow(this, FabricListBox->geometry().bottom() + 1, by);
+    setFixedSize(width(), height() + by);
 }
 
 void TFabricSelectionForm::fillList(QListWidget* list, const std::vector<DMCColourData>& colours)

@@ -65,6 +65,7 @@ private:
     void showListChoice(QListWidget* list, const std::vector<DMCColourData>& colours, ColourSwatch* swatch,
                         QPushButton* button, int32_t& index);
     void WidenListsToTheirLines();
+    void DeepenListsToTheirRows();
     void takeNewColour();
     int32_t channel(const QLineEdit* edit) const;
     int32_t divisions() const { return ColourDivisions < 1 ? 1 : ColourDivisions; }

@@ -92,6 +92,16 @@ QString ThreadColourCombo::ShownText() const
     return platform::ElidedNameFirst(currentText(), title_, metrics, std::max(room, 0));
 }
 
+int ThreadColourCombo::WidthForLongestEntry() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int longest = 0;
+    for (int i = 0; i < count(); ++i)
+        longest = std::max(longest, metrics.horizontalAdvance(itemText(i)));
+    const int around = width() - TextField().width();
+    return around + metrics.horizontalAdvance(ThreadColourDelegate::Indent) + 1 + longest;
+}
+
 void ThreadColourCombo::SetTitle(const QString& title)
 {
     title_ = title;

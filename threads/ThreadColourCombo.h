@@ -26,6 +26,8 @@ public:
     // numbers: in an entry too long for the closed list the title gives way
     // first, so that the number stays in sight.
     void SetTitle(const QString& title);
+    // The width at which every entry shows whole while the list is closed.
+    int WidthForLongestEntry() const;
     // The chosen entry as it fits the closed list.
     QString ShownText() const;
 

@@ -12,6 +12,8 @@
 #include "threads/ColourSwatch.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourCombo.h"
+#include "platform/FitToText.h"
+#include "platform/PathText.h"
 #include "platform/StatusText.h"
 #include <QAbstractItemView>
 #include <QAction>
@@ -35,6 +37,7 @@
 #include <QStatusTipEvent>
 #include <QStyleOption>
 #include <QTest>
+#include <QToolButton>
 #include <array>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -483,7 +486,9 @@ TEST_P(DialogsOnScreen, MergeDialogKeepsThreadNumbersInSightWithALongRangeTitle)
         for (ThreadColourCombo* list : {form->MergeColour1, form->MergeColour2, form->ReplacementColour,
                                         form->SubstituteColour}) {
             EXPECT_TRUE(numberShown(list->ShownText(), keyNumber(list))) << list->ShownText().toStdString();
-            EXPECT_EQ(list->toolTip().toStdString(), list->currentText().toStdString());
+            if (list->ShownText() != list->currentText()) {
+                EXPECT_EQ(list->toolTip().toStdString(), list->currentText().toStdString());
+            }
         }
         const ThreadColourCombo* range = form->ReplacementColour2;
         EXPECT_TRUE(numberShown(range->ShownText(), form->RangeThreads[size_t(range->currentIndex())].Number))
@@ -502,6 +507,54 @@ TEST_P(DialogsOnScreen, MergeDialogKeepsThreadNumbersInSightWithALongRangeTitle)
         const QString hint = form->StatusPanels[3]->text();
         for (const std::string& number : merged)
             EXPECT_TRUE(numberShown(hint, number)) << hint.toStdString();
+    }
+}
+
+// Where the views leave width to spare, or the screen has room, the floss
+// lists widen until their longest entries show whole (thread names in any
+// script, after a long range title), the droppers beside them in sight; the
+// column takes no more than half the screen's width, where an overlong entry
+// ends in "…" with its whole text as its tip.
+TEST_P(DialogsOnScreen, MergeDialogListsShowTheirLongestEntriesWhereThereIsRoom)
+{
+    const QString overlong = QString("Extrafeiner Glanz ").repeated(12).trimmed();
+    for (const QString& last : {QString::fromUtf8("Vert Sapin"), overlong}) {
+        SCOPED_TRACE(last.size() > 20 ? "an overlong name" : "names of a few words");
+        auto form = std::make_unique<TThreadMergeForm>();
+        mergefixture::Fill(*form);
+        const QString names[] = {QString::fromUtf8("עולם שחור עמוק מאוד"), QString::fromUtf8("Βαθύ Κόκκινο Σκούρο"),
+                                 QString::fromUtf8("Brun Café Très Foncé"), QString::fromUtf8("Blanc Neige Éclatant"),
+                                 "Rouge Vif Lumineux", QString::fromUtf8("Ivoire Crème Pâle"), last};
+        for (std::vector<DMCColourData>* threads : {&form->RangeThreads, &form->UsedThreads})
+            for (size_t i = 0; i < threads->size(); ++i)
+                (*threads)[i].Name = platform::StoredText(names[i]);
+        form->RangeTitle = QString::fromUtf8("Ωμέγα Seidengarn Extrafein");
+        form->InitialPicture = LargeChart(form->UsedThreads);
+        form->ModifiedPicture = form->InitialPicture;
+        form->SetupMergeDialog();
+        form->show();
+        Settle();
+        ExpectOnScreen(*form);
+        EXPECT_LE(form->ControlPanel->width(), platform::RoomForWindow(form.get()).width() / 2);
+        for (ThreadColourCombo* list : {form->MergeColour1, form->MergeColour2, form->ReplacementColour,
+                                        form->SubstituteColour, form->ReplacementColour2}) {
+            int longest = 0;
+            for (int i = 1; i < list->count(); ++i)
+                if (list->fontMetrics().horizontalAdvance(list->itemText(i)) >
+                    list->fontMetrics().horizontalAdvance(list->itemText(longest)))
+                    longest = i;
+            list->setCurrentIndex(longest);
+            // (Cut only in a window as wide as the screen, or past the column's half.)
+            if (list->currentText().contains(overlong)) {
+                EXPECT_EQ(list->toolTip().toStdString(), list->currentText().toStdString());
+            } else {
+                EXPECT_TRUE(list->ShownText() == list->currentText() || !RoomAcross(*form))
+                    << list->ShownText().toStdString() << " of " << list->currentText().toStdString();
+            }
+            EXPECT_TRUE(InSight(list));
+        }
+        for (QToolButton* dropper : form->SpeedButtons)
+            EXPECT_TRUE(InSight(dropper));
     }
 }
 
@@ -598,7 +651,9 @@ TEST_P(DialogsOnScreen, MergeDialogKeepsItsColumnWithLongBlendNames)
             longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
         if (combo == form->MergeColour1) {
             EXPECT_TRUE(combo->currentText().startsWith("DMC934 + 936 Blend"));
-            EXPECT_EQ(combo->toolTip(), combo->currentText());
+            if (combo->ShownText() != combo->currentText()) {
+                EXPECT_EQ(combo->toolTip(), combo->currentText());
+            }
         }
         combo->showPopup();
         Settle();

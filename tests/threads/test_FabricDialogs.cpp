@@ -173,6 +173,46 @@ TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
         }
 }
 
+// Both lists open deep enough for all their rows, the panels below moving
+// down, as far as the window stays within two thirds of the screen's height:
+// a long list stops there and scrolls. Every control stays in the window.
+TEST_F(FabricDialogTest, ListsShowAllTheirRowsUpToTwoThirdsOfTheScreen)
+{
+    for (const int rows : {5, 24, 400}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        QStringList fabrics;
+        TFabricSelectionForm shown{nullptr};
+        shown.Threads = Threads();
+        for (int i = 0; i < rows; ++i) {
+            fabrics << QString("F%1,Fabric %1,%2,%2,%2").arg(i).arg(i % 256);
+            shown.Threads.push_back(
+                ReadThreadLine(QString("T%1,Thread %1,%2,40,40,%2").arg(i).arg(i % 256).toStdString()));
+        }
+        folder.write("background.csv", fabrics);
+        shown.LoadFabricColours();
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        const int tallest = platform::RoomForWindow(&shown).height() * 2 / 3;
+        EXPECT_LE(shown.height(), tallest);
+        for (QListWidget* list : {shown.FabricListBox, shown.ThreadListBox}) {
+            SCOPED_TRACE(list == shown.FabricListBox ? "fabrics" : "threads");
+            const bool all = !list->verticalScrollBar()->isVisible();
+            // A list that scrolls has the window about as tall as allowed (it
+            // sizes itself before it shows, its frame still a guess).
+            EXPECT_TRUE(all || shown.height() > tallest * 9 / 10)
+                << "the window is " << shown.height() << " high of " << tallest;
+            if (all) {
+                EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(list->count() - 1))));
+            }
+            EXPECT_LT(list->geometry().bottom(), shown.CancelButton->y());
+        }
+        for (const QWidget* control : shown.findChildren<QWidget*>())
+            if (control->parentWidget() == &shown && control->isVisible()) {
+                EXPECT_TRUE(shown.rect().contains(control->geometry())) << control->metaObject()->className();
+            }
+    }
+}
+
 TEST_F(FabricDialogTest, MissingFileIsReportedAndLeavesTheFabricPanelIdle)
 {
     dialogs.Answer(platform::IDOK);
