@@ -1,6 +1,8 @@
 #include "platform/NumberBox.h"
 #include "platform/Dialogs.h"
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -33,6 +35,17 @@ protected:
     }
 };
 
+// Whether the control taking the focus is a dialog's Cancel button.
+bool LeadsToCancel(const QWidget* control)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    if (!button)
+        return false;
+    if (const auto* box = qobject_cast<const QDialogButtonBox*>(button->parentWidget()))
+        return box->buttonRole(const_cast<QAbstractButton*>(button)) == QDialogButtonBox::RejectRole;
+    return QString(button->text()).remove('&') == QLatin1String("Cancel");
+}
+
 // Runs its edit's `take` on Enter, ahead of the edit and the dialog, and,
 // when `onLeaving`, as the focus leaves the edit for another control of its
 // window.
@@ -62,6 +75,10 @@ private:
         // menu) leaves the number as it is: the user has not moved on from it.
         const Qt::FocusReason reason = event->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::NoFocusReason)
+            return false;
+        // Nor does moving on to Cancel: the number is left behind with the
+        // dialog, unchecked (were the dialog kept, OK or Enter checks it).
+        if (LeadsToCancel(QApplication::focusWidget()))
             return false;
         // The edit lets the focus go first; the user is then told, and the
         // edit takes the focus back with the number taken in it.

@@ -216,6 +216,24 @@ TEST(TypedNumbers, AClickElsewhereTellsOfTheWidthTakenAndClicksNothing)
     EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 200);
 }
 
+// Cancel clicked over a number typed past its limit closes the dialog: the
+// number is left behind unchecked and the chart keeps its size.
+TEST(TypedNumbers, CancelClickedOverANumberTypedTooLargeClosesTheDialogUntold)
+{
+    TempAppFolder folder;
+    ScriptedResponder told;
+    told.AllowMessages().AnswerMessagesInAWindow();
+    auto form = ConversionDialog();
+    ShowForInput(form.get());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TypeInto(form->ImageWidth, "99999");
+    QTest::mouseClick(form->CancelButton, Qt::LeftButton);
+    EXPECT_TRUE(told.messages().empty());
+    EXPECT_EQ(form->result(), int(platform::mrCancel));
+    EXPECT_FALSE(form->isVisible());
+}
+
 // The merge dialog's red, green and blue boxes keep what is typed; once the
 // number is complete (Tab or Enter) one past 0 or 255, or none, shows as the
 // number the entered colour uses, and the user is told.
