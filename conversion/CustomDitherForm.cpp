@@ -2,6 +2,7 @@
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/NumberBox.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include <QGridLayout>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,12 +73,17 @@ TCustomDitherForm::TCustomDitherForm(QWidget* owner)
 
     // An edit's text set from code runs its change handler too, as the caller
     // and Reset rely on: every factor written sets the divisor to their sum.
-    for (int i = 0; i < 12; ++i) {
-        QLineEdit* edit = edits_[i];
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { FactorChange(edit); });
-    }
-    connect(edits_[12], &QLineEdit::textChanged, this, [this] { DivisorChange(); });
-    connect(ok, &QPushButton::clicked, this, [this] { done(platform::mrOk); });
+    // What is typed stays as typed; each number is checked once complete.
+    for (int i = 0; i < 12; ++i)
+        connect(edits_[i], &QLineEdit::textChanged, this, &TCustomDitherForm::FactorChange);
+    for (QLineEdit* edit : edits_)
+        platform::TakeNumberWhenComplete(edit, [this, edit] { return TakeTyped(edit); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        for (QLineEdit* edit : edits_)
+            if (TakeTyped(edit))
+                return;
+        done(platform::mrOk);
+    });
     connect(cancel, &QPushButton::clicked, this, &TCustomDitherForm::reject);
     connect(help, &QPushButton::clicked, this, &TCustomDitherForm::HelpButtonClick);
     connect(reset, &QPushButton::clicked, this, &TCustomDitherForm::ResetButtonClick);
@@ -89,37 +94,31 @@ void TCustomDitherForm::reject()
     done(platform::mrCancel);
 }
 
-void TCustomDitherForm::replaceText(QLineEdit* edit, const QString& text)
+void TCustomDitherForm::FactorChange()
 {
-    if (edit->text() == text)
-        return;
-    const QSignalBlocker detached(edit);
-    const int caret = edit->cursorPosition();
-    edit->setText(text);
-    edit->setCursorPosition(std::min(caret, static_cast<int>(text.size())));
-}
-
-void TCustomDitherForm::FactorChange(QLineEdit* sender)
-{
-    int value = 0;
-    if (!wholeNumber(sender->text(), value) || value < 0)
-        value = 0;
-    replaceText(sender, QString::number(value));
+    // A factor not (yet) a whole number from 0 up counts as 0.
     int sum = 0;
     for (int i = 0; i < 12; ++i) {
         int factor = 0;
-        if (wholeNumber(edits_[i]->text(), factor))
+        if (wholeNumber(edits_[i]->text(), factor) && factor > 0)
             sum += factor;
     }
     edits_[12]->setText(sum == 0 ? QStringLiteral("1") : QString::number(sum));
 }
 
-void TCustomDitherForm::DivisorChange()
+bool TCustomDitherForm::TakeTyped(QLineEdit* edit)
 {
+    const bool divisor = edit == edits_[12];
     int value = 0;
-    if (!wholeNumber(edits_[12]->text(), value) || value <= 0)
-        value = 1;
-    replaceText(edits_[12], QString::number(value));
+    if (wholeNumber(edit->text(), value) && value >= (divisor ? 1 : 0))
+        return false;
+    edit->setText(divisor ? QStringLiteral("1") : QStringLiteral("0"));
+    platform::MessageBox(divisor ? QStringLiteral("The divisor is a whole number greater than zero: it is set to 1.")
+                                 : QStringLiteral("A factor is zero or a positive whole number: it is set to 0."),
+                         "Warning", platform::MB_OK | platform::MB_ICONWARNING);
+    edit->setFocus();
+    edit->selectAll();
+    return true;
 }
 
 void TCustomDitherForm::ResetButtonClick()
@@ -144,7 +143,8 @@ bool TCustomDitherForm::EditCustomDither(std::array<int32_t, 13>& values, QWidge
         return false;
     for (int i = 0; i < 13; ++i) {
         int value = 0;
-        values[i] = wholeNumber(form.edits_[i]->text(), value) ? value : (i < 12 ? 0 : 1);
+        const int least = i < 12 ? 0 : 1;
+        values[i] = wholeNumber(form.edits_[i]->text(), value) && value >= least ? value : least;
     }
     return true;
 }

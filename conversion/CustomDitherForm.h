@@ -20,19 +20,23 @@ public:
 
     // Runs the dialog for `values` (twelve factors and the divisor): writes
     // them into the edits, the divisor last, and after OK reads them back
-    // (a factor that is not a whole number as 0, such a divisor as 1).
+    // (a factor that is not a whole number from 0 up as 0, a divisor that is
+    // not one from 1 up as 1).
     // Returns true after OK; `values` is untouched after Cancel.
     static bool EditCustomDither(std::array<int32_t, 13>& values, QWidget* owner = nullptr);
 
-    void FactorChange(QLineEdit* sender);
-    void DivisorChange();
+    void FactorChange();
     void ResetButtonClick();
     void HelpButtonClick();
+    // Reads a factor or the divisor as complete (Enter, the focus leaving
+    // it, OK): one that is not a whole number from 0 up (from 1 up for the
+    // divisor) becomes 0 (1), shown in the edit, and the user is told. True
+    // when told: Enter or OK then goes no further.
+    bool TakeTyped(QLineEdit* edit);
 
 protected:
     void reject() override;
 
 private:
-    void replaceText(QLineEdit* edit, const QString& text);
     std::array<QLineEdit*, 13> edits_{};
 };

@@ -167,6 +167,7 @@ void TThreadConversionForm::CreateControls()
     divisionsCaption_ = Caption(p, "Number of colour space divisions", 8, 10);
     NumberofColoursEdit = forms::Edit(p, 200, 6, 44, "11");
     Hint(NumberofColoursEdit, "Number of Colour Space Divisions");
+    platform::TakeNumberWhenComplete(NumberofColoursEdit, [this] { return TakeTypedNumber(NumberofColoursEdit); });
     DivisionsUpButton = new QToolButton(p);
     DivisionsUpButton->setArrowType(Qt::UpArrow);
     DivisionsUpButton->setAutoRaise(true);
@@ -187,9 +188,10 @@ void TThreadConversionForm::CreateControls()
         Hint(e, "Size of Picture");
         e->setValidator(new QIntValidator(1, 99999, e));
     }
-    // Enter on a number the box does not take is the box's, not OK's.
+    // A number the box does not take is told of when complete: Enter on it
+    // is the box's, not OK's, and moving on from the box tells of it too.
     for (QLineEdit* e : {ImageWidth, ImageHeight})
-        platform::TakeNumberOnEnter(e, [this, e] { return TakeTypedNumber(e); });
+        platform::TakeNumberWhenComplete(e, [this, e] { return TakeTypedNumber(e); });
     StitchCount = new QComboBox(p);
     StitchCount->addItems({"6ct", "7ct", "8ct", "9ct", "10ct", "11ct", "12ct", "13ct", "14ct", "15ct", "16ct",
                            "18ct", "20ct", "22ct", "25ct", "28ct", "30ct", "32ct", "36ct", "40ct"});
@@ -201,7 +203,7 @@ void TThreadConversionForm::CreateControls()
     MergeThresholdEdit = forms::Edit(p, 198, 146, 26, "3");
     MergeThresholdUpDown = new UpDown(2, 25, 2, p);
     MergeThresholdUpDown->TakeArrowKeysOf(MergeThresholdEdit);
-    platform::TakeNumberOnEnter(MergeThresholdEdit, [this] { return TakeTypedNumber(MergeThresholdEdit); });
+    platform::TakeNumberWhenComplete(MergeThresholdEdit, [this] { return TakeTypedNumber(MergeThresholdEdit); });
     MergeThresholdUpDown->setGeometry(224, 146, 18, 22);
     Caption(p, "Stitches", 198, 170);
     Dithering = new QCheckBox("Dither Converted Image", p);
@@ -713,7 +715,9 @@ void TThreadConversionForm::SelectDitherMethod(int method)
 
 void TThreadConversionForm::ShowDivisions()
 {
-    if (NumberofColoursEdit->text() != QString::number(Divisions))
+    // The box keeps the digits typed for the number in use ("08" stays).
+    bool read = false;
+    if (NumberofColoursEdit->text().trimmed().toInt(&read) != Divisions || !read)
         NumberofColoursEdit->setText(QString::number(Divisions));
     const int64_t colours = int64_t(Divisions + 2) * (Divisions + 2) * (Divisions + 2);
     PossibleColoursLabel->setText("Possible numbers of Colours  " + QString::number(colours));
@@ -768,6 +772,7 @@ void TThreadConversionForm::SetupConversionDialog()
     // 2. - 3.
     ImageWidth->setText(QString::number(Settings.Width));
     ImageHeight->setText(QString::number(Settings.Height));
+    StitchCountChange();
     Pasted = false;
     // 4. The record's settings.
     Dithering->setChecked(Settings.Dither);
@@ -977,7 +982,7 @@ void TThreadConversionForm::ShowBlendColourCount()
 
 void TThreadConversionForm::OKButtonClick()
 {
-    for (QLineEdit* box : {ImageWidth, ImageHeight, MergeThresholdEdit})
+    for (QLineEdit* box : {NumberofColoursEdit, ImageWidth, ImageHeight, MergeThresholdEdit})
         if (TakeTypedNumber(box))
             return;
     // OK before any conversion has run converts first: a refusal then has its reason.

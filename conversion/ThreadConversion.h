@@ -241,11 +241,12 @@ private:
     void RemoveRubberBand();
     QPoint ClampToPicture(int x, int y) const;
     void SizeChanged(QLineEdit* changed, QLineEdit* other, bool widthChanged);
-    // Reads the number in a size or merge box as complete (Enter, OK): an
-    // empty box, or a number below the least or past the largest the box
-    // takes, becomes the number the conversion uses, shown in the box, and the
-    // user is told. True when the user was told: Enter or OK then goes no
-    // further, for the user to see the number taken.
+    // Reads the number in a size, merge or divisions box as complete (Enter,
+    // the focus leaving the box, OK): an empty box, or a number below the
+    // least or past the largest the box takes, becomes the number the
+    // conversion uses, shown in the box, and the user is told. True when the
+    // user was told: Enter, the focus move or OK then goes no further, for
+    // the user to see the number taken.
     bool TakeTypedNumber(QLineEdit* box);
     // The other side of a size whose one side is `value` of the picture's `own`, kept in proportion.
     static int64_t ProportionalSize(double across, double value, double own);

@@ -38,14 +38,15 @@ void OpenHelp(const QString& page)
 
 void TThreadConversionForm::NumberofColoursEditChange()
 {
-    const int typed = platform::StrToIntDef(platform::ToAnsi(NumberofColoursEdit->text()), 11);
-    Divisions = std::clamp(typed, 1, DivisionsMaximum);
-    // The edit shows the largest at once; the user is told why.
+    // A number is checked when it is complete (Enter, moving on from the box
+    // or OK: TakeTypedNumber): while it is typed, one past the largest or
+    // below one, or an empty box, is left as typed and converts nothing.
+    bool read = false;
+    const qlonglong typed = NumberofColoursEdit->text().trimmed().toLongLong(&read);
+    if (!read || typed < 1 || typed > DivisionsMaximum)
+        return;
+    Divisions = int32_t(typed);
     ShowDivisions();
-    if (typed > DivisionsMaximum)
-        platform::MessageBox(
-            QStringLiteral("The largest number of colour space divisions is %1.").arg(DivisionsMaximum), "Warning",
-            platform::MB_OK | platform::MB_ICONWARNING);
     UpdateButtonClick(NumberofColoursEdit);
 }
 
@@ -85,12 +86,15 @@ void TThreadConversionForm::MergeColoursClick()
 
 void TThreadConversionForm::MergeThresholdEditChange()
 {
-    const int typed = platform::StrToIntDef(platform::ToAnsi(MergeThresholdEdit->text()), 11);
-    // A number past the largest is checked when complete (Enter or OK); one
-    // below the least may be the first digit of a larger one.
-    if (typed > 25)
+    // A number is checked when it is complete (Enter, moving on from the box
+    // or OK: TakeTypedNumber): while it is typed, one past the largest or
+    // below the least (the first digit of a larger one), or an empty box,
+    // leaves the number in use as it is.
+    bool read = false;
+    const qlonglong typed = MergeThresholdEdit->text().trimmed().toLongLong(&read);
+    if (!read || typed < 2 || typed > 25)
         return;
-    MergeThreshold = std::clamp(typed, 2, 25);
+    MergeThreshold = int32_t(typed);
     MergeThresholdUpDown->SetPosition(MergeThreshold);
     repaint();
     UpdateButtonClick(MergeThresholdEdit);
@@ -140,14 +144,15 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
     if (!box->isEnabled())
         return false;
     const bool merge = box == MergeThresholdEdit, width = box == ImageWidth;
+    const bool divisions = box == NumberofColoursEdit, size = !merge && !divisions;
     const QSize source(OriginalPicture->Picture.Width(), OriginalPicture->Picture.Height());
     const int least = merge ? 2 : 1;
-    const int largest = merge ? 25 : width ? source.width() : source.height();
+    const int largest = merge ? 25 : divisions ? DivisionsMaximum : width ? source.width() : source.height();
     bool read = false;
     const qlonglong typed = box->text().trimmed().toLongLong(&read);
     QLineEdit* other = width ? ImageHeight : ImageWidth;
     if (read && typed >= least && typed <= largest) {
-        if (merge)
+        if (!size)
             return false;
         // A size within the picture's that, with the other side kept in
         // proportion, is more than the memory beside the chart allows
@@ -170,24 +175,32 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
         return true;
     }
     // What the conversion takes for the box: the least for a number below
-    // it, the largest for one past it; for an empty box the merge number in
-    // use, or the picture's own size as far as the memory beside the chart
-    // holds it.
+    // it, the largest for one past it; for an empty box the merge number or
+    // the divisions in use, or the picture's own size as far as the memory
+    // beside the chart holds it.
     const QSize whole = SizeWithinBudget(source, source);
     int taken = least;
     if (read && typed > largest)
-        taken = merge ? largest : width ? whole.width() : whole.height();
+        taken = !size ? largest : width ? whole.width() : whole.height();
     else if (!read && merge)
         taken = MergeThreshold;
+    else if (!read && divisions)
+        taken = Divisions;
     else if (!read)
         taken = width ? whole.width() : whole.height();
     box->setText(QString::number(taken));
     if (merge)
         MergeThresholdEditChange();
+    else if (divisions)
+        NumberofColoursEditChange();
     else
         SizeChanged(box, other, width);
-    platform::TellNumberTaken(box, merge ? "number of stitches to merge below" : width ? "width" : "height", true,
-                              QString::number(least), QString::number(largest), QString::number(taken));
+    const QString what = merge       ? "number of stitches to merge below"
+                         : divisions ? "number of colour space divisions"
+                         : width     ? "width"
+                                     : "height";
+    platform::TellNumberTaken(box, what, true, QString::number(least), QString::number(largest),
+                              QString::number(taken));
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/StatusText.h"
 #include "platform/FormControls.h"
 #include "platform/NameDirection.h"
+#include "platform/NumberBox.h"
 #include "platform/PathText.h"
 #include <QAction>
 #include <QFrame>
@@ -299,8 +300,10 @@ void TThreadMergeForm::CreateControls()
     connect(SubstituteColour, &QComboBox::activated, this, &TThreadMergeForm::SubstituteColourChange);
     connect(ReplacementColour2, &QComboBox::activated, this, &TThreadMergeForm::UpdateButtonHints);
     connect(TweedPallette, &QComboBox::activated, this, &TThreadMergeForm::TweedPalletteChange);
-    for (QLineEdit* e : edits)
+    for (QLineEdit* e : edits) {
         connect(e, &QLineEdit::textChanged, this, &TThreadMergeForm::RedEditChange);
+        platform::TakeNumberWhenComplete(e, [this, e] { return TakeTypedColour(e); });
+    }
     connect(MergeButton, &QPushButton::clicked, this, &TThreadMergeForm::MergeButtonClick);
     connect(FindMergeButton, &QPushButton::clicked, this, &TThreadMergeForm::FindMergeClick);
     connect(FindReplaceButton, &QPushButton::clicked, this, &TThreadMergeForm::FindReplaceClick);

@@ -54,6 +54,10 @@ public:
     void UpdateButtonHints();
     void SubstituteColourChange();
     void RedEditChange();
+    // Reads a red, green or blue box as complete (Enter, the focus leaving
+    // it): a number past 0 or 255, or none, becomes the number the entered
+    // colour uses, shown in the box, and the user is told. True when told.
+    bool TakeTypedColour(QLineEdit* edit);
     void TweedPalletteChange();
     void ShowBlendComponents();
 

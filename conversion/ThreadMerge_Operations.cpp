@@ -9,6 +9,7 @@
 #include "platform/Ansi.h"
 #include "platform/Cursors.h"
 #include "platform/NameDirection.h"
+#include "platform/NumberBox.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
 #include <QAction>
@@ -149,6 +150,19 @@ void TThreadMergeForm::SubstituteColourChange()
         InvertFoundPixels(SelectedKeyColour(SubstituteColour));
     }
     UpdateButtonHints();
+}
+
+bool TThreadMergeForm::TakeTypedColour(QLineEdit* edit)
+{
+    // While typed, a number past either end counts as that end and no
+    // number as 255; once complete the box shows it, and the user is told.
+    bool read = false;
+    const qlonglong typed = edit->text().trimmed().toLongLong(&read);
+    if (read && typed >= 0 && typed <= 255)
+        return false;
+    const char* what = edit == RedEdit ? "red" : edit == GreenEdit ? "green" : "blue";
+    platform::TellNumberTaken(edit, what, true, "0", "255", QString::number(EditValue(edit)));
+    return true;
 }
 
 void TThreadMergeForm::RedEditChange()

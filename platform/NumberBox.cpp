@@ -1,6 +1,8 @@
 #include "platform/NumberBox.h"
 #include "platform/Dialogs.h"
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -33,17 +35,33 @@ protected:
     }
 };
 
-// Runs its edit's `take` on Enter, ahead of the edit and the dialog.
-class EnterTaker : public QObject {
+// Whether the control taking the focus is a dialog's Cancel button.
+bool LeadsToCancel(const QWidget* control)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    if (!button)
+        return false;
+    if (const auto* box = qobject_cast<const QDialogButtonBox*>(button->parentWidget()))
+        return box->buttonRole(const_cast<QAbstractButton*>(button)) == QDialogButtonBox::RejectRole;
+    return QString(button->text()).remove('&') == QLatin1String("Cancel");
+}
+
+// Runs its edit's `take` on Enter, ahead of the edit and the dialog, and,
+// when `onLeaving`, as the focus leaves the edit for another control of its
+// window.
+class CompleteNumberTaker : public QObject {
 public:
-    EnterTaker(QLineEdit* edit, std::function<bool()> take) : QObject(edit), take_(std::move(take))
+    CompleteNumberTaker(QLineEdit* edit, std::function<bool()> take, bool onLeaving)
+        : QObject(edit), take_(std::move(take)), onLeaving_(onLeaving)
     {
         edit->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusOut && onLeaving_)
+            return Leaving(watched, static_cast<QFocusEvent*>(event));
         if (event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -51,14 +69,40 @@ protected:
     }
 
 private:
+    bool Leaving(QObject* edit, QFocusEvent* event)
+    {
+        // The window losing the focus (to a message, another program or a
+        // menu) leaves the number as it is: the user has not moved on from it.
+        const Qt::FocusReason reason = event->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::NoFocusReason)
+            return false;
+        // Nor does moving on to Cancel: the number is left behind with the
+        // dialog, unchecked (were the dialog kept, OK or Enter checks it).
+        if (LeadsToCancel(QApplication::focusWidget()))
+            return false;
+        // The edit lets the focus go first; the user is then told, and the
+        // edit takes the focus back with the number taken in it.
+        edit->event(event);
+        // The press that took the focus away reaches the control under it next.
+        if (take_() && reason == Qt::MouseFocusReason)
+            new PressTaker;
+        return true;
+    }
+
     std::function<bool()> take_;
+    bool onLeaving_;
 };
 
 }   // namespace
 
 void TakeNumberOnEnter(QLineEdit* edit, std::function<bool()> take)
 {
-    new EnterTaker(edit, std::move(take));
+    new CompleteNumberTaker(edit, std::move(take), false);
+}
+
+void TakeNumberWhenComplete(QLineEdit* edit, std::function<bool()> take)
+{
+    new CompleteNumberTaker(edit, std::move(take), true);
 }
 
 void TellNumberTaken(QLineEdit* edit, const QString& what, bool whole, const QString& low, const QString& high,

@@ -57,6 +57,10 @@ private:
 // the edit and before OK. `take` returns true when it told the user of a
 // number taken (with TellNumberTaken): Enter then goes no further.
 void TakeNumberOnEnter(QLineEdit* edit, std::function<bool()> take);
+// The same, and as the focus leaves the edit for another control (Tab, a
+// click): the number is complete once the user moves on from it. A click
+// that brought a warning clicks nothing, as with NumberBox.
+void TakeNumberWhenComplete(QLineEdit* edit, std::function<bool()> take);
 // Shows `taken` in `edit` in place of a number typed that was not one from
 // `low` to `high` (or no number), tells the user so, and gives the edit the
 // focus.

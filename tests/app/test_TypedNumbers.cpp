@@ -1,13 +1,16 @@
-// Numbers typed into the dialogs' boxes and completed with Enter: a number
-// the box does not take, or an empty box, brings a warning that names the
-// number taken; the dialog stays open on that number, shown in the box, and
-// Enter again goes on to OK.
+// Numbers typed into the dialogs' boxes and completed with Enter (or Tab): a
+// number the box does not take, or an empty box, brings a warning that names
+// the number taken; the dialog stays open on that number, shown in the box,
+// and Enter again goes on to OK.
 #include "tests/conversion/ConversionFixtures.h"
+#include "tests/conversion/ThreadMergeFixtures.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
 #include "app/DefaultSettings.h"
+#include "conversion/CustomDitherForm.h"
 #include "conversion/ThreadConversion.h"
+#include "conversion/ThreadMerge.h"
 #include "document/MarginSet.h"
 #include "document/PageSize.h"
 #include "threads/ColourEntry.h"
@@ -53,6 +56,8 @@ struct Row {
     QString Told;
     // Milliseconds between keys, for a user typing slowly.
     int KeyDelay = 0;
+    // The key that completes the number: Enter, or Tab moving on from the box.
+    Qt::Key Completes = Qt::Key_Return;
 };
 
 QLineEdit* ConversionBox(std::unique_ptr<QDialog>& dialog, QLineEdit* TThreadConversionForm::*box)
@@ -76,6 +81,16 @@ QLineEdit* PageSizeBox(std::unique_ptr<QDialog>& dialog)
 {
     auto form = std::make_unique<TPageSizeForm>();
     QLineEdit* edit = form->LeftEdit;
+    dialog = std::move(form);
+    return edit;
+}
+
+// The custom dither dialog's factor `index`, or its divisor (12).
+QLineEdit* DitherBox(std::unique_ptr<QDialog>& dialog, int index)
+{
+    auto form = std::make_unique<TCustomDitherForm>();
+    form->ResetButtonClick();
+    QLineEdit* edit = form->Edit(index);
     dialog = std::move(form);
     return edit;
 }
@@ -122,6 +137,24 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
          "The height is a whole number from 1 to 100: it is set to 100."},
         {"merge 99999", [](auto& d) { return ConversionBox(d, &Form::MergeThresholdEdit); }, "99999", "25",
          "The number of stitches to merge below is a whole number from 2 to 25: it is set to 25."},
+        {"width 99999 then Tab", [](auto& d) { return ConversionBox(d, &Form::ImageWidth); }, "99999", "200",
+         "The width is a whole number from 1 to 200: it is set to 200.", 0, Qt::Key_Tab},
+        {"height 0 then Tab", [](auto& d) { return ConversionBox(d, &Form::ImageHeight); }, "0", "1",
+         "The height is a whole number from 1 to 100: it is set to 1.", 0, Qt::Key_Tab},
+        {"merge empty then Tab", [](auto& d) { return ConversionBox(d, &Form::MergeThresholdEdit); }, "", "3",
+         "The number of stitches to merge below is a whole number from 2 to 25: it is set to 3.", 0, Qt::Key_Tab},
+        {"divisions 150 typed slowly", [](auto& d) { return ConversionBox(d, &Form::NumberofColoursEdit); }, "150",
+         "100", "The number of colour space divisions is a whole number from 1 to 100: it is set to 100.", 150},
+        {"divisions 0 then Tab", [](auto& d) { return ConversionBox(d, &Form::NumberofColoursEdit); }, "0", "1",
+         "The number of colour space divisions is a whole number from 1 to 100: it is set to 1.", 0, Qt::Key_Tab},
+        {"divisions empty", [](auto& d) { return ConversionBox(d, &Form::NumberofColoursEdit); }, "", "11",
+         "The number of colour space divisions is a whole number from 1 to 100: it is set to 11."},
+        {"dither factor -3 typed slowly", [](auto& d) { return DitherBox(d, 1); }, "-3", "0",
+         "A factor is zero or a positive whole number: it is set to 0.", 150},
+        {"dither factor empty then Tab", [](auto& d) { return DitherBox(d, 0); }, "", "0",
+         "A factor is zero or a positive whole number: it is set to 0.", 0, Qt::Key_Tab},
+        {"dither divisor 0", [](auto& d) { return DitherBox(d, 12); }, "0", "1",
+         "The divisor is a whole number greater than zero: it is set to 1."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Box);
@@ -141,8 +174,10 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
         // Nothing is told, and every key is kept, while the number is typed.
         EXPECT_TRUE(told.messages().empty());
         EXPECT_EQ(box->text(), row.Typed);
-        QTest::keyClick(box, Qt::Key_Return);
-        ASSERT_EQ(told.messages().size(), 1u);
+        QTest::keyClick(box, row.Completes);
+        EXPECT_EQ(told.messages().size(), 1u);
+        if (told.messages().size() != 1u)
+            continue;   // the next rows still run
         EXPECT_EQ(told.messages()[0].Text, row.Told);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), 0);
@@ -154,6 +189,100 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
         EXPECT_EQ(dialog->result(), int(platform::mrOk));
         EXPECT_EQ(box->text(), row.Shown);
     }
+}
+
+// A click on another control completes the width typed: the user is told of
+// the width taken, and the click that moved on from the box clicks nothing.
+// OK clicked then applies the width shown.
+TEST(TypedNumbers, AClickElsewhereTellsOfTheWidthTakenAndClicksNothing)
+{
+    TempAppFolder folder;
+    ScriptedResponder told;
+    told.AllowMessages().AnswerMessagesInAWindow();
+    auto form = ConversionDialog();
+    ShowForInput(form.get());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TypeInto(form->ImageWidth, "99999");
+    const bool dithering = form->Dithering->isChecked();
+    QTest::mouseClick(form->Dithering, Qt::LeftButton, {}, QPoint(8, form->Dithering->height() / 2));
+    ASSERT_EQ(told.messages().size(), 1u);
+    EXPECT_EQ(told.messages()[0].Text, "The width is a whole number from 1 to 200: it is set to 200.");
+    EXPECT_EQ(form->ImageWidth->text(), "200");
+    EXPECT_EQ(form->Dithering->isChecked(), dithering);
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    EXPECT_EQ(told.messages().size(), 1u);
+    EXPECT_EQ(form->result(), int(platform::mrOk));
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 200);
+}
+
+// Cancel clicked over a number typed past its limit closes the dialog: the
+// number is left behind unchecked and the chart keeps its size.
+TEST(TypedNumbers, CancelClickedOverANumberTypedTooLargeClosesTheDialogUntold)
+{
+    TempAppFolder folder;
+    ScriptedResponder told;
+    told.AllowMessages().AnswerMessagesInAWindow();
+    auto form = ConversionDialog();
+    ShowForInput(form.get());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TypeInto(form->ImageWidth, "99999");
+    QTest::mouseClick(form->CancelButton, Qt::LeftButton);
+    EXPECT_TRUE(told.messages().empty());
+    EXPECT_EQ(form->result(), int(platform::mrCancel));
+    EXPECT_FALSE(form->isVisible());
+}
+
+// The merge dialog's red, green and blue boxes keep what is typed; once the
+// number is complete (Tab or Enter) one past 0 or 255, or none, shows as the
+// number the entered colour uses, and the user is told.
+TEST(TypedNumbers, TheMergeColourBoxesTellOfTheNumberTakenOnceComplete)
+{
+    TempAppFolder folder;
+    const struct {
+        const char* Box;
+        QLineEdit* TThreadMergeForm::*Edit;
+        QString Typed;
+        Qt::Key Completes;
+        QString Shown;
+        QString Told;
+    } rows[] = {
+        {"red 300 then Tab", &TThreadMergeForm::RedEdit, "300", Qt::Key_Tab, "255",
+         "The red is a whole number from 0 to 255: it is set to 255."},
+        {"green -7 then Enter", &TThreadMergeForm::GreenEdit, "-7", Qt::Key_Return, "0",
+         "The green is a whole number from 0 to 255: it is set to 0."},
+        {"blue empty then Tab", &TThreadMergeForm::BlueEdit, "", Qt::Key_Tab, "255",
+         "The blue is a whole number from 0 to 255: it is set to 255."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Box);
+        ScriptedResponder told;
+        told.AllowMessages().AnswerMessagesInAWindow();
+        TThreadMergeForm form;
+        mergefixture::Fill(form);
+        form.SetupMergeDialog();
+        ShowForInput(&form);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QLineEdit* box = form.*row.Edit;
+        TypeInto(box, row.Typed);
+        EXPECT_TRUE(told.messages().empty());
+        EXPECT_EQ(box->text(), row.Typed);
+        QTest::keyClick(box, row.Completes);
+        ASSERT_EQ(told.messages().size(), 1u);
+        EXPECT_EQ(told.messages()[0].Text, row.Told);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(box->text(), row.Shown);
+    }
+}
+
+// The finished size shows for the size the dialog opens with, before any edit.
+TEST(TypedNumbers, TheFinishedSizeShowsFromTheStart)
+{
+    TempAppFolder folder;
+    auto form = ConversionDialog();
+    EXPECT_EQ(form->FinishedSizeLabel->text(), "18.14cm W x 9.07cm H (7.14\"W x 3.57\"H)");
 }
 
 // A width of 0 converts nothing while it is typed, and OK clicked on it takes

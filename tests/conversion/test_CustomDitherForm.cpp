@@ -24,7 +24,7 @@ TEST(TCustomDitherForm, RoundTripThroughTheDialog)
         // The divisor was written last, so it is not the factors' sum (4).
         EXPECT_EQ(texts(f), (std::vector<QString>{"2", "0", "0", "0", "1", "1", "0", "0", "0", "0", "0", "0", "5"}));
         f.Edit(1)->setText("-3");
-        EXPECT_EQ(f.Edit(1)->text(), "0");
+        EXPECT_EQ(f.Edit(1)->text(), "-3");   // read as 0
         f.Edit(9)->setText("3");
         EXPECT_EQ(f.Edit(12)->text(), "7");
         f.Edit(12)->setText("9");
@@ -43,28 +43,21 @@ TEST(TCustomDitherForm, RoundTripThroughTheDialog)
     EXPECT_EQ(values[0], 2);
 }
 
-TEST(TCustomDitherForm, EditsKeepWholeNumbers)
+TEST(TCustomDitherForm, TheDivisorFollowsTheFactorsWhole)
 {
     TCustomDitherForm f;
     f.ResetButtonClick();
     EXPECT_EQ(texts(f), (std::vector<QString>{"2", "0", "0", "0", "1", "1", "0", "0", "0", "0", "0", "0", "5"}));
 
+    // A factor that is not a whole number from 0 up stays as written and counts as 0.
     f.Edit(3)->setText("abc");
-    EXPECT_EQ(f.Edit(3)->text(), "0");
+    EXPECT_EQ(f.Edit(3)->text(), "abc");
+    EXPECT_EQ(f.Edit(12)->text(), "4");
+    f.Edit(4)->setText("-4");
+    EXPECT_EQ(f.Edit(12)->text(), "3");
     for (int i = 0; i < 12; ++i)
         f.Edit(i)->setText("");
     EXPECT_EQ(f.Edit(12)->text(), "1");   // clearing every factor
-    f.Edit(12)->setText("0");
-    EXPECT_EQ(f.Edit(12)->text(), "1");
-    f.Edit(12)->setText("-4");
-    EXPECT_EQ(f.Edit(12)->text(), "1");
-
-    // The caret stays where it was while a text is rewritten.
-    f.Edit(5)->setText("12");
-    f.Edit(5)->setCursorPosition(1);
-    f.Edit(5)->insert("x");   // "1x2" is not a whole number
-    EXPECT_EQ(f.Edit(5)->text(), "0");
-    EXPECT_EQ(f.Edit(5)->cursorPosition(), 1);
 }
 
 TEST(TCustomDitherForm, HelpOpensItsPage)

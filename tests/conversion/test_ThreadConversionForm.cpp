@@ -186,14 +186,16 @@ TEST_F(ConversionFormTest, WithoutAutomaticUpdateOnlyUpdateConverts)
 TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
 {
     Open(Gradient(200, 100));
+    // While a number is typed, one the box does not take stays as typed and
+    // leaves the number in use; it is checked once complete.
     const struct {
         const char* typed;
         int divisions;
-    } divisions[] = {{"abc", 11}, {"0", 1}, {"7", 7}};
+    } divisions[] = {{"abc", 11}, {"0", 11}, {"7", 7}, {"", 7}};
     for (const auto& c : divisions) {
         Type(form->NumberofColoursEdit, c.typed);
         EXPECT_EQ(form->Divisions, c.divisions) << c.typed;
-        EXPECT_EQ(form->NumberofColoursEdit->text(), QString::number(c.divisions));
+        EXPECT_EQ(form->NumberofColoursEdit->text(), c.typed);
     }
     Type(form->NumberofColoursEdit, "1");
     form->DivisionsDownButton->click();
@@ -202,10 +204,11 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
 
     form->MergeColours->click();
     EXPECT_TRUE(form->MergeThresholdEdit->isEnabled());
+    const int threshold = form->MergeThreshold;
     const struct {
         const char* typed;
         int threshold;
-    } merges[] = {{"x", 11}, {"1", 2}, {"25", 25}};
+    } merges[] = {{"x", threshold}, {"1", threshold}, {"25", 25}};
     for (const auto& c : merges) {
         Type(form->MergeThresholdEdit, c.typed);
         EXPECT_EQ(form->MergeThreshold, c.threshold) << c.typed;
@@ -469,9 +472,8 @@ TEST_F(ConversionFormTest, PasteConvertsTheNewPictureAtItsOwnSize)
 }
 
 // A number typed past the largest a box takes shows as that largest, and the
-// user is told what it is: the divisions key by key as typed, the merge number
-// and the sizes once the number is complete (Enter). The box never shows a
-// number the dialog does not use, nor drops a digit without a word.
+// user is told what it is once the number is complete (Enter). The box never
+// shows a number the dialog does not use, nor drops a digit without a word.
 TEST_F(ConversionFormTest, NumbersTypedPastTheLargestShowTheLargestAndSaySo)
 {
     Open(Gradient(200, 100));
@@ -479,25 +481,23 @@ TEST_F(ConversionFormTest, NumbersTypedPastTheLargestShowTheLargestAndSaySo)
     const struct {
         QLineEdit* Box;
         const char* Typed;
-        bool Enter;
         const char* Shown;
         QString Told;
     } roads[] = {
-        {form->NumberofColoursEdit, "500", false, "100", "The largest number of colour space divisions is 100."},
-        {form->MergeThresholdEdit, "30", true, "25",
+        {form->NumberofColoursEdit, "500", "100",
+         "The number of colour space divisions is a whole number from 1 to 100: it is set to 100."},
+        {form->MergeThresholdEdit, "30", "25",
          "The number of stitches to merge below is a whole number from 2 to 25: it is set to 25."},
-        {form->ImageWidth, "9700", true, "200", "The width is a whole number from 1 to 200: it is set to 200."},
-        {form->ImageHeight, "9700", true, "100", "The height is a whole number from 1 to 100: it is set to 100."}};
+        {form->ImageWidth, "9700", "200", "The width is a whole number from 1 to 200: it is set to 200."},
+        {form->ImageHeight, "9700", "100", "The height is a whole number from 1 to 100: it is set to 100."}};
     for (const auto& road : roads) {
         SCOPED_TRACE(road.Typed);
         dialogs.clear();
         dialogs.AllowMessages();
         TypeInto(road.Box, road.Typed);
-        if (road.Enter) {
-            EXPECT_TRUE(dialogs.messages().empty());
-            EXPECT_EQ(road.Box->text(), road.Typed);
-            QTest::keyClick(road.Box, Qt::Key_Return);
-        }
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_EQ(road.Box->text(), road.Typed);
+        QTest::keyClick(road.Box, Qt::Key_Return);
         EXPECT_EQ(road.Box->text(), road.Shown);
         const auto shown = dialogs.messages();
         ASSERT_FALSE(shown.empty());
