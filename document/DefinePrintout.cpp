@@ -13,7 +13,7 @@ TDefinePrintoutForm::TDefinePrintoutForm(DocumentOwner& owner, QWidget* parent)
     : TDocumentDefinitionForm(owner, parent)
 {
     setWindowTitle("Define Chart Document Components to be Printed");
-    setFont(platform::MakeFont("MS Sans Serif", platform::PointsToPixels(8, 96)));
+    setFont(platform::FormFont("MS Sans Serif"));
     setFixedSize(623, 429);
 
     auto speedButton = [this](const char* caption, QStyle::StandardPixmap icon, int x, int y, int w) {

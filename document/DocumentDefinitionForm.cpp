@@ -166,8 +166,24 @@ void TDocumentDefinitionForm::showEvent(QShowEvent* event)
         if (text->width() < needs)
             text->resize(needs, text->height());
     }
+    // The columns move right of the captions they clear; the window keeps the
+    // margin it was fitted with beside them.
+    const auto rightOfControls = [this] {
+        int right = 0;
+        for (const QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow() && w->isVisibleTo(this))
+                right = std::max(right, w->geometry().right() + 1);
+        return right;
+    };
+    const int margin = std::max(width() - rightOfControls(), 0);
     LineUpTitleFields();
     LineUpChartPageFields();
+    if (const int grown = rightOfControls() + margin - width(); grown > 0) {
+        if (minimumSize() == maximumSize())
+            setFixedSize(width() + grown, height());
+        else
+            resize(width() + grown, height());
+    }
     platform::FitFormToText(this);
 }
 

@@ -82,7 +82,7 @@ bool MarginsLeaveRoom(const QString& problem, QLineEdit* edit)
 TMarginSetForm::TMarginSetForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Set Page Margins");
-    setFont(platform::MakeFont("MS Sans Serif", platform::PointsToPixels(8, 96)));
+    setFont(platform::FormFont("MS Sans Serif"));
     resize(DesignWidth, DesignHeight);
 
     PagePreview = new PictureView(this);

@@ -28,7 +28,7 @@ constexpr int PreviewHeight = 193;
 TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Define Page Size and Margins");
-    setFont(platform::MakeFont("Tahoma", platform::PointsToPixels(8, 96)));
+    setFont(platform::FormFont("Tahoma"));
     resize(PageDesignWidth, PageDesignHeight);
 
     PagePreview = new PictureView(this);

@@ -40,7 +40,7 @@ QToolButton* PageButton(QWidget* parent, QStyle::StandardPixmap icon, const char
 TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Print Preview");
-    setFont(platform::MakeFont("MS Sans Serif", platform::PointsToPixels(8, 96)));
+    setFont(platform::FormFont("MS Sans Serif"));
     resize(813, 675);
 
     PageView = new PictureView(this);

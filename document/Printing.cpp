@@ -10,7 +10,7 @@ TPrintingForm::TPrintingForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Printing");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(platform::MakeFont("MS Sans Serif", platform::PointsToPixels(8, 96)));
+    setFont(platform::FormFont("MS Sans Serif"));
     setFixedSize(552, 128);
     setModal(false);
     StepLabel = new QLabel(this);

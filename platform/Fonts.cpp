@@ -41,6 +41,13 @@ QString SubstituteFamily(const QString& windowsName)
     return windowsName;
 }
 
+QFont FormFont(const QString& windowsName)
+{
+    QFont font;
+    font.setFamily(SubstituteFamily(windowsName));
+    return font;
+}
+
 QFont MakeFont(const QString& name, int pixelHeight, bool bold, bool italic, bool underline, bool strikeOut)
 {
     QFont font(name.trimmed().isEmpty() ? QString::fromLatin1(kDefaultFamily) : SubstituteFamily(name));

@@ -15,6 +15,11 @@ int PointsToPixels(int points, int dpi);
 // Liberation Sans, "MS Sans Serif" -> DejaVu Sans, ...); other names unchanged.
 QString SubstituteFamily(const QString& windowsName);
 
+// A window's own family, standing for a Windows font name, in no size of its
+// own: the window's texts take the size of the desktop's font, as every
+// window's do, and follow it when it changes.
+QFont FormFont(const QString& windowsName);
+
 // Builds a QFont with a pixel em height (no hinting surprises between devices).
 QFont MakeFont(const QString& name, int pixelHeight, bool bold = false, bool italic = false,
                bool underline = false, bool strikeOut = false);

@@ -794,8 +794,8 @@ public:
     QStringList seen;
     QString openFile;
     QString innerWindow, inner, accept;
-    // Looks further at each dialog shown, once it shows.
-    std::function<void(QDialog&)> look;
+    // Looks further at each window shown, modal or not, once it shows.
+    std::function<void(QWidget&)> look;
 
     // Inspects every window shown without being modal (once for each opening).
     void WatchWindows(const QWidget& owner)
@@ -808,6 +808,8 @@ public:
                 watched_ << w;
                 seen << w->windowTitle();
                 faults << Faults(*w, LongestStateOf(*w));
+                if (look)
+                    look(*w);
             }
         watching_ = false;
     }
@@ -1072,9 +1074,10 @@ TEST_P(WindowsAfterPreviousChart, EveryWindowShowsItsControlsWhateverThePrevious
     EXPECT_TRUE(inspector.faults.isEmpty()) << inspector.faults.join("\n").toStdString();
 }
 
-// The windows with a family of their own show their texts in the desktop's
-// size, and the fields beside the chart pages' brace stand in one column
-// whatever room their captions take.
+// The windows with a family of their own, the print and page windows among
+// them, show their texts in the desktop's size, and the fields beside the
+// chart pages' brace stand in one column whatever room their captions take,
+// clear of the window's edge.
 TEST_P(WindowsAfterPreviousChart, WindowsOfTheirOwnFamilyShowTheirTextsInTheDesktopFont)
 {
     TPlanForm form;
@@ -1084,22 +1087,43 @@ TEST_P(WindowsAfterPreviousChart, WindowsOfTheirOwnFamilyShowTheirTextsInTheDesk
         {"Settings|Floss Type|Register Floss Range", "Open New Thread Range"},
         {"Edit|Convert Picture to Thread Colours", "Convert Picture to Thread Colours"},
         {"File|Save PDF File", "Define PDF Components to be Saved."},
+        {"File|Save PDF File", "Define PDF Components to be Saved.", "PDF Preview", "Print Preview"},
+        {"File|Save PDF File", "Define PDF Components to be Saved.", "Page Size & Margins", "Define Page Size and Margins"},
+        {"File|Print Chart Document", "Define Chart Document Components to be Printed"},
+        {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Print Preview", "Print Preview"},
+        {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Margins", "Set Page Margins"},
+        {"File|Set Page Margins", "Set Page Margins"},
+        // The progress of a print run, shown without being modal.
+        {"File|Print Chart Document", "Define Chart Document Components to be Printed", nullptr, "Printing '", nullptr,
+         "Define Chart Document Components to be Printed"},
     };
     QStringList faults, looked;
-    inspector.look = [&](QDialog& dialog) {
+    inspector.look = [&](QWidget& dialog) {
         looked << dialog.windowTitle();
         faults << TextsBelowDesktopFont(dialog);
-        if (const auto* document = dynamic_cast<const TDocumentDefinitionForm*>(&dialog))
+        if (const auto* document = dynamic_cast<const TDocumentDefinitionForm*>(&dialog)) {
             for (const QWidget* field : {document->ChartFont, document->ChartFontSize})
                 if (field->x() != document->PageNumber->x())
                     faults << QString("%1: %2 at x %3, the page list at x %4")
                                   .arg(dialog.windowTitle(), DescribeControl(field))
                                   .arg(field->x())
                                   .arg(document->PageNumber->x());
+            // The column keeps a margin from the window's edge, as the window's other controls do.
+            if (document->PageNumber->geometry().right() + 1 >= dialog.width())
+                faults << QString("%1: the page list ends at x %2, at the edge of a window %3 wide")
+                              .arg(dialog.windowTitle())
+                              .arg(document->PageNumber->geometry().right() + 1)
+                              .arg(dialog.width());
+        }
     };
     for (const Opening& opening : windows) {
+        if (opening.Accept && !platform::Printer().Virtual())
+            continue;   // no test job goes to a real printer
+        looked.clear();
         ASSERT_NO_FATAL_FAILURE(Open(form, opening));
-        EXPECT_TRUE(looked.contains(opening.Window)) << opening.Command << ": " << looked.join(", ").toStdString();
+        const QString window = opening.InnerWindow ? opening.InnerWindow : opening.Window;
+        EXPECT_TRUE(std::any_of(looked.begin(), looked.end(), [&](const QString& t) { return t.startsWith(window); }))
+            << opening.Command << ": " << looked.join(", ").toStdString();
     }
     inspector.look = nullptr;
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
