@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -412,6 +413,7 @@ void TTransparencyForm::SyncTransparencyControls()
         const QSignalBlocker block(ChartScaleEdit);
         ChartScaleEdit->setText(ChartScaleText(ChartScale));
     }
+    FollowChartScaleWithArrows();
     if (CurrentColour >= 0 && CurrentColour < CurrentPallette->count())
         StatusBar->SetText(0, " Colour = " + CurrentPallette->Text(CurrentColour));
     PictureChanged = false;
@@ -640,7 +642,19 @@ void TTransparencyForm::ChartScaleEditChange()
     // A scale below the least is drawn at the least while it is typed (the
     // "0" of "0.5"); the field shows the least once the number is complete.
     ChartScale = std::max(value, MinimumChartScale);
+    FollowChartScaleWithArrows();
     ComposeTransparencyView();
+}
+
+void TTransparencyForm::FollowChartScaleWithArrows()
+{
+    // The arrows step from the scale shown, typed or stored, not from where
+    // they last stood: a typed 2.5 goes up to 2.55, never back to 1.05.
+    // (A scale typed past their top widens their reach, so that Up goes on from it.)
+    const long position = std::lround((ChartScale - 1) / 0.05);
+    if (position >= ChartScaleSpin->Maximum() && position < INT_MAX)
+        ChartScaleSpin->setMaximum(int(position) + 1);
+    ChartScaleSpin->SetPosition(int(std::clamp<long>(position, INT_MIN, INT_MAX)), false);
 }
 
 void TTransparencyForm::ChartScaleEditDone()

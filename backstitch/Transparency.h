@@ -103,6 +103,7 @@ public:
     void ViewScaleEditChange();
     void ChartScaleSpinClick();
     void ChartScaleEditChange();
+    void FollowChartScaleWithArrows();
     void ChartScaleEditDone();   // the scale typed is complete
     void NudgeSpinClick();
     void NudgeRightClick();

@@ -103,14 +103,27 @@ TEST_F(TransparencyFormTest, ScaleAndNudgeControls)
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.3);
     form->ChartScaleEdit->setText("abc");   // not a number: the scale stays
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.3);
-    form->ChartScaleSpin->Click(1);   // the up-down sets the scale from its own position
-    EXPECT_DOUBLE_EQ(form->ChartScale, 1.05);
-    EXPECT_EQ(form->ChartScaleEdit->text(), "1.05");
-    // The Up and Down keys in the field step the arrows.
-    TypeInto(form->ChartScaleEdit, "1.3");
-    QTest::keyClick(form->ChartScaleEdit, Qt::Key_Up);
-    EXPECT_DOUBLE_EQ(form->ChartScale, 1.1);
-    EXPECT_EQ(form->ChartScaleEdit->text(), "1.1");
+    form->ChartScaleSpin->Click(1);   // the arrows step from the scale shown
+    EXPECT_DOUBLE_EQ(form->ChartScale, 1.35);
+    EXPECT_EQ(form->ChartScaleEdit->text(), "1.35");
+    // The Up and Down keys in the field step the arrows from the scale typed,
+    // never back to where the arrows last stood.
+    const struct {
+        const char* Typed;
+        Qt::Key Key;
+        int Presses;
+        double Scale;
+    } steps[] = {{"2.5", Qt::Key_Up, 1, 2.55}, {"1.3", Qt::Key_Down, 2, 1.2}, {"1.33", Qt::Key_Up, 1, 1.4},
+                 {"60", Qt::Key_Up, 1, 60.05}, {"0.01", Qt::Key_Up, 1, 0.05}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Typed);
+        TypeInto(form->ChartScaleEdit, step.Typed);
+        QTest::keyClick(form->ChartScaleEdit, Qt::Key_Return);
+        for (int i = 0; i < step.Presses; ++i)
+            QTest::keyClick(form->ChartScaleEdit, step.Key);
+        EXPECT_NEAR(form->ChartScale, step.Scale, 1e-9);
+    }
+    TypeInto(form->ChartScaleEdit, "1.1");
     QTest::keyClick(form->ChartScaleEdit, Qt::Key_Down);
     QTest::keyClick(form->ChartScaleEdit, Qt::Key_Down);
     EXPECT_DOUBLE_EQ(form->ChartScale, 1.0);
