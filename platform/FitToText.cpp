@@ -1254,9 +1254,16 @@ public:
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const xcb_window_t changed = reinterpret_cast<const xcb_property_notify_event_t*>(event)->window;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->internalWinId() == WId(changed) && w->property(kRestoreFrame).isValid())
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->internalWinId() != WId(changed))
+                continue;
+            if (w->property(kRestoreFrame).isValid())
                 QTimer::singleShot(0, w, [w] { LookAgainAtRestoredFrame(w); });
+            // A window the room held back with a guessed frame takes the room
+            // the frame told now leaves, though no move or resize follows it.
+            if (w->property(kFrameGuessed).isValid())
+                QTimer::singleShot(0, w, [w] { RefitToKnownFrame(w); });
+        }
         return false;
     }
 };
