@@ -35,8 +35,8 @@ std::string TableHeader(const std::string& title)
 // it, as TableHeader does, so that it is shown whole.
 std::string TableLine(int n, const std::string& number, const std::string& name, int32_t count)
 {
-    return platform::StoredText(QString::number(n) + "\t" + platform::FromAnsi(number) + "\t" + platform::TextFromStored(name) + ", " +
-                                QString::number(count) + " Stitches");
+    return platform::StoredText(QString::number(n) + "\t" + platform::TextFromStored(number) + "\t" +
+                                platform::TextFromStored(name) + ", " + QString::number(count) + " Stitches");
 }
 
 std::string ComplexityLine(int32_t complexity)

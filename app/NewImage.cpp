@@ -123,7 +123,7 @@ void TNewImageForm::ThreadComboBoxChange()
     }
     platform::TextLines text;
     try {
-        text.LoadFromFile(file, text_bounds::FlossRange);
+        text.LoadFromFile(file, text_bounds::FlossRange, FlossRangeLine);
     } catch (const platform::FileError& e) {
         // A file that is there but was refused says why (too large, unreadable).
         platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);

@@ -90,18 +90,19 @@ void TPlanForm::DebugLists1Click()
         return;
     const auto& threads = Catalogue.RangeThreads;
     for (size_t n = 0; n < threads.size(); ++n)
-        dmcList_->AddLine(
-            platform::FromAnsi(std::to_string(n) + " Number=" + threads[n].Number + " Name=") +
-            platform::TextFromStored(threads[n].Name));
+        dmcList_->AddLine(platform::FromAnsi(std::to_string(n) + " Number=") +
+                          platform::TextFromStored(threads[n].Number) +
+                          " Name=" + platform::TextFromStored(threads[n].Name));
     dmcList_->show();
 
     const auto& blends = Catalogue.RangeBlends;
     for (size_t n = 0; n < blends.size(); ++n) {
-        std::string line = std::to_string(n) + " Number=" + blends[n].Blend.Number + " Name=" + blends[n].Blend.Name +
-                           " Pair=";
+        std::string pair;
         if (!blends[n].Pairs.empty())
-            line += std::to_string(blends[n].Pairs[0].x()) + "," + std::to_string(blends[n].Pairs[0].y());
-        blendList_->AddLine(platform::FromAnsi(line));
+            pair = std::to_string(blends[n].Pairs[0].x()) + "," + std::to_string(blends[n].Pairs[0].y());
+        blendList_->AddLine(
+            platform::FromAnsi(std::to_string(n) + " Number=") + platform::TextFromStored(blends[n].Blend.Number) +
+            " Name=" + platform::TextFromStored(blends[n].Blend.Name) + " Pair=" + platform::FromAnsi(pair));
     }
     blendList_->show();
 

@@ -318,7 +318,7 @@ bool BuildBlendKey(const std::vector<ColourTally>& tally, int pictureHeight,
             continue;
         }
         DMCColourData e = EntryFromThread(blend.Blend, t.Count);
-        e.Number = threads[pair.x()].Number + " + " + threads[pair.y()].Number;
+        e.Number = platform::JoinStored(threads[pair.x()].Number, " + ", threads[pair.y()].Number);
         keyXRef.push_back(XRef(BlendXRef::Blend, blend.Blend.Name, e.Number, b));
         usedThreads.push_back(std::move(e));
     }
@@ -442,8 +442,8 @@ QString KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, con
                     bool fabricInKey)
 {
     const DMCColourData& e = usedThreads[i];
-    // The thread's number is 1252; its name (as StoredText stores it) and
-    // the title may be in any script.
+    // The thread's number and name (as StoredText stores them) and the title
+    // may be in any script.
     std::string line;
     line.reserve(KeyListLineLength(usedThreads, i, rangeTitle, fabricInKey));
     char number[24];
@@ -453,7 +453,7 @@ QString KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, con
     line += (i == 0 && fabricInKey) ? "  Available as a coloured fabric." : " ";
     // A name written right to left is set apart, so that the stitch count
     // after it is not read as part of it.
-    return QString::number(i) + ", " + rangeTitle + platform::FromAnsi(' ' + e.Number + ", ") +
+    return QString::number(i) + ", " + rangeTitle + " " + platform::TextFromStored(e.Number) + ", " +
            platform::Isolated(platform::TextFromStored(e.Name)) + platform::FromAnsi(line);
 }
 
@@ -468,8 +468,10 @@ size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i
     const size_t name = platform::IsStoredAsUtf8(e.Name)
                             ? size_t(platform::Isolated(platform::TextFromStored(e.Name)).size())
                             : e.Name.size();
-    return digits + 2 + size_t(rangeTitle.size()) + 1 + e.Number.size() + 2 + name + 2 + count
-           + (e.Count == 1 ? 8 : 10) + ((i == 0 && fabricInKey) ? 33 : 1);
+    const size_t threadNumber = platform::IsStoredAsUtf8(e.Number) ? size_t(platform::TextFromStored(e.Number).size())
+                                                                   : e.Number.size();
+    return digits + 2 + size_t(rangeTitle.size()) + 1 + threadNumber + 2 + name + 2 + count + (e.Count == 1 ? 8 : 10) +
+           ((i == 0 && fabricInKey) ? 33 : 1);
 }
 
 QStringList KeyListLines(const std::vector<DMCColourData>& usedThreads, const QString& rangeTitle, bool fabricInKey)

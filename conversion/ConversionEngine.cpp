@@ -5,6 +5,7 @@
 #include "conversion/ThreadMatcher.h"
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
+#include "platform/PathText.h"
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -102,7 +103,7 @@ QString refusalFor(const ConversionInput& in)
                                && blend.Pairs[0].y() >= 0 && blend.Pairs[0].y() < threads;
             if (!valid)
                 return QStringLiteral("The blend %1 names a thread that is not in the thread list.")
-                    .arg(platform::FromAnsi(blend.Blend.Number));
+                    .arg(platform::TextFromStored(blend.Blend.Number));
         }
     }
     return {};

@@ -2,6 +2,7 @@
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include "platform/NameDirection.h"
+#include "platform/PathText.h"
 #include <algorithm>
 #include <utility>
 
@@ -123,7 +124,9 @@ bool MergeOperations::Merge(int32_t i1, int32_t i2, int32_t i3)
     for (int32_t p : {i1, i2, i3})
         undo.Records.push_back({p, UsedThreads[size_t(p)]});
     const QString title = platform::TitleBeforeNumber(RangeTitle);
-    const auto number = [this, &title](int32_t i) { return title + platform::FromAnsi(UsedThreads[size_t(i)].Number); };
+    const auto number = [this, &title](int32_t i) {
+        return title + platform::TextFromStored(UsedThreads[size_t(i)].Number);
+    };
     undo.Title = "Merge " + number(i1) + " + " + number(i2) + " = " + number(i3);
     UndoPictures.Push(ModifiedPicture, undo.Title.toStdString());
     UndoJournal.push_back(std::move(undo));
@@ -172,8 +175,8 @@ bool MergeOperations::ReplaceColour(int32_t s, const DMCColourData& with, bool b
     undo.Type = mergeundoentry::Replace;
     undo.Records.push_back({s, entry});
     const QString title = platform::TitleBeforeNumber(RangeTitle);
-    undo.Title = "Replace " + title + platform::FromAnsi(entry.Number) + (blend ? " with Blend " : " with " + title) +
-                 platform::FromAnsi(with.Number);
+    undo.Title = "Replace " + title + platform::TextFromStored(entry.Number) +
+                 (blend ? " with Blend " : " with " + title) + platform::TextFromStored(with.Number);
     UndoPictures.Push(ModifiedPicture, undo.Title.toStdString());
     UndoJournal.push_back(std::move(undo));
 

@@ -126,19 +126,20 @@ void TThreadMergeForm::UpdateButtonHints()
     if (s < 0 || size_t(s) >= UsedThreads.size())
         return;
     const QString title = platform::TitleBeforeNumber(RangeTitle);
-    const QString substituted = title + platform::FromAnsi(UsedThreads[size_t(s)].Number);
+    const QString substituted = title + platform::TextFromStored(UsedThreads[size_t(s)].Number);
     const QString replace = "Replace " + substituted;
     SetHint(FindReplaceButton, "Find " + substituted);
     const int r = ReplacementColour2->currentIndex();
     if (r >= 0 && size_t(r) < RangeThreads.size())
-        SetHint(ReplaceButton, replace + " with " + title + platform::FromAnsi(RangeThreads[size_t(r)].Number));
+        SetHint(ReplaceButton, replace + " with " + title + platform::TextFromStored(RangeThreads[size_t(r)].Number));
     if (NearestThread >= 0 && size_t(NearestThread) < RangeThreads.size())
         SetHint(UseDMCButton,
-                replace + " with " + title + platform::FromAnsi(RangeThreads[size_t(NearestThread)].Number));
+                replace + " with " + title + platform::TextFromStored(RangeThreads[size_t(NearestThread)].Number));
     const int b = TweedPallette->currentIndex();
     if (b >= 0 && size_t(b) < ClosestBlends.size())
-        SetHint(BlendReplaceButton, replace + " with Blend " +
-                                        platform::FromAnsi(RangeBlends[size_t(ClosestBlends[size_t(b)].Index)].Blend.Number));
+        SetHint(BlendReplaceButton,
+                replace + " with Blend " +
+                    platform::TextFromStored(RangeBlends[size_t(ClosestBlends[size_t(b)].Index)].Blend.Number));
     else
         SetHint(BlendReplaceButton, QString());
 }
@@ -174,7 +175,7 @@ void TThreadMergeForm::RedEditChange()
     if (NearestThread >= 0) {
         const DMCColourData& t = RangeThreads[size_t(NearestThread)];
         NearestDMCSwatch->SetColour(t.Colour);
-        SetHint(NearestDMCSwatch, platform::Isolated(RangeTitle) + " " + platform::FromAnsi(t.Number) + Rgb(t));
+        SetHint(NearestDMCSwatch, platform::Isolated(RangeTitle) + " " + platform::TextFromStored(t.Number) + Rgb(t));
     } else {
         NearestDMCSwatch->SetColour(0xFFFFFF);
         SetHint(NearestDMCSwatch, QString());
@@ -183,7 +184,7 @@ void TThreadMergeForm::RedEditChange()
     TweedPallette->clear();
     for (const nearestcolour& c : ClosestBlends) {
         const DMCColourData& b = RangeBlends[size_t(c.Index)].Blend;
-        TweedPallette->addItem(platform::FromAnsi(b.Number) + Rgb(b));
+        TweedPallette->addItem(platform::TextFromStored(b.Number) + Rgb(b));
         TweedPallette->setItemData(TweedPallette->count() - 1, b.Colour, ThreadColourDelegate::ColourRole);
         TweedPallette->setItemData(TweedPallette->count() - 1, b.Dark, ThreadColourDelegate::DarkRole);
     }
@@ -215,7 +216,8 @@ void TThreadMergeForm::ShowBlendComponents()
                     continue;
                 const DMCColourData& t = RangeThreads[size_t(threads[k])];
                 swatches[k]->SetColour(t.Colour);
-                SetHint(swatches[k], platform::FromAnsi(t.Number + " ") + platform::TextFromStored(t.Name) + Rgb(t));
+                SetHint(swatches[k],
+                        platform::TextFromStored(t.Number) + " " + platform::TextFromStored(t.Name) + Rgb(t));
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "document/PageTables.h"
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "threads/ColourMaths.h"
 #include <algorithm>
 #include <cmath>
@@ -225,7 +226,7 @@ void DrawKeyPage(platform::Canvas& canvas, int pageWidth, int page, int rowGap, 
         const int y = rowGap + k.Pitch * l + k.T;
         canvas.TextOut(ToPixel(c.XRef), y, QString::number(e));
         DrawKeySymbol(canvas, ToPixel(c.XShape), y, k.RowHeight, e, symbols, source);
-        canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(entry.Number));
+        canvas.TextOut(ToPixel(c.XNum), y, platform::TextFromStored(entry.Number));
         canvas.TextOut(ToPixel(c.XName), y, FittedName(canvas, entry.Name, c));
         canvas.TextOut(ToPixel(c.XCount), y, QString::number(count));
         canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(estimate(count)));
@@ -261,7 +262,7 @@ void DrawTotalsPage(platform::Canvas& canvas, int pageWidth, int page, int rowGa
             canvas.TextOut(ToPixel(c.XRef), y, QString::number(u.UsedIndex));
             DrawKeySymbol(canvas, ToPixel(c.XShape), y, k.RowHeight, u.UsedIndex, symbols, source);
         }
-        canvas.TextOut(ToPixel(c.XNum), y, platform::FromAnsi(thread.Number));
+        canvas.TextOut(ToPixel(c.XNum), y, platform::TextFromStored(thread.Number));
         canvas.TextOut(ToPixel(c.XName), y, FittedName(canvas, thread.Name, c));
         canvas.TextOut(ToPixel(c.XCount), y, QString::number(u.Count));
         canvas.TextOut(ToPixel(c.XEst), y, platform::FromAnsi(estimate(u.Count)));

@@ -1,6 +1,7 @@
 #include "document/StitchInfoPage.h"
 #include "document/NameFitting.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include <algorithm>
 #include <cmath>
 
@@ -91,7 +92,7 @@ void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm, c
                 canvas.brush = brush;
             }
         }
-        canvas.TextOut(k.NumberX, y, platform::FromAnsi(entry.Number));
+        canvas.TextOut(k.NumberX, y, platform::TextFromStored(entry.Number));
         const QString name =
             FitName(entry.Name, k.NameWidth, [&](const QString& text) { return canvas.TextWidth(text); });
         canvas.TextOut(k.NameX, y, name);

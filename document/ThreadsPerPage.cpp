@@ -2,6 +2,7 @@
 #include "document/NameFitting.h"
 #include "document/StitchInfoPage.h"
 #include "platform/Ansi.h"
+#include "platform/PathText.h"
 #include "symbols/SymbolShape.h"
 
 namespace {
@@ -36,7 +37,7 @@ void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm, c
             canvas.TextOut(k.Left, y, QString::number(x.KeyIndex));
             DrawChartSymbol(canvas, k.SymbolX, y, k.RowHeight, x.KeyIndex, false, symbols);
         }
-        canvas.TextOut(k.NumberX, y, platform::FromAnsi(thread.Number));
+        canvas.TextOut(k.NumberX, y, platform::TextFromStored(thread.Number));
         const QString name =
             FitName(thread.Name, k.NameWidth, [&](const QString& text) { return canvas.TextWidth(text); });
         canvas.TextOut(k.NameX, y, name);

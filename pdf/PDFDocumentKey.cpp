@@ -7,6 +7,7 @@
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "pdf/PDFUnit.h"
+#include "platform/PathText.h"
 #include "threads/TextHelpers.h"
 #include <algorithm>
 #include <cmath>
@@ -153,7 +154,7 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
             pdf_.DrawImage(Symbols.Image(pdf_, e, variant), c.XShape, y, c.XShape + k.RowHeight, y + k.RowHeight);
             pdf_.BeginText();
             pdf_.TextOut(std::to_string(e), c.XRef, y);
-            pdf_.TextOut(entry.Number, c.XNum, y);
+            pdf_.TextOut(platform::TextFromStored(entry.Number), c.XNum, y);
             pdf_.EndText();
             pdf_.TextOut(fitted(entry.Name, c), c.XName, y);
             pdf_.TextOut(std::to_string(count), c.XCount, y);
@@ -191,7 +192,7 @@ void PDFDocument::WritePDFDetailedKey(int pageIndex, double rowGap)
                                y + k.RowHeight);
                 pdf_.BeginText();
             }
-            pdf_.TextOut(thread.Number, c.XNum, y);
+            pdf_.TextOut(platform::TextFromStored(thread.Number), c.XNum, y);
             pdf_.TextOut(fitted(thread.Name, c), c.XName, y);
             pdf_.TextOut(std::to_string(u.Count), c.XCount, y);
             pdf_.TextOut(estimate(u.Count), c.XEst, y);
@@ -248,7 +249,7 @@ void PDFDocument::WritePDFStitchInfo(int pageIndex)
             }
         }
         pdf_.BeginText();
-        pdf_.TextOut(entry.Number, m.NumberX, y);
+        pdf_.TextOut(platform::TextFromStored(entry.Number), m.NumberX, y);
         // A blend's name that lists alternatives shows its first one.
         const std::string name =
             entry.Name.find(" or ") != std::string::npos ? FirstField(entry.Name, " or ") : entry.Name;
@@ -297,7 +298,7 @@ void PDFDocument::WritePDFThreadsPerPage(int pageIndex, int32_t tickImage, int32
                            y + m.RowHeight);
             pdf_.BeginText();
         }
-        pdf_.TextOut(thread.Number, m.NumberX, y);
+        pdf_.TextOut(platform::TextFromStored(thread.Number), m.NumberX, y);
         pdf_.TextOut(FitName(thread.Name, m.NameWidth, [this](const QString& text) { return pdf_.TextWidth(text); }),
                      m.NameX, y);
         pdf_.EndText();

@@ -82,4 +82,11 @@ QString TextFromStored(const std::string& stored)
     return QPath(PathFromStored(stored));
 }
 
+std::string JoinStored(const std::string& first, const char* between, const std::string& second)
+{
+    if (!IsStoredAsUtf8(first) && !IsStoredAsUtf8(second))
+        return first + between + second;
+    return utf8Mark + PathFromStored(first) + between + PathFromStored(second);
+}
+
 } // namespace platform

@@ -39,4 +39,8 @@ std::string StoredText(const QString& text);
 // The text a data file or the model keeps, as the user typed it.
 QString TextFromStored(const std::string& stored);
 
+// Two texts kept as StoredText keeps them, `between` (plain ASCII) between
+// them, kept the same way: in 1252 while both are, else whole after the mark.
+std::string JoinStored(const std::string& first, const char* between, const std::string& second);
+
 } // namespace platform

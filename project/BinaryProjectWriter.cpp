@@ -17,7 +17,7 @@ std::string InField(const std::string& stored, size_t width)
 
 void Thread(ByteWriter& w, const DMCColourData& t, size_t nameWidth)
 {
-    w.Text(t.Number, 80);
+    w.Text(InField(t.Number, 80), 80);
     w.Text(InField(t.Name, nameWidth), nameWidth);
     w.Text(t.AnchorNumber, 80);
     w.Int(t.Colour);
@@ -223,7 +223,7 @@ void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
     for (const BlendXRef& x : p.KeyXRef) {
         w.Int(x.Kind);
         w.Text(InField(x.Name, 256), 256);
-        w.Text(x.Number, 80);
+        w.Text(InField(x.Number, 80), 80);
         w.Int(x.Index);
     }
     w.Picture(p.HighResPicture);                                         // 9
@@ -290,7 +290,7 @@ void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
     Editor(w, p.Editor);                                                 // 37 to 47
     w.Flag(p.UserSelectsFabricColour);                                   // 48
     if (p.UserSelectsFabricColour) {                                     // 49
-        w.Text(p.SelectedFabric.Number, 80);
+        w.Text(InField(p.SelectedFabric.Number, 80), 80);
         w.Text(InField(p.SelectedFabric.Name, 80), 80);
         w.Int(p.SelectedFabric.Colour);
     }

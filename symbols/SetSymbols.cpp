@@ -1,10 +1,11 @@
 #include "symbols/SetSymbols.h"
-#include "symbols/OwnerDrawList.h"
-#include "symbols/SymbolCells.h"
-#include "symbols/SymbolDragCursor.h"
 #include "platform/Ansi.h"
 #include "platform/Cursors.h"
 #include "platform/NameDirection.h"
+#include "platform/PathText.h"
+#include "symbols/OwnerDrawList.h"
+#include "symbols/SymbolCells.h"
+#include "symbols/SymbolDragCursor.h"
 #include "threads/ColourMaths.h"
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -44,7 +45,7 @@ TSetSymbolsForm::TSetSymbolsForm(QWidget* owner)
 void TSetSymbolsForm::FillSymbolLists()
 {
     for (const DMCColourData& thread : UsedThreads) {
-        ThreadList->addItem(platform::TitleBeforeNumber(RangeTitle) + platform::FromAnsi(thread.Number));
+        ThreadList->addItem(platform::TitleBeforeNumber(RangeTitle) + platform::TextFromStored(thread.Number));
         // A row too narrow for a long title shows it shortened: the tip has it whole.
         ThreadList->item(ThreadList->count() - 1)->setToolTip(ThreadList->item(ThreadList->count() - 1)->text());
     }

@@ -44,7 +44,7 @@ constexpr int kLeftWidth = 390;   // the two swatch pictures side by side
 
 QString SwatchHint(const QString& shortName, const DMCColourData& c)
 {
-    return " " + shortName + " " + platform::FromAnsi(c.Number) + "  " + platform::TextFromStored(c.Name) +
+    return " " + shortName + " " + platform::TextFromStored(c.Number) + "  " + platform::TextFromStored(c.Name) +
            "  R:" + QString::number(c.Red) + "  G:" + QString::number(c.Green) + "  B:" + QString::number(c.Blue);
 }
 
@@ -65,8 +65,7 @@ bool WrittenForRange(const QString& path, const std::string& rangePath, const st
     } catch (const platform::FileError&) {
         return false;
     }
-    return text.Encoding == BlendFileText(rangePath, {}).Encoding && text.Bytes() == bytes->toStdString() &&
-           IsGeneratedBlendFile(text.Lines, rangePath, threads);
+    return text.Bytes() == bytes->toStdString() && IsGeneratedBlendFile(text, rangePath, threads);
 }
 
 } // namespace

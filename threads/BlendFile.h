@@ -47,22 +47,22 @@ BlendFileResult ReadBlendLines(const std::vector<std::string>& lines, const std:
 
 // The blend file of the range file `rangePath` (the path is only named in the
 // header comments), as the register dialog writes it: Windows-1252 text while
-// every character of the path is 1252; else UTF-8 after its byte-order mark,
-// so that the header names the range in the letters the user reads, its
-// lines held whole (as TextLines::LoadWholeFromFile holds them). Either file
+// every character of the path and of the blends' numbers is 1252; else UTF-8
+// after its byte-order mark, so that the header names the range and the lines
+// the numbers in the letters the user reads, its lines held whole (as TextLines::LoadWholeFromFile holds them). Either file
 // reads back through ReadBlendLines from the lines TextLines::LoadFromFile gives.
 platform::TextLines BlendFileText(const std::string& rangePath, const std::vector<TweedColourData>& blends);
 // Its lines.
 std::vector<std::string> WriteBlendFileLines(const std::string& rangePath, const std::vector<TweedColourData>& blends);
 
-// Whether `lines` (as TextLines::LoadWholeFromFile holds them) are a blend
-// file BlendFileText gives for the range
+// Whether `text` (as TextLines::LoadWholeFromFile reads it) is a blend
+// file BlendFileText gives, in the encoding it gives, for the range
 // file `rangePath` of the threads `threads`, blends the generator makes
 // (CalculateBlends) under some limits: the header names that range, and every
 // blend is the mix of one of its pairs, named by its pairs, written as the
 // writer writes it. A file anyone changed by hand, or made for another range,
 // is not.
-bool IsGeneratedBlendFile(const std::vector<std::string>& lines, const std::string& rangePath,
+bool IsGeneratedBlendFile(const platform::TextLines& text, const std::string& rangePath,
                           const std::vector<DMCColourData>& threads);
 
 // "<base>.csv" -> "<base>Blend.csv".

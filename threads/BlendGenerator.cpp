@@ -1,4 +1,5 @@
 #include "threads/BlendGenerator.h"
+#include "platform/PathText.h"
 #include "threads/ColourMaths.h"
 #include "threads/TextHelpers.h"
 #include <algorithm>
@@ -100,18 +101,22 @@ std::vector<TweedColourData> CalculateBlends(const std::vector<DMCColourData>& t
             if (grid.Near(mix.Red, mix.Green, mix.Blue))
                 continue;
 
-            const std::string numbers = threads[first].Number + " + " + threads[second].Number;
+            const std::string numbers = platform::JoinStored(threads[first].Number, " + ", threads[second].Number);
             const int existing = nearestBlend(byColour, mix.Red, mix.Green, mix.Blue);
             if (existing >= 0) {
-                blends[existing].Blend.Name += " and " + numbers;
+                std::string& name = blends[existing].Blend.Name;
+                if (platform::IsStoredAsUtf8(name) || platform::IsStoredAsUtf8(numbers))
+                    name = platform::JoinStored(name, " and ", numbers);
+                else
+                    name += " and " + numbers;
                 blends[existing].Pairs.emplace_back(first, second);
                 continue;
             }
 
             TweedColourData blend;
             DMCColourData& d = blend.Blend;
-            d.Number = threads[first].Number + "+" + threads[second].Number;
-            d.Name = "Blend of " + numbers;
+            d.Number = platform::JoinStored(threads[first].Number, "+", threads[second].Number);
+            d.Name = platform::JoinStored("Blend of", " ", numbers);
             d.AnchorNumber = "No Equivalent";
             d.Red = mix.Red;
             d.Green = mix.Green;

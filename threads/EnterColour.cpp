@@ -155,7 +155,8 @@ void TEnterColourForm::FillUsedColoursList()
 {
     UsedColoursListBox->clear();
     for (const DMCColourData& c : UsedColours)
-        UsedColoursListBox->addItem(ColourItem(platform::FromAnsi(c.Number + " ") + platform::TextFromStored(c.Name), c));
+        UsedColoursListBox->addItem(
+            ColourItem(platform::TextFromStored(c.Number) + " " + platform::TextFromStored(c.Name), c));
 }
 
 void TEnterColourForm::ShowNearest(ColourSwatch* swatch, QPushButton* button, bool found, int32_t colour)
@@ -232,7 +233,7 @@ void TEnterColourForm::Search(Match matches)
     OptionListBox->clear();
     for (const DMCColourData& o : Options)
         OptionListBox->addItem(
-            ColourItem(platform::FromAnsi(o.Number + "   ") + platform::TextFromStored(o.Name) +
+            ColourItem(platform::TextFromStored(o.Number) + "   " + platform::TextFromStored(o.Name) +
                            platform::FromAnsi("  R:" + std::to_string(o.Red) + " G:" + std::to_string(o.Green) +
                                               " B:" + std::to_string(o.Blue)),
                        o));

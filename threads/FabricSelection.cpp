@@ -37,8 +37,8 @@ using forms::Edit;
 
 QString ColourText(const DMCColourData& c)
 {
-    return platform::FromAnsi(c.Number) + "  " + platform::TextFromStored(c.Name) + "  R:" + QString::number(c.Red) +
-           "  G:" + QString::number(c.Green) + "  B:" + QString::number(c.Blue);
+    return platform::TextFromStored(c.Number) + "  " + platform::TextFromStored(c.Name) +
+           "  R:" + QString::number(c.Red) + "  G:" + QString::number(c.Green) + "  B:" + QString::number(c.Blue);
 }
 
 ColourSwatch* Swatch(QWidget* parent, int x, int y, int w, int h)

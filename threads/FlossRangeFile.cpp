@@ -104,15 +104,15 @@ FlossRange ReadFlossRangeLines(const std::vector<std::string>& lines)
 std::string FlossRangeLine(const QString& line)
 {
     if (!line.startsWith('#')) {
-        // number,name,...: the name is kept whole.
+        // number,name,...: the number and the name are kept whole.
         const qsizetype first = line.indexOf(',');
         if (first < 0)
-            return platform::ToAnsi(line);
+            return platform::StoredText(line);
         qsizetype second = line.indexOf(',', first + 1);
         if (second < 0)
             second = line.size();
-        return platform::ToAnsi(line.left(first + 1)) + platform::StoredText(line.mid(first + 1, second - first - 1)) +
-               platform::ToAnsi(line.mid(second));
+        return platform::StoredText(line.left(first)) + "," +
+               platform::StoredText(line.mid(first + 1, second - first - 1)) + platform::ToAnsi(line.mid(second));
     }
     // The short title and the skein's names are the user's own texts.
     const qsizetype eq = line.indexOf('=');

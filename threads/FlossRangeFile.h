@@ -37,8 +37,8 @@ DMCColourData ReadThreadLine(const std::string& line);
 FlossRange ReadFlossRangeLines(const std::vector<std::string>& lines);
 
 // How a line of a Unicode range file is held: 1252 text, but the value of a
-// "Title=", "SkeinName=" or "StitchName=" line and the name of a thread's
-// line whole, as StoredPath stores them (the range file the program writes
+// "Title=", "SkeinName=" or "StitchName=" line and the number and the name
+// of a thread's line (or of a blend file's line) whole, as StoredPath stores them (the range file the program writes
 // keeps them so).
 std::string FlossRangeLine(const QString& line);
 

@@ -99,7 +99,7 @@ void TObtainRGBForm::ColourListDblClick()
     TColourEntryForm form(this);
     // A longer text of a range file of old is shown whole, and kept unless shortened.
     form.ColourNumber->setMaxLength(std::max(ThreadTextLength, int(entry.Number.size())));
-    form.ColourNumber->setText(platform::FromAnsi(entry.Number));
+    form.ColourNumber->setText(platform::TextFromStored(entry.Number));
     const QString name = platform::TextFromStored(entry.Name);
     platform::LimitToStoredField(form.ColourName, ThreadTextLength, name.toUcs4().size());
     form.ColourName->setText(name);
@@ -114,7 +114,7 @@ void TObtainRGBForm::ColourListDblClick()
         return;
     DMCColourData changed = entry;
     // Taken as typed, but a comma becomes a blank so the range file keeps its fields.
-    changed.Number = CommasToSpaces(platform::ToAnsi(form.ColourNumber->text()));
+    changed.Number = platform::StoredText(form.ColourNumber->text().replace(',', ' '));
     changed.Name = platform::StoredText(form.ColourName->text().replace(',', ' '));
     SetRangeColourRGB(changed, ChannelOf(form.Red), ChannelOf(form.Green), ChannelOf(form.Blue));
     ChangeRangeColour(Colours, UndoJournal, index, changed);

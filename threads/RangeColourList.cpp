@@ -30,7 +30,7 @@ void SetRangeColourRGB(DMCColourData& entry, int32_t red, int32_t green, int32_t
 
 QString RangeColourItemText(const DMCColourData& e)
 {
-    return platform::FromAnsi(e.Number + ",") + platform::TextFromStored(e.Name) +
+    return platform::TextFromStored(e.Number) + "," + platform::TextFromStored(e.Name) +
            platform::FromAnsi(",R" + std::to_string(e.Red) + ",G" + std::to_string(e.Green) + ",B" +
                               std::to_string(e.Blue) + ",");
 }

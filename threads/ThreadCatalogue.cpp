@@ -126,7 +126,8 @@ void ThreadCatalogue::LoadBlends(const std::string& path)
         return;
     }
     std::vector<std::string> lines;
-    if (!Skein.CanBeBlended || !loadLines(qpath, text_bounds::Blends, lines))
+    // A UTF-8 blend file's numbers and names are kept whole, as the range's are.
+    if (!Skein.CanBeBlended || !loadLines(qpath, text_bounds::Blends, lines, FlossRangeLine))
         return;
     BlendFileResult read = ReadBlendLines(lines, RangeThreads);
     RangeBlends = std::move(read.Blends);

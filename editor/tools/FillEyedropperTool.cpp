@@ -103,12 +103,12 @@ void FillEyedropperTool::HoverEyedropper(QPoint cell)
     const int32_t colour = composed.Pixel(cell.x(), cell.y());
     const QString title = platform::Isolated(Host().RangeTitle());
     if (const DMCColourData* thread = Host().PaletteEntry(colour, false)) {
-        Host().ShowPrompt(title + platform::FromAnsi(thread->Number) + " " + platform::TextFromStored(thread->Name) +
-                          Channels(thread->Colour));
+        Host().ShowPrompt(title + platform::TextFromStored(thread->Number) + " " +
+                          platform::TextFromStored(thread->Name) + Channels(thread->Colour));
         Host().StartPromptTimer();
     } else if (Host().UseBlends()) {
         if (const DMCColourData* blend = Host().PaletteEntry(colour, true)) {
-            Host().ShowPrompt("Blend " + title + platform::FromAnsi(blend->Number) + Channels(blend->Colour));
+            Host().ShowPrompt("Blend " + title + platform::TextFromStored(blend->Number) + Channels(blend->Colour));
             Host().StartPromptTimer();
         }
     }
