@@ -27,6 +27,7 @@
 #include "editor/library/AddToLibrary.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "platform/Printer.h"
 #include "platform/StatusText.h"
@@ -1110,9 +1111,10 @@ TEST_P(WindowsAfterPreviousChart, WindowsOfTheirOwnFamilyShowTheirTextsInTheDesk
     inspector.look = [&](QWidget& dialog) {
         looked << dialog.windowTitle();
         faults << TextsBelowDesktopFont(dialog);
-        // The rulers' numbers are texts as well.
+        // The rulers' numbers are texts as well: in the rulers' own family, at the desktop's size.
         if (auto* backStitch = dynamic_cast<TBackStitchForm*>(&dialog)) {
-            const int digits = QFontMetrics(QApplication::font()).tightBoundingRect("0123456789").height();
+            const QFont rulers = platform::MakeFont("Arial", QFontInfo(QApplication::font()).pixelSize());
+            const int digits = QFontMetrics(rulers).tightBoundingRect("0123456789").height();
             const double drawn = SmallestTopRulerNumberHeight(backStitch->TopRuler);
             if (drawn < 0.9 * digits)
                 faults << QString("%1: the top ruler's numbers %2 px high, the desktop's digits %3 px")
