@@ -11,6 +11,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/FitToText.h"
+#include "platform/Fonts.h"
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
@@ -77,9 +78,9 @@ TBackStitchForm::~TBackStitchForm() = default;
 
 void TBackStitchForm::CreateControls()
 {
-    QFont f("MS Sans Serif");
-    f.setPixelSize(11);
-    setFont(f);
+    // The window's own family at the desktop's size: the menus, rulers,
+    // palettes and status bar follow the desktop's font.
+    setFont(platform::FormFont("MS Sans Serif"));
     MenuBar = new QMenuBar(this);
     StitchView = new StitchSurface(this);
     LeftRulerPanel = new QWidget(this);
@@ -106,9 +107,6 @@ void TBackStitchForm::CreateControls()
         l->setFrameStyle(QFrame::Panel | QFrame::Raised);
     }
     CurrentPallette = new PaletteList(15, PalettePanel);
-    QFont small = CurrentPallette->font();
-    small.setPixelSize(12);
-    CurrentPallette->setFont(small);
     FullPallette = new PaletteList(13, PalettePanel);
     // The read-outs at their longest: a zoom of five digits, a pointer on a chart 1000 stitches across.
     StatusBar = new StatusPanels({{" Zoom = 100%", 100, " Zoom = 10000%"},
@@ -298,7 +296,12 @@ bool TBackStitchForm::event(QEvent* e)
         FormActivate();
     else if (e->type() == QEvent::WindowDeactivate)
         FormDeactivate();
-    return QDialog::event(e);
+    const bool handled = QDialog::event(e);
+    // The desktop's font changed: the rulers, palettes and status bar take
+    // the room its texts need.
+    if ((e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) && StatusBar)
+        FormResize();
+    return handled;
 }
 
 void TBackStitchForm::FormActivate()

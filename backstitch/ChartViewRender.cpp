@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/RulerLabels.h"
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -177,17 +178,25 @@ void DrawRuler(platform::Canvas& canvas, int w, int h, int length, int origin, c
             canvas.LineTo(w - size, at);
         }
     };
-    // A label at the chart's far end moves inside it so that it shows whole.
+    // Each number starts at its tick along the top ruler, the ruler's edge
+    // cutting it if need be; the one at the chart's far end moves inside it
+    // to show whole, as far as the number before it leaves room.
     const int end = length - origin;
+    int clear = INT_MIN;   // where the next number along the top ruler may start
     auto label = [&](int at, const QString& text, int offset) {
-        if (across)
-            canvas.TextOut(std::max(0, std::min(at, end - canvas.TextWidth(text))), top + offset, text);
-        else
+        if (across) {
+            const int x = std::min(at, std::max(end - canvas.TextWidth(text), clear));
+            canvas.TextOut(x, top + offset, text);
+            clear = x + canvas.TextWidth(text) + canvas.TextWidth("0");
+        } else {
             canvas.TextOut(w - canvas.TextWidth(text) - 12 + offset, at, text);
+        }
     };
     if (r > 3)
         for (int i = from; i < to; ++i)
             tick(int(std::trunc(i * r)) - origin, 5);
+    for (int i = from; i < to; i += 5)
+        tick(int(std::trunc(i * r)) - origin, i % 10 == 0 ? 10 : 7);
     // A number takes its width along the top ruler and its height down the
     // left one, and a gap; the largest number of the chart sets the room, so
     // that the numbers keep their places as the view scrolls.
@@ -201,18 +210,16 @@ void DrawRuler(platform::Canvas& canvas, int w, int h, int length, int origin, c
     // The numbers between the tens stand between numbered tens only.
     const bool fives = r > 10 && numbered == 10 &&
                        5 * r >= std::max(tenRoom, room(RulerLabel(n / 10 * 10 + 5, s, true)));
-    for (int i = from; i < to; i += 5) {
-        const int at = int(std::trunc(i * r)) - origin;
-        tick(at, 7);
-        if (fives && i % 10 != 0)
-            label(at, RulerLabel(i, s, true), 4);
-    }
-    canvas.font.Height = s.RulerNumberHeight;
-    for (int i = from; i < to; i += 10) {
-        const int at = int(std::trunc(i * r)) - origin;
-        tick(at, 10);
-        if (i % numbered == 0)
-            label(at, RulerLabel(i, s, false), 0);
+    // In order along the ruler, each after the one before it; the number at
+    // the chart's far end from past the part shown, as it moves into it.
+    const int labelsTo =
+        across ? std::clamp(int(std::ceil((origin + shown + 200) / std::max(r, 0.01))) + 1, 0, n) : to;
+    for (int i = from / 10 * 10; i < labelsTo; i += fives ? 5 : 10) {
+        const bool ten = i % 10 == 0;
+        if (ten && i % numbered != 0)
+            continue;
+        canvas.font.Height = ten ? s.RulerNumberHeight : s.RulerHalfNumberHeight;
+        label(int(std::trunc(i * r)) - origin, RulerLabel(i, s, !ten), ten ? 0 : 4);
     }
 }
 

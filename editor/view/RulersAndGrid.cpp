@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/RulerLabels.h"
 #include <algorithm>
+#include <climits>
 
 RulerScale RulerScaleFor(int32_t unit, int zoom, int fabricCount, int width, int height)
 {
@@ -106,21 +107,10 @@ void DrawTopRuler(platform::Canvas& canvas, int hb, int viewWidth, const GridVie
         const auto visible = [&](int x) { return x >= -200 && x < width + 1; };
         if (width > 0 && hb > 0) {
             const int ly = hb - canvas.TextHeight("1234567890") - 12;
-            // A label at the picture's far end moves inside it so that it shows whole.
-            const int end = (v.Width - v.PanX) * v.Zoom;
-            const auto label = [&](int i, int y, const QString& text) {
-                canvas.TextOut(std::max(0, std::min(p(i), end - canvas.TextWidth(text))), y, text);
-            };
             const auto tick = [&](int i, int length) {
                 canvas.MoveTo(p(i), hb - 1);
                 canvas.LineTo(p(i), hb - length);
             };
-            // Only as many numbers as their width leaves room for, the
-            // picture's largest setting the room, so that they keep their
-            // places as the view pans.
-            const int gap = canvas.TextWidth("0");
-            const int tenRoom = canvas.TextWidth(Label(v.Unit, n / 10 * 10, true)) + gap;
-            const int64_t numbered = platform::RulerLabelStep(r, tenRoom, r > 3 ? 10 : 20);
             for (int i = 0; i < n; ++i) {
                 if (!visible(p(i)))
                     continue;
@@ -128,20 +118,37 @@ void DrawTopRuler(platform::Canvas& canvas, int hb, int viewWidth, const GridVie
                     tick(i, 5);
                 if (i % 5 == 0)
                     tick(i, 7);
-                if (i % 10 == 0) {
+                if (i % 10 == 0)
                     tick(i, 10);
-                    const bool withUnit = v.Unit == RulerUnits::Centimetres ? r > 4 : r > 3;
-                    if (i % numbered == 0)
-                        label(i, ly, Label(v.Unit, i, withUnit));
-                }
             }
+            // Only as many numbers as their width leaves room for, the
+            // picture's largest setting the room, so that they keep their
+            // places as the view pans.
+            const int gap = canvas.TextWidth("0");
+            const int tenRoom = canvas.TextWidth(Label(v.Unit, n / 10 * 10, true)) + gap;
+            const int64_t numbered = platform::RulerLabelStep(r, tenRoom, r > 3 ? 10 : 20);
             canvas.font.Height = v.HalfNumberHeight;
             // The numbers between the tens stand between numbered tens only.
-            if (r > 10 && numbered == 10 &&
-                5 * r >= std::max(tenRoom, canvas.TextWidth(Label(v.Unit, n / 10 * 10 + 5, true)) + gap)) {
-                for (int i = 5; i < n; i += 10)
-                    if (visible(p(i)))
-                        label(i, ly + 4, Label(v.Unit, i, true));
+            const bool fives = r > 10 && numbered == 10 &&
+                               5 * r >= std::max(tenRoom, canvas.TextWidth(Label(v.Unit, n / 10 * 10 + 5, true)) + gap);
+            const bool withUnit = v.Unit == RulerUnits::Centimetres ? r > 4 : r > 3;
+            // Each number starts at its tick, the view's edge cutting it if
+            // need be; the one at the picture's far end moves inside it to
+            // show whole, as far as the number before it leaves room.
+            const int end = (v.Width - v.PanX) * v.Zoom;
+            int clear = INT_MIN;   // where the next number may start
+            // (A number's tick may stand past the view when the number moves into it.)
+            for (int i = 0; i < n && p(i) < width + 200; i += fives ? 5 : 10) {
+                const bool ten = i % 10 == 0;
+                if ((ten && i % numbered != 0) || p(i) < -200)
+                    continue;
+                canvas.font.Height = ten ? v.NumberHeight : v.HalfNumberHeight;
+                const QString text = Label(v.Unit, i, ten ? withUnit : true);
+                const int textWidth = canvas.TextWidth(text);
+                const int x = std::min(p(i), std::max(end - textWidth, clear));
+                if (x < width + 1)
+                    canvas.TextOut(x, ten ? ly : ly + 4, text);
+                clear = x + textWidth + gap;
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "tests/app/WindowScripts.h"
 #include "tests/support/DescribeControl.h"
 #include "tests/support/HangGuard.h"
+#include "tests/support/RulerNumbers.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
@@ -26,12 +27,14 @@
 #include "editor/library/AddToLibrary.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "platform/Printer.h"
 #include "platform/StatusText.h"
 #include "threads/BackgroundColour.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourDelegate.h"
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -771,13 +774,19 @@ Longest LongestStateOf(const QWidget& window)
     return {};
 }
 
-// Every text of a window smaller than the desktop's font.
+// Every text of a window smaller than the desktop's font: captions, menu
+// bars and lists with entries among them.
 QStringList TextsBelowDesktopFont(const QWidget& window)
 {
     const int desktop = QFontInfo(QApplication::font()).pixelSize();
+    const auto showsText = [](const QWidget* w) {
+        const auto* list = qobject_cast<const QAbstractItemView*>(w);
+        return TextNeeds(w).isValid() || qobject_cast<const QMenuBar*>(w) ||
+               (list && list->model() && list->model()->rowCount() > 0);
+    };
     QStringList out;
     for (const QWidget* w : window.findChildren<QWidget*>())
-        if (w->isVisible() && TextNeeds(w).isValid() && QFontInfo(w->font()).pixelSize() < desktop)
+        if (w->isVisible() && showsText(w) && QFontInfo(w->font()).pixelSize() < desktop)
             out << window.windowTitle() + ": " + DescribeControl(w) + " in " +
                        QString::number(QFontInfo(w->font()).pixelSize()) + " px, the desktop's font " +
                        QString::number(desktop) + " px";
@@ -1093,6 +1102,7 @@ TEST_P(WindowsAfterPreviousChart, WindowsOfTheirOwnFamilyShowTheirTextsInTheDesk
         {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Print Preview", "Print Preview"},
         {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Margins", "Set Page Margins"},
         {"File|Set Page Margins", "Set Page Margins"},
+        {"Edit|Back Stitch Editor", "Back Stitch Editing and Drawing"},
         // The progress of a print run, shown without being modal.
         {"File|Print Chart Document", "Define Chart Document Components to be Printed", nullptr, "Printing '", nullptr,
          "Define Chart Document Components to be Printed"},
@@ -1101,6 +1111,17 @@ TEST_P(WindowsAfterPreviousChart, WindowsOfTheirOwnFamilyShowTheirTextsInTheDesk
     inspector.look = [&](QWidget& dialog) {
         looked << dialog.windowTitle();
         faults << TextsBelowDesktopFont(dialog);
+        // The rulers' numbers are texts as well: in the rulers' own family, at the desktop's size.
+        if (auto* backStitch = dynamic_cast<TBackStitchForm*>(&dialog)) {
+            const QFont rulers = platform::MakeFont("Arial", QFontInfo(QApplication::font()).pixelSize());
+            const int digits = QFontMetrics(rulers).tightBoundingRect("0123456789").height();
+            const double drawn = SmallestTopRulerNumberHeight(backStitch->TopRuler);
+            if (drawn < 0.9 * digits)
+                faults << QString("%1: the top ruler's numbers %2 px high, the desktop's digits %3 px")
+                              .arg(dialog.windowTitle())
+                              .arg(drawn)
+                              .arg(digits);
+        }
         if (const auto* document = dynamic_cast<const TDocumentDefinitionForm*>(&dialog)) {
             for (const QWidget* field : {document->ChartFont, document->ChartFontSize})
                 if (field->x() != document->PageNumber->x())

@@ -5,6 +5,9 @@
 #include "platform/Canvas.h"
 #include <algorithm>
 #include <functional>
+#include <rapidcheck/gtest.h>
+#include <sstream>
+#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -92,4 +95,142 @@ TEST(Rulers, NumbersNeverRunTogether)
         EXPECT_LE(longest, ruler.Across ? widest : highest) << "numbers run together";
         EXPECT_GE(numbers, 5) << "the ruler numbers too few of its marks";
     }
+}
+
+namespace test_RulersAndGrid {
+
+// A top ruler of either editor: the unit, zoom and number size, the picture's
+// width in stitches, and the view's width in pixels.
+struct TopRulerCase {
+    bool BackStitch = false;
+    int32_t Unit = RulerUnits::Stitches;
+    int Zoom = 1;
+    int FabricCount = 14;
+    int NumberHeight = 11;
+    int Width = 100;
+    int ViewWidth = 600;
+};
+
+// The top ruler with the view scrolled `pan` stitches right.
+platform::Bitmap TopRulerAt(const TopRulerCase& c, int pan, int height)
+{
+    platform::Bitmap ruler(c.ViewWidth, height);
+    platform::Canvas canvas(ruler);
+    if (c.BackStitch) {
+        ChartViewSettings settings;
+        settings.Zoom = c.Zoom;
+        settings.FabricCount = c.FabricCount;
+        settings.RulerUnits = c.Unit;
+        settings.RulerNumberHeight = settings.RulerHalfNumberHeight = c.NumberHeight;
+        PaintTopRuler(canvas, c.Width, height, settings, pan, std::min(c.Width - pan, c.ViewWidth / c.Zoom + 1));
+    } else {
+        GridView view;
+        view.Unit = c.Unit;
+        view.Zoom = c.Zoom;
+        view.FabricCount = c.FabricCount;
+        view.PanX = pan;
+        view.Width = c.Width;
+        view.Height = 20;
+        view.NumberHeight = view.HalfNumberHeight = c.NumberHeight;
+        DrawTopRuler(canvas, height, c.ViewWidth, view);
+    }
+    return ruler;
+}
+
+// Scrolled from `from` to `to` stitches, the ruler moves as a picture: each
+// number stays at its tick, cut by the view's edge if need be, never pushed
+// off it onto another; and no two numbers run into one another.
+std::string ScrollFault(const TopRulerCase& c, int from, int to)
+{
+    const int height = 40;
+    const platform::Bitmap before = TopRulerAt(c, from, height), after = TopRulerAt(c, to, height);
+    const int shift = (to - from) * c.Zoom;
+    const int shown = std::min((c.Width - to) * c.Zoom, c.ViewWidth - shift);
+    std::ostringstream fault;
+    for (int x = 0; x < shown; ++x)
+        for (int y = 0; y < height; ++y)
+            if (after.Pixel(x, y) != before.Pixel(x + shift, y)) {
+                fault << "scrolled from " << from << " to " << to << " stitches, pixel " << x << "," << y
+                      << " differs from pixel " << x + shift << "," << y << " before";
+                return fault.str();
+            }
+    // The longest number of the ruler; numbers run together make a longer run of ink.
+    ChartViewSettings settings;
+    settings.Zoom = c.Zoom;
+    settings.FabricCount = c.FabricCount;
+    settings.RulerUnits = c.Unit;
+    platform::Bitmap scratch(10, 10);
+    platform::Canvas measure(scratch);
+    measure.font.Name = "Arial";
+    measure.font.Height = c.NumberHeight;
+    int widest = 0;
+    for (int n = 0; n <= c.Width * 4 + 10; n += 5)
+        widest = std::max(widest, measure.TextWidth(RulerLabel(n, settings, true)));
+    int start = 0, lastInk = -10;
+    for (int x = 0; x < c.ViewWidth; ++x) {
+        bool ink = false;
+        for (int y = 0; y < height - 11; ++y)
+            ink = ink || after.Pixel(x, y) != 0xFFFFFF;
+        if (!ink)
+            continue;
+        if (x - lastInk > 2)
+            start = x;
+        lastInk = x;
+        if (x - start + 1 > widest) {
+            fault << "scrolled to " << to << " stitches, numbers run together from pixel " << start;
+            return fault.str();
+        }
+    }
+    return {};
+}
+
+std::string Describe(const TopRulerCase& c)
+{
+    std::ostringstream out;
+    out << (c.BackStitch ? "back-stitch editor" : "image editor") << ", unit " << c.Unit << ", zoom " << c.Zoom
+        << ", fabric " << c.FabricCount << ", numbers " << c.NumberHeight << " px, picture " << c.Width
+        << " stitches in a view " << c.ViewWidth << " px: ";
+    return out.str();
+}
+
+} // namespace test_RulersAndGrid
+
+// Scrolled so that numbers' ticks pass the view's left edge, both editors'
+// top rulers keep every number at its tick (cut by the edge), as the left
+// rulers do: never a cluster of numbers pushed against the edge.
+RC_GTEST_PROP(TopRulers, NumbersStayAtTheirTicksAsTheViewScrolls, ())
+{
+    using namespace test_RulersAndGrid;
+    TopRulerCase c;
+    c.BackStitch = *rc::gen::arbitrary<bool>();
+    c.Unit = *rc::gen::inRange(0, 3);
+    c.Zoom = *rc::gen::inRange(1, 41);
+    c.FabricCount = *rc::gen::inRange(10, 23);
+    c.NumberHeight = *rc::gen::inRange(11, 21);
+    c.Width = *rc::gen::inRange(20, 400);
+    c.ViewWidth = *rc::gen::inRange(150, 900);
+    const int from = *rc::gen::inRange(0, c.Width - 1);
+    const int to = *rc::gen::inRange(from + 1, c.Width);
+    const std::string fault = ScrollFault(c, from, to);
+    RC_LOG() << Describe(c) << fault << "\n";
+    RC_ASSERT(fault.empty());
+}
+
+// Cases found so, kept.
+TEST(TopRulers, NumbersStayAtTheirTicksInTheCasesFound)
+{
+    using namespace test_RulersAndGrid;
+    const struct {
+        TopRulerCase Ruler;
+        int From, To;
+    } cases[] = {
+        {{false, RulerUnits::Stitches, 1, 10, 11, 20, 150}, 0, 1},
+        {{false, RulerUnits::Stitches, 7, 14, 11, 300, 600}, 0, 37},
+        {{true, RulerUnits::Stitches, 1, 10, 11, 20, 150}, 0, 1},
+        {{true, RulerUnits::Centimetres, 7, 14, 11, 300, 600}, 0, 37},
+        // The number at the picture's far end, its tick just past the view, shows as it does a stitch on.
+        {{false, RulerUnits::Centimetres, 6, 11, 12, 114, 253}, 70, 71},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScrollFault(c.Ruler, c.From, c.To), "") << Describe(c.Ruler);
 }
