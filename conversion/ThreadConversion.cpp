@@ -770,6 +770,7 @@ void TThreadConversionForm::SetupConversionDialog()
     ConvertedPicture->Picture = platform::Bitmap(w, h);
     PlaceContent();
     // 2. - 3.
+    sizeInUse_ = size;
     ImageWidth->setText(QString::number(Settings.Width));
     ImageHeight->setText(QString::number(Settings.Height));
     StitchCountChange();
@@ -888,11 +889,12 @@ ConversionInput TThreadConversionForm::GatherInput()
 {
     ConversionInput in;
     in.Source = SourcePicture;
+    // A box not yet holding a number (emptied, or typed into) asks for the size in use.
     int value = 0;
     in.RequestedWidth = platform::TryStrToInt(platform::ToAnsi(ImageWidth->text()), value) ? value
-                                                                                          : SourcePicture.Width();
+                                                                                          : sizeInUse_.width();
     in.RequestedHeight = platform::TryStrToInt(platform::ToAnsi(ImageHeight->text()), value) ? value
-                                                                                            : SourcePicture.Height();
+                                                                                            : sizeInUse_.height();
     in.LargestStitches = LargestStitches;
     in.SelectionMethod = SelectionMethod;
     in.SelectionPolygon = SelectionPolygon;

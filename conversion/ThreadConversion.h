@@ -265,6 +265,9 @@ private:
     int tallestPanel_ = 0;                   // the panel's height with the weightings shown
     bool stackedPanel_ = false;              // the dithering methods below the other settings
     QSize placedPanel_;                      // the panel's size as last placed
+    // The size the width and height boxes last held as numbers within range:
+    // what the other box, the finished size and an emptied box keep to.
+    QSize sizeInUse_;
     bool converted_ = false;                 // ConvertedPicture holds a finished conversion
     // Outline pieces now on OriginalPicture's picture that the next move removes.
     std::vector<std::vector<QPoint>> rubberBand_;

@@ -116,18 +116,17 @@ void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bo
         return;
     double value = own;
     const std::string text = platform::ToAnsi(changed->text().trimmed());
-    if (!text.empty() && !platform::TryStrToFloat(text, value))
-        return;   // not a number yet: the other size stays as it is
     // A number is checked when it is complete (Enter or OK, TakeTypedNumber):
-    // while it is typed, one below a stitch, past the picture's own size or
-    // past what the memory beside the chart allows is left as typed, and
-    // converts nothing meanwhile. An emptied box is still being typed into:
-    // a conversion refuses its full size.
-    if (!text.empty() && (value < 1 || value > own))
+    // while it is typed, an empty box, one below a stitch, past the picture's
+    // own size or past what the memory beside the chart allows is left as
+    // typed, and the other size, the finished size and the conversion keep
+    // to the size in use meanwhile.
+    if (text.empty() || !platform::TryStrToFloat(text, value) || value < 1 || value > own)
         return;
     const int64_t typed = int64_t(std::trunc(value)), derived = ProportionalSize(across, value, own);
-    if (!text.empty() && typed * derived > LargestStitches)
+    if (typed * derived > LargestStitches)
         return;
+    sizeInUse_ = widthChanged ? QSize(int(typed), int(derived)) : QSize(int(derived), int(typed));
     other->setText(QString::number(derived));
     StitchCountChange();
     UpdateButtonClick(changed);
@@ -164,6 +163,7 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
             return false;
         const QSize wanted = width ? QSize(int(typed), int(derived)) : QSize(int(derived), int(typed));
         const QSize fits = SizeWithinBudget(wanted, source);
+        sizeInUse_ = fits;
         box->setText(QString::number(width ? fits.width() : fits.height()));
         other->setText(QString::number(width ? fits.height() : fits.width()));
         StitchCountChange();
@@ -175,9 +175,8 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
         return true;
     }
     // What the conversion takes for the box: the least for a number below
-    // it, the largest for one past it; for an empty box the merge number or
-    // the divisions in use, or the picture's own size as far as the memory
-    // beside the chart holds it.
+    // it, the largest for one past it; for an empty box the number it had
+    // (the merge number, the divisions or the size in use).
     const QSize whole = SizeWithinBudget(source, source);
     int taken = least;
     if (read && typed > largest)
@@ -187,7 +186,7 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
     else if (!read && divisions)
         taken = Divisions;
     else if (!read)
-        taken = width ? whole.width() : whole.height();
+        taken = width ? sizeInUse_.width() : sizeInUse_.height();
     box->setText(QString::number(taken));
     if (merge)
         MergeThresholdEditChange();
@@ -328,6 +327,7 @@ void TThreadConversionForm::PasteOriginalClick()
     SourcePicture = pasted;
     Pasted = true;
     const QSize size = SizeWithinBudget(QSize(pasted.Width(), pasted.Height()), QSize(pasted.Width(), pasted.Height()));
+    sizeInUse_ = size;
     ImageWidth->setText(QString::number(size.width()));
     ImageHeight->setText(QString::number(size.height()));
     StitchCountChange();

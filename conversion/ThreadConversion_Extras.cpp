@@ -31,13 +31,9 @@ void TThreadConversionForm::StitchCountChange()
         if (!number.empty())
             count = AnsiToFloatDef(number, 28);
     }
-    double size[2] = {100, 100};
-    const QLineEdit* edits[2] = {ImageWidth, ImageHeight};
-    for (int i = 0; i < 2; ++i) {
-        const std::string text = platform::ToAnsi(edits[i]->text().trimmed());
-        if (!text.empty() && !platform::TryStrToFloat(text, size[i]))
-            return;   // not a number: the label keeps its text
-    }
+    // The size in use: a box emptied or holding a number still being typed
+    // leaves the label as it is.
+    const double size[2] = {double(sizeInUse_.width()), double(sizeInUse_.height())};
     auto shown = [](double value) { return platform::FromAnsi(platform::FloatToStr(RoundToDigits(2, value))); };
     FinishedSizeLabel->setText(shown(size[0] * 2.54 / count) + "cm W x " + shown(size[1] * 2.54 / count) + "cm H (" +
                                shown(size[0] / count) + "\"W x " + shown(size[1] / count) + "\"H)");

@@ -21,7 +21,11 @@ namespace {
 
 void SetHint(QWidget* w, const QString& hint)
 {
-    w->setToolTip(hint);
+    // A colour list keeps its whole entry in the tip where the list cuts it.
+    if (auto* combo = qobject_cast<ThreadColourCombo*>(w))
+        combo->SetExplanation(hint);
+    else
+        w->setToolTip(hint);
     w->setStatusTip(hint);
 }
 

@@ -4,7 +4,9 @@
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/Fonts.h"
+#include "platform/NumberBox.h"
 #include "platform/StatusText.h"
 #include "threads/PictureView.h"
 #include "threads/TextHelpers.h"
@@ -23,6 +25,8 @@ constexpr int PageDesignWidth = 435;
 constexpr int PageDesignHeight = 524;
 constexpr int PreviewWidth = 337;
 constexpr int PreviewHeight = 193;
+// The room of the right margin beside the preview a wider window gives it.
+constexpr int RightMarginGiven = 26;
 } // namespace
 
 TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
@@ -81,6 +85,8 @@ TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
         edit->setProperty("tag", tags[i]);
         *edits[i] = edit;
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { MarginEditChange(edit); });
+        // Enter checks the margin typed, as OK does; one taken leaves the dialog open on it.
+        platform::TakeNumberOnEnter(edit, [this, edit] { return TakeTypedMargin(edit); });
     }
     (new QLabel("Units", MarginsGroup))->setGeometry(12, 78, 44, 17);
     Units = new QComboBox(MarginsGroup);
@@ -97,12 +103,11 @@ TPageSizeForm::TPageSizeForm(QWidget* owner) : QDialog(owner)
     connect(OrientationButtons, &QButtonGroup::idClicked, this, &TPageSizeForm::PageSizeChange);
     connect(ResolutionButtons, &QButtonGroup::idClicked, this, &TPageSizeForm::ResolutionClick);
     connect(OKButton, &QPushButton::clicked, this, [this] {
-        const QString unit = Units->currentText();
         if (!MarginsWithinBounds({{"left margin", LeftMargin, LeftEdit},
                                   {"right margin", RightMargin, RightEdit},
                                   {"top margin", TopMargin, TopEdit},
                                   {"bottom margin", BottomMargin, BottomEdit}},
-                                 UnitFactor(), 2, unit == "inches" ? "inches" : unit == "mm" ? "mm" : "cm")) {
+                                 UnitFactor(), 2, UnitName())) {
             // The page shows the margin taken.
             ShowMarginTexts = false;
             ShowPageSize();
@@ -131,7 +136,10 @@ void TPageSizeForm::resizeEvent(QResizeEvent* event)
     const int dh = height() - PageDesignHeight;
     const int marginsBelow = std::max(163, 67 + std::max(Orientation->height(), Resolution->height()) + 11);
     const int previewRoom = height() - 41 - 14 - MarginsGroup->height() - marginsBelow - 16;
-    PagePreview->setGeometry(48, 16, std::max(PreviewWidth + dw, 16),
+    // A window wider than designed (grown for the paper's size) gives the
+    // preview the right margin's room too, down to 24 pixels.
+    const int wider = dw > 0 ? std::min(dw, RightMarginGiven) : 0;
+    PagePreview->setGeometry(48, 16, std::max(PreviewWidth + dw + wider, 16),
                              std::max(std::min(PreviewHeight + dh, previewRoom), 16));
     const int below = PagePreview->y() + PagePreview->height();
     PageSizeCaption->move(48, below + 15);
@@ -147,9 +155,30 @@ void TPageSizeForm::resizeEvent(QResizeEvent* event)
 
 void TPageSizeForm::showEvent(QShowEvent* event)
 {
+    // The window takes the room the paper's size needs before it shows.
+    FitPaperSize();
     QDialog::showEvent(event);
     // The caption beside it was fitted to its text as the window showed.
     PlacePaperSize();
+}
+
+void TPageSizeForm::FitPaperSize()
+{
+    const auto text = [](const pagesizedata& paper) {
+        return platform::FromAnsi(FloatToFixed(1, paper.Width)) + "W x " +
+               platform::FromAnsi(FloatToFixed(1, paper.Height)) + "H mm   Error, Margins Overlap";
+    };
+    int needed = PaperSizeLabel->WidthFor(text(PageSizeData));
+    for (int type = 0; type < PaperTypeCount; ++type)
+        needed = std::max(needed, PaperSizeLabel->WidthFor(text(GetPaperSize(type))));
+    PlacePaperSize();
+    if (needed <= PaperSizeLabel->width())
+        return;
+    // Grown, the window's preview (and the size beside it) reaches 24 pixels from its right edge.
+    const int given = std::min(std::max(width() - PageDesignWidth, 0), RightMarginGiven);
+    const int wanted = std::max(PageDesignWidth + RightMarginGiven,
+                                width() + given + needed - PaperSizeLabel->width() - RightMarginGiven);
+    resize(std::max(width(), std::min(wanted, platform::RoomForWindow(this).width())), height());
 }
 
 void TPageSizeForm::PlacePaperSize()
@@ -183,6 +212,12 @@ double TPageSizeForm::UnitFactor() const
     if (unit == "mm")
         return 1;
     return 10;
+}
+
+const char* TPageSizeForm::UnitName() const
+{
+    const QString unit = Units->currentText();
+    return unit == "inches" ? "inches" : unit == "mm" ? "mm" : "cm";
 }
 
 void TPageSizeForm::ShowPageSize()
@@ -253,6 +288,20 @@ void TPageSizeForm::MarginEditChange(QLineEdit* sender)
     }
     ShowMarginTexts = false;
     ShowPageSize();
+}
+
+bool TPageSizeForm::TakeTypedMargin(QLineEdit* edit)
+{
+    // By the edit's tag: left, top, right, bottom.
+    const char* names[] = {"left margin", "top margin", "right margin", "bottom margin"};
+    double* margins[] = {&LeftMargin, &TopMargin, &RightMargin, &BottomMargin};
+    const int tag = std::clamp(edit->property("tag").toInt(), 0, 3);
+    if (MarginsWithinBounds({{names[tag], *margins[tag], edit}}, UnitFactor(), 2, UnitName()))
+        return false;
+    // The page shows the margin taken.
+    ShowMarginTexts = false;
+    ShowPageSize();
+    return true;
 }
 
 void TPageSizeForm::ResolutionClick()

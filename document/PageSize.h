@@ -58,6 +58,16 @@ protected:
 
 private:
     double UnitFactor() const;
+    // The margins' unit as the user is told of a margin: "cm", "inches", "mm".
+    const char* UnitName() const;
+    // Reads the margin typed in `edit` as complete (Enter): one that is no
+    // number or past the margins any paper allows becomes the margin taken,
+    // shown in the edit, and the user is told. True when the user was told.
+    bool TakeTypedMargin(QLineEdit* edit);
+    // Widens the window, as far as the screen has room, for the paper's size
+    // at its longest (in mm, the margins overlapping) to show whole beside
+    // its caption.
+    void FitPaperSize();
     // What MarginProblem says of the paper and margins in the dialog.
     QString PaperProblem() const;
     void DrawPreview(bool overlap);

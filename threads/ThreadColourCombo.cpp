@@ -109,9 +109,18 @@ void ThreadColourCombo::SetTitle(const QString& title)
     update();
 }
 
+void ThreadColourCombo::SetExplanation(const QString& explanation)
+{
+    explanation_ = explanation;
+    ShowWholeTextAsTip();
+}
+
 void ThreadColourCombo::ShowWholeTextAsTip()
 {
-    setToolTip(currentIndex() >= 0 && ShownText() != currentText() ? currentText() : QString());
+    if (currentIndex() < 0 || ShownText() == currentText())
+        setToolTip(explanation_);
+    else
+        setToolTip(explanation_.isEmpty() ? currentText() : currentText() + "\n" + explanation_);
 }
 
 void ThreadColourCombo::paintEvent(QPaintEvent*)

@@ -30,6 +30,9 @@ public:
     int WidthForLongestEntry() const;
     // The chosen entry as it fits the closed list.
     QString ShownText() const;
+    // A hint on the list shown as its tool tip; under the whole entry where
+    // the closed list cuts it.
+    void SetExplanation(const QString& explanation);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,4 +45,5 @@ private:
     void ShowWholeTextAsTip();
 
     QString title_;
+    QString explanation_;
 };

@@ -213,11 +213,11 @@ QSize TextNeeds(const QWidget* w)
         const QRect field =
             combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
         // A list of threads paints its entries indented; one too long for it
-        // ends in an ellipsis, with the whole entry as its tip.
+        // ends in an ellipsis, with the whole entry as its tip (first, above any hint of the list's).
         const bool threads = combo->inherits("ThreadColourCombo");
         const QString shown = (threads ? ThreadColourDelegate::Indent : QString()) + combo->currentText();
         const int lacking = metrics.horizontalAdvance(shown) - field.width();
-        if (threads && lacking > 0 && combo->toolTip() == combo->currentText())
+        if (threads && lacking > 0 && combo->toolTip().section('\n', 0, 0) == combo->currentText())
             return QSize(combo->width(), combo->sizeHint().height());
         return QSize(combo->width() + std::max(lacking, 0), combo->sizeHint().height());
     }

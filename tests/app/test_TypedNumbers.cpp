@@ -28,14 +28,14 @@ namespace test_TypedNumbers {
 
 namespace {
 
-// A conversion dialog over a 200 x 100 picture (or one of `width` x
-// `height`), set up as the main window sets it up.
-std::unique_ptr<TThreadConversionForm> ConversionDialog(int width = 200, int height = 100)
+// A conversion dialog over a 200 x 100 picture (or one of
+// `width` x `height`), set up as the main window sets it up, at `size` when given.
+std::unique_ptr<TThreadConversionForm> ConversionDialog(int width = 200, int height = 100, QSize size = {})
 {
     auto form = std::make_unique<TThreadConversionForm>(nullptr, nullptr);
     form->RangeThreads = {MakeThread("W", 255, 255, 255), MakeThread("K", 0, 0, 0), MakeThread("R", 200, 30, 30)};
-    form->Settings.Width = width;
-    form->Settings.Height = height;
+    form->Settings.Width = size.isEmpty() ? width : size.width();
+    form->Settings.Height = size.isEmpty() ? height : size.height();
     form->Settings.AutoUpdate = true;
     form->SelectedFabric = form->RangeThreads[0];
     platform::Bitmap picture(width, height);
@@ -58,6 +58,10 @@ struct Row {
     int KeyDelay = 0;
     // The key that completes the number: Enter, or Tab moving on from the box.
     Qt::Key Completes = Qt::Key_Return;
+    // What the dialog shows beside the box (the other size, the finished
+    // size): unchanged while the number is typed and once the box takes back
+    // the number it had.
+    std::function<QString(QDialog&, QLineEdit*)> Beside = [](QDialog&, QLineEdit*) { return QString(); };
 };
 
 QLineEdit* ConversionBox(std::unique_ptr<QDialog>& dialog, QLineEdit* TThreadConversionForm::*box)
@@ -66,6 +70,23 @@ QLineEdit* ConversionBox(std::unique_ptr<QDialog>& dialog, QLineEdit* TThreadCon
     QLineEdit* edit = (*form).*box;
     dialog = std::move(form);
     return edit;
+}
+
+// The conversion dialog over a 1000 x 625 picture, at 240 x 150 stitches.
+QLineEdit* LargePictureBox(std::unique_ptr<QDialog>& dialog, QLineEdit* TThreadConversionForm::*box)
+{
+    auto form = ConversionDialog(1000, 625, QSize(240, 150));
+    QLineEdit* edit = (*form).*box;
+    dialog = std::move(form);
+    return edit;
+}
+
+// The other size box and the finished size.
+QString OtherSizeShown(QDialog& dialog, QLineEdit* box)
+{
+    const auto& form = static_cast<TThreadConversionForm&>(dialog);
+    const QLineEdit* other = box == form.ImageWidth ? form.ImageHeight : form.ImageWidth;
+    return other->text() + ", " + form.FinishedSizeLabel->text();
 }
 
 QLineEdit* MarginBox(std::unique_ptr<QDialog>& dialog)
@@ -128,6 +149,8 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
          "The top margin must be from 0 to 141.40 cm: no paper is larger. It is set to 141.40."},
         {"left margin empty", PageSizeBox, "", "6.00",
          "The left margin must be a number from 0 to 141.40 cm. It is set to 6.00."},
+        {"left margin 99999", PageSizeBox, "99999", "141.40",
+         "The left margin must be from 0 to 141.40 cm: no paper is larger. It is set to 141.40."},
         {"default divisions 0", DefaultDivisionsBox, "0", "1",
          "The number of colour space divisions is a whole number from 1 to 100: it is set to 1."},
         {"green empty", ColourEntryBox, "", "255", "The green is a whole number from 0 to 255: it is set to 255."},
@@ -155,6 +178,10 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
          "A factor is zero or a positive whole number: it is set to 0.", 0, Qt::Key_Tab},
         {"dither divisor 0", [](auto& d) { return DitherBox(d, 12); }, "0", "1",
          "The divisor is a whole number greater than zero: it is set to 1."},
+        {"width of a large picture emptied", [](auto& d) { return LargePictureBox(d, &Form::ImageWidth); }, "",
+         "240", "The width is a whole number from 1 to 1000: it is set to 240.", 0, Qt::Key_Return, OtherSizeShown},
+        {"height of a large picture emptied then Tab", [](auto& d) { return LargePictureBox(d, &Form::ImageHeight); },
+         "", "150", "The height is a whole number from 1 to 625: it is set to 150.", 0, Qt::Key_Tab, OtherSizeShown},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Box);
@@ -165,6 +192,7 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
         ShowForInput(dialog.get());
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        const QString beside = row.Beside(*dialog, box);
         if (row.KeyDelay > 0) {
             TypeInto(box, QString());
             QTest::keyClicks(box, row.Typed, Qt::NoModifier, row.KeyDelay);
@@ -174,6 +202,7 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
         // Nothing is told, and every key is kept, while the number is typed.
         EXPECT_TRUE(told.messages().empty());
         EXPECT_EQ(box->text(), row.Typed);
+        EXPECT_EQ(row.Beside(*dialog, box).toStdString(), beside.toStdString());
         QTest::keyClick(box, row.Completes);
         EXPECT_EQ(told.messages().size(), 1u);
         if (told.messages().size() != 1u)
@@ -182,6 +211,7 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), 0);
         EXPECT_EQ(box->text(), row.Shown);
+        EXPECT_EQ(row.Beside(*dialog, box).toStdString(), beside.toStdString());
         // Enter again, on the number the user now sees, applies it.
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(told.messages().size(), 1u);

@@ -485,9 +485,17 @@ TEST_P(DialogsOnScreen, MergeDialogKeepsThreadNumbersInSightWithALongRangeTitle)
         };
         for (ThreadColourCombo* list : {form->MergeColour1, form->MergeColour2, form->ReplacementColour,
                                         form->SubstituteColour}) {
+            // The entry chosen again by the user, with the keys: the tip of a
+            // cut entry begins with the whole entry (the list's hint, such as
+            // the merge suggestion, below it).
+            const int chosen = list->currentIndex();
+            list->setFocus();
+            QTest::keyClick(list, chosen > 0 ? Qt::Key_Up : Qt::Key_Down);
+            QTest::keyClick(list, chosen > 0 ? Qt::Key_Down : Qt::Key_Up);
+            EXPECT_EQ(list->currentIndex(), chosen);
             EXPECT_TRUE(numberShown(list->ShownText(), keyNumber(list))) << list->ShownText().toStdString();
             if (list->ShownText() != list->currentText()) {
-                EXPECT_EQ(list->toolTip().toStdString(), list->currentText().toStdString());
+                EXPECT_EQ(list->toolTip().section('\n', 0, 0).toStdString(), list->currentText().toStdString());
             }
         }
         const ThreadColourCombo* range = form->ReplacementColour2;
@@ -546,7 +554,7 @@ TEST_P(DialogsOnScreen, MergeDialogListsShowTheirLongestEntriesWhereThereIsRoom)
             list->setCurrentIndex(longest);
             // (Cut only in a window as wide as the screen, or past the column's half.)
             if (list->currentText().contains(overlong)) {
-                EXPECT_EQ(list->toolTip().toStdString(), list->currentText().toStdString());
+                EXPECT_EQ(list->toolTip().section('\n', 0, 0).toStdString(), list->currentText().toStdString());
             } else {
                 EXPECT_TRUE(list->ShownText() == list->currentText() || !RoomAcross(*form))
                     << list->ShownText().toStdString() << " of " << list->currentText().toStdString();
@@ -651,9 +659,10 @@ TEST_P(DialogsOnScreen, MergeDialogKeepsItsColumnWithLongBlendNames)
             longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
         if (combo == form->MergeColour1) {
             EXPECT_TRUE(combo->currentText().startsWith("DMC934 + 936 Blend"));
-            if (combo->ShownText() != combo->currentText()) {
-                EXPECT_EQ(combo->toolTip(), combo->currentText());
-            }
+        }
+        // The tip of a cut entry begins with the whole entry (the list's hint, such as the merge suggestion, below it).
+        if (combo->ShownText() != combo->currentText()) {
+            EXPECT_EQ(combo->toolTip().section('\n', 0, 0).toStdString(), combo->currentText().toStdString());
         }
         combo->showPopup();
         Settle();

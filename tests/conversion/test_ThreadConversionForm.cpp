@@ -229,9 +229,12 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
     EXPECT_EQ(form->ImageWidth->text(), "40");
     EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 40);
     EXPECT_EQ(form->ConvertedPicture->Picture.Height(), 20);
-    // Half a number keeps the other size and the picture as they are.
+    // An emptied box keeps the other size, the finished size and the picture as they are.
+    const QString finished = form->FinishedSizeLabel->text();
     Type(form->ImageWidth, "");
-    EXPECT_EQ(form->ImageHeight->text(), "100");
+    EXPECT_EQ(form->ImageHeight->text(), "20");
+    EXPECT_EQ(form->FinishedSizeLabel->text(), finished);
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 40);
 
     // A weight that is no number is stored as its default, never as a failure.
     Type(form->Edit(2), "abc");
@@ -514,7 +517,7 @@ TEST_F(ConversionFormTest, NumbersTypedPastTheLargestShowTheLargestAndSaySo)
 // Every road that sets the converted size keeps within the stitches the
 // memory beside the chart leaves: the size the dialog proposes, a width or a
 // height typed (told on Enter, and held to the largest that fits), the Update button
-// with an emptied box, and a pasted picture.
+// with an emptied box (which keeps the size in use), and a pasted picture.
 TEST_F(ConversionFormTest, EveryRoadToASizeKeepsWithinTheStitchesLeft)
 {
     const QString told = "A converted picture of 40 x 30 stitches needs more memory than is left beside the chart: "
@@ -554,12 +557,13 @@ TEST_F(ConversionFormTest, EveryRoadToASizeKeepsWithinTheStitchesLeft)
         EXPECT_EQ(stitches(), 88);
     }
 
-    // An emptied box asks for the source's size: the conversion refuses it and keeps its picture.
+    // An emptied box keeps the size in use: the conversion takes it.
     dialogs.clear();
     Type(form->ImageHeight, "");
     form->UpdateButton->click();
-    EXPECT_EQ(form->StatusPanels[3]->Text(), " " + told);
-    EXPECT_EQ(stitches(), 88);
+    EXPECT_NE(form->StatusPanels[3]->Text(), " " + told);
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 11);
+    EXPECT_EQ(form->ConvertedPicture->Picture.Height(), 8);
 
     ASSERT_TRUE(platform::ClipboardSetBitmap(Gradient(20, 20)));
     form->PasteOriginalItem->trigger();

@@ -98,11 +98,12 @@ TEST(PageSizeForm, UnitsOrientationAndResolution)
     EXPECT_EQ(form.PageSizeData.Dpi, 300);
 }
 
-TEST(PageSizeForm, ThePapersSizeKeepsItsRightEdgeAndShowsWholeOrEndsInAnEllipsis)
+TEST(PageSizeForm, ThePapersSizeKeepsItsRightEdgeAndShowsWhole)
 {
-    // The size is aligned to the preview's right edge: after the margins'
+    // The size is aligned to the preview's right edge: the window opens wide
+    // enough for the margins' overlap to show whole beside it, and after the
     // overlap went, a shorter size is still shown whole there, in any unit.
-    ForEachDesktopFont({9, 11, 12}, [](int points, bool styleSheet) {
+    ForEachDesktopFont({9, 11, 12, 13}, [](int points, bool styleSheet) {
         SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by style sheet" : " pt"));
         TPageSizeForm form;
         form.FormCreate();
@@ -119,9 +120,7 @@ TEST(PageSizeForm, ThePapersSizeKeepsItsRightEdgeAndShowsWholeOrEndsInAnEllipsis
             EXPECT_EQ(size.geometry().right(), right);
             EXPECT_FALSE(size.geometry().intersects(form.PageSizeCaption->geometry()));
             EXPECT_LE(size.fontMetrics().horizontalAdvance(size.text()), size.contentsRect().width());
-            if (size.text() != whole()) {
-                EXPECT_TRUE(size.text().endsWith(QChar(0x2026))) << size.text().toStdString();
-            }
+            EXPECT_EQ(size.text().toStdString(), whole().toStdString());
         };
         form.LeftEdit->setText("15");
         form.RightEdit->setText("7");
