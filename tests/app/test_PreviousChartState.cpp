@@ -624,6 +624,7 @@ QStringList CrowdingAfter(int points, QSize first, const PreviousState& state, Q
         return {"the photograph did not arrive"};
     QStringList faults = Crowding(*run.form);
     faults << ControlsOutOfSight(*run.form) << TextsBelowDesktopFont(*run.form) << KeyLinesCutBesideRoom(*run.form)
+           << KeyLinesCutDownBesideRoom(*run.form, !state.Maximised && !state.UserSize.isValid())
            << SymbolStripCutBesideRoom(*run.form);
     return faults;
 }
@@ -671,25 +672,30 @@ TEST(PreviousChartStates, CaptionsKeptApart)
 
 // A photograph converted with the conversion dialog's OK, at each desktop
 // font of the entry: the window the program sized grows to show the key's
-// lines whole where the screen has room, scrolling neither them nor itself.
+// lines whole, across and down, where the screen has room, scrolling neither
+// them nor itself; in a maximised window the key takes the height below it.
 // A small photograph makes a narrow chart beside a long key.
 TEST_F(PreviousChartState, AConvertedChartGrowsTheWindowToItsKey)
 {
     const QSize photographs[] = {{48, 32}, {640, 427}};
     for (const int points : DesktopFontSizes())
-        for (const QSize photograph : photographs) {
-            SCOPED_TRACE(std::to_string(points) + " pt, a photograph of " + std::to_string(photograph.width()) + "x" +
-                         std::to_string(photograph.height()));
-            const DesktopFontSize font(points);
-            NewWindow();
-            OpenPhotograph(Photograph("converted.png", photograph.width(), photograph.height()), false, true);
-            // (The conversion makes a chart of the stitches its dialog proposes.)
-            ASSERT_GT(form->ChartPicture().Width(), 1);
-            QStringList faults = KeyLinesCutWhereTheScreenHasRoom(*form);
-            faults << ScrollsWhereTheScreenHasRoom(*form) << ControlsOutOfSight(*form);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-            form.reset();
-        }
+        for (const QSize photograph : photographs)
+            for (const bool maximised : {false, true}) {
+                SCOPED_TRACE(std::to_string(points) + " pt, a photograph of " + std::to_string(photograph.width()) +
+                             "x" + std::to_string(photograph.height()) + (maximised ? ", maximised" : ""));
+                const DesktopFontSize font(points);
+                NewWindow();
+                if (maximised)
+                    ShowMaximised(*form);
+                OpenPhotograph(Photograph("converted.png", photograph.width(), photograph.height()), false, true);
+                // (The conversion makes a chart of the stitches its dialog proposes.)
+                ASSERT_GT(form->ChartPicture().Width(), 1);
+                QStringList faults = KeyLinesCutWhereTheScreenHasRoom(*form);
+                faults << KeyLinesCutDownBesideRoom(*form, !maximised) << ScrollsWhereTheScreenHasRoom(*form)
+                       << ControlsOutOfSight(*form);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+                form.reset();
+            }
 }
 
 // "Back Stitch Creation over High Resolution Image" opens as large as its
