@@ -97,8 +97,13 @@ void TPlanForm::FitKeyToView()
     const int stripChrome = SymbolStrip->width() - SymbolStrip->maximumViewportSize().width();
     const int64_t stripLacking = SymbolStrip->Cells().Width() + stripChrome - SymbolStrip->width();
     const int lacking = int(std::clamp<int64_t>(std::max<int64_t>(keyLacking, stripLacking), INT_MIN, INT_MAX));
+    // Beside a chart wider than the view, the view scrolls across to the
+    // boxes anyway: the key may widen as long as the boxes fit the view.
+    const int view = scroll_->viewport()->width();
+    const bool chartScrolls = ChartPictureBox->x() + ChartPictureBox->width() > view;
     const int room = keyTakesAll_ ? std::max(lacking, 0)
-                                  : scroll_->viewport()->width() - (ImageInformationGroup->geometry().right() + 1 + 8);
+                     : chartScrolls ? view - (ImageInformationGroup->width() + 8 + 8)
+                                    : view - (ImageInformationGroup->geometry().right() + 1 + 8);
     int change = 0;
     if (lacking > 0 && room > 0)
         change = std::min(lacking, room);

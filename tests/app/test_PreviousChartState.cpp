@@ -383,7 +383,8 @@ QStringList Crowding(TPlanForm& form)
 }
 
 // Where the key's lines are cut while the window's view has room beside the
-// boxes for them.
+// boxes for them (beside a chart wider than the view, which scrolls across
+// to the boxes, room for the boxes to widen).
 QStringList KeyLinesCutBesideRoom(TPlanForm& form)
 {
     QScrollArea& surface = Surface(form);
@@ -391,7 +392,9 @@ QStringList KeyLinesCutBesideRoom(TPlanForm& form)
     const int lacking = key->horizontalScrollBar()->maximum();
     const QRect group(form.ImageInformationGroup->mapTo(surface.viewport(), QPoint(0, 0)),
                       form.ImageInformationGroup->size());
-    const int room = surface.viewport()->width() - group.right() - 1 - 8;
+    const bool chartScrolls = form.ChartPictureBox->width() > surface.viewport()->width();
+    const int room = chartScrolls ? surface.viewport()->width() - group.width() - 8 - 8
+                                  : surface.viewport()->width() - group.right() - 1 - 8;
     if (lacking <= 0 || room <= 0)
         return {};
     return {QString("the key's lines lack %1 px while the view has %2 px to spare beside the boxes (lines %3 px, "
@@ -667,6 +670,33 @@ TEST(PreviousChartStates, CaptionsKeptApart)
         SCOPED_TRACE(std::to_string(c.Points) + " pt, " + c.Charts.State.Name);
         const QStringList faults = CrowdingAfter(c.Points, c.Charts.First, c.Charts.State, c.Charts.Next);
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+}
+
+// A converted chart made wider than the view with Change Chart Image Size,
+// at each desktop font of the entry: the view scrolls across to the boxes
+// beside it, and the key there shows its lines whole.
+TEST_F(PreviousChartState, AChartMadeWiderThanTheViewKeepsTheKeysLinesWhole)
+{
+    for (const int points : DesktopFontSizes()) {
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        const DesktopFontSize font(points);
+        NewWindow();
+        OpenPhotograph(Photograph("converted.png", 640, 427), false, true);
+        dialogs.Modal([](QDialog& d) {
+            auto& size = dynamic_cast<TIncreaseSizeForm&>(d);
+            size.WidthUpDown->setValue(2000);
+            size.HeightUpDown->setValue(160);
+            QTest::mouseClick(size.OKButton, Qt::LeftButton);
+            return size.result();
+        });
+        MenuCommand(*form, "Edit|Change Chart Image Size")->trigger();
+        Settle(*form);
+        ASSERT_EQ(form->ChartPicture().Width(), 2000);
+        QStringList faults = KeyLinesCutBesideRoom(*form);
+        faults << ControlsOutOfSight(*form);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+        form.reset();
     }
 }
 
