@@ -718,12 +718,20 @@ private:
     // What the key's lines or the strip's cells still lack of the width
     // FitKeyToView gave them.
     int keyLacking_ = 0;
+    // Deepens the key (its box grows, the boxes below move down) into the
+    // room the window's view has below the boxes, as far as its lines need,
+    // and gives the height back as the view gets lower.
+    void FitKeyDown();
+    // The height FitKeyDown added to the key, and what its lines still lack.
+    int keyDeepened_ = 0;
+    int keyDownLacking_ = 0;
+    bool deepeningKey_ = false;
     // While the window grows to what it holds, the key takes the whole width
-    // its lines need, whatever room the view has yet.
+    // and height its lines need, whatever room the view has yet.
     bool keyTakesAll_ = false;
     // A window the user has not sized grows to show its controls, and the
     // key's lines and the strip's cells whole, where the screen has room; the
-    // key keeps only the width the view has for it then.
+    // key keeps only the width and height the view has for it then.
     void GrowToContent();
     // The simple key box's tip while the page has room for the key.
     static constexpr const char* SimpleKeyTip = "Switch off for more plan per page.";

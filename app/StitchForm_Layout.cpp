@@ -97,8 +97,13 @@ void TPlanForm::FitKeyToView()
     const int stripChrome = SymbolStrip->width() - SymbolStrip->maximumViewportSize().width();
     const int64_t stripLacking = SymbolStrip->Cells().Width() + stripChrome - SymbolStrip->width();
     const int lacking = int(std::clamp<int64_t>(std::max<int64_t>(keyLacking, stripLacking), INT_MIN, INT_MAX));
+    // Beside a chart wider than the view, the view scrolls across to the
+    // boxes anyway: the key may widen as long as the boxes fit the view.
+    const int view = scroll_->viewport()->width();
+    const bool chartScrolls = ChartPictureBox->x() + ChartPictureBox->width() > view;
     const int room = keyTakesAll_ ? std::max(lacking, 0)
-                                  : scroll_->viewport()->width() - (ImageInformationGroup->geometry().right() + 1 + 8);
+                     : chartScrolls ? view - (ImageInformationGroup->width() + 8 + 8)
+                                    : view - (ImageInformationGroup->geometry().right() + 1 + 8);
     int change = 0;
     if (lacking > 0 && room > 0)
         change = std::min(lacking, room);
@@ -119,10 +124,46 @@ void TPlanForm::FitKeyToView()
     ImageInformationGroup->resize(ImageInformationGroup->width() + change, ImageInformationGroup->height());
 }
 
+void TPlanForm::FitKeyDown()
+{
+    if (deepeningKey_)
+        return;
+    // What the lines lack of the list's height, beside its frame and the
+    // scroll bar along its bottom where its lines stay cut across.
+    const QSize view = KeyList->maximumViewportSize();
+    const int lineHeight = KeyList->fontMetrics().height();
+    const int64_t lines = int64_t(std::max(KeyList->LineCount(), 1)) * lineHeight;
+    const int bar = KeyList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, KeyList);
+    const bool across = KeyList->LineWidth() + (lines > view.height() ? bar : 0) > view.width();
+    const int chrome = KeyList->height() - view.height() + (across ? bar : 0);
+    const int lacking = int(std::clamp<int64_t>(lines + chrome - KeyList->height(), INT_MIN, INT_MAX));
+    // The room the view has below the boxes.
+    const int room = keyTakesAll_ ? std::max(lacking, 0)
+                                  : scroll_->viewport()->height() - (ChartInformationGroup->geometry().bottom() + 1 + 8);
+    int change = 0;
+    if (lacking > 0 && room > 0)
+        change = std::min(lacking, room);
+    else if (keyDeepened_ > 0)
+        change = -std::min(keyDeepened_, std::max({-room, -lacking, 0}));
+    keyDownLacking_ = std::max(lacking - change, 0);
+    if (change == 0)
+        return;
+    keyDeepened_ += change;
+    // The key and its box take the height and the boxes below move along;
+    // the surface is laid out anew as each box moves, the key measured once.
+    const bool wasDeepening = std::exchange(deepeningKey_, true);
+    KeyList->resize(KeyList->width(), KeyList->height() + change);
+    ImageInformationGroup->resize(ImageInformationGroup->width(), ImageInformationGroup->height() + change);
+    for (QWidget* w : std::initializer_list<QWidget*>{PictureInformationGroup, ChartInformationGroup})
+        w->move(w->x(), w->y() + change);
+    deepeningKey_ = wasDeepening;
+}
+
 void TPlanForm::FormResize()
 {
     KeepCaptionsApart();
     FitKeyToView();
+    FitKeyDown();
     const int horizontal = ImageInformationGroup->x() + ImageInformationGroup->width() + 8;
     PictureInformationGroup->resize(ImageInformationGroup->width(), PictureInformationGroup->height());
     ChartInformationGroup->resize(ImageInformationGroup->width(), ChartInformationGroup->height());

@@ -107,6 +107,6 @@ void TPlanForm::AfterLayoutChanged()
     // than the window has: it grows for it as for a new chart.
     if (QSize(ChartPicture().Width(), ChartPicture().Height()) != GrownToChart)
         GrowToChart();
-    else if (keyLacking_ > 0)
+    else if (keyLacking_ > 0 || keyDownLacking_ > 0)
         GrowToContent();
 }

@@ -1,11 +1,16 @@
 #pragma once
 // Whether the main window shows the controls beside its chart.
 #include "app/StitchForm.h"
+#include <QGroupBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 // Every control of the main window's surface that its view does not show
 // (the chart and its page index may scroll). Where the user left the window
@@ -46,4 +51,30 @@ inline QStringList ControlsOutOfSight(TPlanForm& form)
             (downFits && (at.top() < view.top() || at.bottom() > view.bottom())))
             out << QString("%1 at %2").arg(w->metaObject()->className(), describe(at)) + where;
     return out;
+}
+
+// Where the key scrolls its lines down while the window's view has room
+// below the boxes for them, or, in a window the program sized, the screen
+// has room for a higher window.
+inline QStringList KeyLinesCutDownBesideRoom(TPlanForm& form, bool programSized)
+{
+    auto& surface = *qobject_cast<QScrollArea*>(form.centralWidget());
+    auto* key = form.KeyList;
+    const int lacking = key->LineCount() * key->fontMetrics().height() - key->viewport()->height();
+    const int spare = surface.viewport()->height() - (form.ChartInformationGroup->geometry().bottom() + 1 + 8);
+    const QRect framed = form.windowHandle() ? form.windowHandle()->frameGeometry() : form.frameGeometry();
+    const int freeDown = programSized ? form.screen()->availableGeometry().height() - framed.height() : 0;
+    const int room = std::max(spare, 0) + std::max(freeDown, 0);
+    const int rounding = form.devicePixelRatio() == std::floor(form.devicePixelRatio()) ? 1 : 4;
+    if (std::min(lacking, room) <= rounding)
+        return {};
+    return {QString("the key shows %1 px of its %2 lines (%3 px) while the view has %4 px to spare below the boxes "
+                    "and the screen %5 px below the window %6x%7")
+                .arg(key->viewport()->height())
+                .arg(key->LineCount())
+                .arg(key->LineCount() * key->fontMetrics().height())
+                .arg(spare)
+                .arg(freeDown)
+                .arg(form.width())
+                .arg(form.height())};
 }

@@ -1024,7 +1024,7 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
     inspector.faults << Faults(form);
     OpenChart(form);
     QCoreApplication::processEvents();
-    inspector.faults << Faults(form);
+    inspector.faults << Faults(form) << KeyLinesCutDownBesideRoom(form, true);
     for (const Opening& opening : openings) {
         if (opening.Accept && !platform::Printer().Virtual())
             continue;   // no test job goes to a real printer
@@ -1045,8 +1045,9 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
 // The windows opened after a previous chart left the main window in the
 // state a user leaves it: sized by the user, scrolled to its ends and
 // maximised. The next chart arrives; the main window shows every control in
-// its view, every window's texts are at least the desktop's font, and each
-// window opened from it shows its captions whole.
+// its view with its key's lines down to the window's bottom, every window's
+// texts are at least the desktop's font, and each window opened from it
+// shows its captions whole.
 namespace {
 class WindowsAfterPreviousChart : public FormsFitText {};
 } // namespace
@@ -1073,7 +1074,8 @@ TEST_P(WindowsAfterPreviousChart, EveryWindowShowsItsControlsWhateverThePrevious
     inspector.faults << Faults(form);
     OpenChart(form);
     QCoreApplication::processEvents();
-    inspector.faults << Faults(form) << ControlsOutOfSight(form) << TextsBelowDesktopFont(form);
+    inspector.faults << Faults(form) << ControlsOutOfSight(form) << TextsBelowDesktopFont(form)
+                     << KeyLinesCutDownBesideRoom(form, false);
     for (const Opening& opening : openings) {
         if (opening.Accept && !platform::Printer().Virtual())
             continue;   // no test job goes to a real printer

@@ -383,7 +383,8 @@ QStringList Crowding(TPlanForm& form)
 }
 
 // Where the key's lines are cut while the window's view has room beside the
-// boxes for them.
+// boxes for them (beside a chart wider than the view, which scrolls across
+// to the boxes, room for the boxes to widen).
 QStringList KeyLinesCutBesideRoom(TPlanForm& form)
 {
     QScrollArea& surface = Surface(form);
@@ -391,7 +392,9 @@ QStringList KeyLinesCutBesideRoom(TPlanForm& form)
     const int lacking = key->horizontalScrollBar()->maximum();
     const QRect group(form.ImageInformationGroup->mapTo(surface.viewport(), QPoint(0, 0)),
                       form.ImageInformationGroup->size());
-    const int room = surface.viewport()->width() - group.right() - 1 - 8;
+    const bool chartScrolls = form.ChartPictureBox->width() > surface.viewport()->width();
+    const int room = chartScrolls ? surface.viewport()->width() - group.width() - 8 - 8
+                                  : surface.viewport()->width() - group.right() - 1 - 8;
     if (lacking <= 0 || room <= 0)
         return {};
     return {QString("the key's lines lack %1 px while the view has %2 px to spare beside the boxes (lines %3 px, "
@@ -624,6 +627,7 @@ QStringList CrowdingAfter(int points, QSize first, const PreviousState& state, Q
         return {"the photograph did not arrive"};
     QStringList faults = Crowding(*run.form);
     faults << ControlsOutOfSight(*run.form) << TextsBelowDesktopFont(*run.form) << KeyLinesCutBesideRoom(*run.form)
+           << KeyLinesCutDownBesideRoom(*run.form, !state.Maximised && !state.UserSize.isValid())
            << SymbolStripCutBesideRoom(*run.form);
     return faults;
 }
@@ -669,27 +673,59 @@ TEST(PreviousChartStates, CaptionsKeptApart)
     }
 }
 
+// A converted chart made wider than the view with Change Chart Image Size,
+// at each desktop font of the entry: the view scrolls across to the boxes
+// beside it, and the key there shows its lines whole.
+TEST_F(PreviousChartState, AChartMadeWiderThanTheViewKeepsTheKeysLinesWhole)
+{
+    for (const int points : DesktopFontSizes()) {
+        SCOPED_TRACE(std::to_string(points) + " pt");
+        const DesktopFontSize font(points);
+        NewWindow();
+        OpenPhotograph(Photograph("converted.png", 640, 427), false, true);
+        dialogs.Modal([](QDialog& d) {
+            auto& size = dynamic_cast<TIncreaseSizeForm&>(d);
+            size.WidthUpDown->setValue(2000);
+            size.HeightUpDown->setValue(160);
+            QTest::mouseClick(size.OKButton, Qt::LeftButton);
+            return size.result();
+        });
+        MenuCommand(*form, "Edit|Change Chart Image Size")->trigger();
+        Settle(*form);
+        ASSERT_EQ(form->ChartPicture().Width(), 2000);
+        QStringList faults = KeyLinesCutBesideRoom(*form);
+        faults << ControlsOutOfSight(*form);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+        form.reset();
+    }
+}
+
 // A photograph converted with the conversion dialog's OK, at each desktop
 // font of the entry: the window the program sized grows to show the key's
-// lines whole where the screen has room, scrolling neither them nor itself.
+// lines whole, across and down, where the screen has room, scrolling neither
+// them nor itself; in a maximised window the key takes the height below it.
 // A small photograph makes a narrow chart beside a long key.
 TEST_F(PreviousChartState, AConvertedChartGrowsTheWindowToItsKey)
 {
     const QSize photographs[] = {{48, 32}, {640, 427}};
     for (const int points : DesktopFontSizes())
-        for (const QSize photograph : photographs) {
-            SCOPED_TRACE(std::to_string(points) + " pt, a photograph of " + std::to_string(photograph.width()) + "x" +
-                         std::to_string(photograph.height()));
-            const DesktopFontSize font(points);
-            NewWindow();
-            OpenPhotograph(Photograph("converted.png", photograph.width(), photograph.height()), false, true);
-            // (The conversion makes a chart of the stitches its dialog proposes.)
-            ASSERT_GT(form->ChartPicture().Width(), 1);
-            QStringList faults = KeyLinesCutWhereTheScreenHasRoom(*form);
-            faults << ScrollsWhereTheScreenHasRoom(*form) << ControlsOutOfSight(*form);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-            form.reset();
-        }
+        for (const QSize photograph : photographs)
+            for (const bool maximised : {false, true}) {
+                SCOPED_TRACE(std::to_string(points) + " pt, a photograph of " + std::to_string(photograph.width()) +
+                             "x" + std::to_string(photograph.height()) + (maximised ? ", maximised" : ""));
+                const DesktopFontSize font(points);
+                NewWindow();
+                if (maximised)
+                    ShowMaximised(*form);
+                OpenPhotograph(Photograph("converted.png", photograph.width(), photograph.height()), false, true);
+                // (The conversion makes a chart of the stitches its dialog proposes.)
+                ASSERT_GT(form->ChartPicture().Width(), 1);
+                QStringList faults = KeyLinesCutWhereTheScreenHasRoom(*form);
+                faults << KeyLinesCutDownBesideRoom(*form, !maximised) << ScrollsWhereTheScreenHasRoom(*form)
+                       << ControlsOutOfSight(*form);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+                form.reset();
+            }
 }
 
 // "Back Stitch Creation over High Resolution Image" opens as large as its
