@@ -49,8 +49,10 @@ QString Unspaced(QString text)
 // mark stays with its letter).
 QStringList DirectionRuns(const QString& text)
 {
-    const auto kind = [](QChar c) {
-        switch (c.direction()) {
+    // (By code point: a letter beyond the 16-bit range, an emoji, has a
+    // direction of its own that neither of its halves tells.)
+    const auto kind = [](uint c) {
+        switch (QChar::direction(c)) {
         case QChar::DirR:
         case QChar::DirAL:
             return 0;
@@ -62,14 +64,23 @@ QStringList DirectionRuns(const QString& text)
     };
     QStringList runs;
     int last = -1;
-    for (const QChar c : Unspaced(text)) {
-        const int k = c.direction() == QChar::DirNSM && last >= 0 ? last : kind(c);
+    for (const uint c : Unspaced(text).toUcs4()) {
+        const int k = QChar::direction(c) == QChar::DirNSM && last >= 0 ? last : kind(c);
         if (k != last || runs.isEmpty())
             runs << QString();
-        runs.back() += c;
+        runs.back() += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
         last = k;
     }
     return runs;
+}
+
+// The characters of `text`, each whole (an emoji's two halves together).
+QStringList Characters(const QString& text)
+{
+    QStringList characters;
+    for (const uint c : text.toUcs4())
+        characters << QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+    return characters;
 }
 
 class PDFScripts : public PDFDocumentTest {
@@ -137,10 +148,12 @@ protected:
         // Marks of no direction of their own between such runs go with one or
         // the other as the reader guesses: each is found, wherever it stands.
         for (const QString& run : DirectionRuns(text)) {
-            const bool neutral = std::all_of(run.begin(), run.end(), [](QChar c) {
-                return c.direction() != QChar::DirL && c.direction() != QChar::DirR && c.direction() != QChar::DirAL;
+            const QList<uint> points = run.toUcs4();
+            const bool neutral = std::all_of(points.begin(), points.end(), [](uint c) {
+                const QChar::Direction d = QChar::direction(c);
+                return d != QChar::DirL && d != QChar::DirR && d != QChar::DirAL;
             });
-            for (const QString& part : neutral ? run.split(QString(), Qt::SkipEmptyParts) : QStringList{run})
+            for (const QString& part : neutral ? Characters(run) : QStringList{run})
                 EXPECT_TRUE(Unspaced(w.Found).contains(part))
                     << "found \"" << w.Found.toStdString() << "\" for \"" << text.toStdString() << '"';
         }
@@ -253,4 +266,15 @@ RC_GTEST_FIXTURE_PROP(PDFScripts, GeneratedTextsShowWhole, ())
     const QString text = *GeneratedFileName();
     ExpectWrittenWhole(text, true);
     RC_ASSERT(!::testing::Test::HasFailure());
+}
+
+// Texts the generator found faults with, kept.
+TEST_F(PDFScripts, TextsOnceFoundFaultyShowWhole)
+{
+    // An emoji between a right-to-left and a left-to-right run has no
+    // direction of its own: either reader's place for it is right.
+    for (const char* text : {"(1)عالم😀Oma", "日本の絵שלום'-"}) {
+        SCOPED_TRACE(text);
+        ExpectWrittenWhole(QString::fromUtf8(text), true);
+    }
 }
