@@ -453,7 +453,7 @@ QString KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, con
     line += (i == 0 && fabricInKey) ? "  Available as a coloured fabric." : " ";
     // A name written right to left is set apart, so that the stitch count
     // after it is not read as part of it.
-    return QString::number(i) + ", " + rangeTitle + " " + platform::TextFromStored(e.Number) + ", " +
+    return QString::number(i) + ", " + rangeTitle + " " + platform::Isolated(platform::TextFromStored(e.Number)) + ", " +
            platform::Isolated(platform::TextFromStored(e.Name)) + platform::FromAnsi(line);
 }
 
@@ -468,7 +468,7 @@ size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i
     const size_t name = platform::IsStoredAsUtf8(e.Name)
                             ? size_t(platform::Isolated(platform::TextFromStored(e.Name)).size())
                             : e.Name.size();
-    const size_t threadNumber = platform::IsStoredAsUtf8(e.Number) ? size_t(platform::TextFromStored(e.Number).size())
+    const size_t threadNumber = platform::IsStoredAsUtf8(e.Number) ? size_t(platform::Isolated(platform::TextFromStored(e.Number)).size())
                                                                    : e.Number.size();
     return digits + 2 + size_t(rangeTitle.size()) + 1 + threadNumber + 2 + name + 2 + count + (e.Count == 1 ? 8 : 10) +
            ((i == 0 && fabricInKey) ? 33 : 1);

@@ -6,6 +6,7 @@
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include "platform/PathText.h"
+#include "platform/NameDirection.h"
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -103,7 +104,7 @@ QString refusalFor(const ConversionInput& in)
                                && blend.Pairs[0].y() >= 0 && blend.Pairs[0].y() < threads;
             if (!valid)
                 return QStringLiteral("The blend %1 names a thread that is not in the thread list.")
-                    .arg(platform::TextFromStored(blend.Blend.Number));
+                    .arg(platform::Isolated(platform::TextFromStored(blend.Blend.Number)));
         }
     }
     return {};

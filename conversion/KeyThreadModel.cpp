@@ -44,7 +44,7 @@ QString KeyThreadModel::EntryText(const QString& rangeTitle, const DMCColourData
 {
     // A title or a name written right to left is set apart, so that the
     // numbers beside it keep their places.
-    return platform::TitleBeforeNumber(rangeTitle) + platform::TextFromStored(thread.Number) + " " +
+    return platform::TitleBeforeNumber(rangeTitle) + platform::Isolated(platform::TextFromStored(thread.Number)) + " " +
            platform::Isolated(platform::TextFromStored(thread.Name)) +
            platform::FromAnsi("  " + std::to_string(thread.Count) + " Stitches");
 }

@@ -125,7 +125,7 @@ bool MergeOperations::Merge(int32_t i1, int32_t i2, int32_t i3)
         undo.Records.push_back({p, UsedThreads[size_t(p)]});
     const QString title = platform::TitleBeforeNumber(RangeTitle);
     const auto number = [this, &title](int32_t i) {
-        return title + platform::TextFromStored(UsedThreads[size_t(i)].Number);
+        return title + platform::Isolated(platform::TextFromStored(UsedThreads[size_t(i)].Number));
     };
     undo.Title = "Merge " + number(i1) + " + " + number(i2) + " = " + number(i3);
     UndoPictures.Push(ModifiedPicture, undo.Title.toStdString());
@@ -175,8 +175,8 @@ bool MergeOperations::ReplaceColour(int32_t s, const DMCColourData& with, bool b
     undo.Type = mergeundoentry::Replace;
     undo.Records.push_back({s, entry});
     const QString title = platform::TitleBeforeNumber(RangeTitle);
-    undo.Title = "Replace " + title + platform::TextFromStored(entry.Number) +
-                 (blend ? " with Blend " : " with " + title) + platform::TextFromStored(with.Number);
+    undo.Title = "Replace " + title + platform::Isolated(platform::TextFromStored(entry.Number)) +
+                 (blend ? " with Blend " : " with " + title) + platform::Isolated(platform::TextFromStored(with.Number));
     UndoPictures.Push(ModifiedPicture, undo.Title.toStdString());
     UndoJournal.push_back(std::move(undo));
 

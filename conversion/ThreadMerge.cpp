@@ -406,7 +406,7 @@ void TThreadMergeForm::FillColourCombos()
     }
     for (const DMCColourData& t : RangeThreads)
         AddItem(ReplacementColour2,
-                platform::TitleBeforeNumber(RangeTitle) + platform::TextFromStored(t.Number) + " " +
+                platform::TitleBeforeNumber(RangeTitle) + platform::Isolated(platform::TextFromStored(t.Number)) + " " +
                     platform::Isolated(platform::TextFromStored(t.Name)),
                 t);
     MergeColour2Change(MergeColour1);

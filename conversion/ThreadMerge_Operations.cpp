@@ -130,15 +130,15 @@ void TThreadMergeForm::UpdateButtonHints()
     if (s < 0 || size_t(s) >= UsedThreads.size())
         return;
     const QString title = platform::TitleBeforeNumber(RangeTitle);
-    const QString substituted = title + platform::TextFromStored(UsedThreads[size_t(s)].Number);
+    const QString substituted = title + platform::Isolated(platform::TextFromStored(UsedThreads[size_t(s)].Number));
     const QString replace = "Replace " + substituted;
     SetHint(FindReplaceButton, "Find " + substituted);
     const int r = ReplacementColour2->currentIndex();
     if (r >= 0 && size_t(r) < RangeThreads.size())
-        SetHint(ReplaceButton, replace + " with " + title + platform::TextFromStored(RangeThreads[size_t(r)].Number));
+        SetHint(ReplaceButton, replace + " with " + title + platform::Isolated(platform::TextFromStored(RangeThreads[size_t(r)].Number)));
     if (NearestThread >= 0 && size_t(NearestThread) < RangeThreads.size())
         SetHint(UseDMCButton,
-                replace + " with " + title + platform::TextFromStored(RangeThreads[size_t(NearestThread)].Number));
+                replace + " with " + title + platform::Isolated(platform::TextFromStored(RangeThreads[size_t(NearestThread)].Number)));
     const int b = TweedPallette->currentIndex();
     if (b >= 0 && size_t(b) < ClosestBlends.size())
         SetHint(BlendReplaceButton,
@@ -179,7 +179,7 @@ void TThreadMergeForm::RedEditChange()
     if (NearestThread >= 0) {
         const DMCColourData& t = RangeThreads[size_t(NearestThread)];
         NearestDMCSwatch->SetColour(t.Colour);
-        SetHint(NearestDMCSwatch, platform::Isolated(RangeTitle) + " " + platform::TextFromStored(t.Number) + Rgb(t));
+        SetHint(NearestDMCSwatch, platform::Isolated(RangeTitle) + " " + platform::Isolated(platform::TextFromStored(t.Number)) + Rgb(t));
     } else {
         NearestDMCSwatch->SetColour(0xFFFFFF);
         SetHint(NearestDMCSwatch, QString());
@@ -188,7 +188,7 @@ void TThreadMergeForm::RedEditChange()
     TweedPallette->clear();
     for (const nearestcolour& c : ClosestBlends) {
         const DMCColourData& b = RangeBlends[size_t(c.Index)].Blend;
-        TweedPallette->addItem(platform::TextFromStored(b.Number) + Rgb(b));
+        TweedPallette->addItem(platform::Isolated(platform::TextFromStored(b.Number)) + Rgb(b));
         TweedPallette->setItemData(TweedPallette->count() - 1, b.Colour, ThreadColourDelegate::ColourRole);
         TweedPallette->setItemData(TweedPallette->count() - 1, b.Dark, ThreadColourDelegate::DarkRole);
     }
@@ -221,7 +221,7 @@ void TThreadMergeForm::ShowBlendComponents()
                 const DMCColourData& t = RangeThreads[size_t(threads[k])];
                 swatches[k]->SetColour(t.Colour);
                 SetHint(swatches[k],
-                        platform::TextFromStored(t.Number) + " " + platform::TextFromStored(t.Name) + Rgb(t));
+                        platform::Isolated(platform::TextFromStored(t.Number)) + " " + platform::TextFromStored(t.Name) + Rgb(t));
             }
         }
     }

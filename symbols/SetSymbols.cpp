@@ -45,7 +45,7 @@ TSetSymbolsForm::TSetSymbolsForm(QWidget* owner)
 void TSetSymbolsForm::FillSymbolLists()
 {
     for (const DMCColourData& thread : UsedThreads) {
-        ThreadList->addItem(platform::TitleBeforeNumber(RangeTitle) + platform::TextFromStored(thread.Number));
+        ThreadList->addItem(platform::TitleBeforeNumber(RangeTitle) + platform::Isolated(platform::TextFromStored(thread.Number)));
         // A row too narrow for a long title shows it shortened: the tip has it whole.
         ThreadList->item(ThreadList->count() - 1)->setToolTip(ThreadList->item(ThreadList->count() - 1)->text());
     }

@@ -20,6 +20,7 @@
 #include "threads/RangeRegistry.h"
 #include "threads/TextHelpers.h"
 #include "platform/ErrorText.h"
+#include "platform/NameDirection.h"
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
@@ -44,7 +45,7 @@ constexpr int kLeftWidth = 390;   // the two swatch pictures side by side
 
 QString SwatchHint(const QString& shortName, const DMCColourData& c)
 {
-    return " " + shortName + " " + platform::TextFromStored(c.Number) + "  " + platform::TextFromStored(c.Name) +
+    return " " + shortName + " " + platform::Isolated(platform::TextFromStored(c.Number)) + "  " + platform::TextFromStored(c.Name) +
            "  R:" + QString::number(c.Red) + "  G:" + QString::number(c.Green) + "  B:" + QString::number(c.Blue);
 }
 

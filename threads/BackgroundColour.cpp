@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
+#include "platform/NameDirection.h"
 #include <QFrame>
 #include <QFontMetrics>
 #include <QLabel>
@@ -42,7 +43,7 @@ int TBackgroundColourForm::PanelHeightForNames() const
     const QRect wrapWidth(0, 0, ColourNameLabel->width(), 1 << 20);
     int height = PanelHeight;
     for (const DMCColourData& colour : Colours) {
-        const QString name = platform::TextFromStored(colour.Number) + " " + platform::TextFromStored(colour.Name);
+        const QString name = platform::Isolated(platform::TextFromStored(colour.Number)) + " " + platform::TextFromStored(colour.Name);
         const int lines = metrics.boundingRect(wrapWidth, Qt::AlignCenter | Qt::TextWordWrap, name).height();
         height = std::max(height, lines + 6);
     }
@@ -82,7 +83,7 @@ void TBackgroundColourForm::SwatchPictureMouseMove(int x, int y)
 {
     const int index = entryAt(x, y);
     if (index >= 0)
-        ColourNameLabel->setText(platform::TextFromStored(Colours[index].Number) + " " +
+        ColourNameLabel->setText(platform::Isolated(platform::TextFromStored(Colours[index].Number)) + " " +
                                  platform::TextFromStored(Colours[index].Name));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/FormControls.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
+#include "platform/NameDirection.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,7 +157,7 @@ void TEnterColourForm::FillUsedColoursList()
     UsedColoursListBox->clear();
     for (const DMCColourData& c : UsedColours)
         UsedColoursListBox->addItem(
-            ColourItem(platform::TextFromStored(c.Number) + " " + platform::TextFromStored(c.Name), c));
+            ColourItem(platform::Isolated(platform::TextFromStored(c.Number)) + " " + platform::TextFromStored(c.Name), c));
 }
 
 void TEnterColourForm::ShowNearest(ColourSwatch* swatch, QPushButton* button, bool found, int32_t colour)
@@ -233,7 +234,7 @@ void TEnterColourForm::Search(Match matches)
     OptionListBox->clear();
     for (const DMCColourData& o : Options)
         OptionListBox->addItem(
-            ColourItem(platform::TextFromStored(o.Number) + "   " + platform::TextFromStored(o.Name) +
+            ColourItem(platform::Isolated(platform::TextFromStored(o.Number)) + "   " + platform::TextFromStored(o.Name) +
                            platform::FromAnsi("  R:" + std::to_string(o.Red) + " G:" + std::to_string(o.Green) +
                                               " B:" + std::to_string(o.Blue)),
                        o));

@@ -19,6 +19,7 @@
 #include "threads/ThreadColourDelegate.h"
 #include "platform/ErrorText.h"
 #include "platform/PathText.h"
+#include "platform/NameDirection.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ using forms::Edit;
 
 QString ColourText(const DMCColourData& c)
 {
-    return platform::TextFromStored(c.Number) + "  " + platform::TextFromStored(c.Name) +
+    return platform::Isolated(platform::TextFromStored(c.Number)) + "  " + platform::TextFromStored(c.Name) +
            "  R:" + QString::number(c.Red) + "  G:" + QString::number(c.Green) + "  B:" + QString::number(c.Blue);
 }
 

@@ -2,6 +2,7 @@
 #include "threads/ColourMaths.h"
 #include "platform/Ansi.h"
 #include "platform/PathText.h"
+#include "platform/NameDirection.h"
 #include <algorithm>
 #include <utility>
 
@@ -30,7 +31,7 @@ void SetRangeColourRGB(DMCColourData& entry, int32_t red, int32_t green, int32_t
 
 QString RangeColourItemText(const DMCColourData& e)
 {
-    return platform::TextFromStored(e.Number) + "," + platform::TextFromStored(e.Name) +
+    return platform::Isolated(platform::TextFromStored(e.Number)) + "," + platform::TextFromStored(e.Name) +
            platform::FromAnsi(",R" + std::to_string(e.Red) + ",G" + std::to_string(e.Green) + ",B" +
                               std::to_string(e.Blue) + ",");
 }

@@ -129,18 +129,18 @@ void TImageEditorForm::UpdateColourSwatches()
     Foreground->SetBrushColour(ForegroundColour);
     Background->SetBrushColour(BackgroundColour);
     FabricColour->SetBrushColour(FabricThread.Colour);
-    SetHint(FabricColour, platform::TextFromStored(FabricThread.Number) + " " +
+    SetHint(FabricColour, platform::Isolated(platform::TextFromStored(FabricThread.Number)) + " " +
                               platform::TextFromStored(FabricThread.Name) + Channels(FabricThread));
     const QString title = platform::Isolated(RangeTitle);
     const auto hint = [this, &title](int32_t colour, QString& kept) {
         for (const DMCColourData& t : StandardPalette)
             if (t.Colour == colour)
-                return kept = title + platform::TextFromStored(t.Number) + " " + platform::TextFromStored(t.Name) +
+                return kept = title + platform::Isolated(platform::TextFromStored(t.Number)) + " " + platform::TextFromStored(t.Name) +
                               Channels(t);
         if (UseBlends)
             for (const DMCColourData& b : BlendPalette)
                 if (b.Colour == colour)
-                    return kept = "Blend " + title + platform::TextFromStored(b.Number) + Channels(b);
+                    return kept = "Blend " + title + platform::Isolated(platform::TextFromStored(b.Number)) + Channels(b);
         return kept;
     };
     const QString fore = hint(ForegroundColour, foregroundHint_), back = hint(BackgroundColour, backgroundHint_);
@@ -182,7 +182,7 @@ void TImageEditorForm::PaletteMove(bool standard, Qt::MouseButtons buttons, int 
     if (index < 0 || size_t(index) >= palette.size())
         return;
     const DMCColourData& entry = palette[size_t(index)];
-    SetStatus(4, " " + platform::Isolated(RangeTitle) + " " + platform::TextFromStored(entry.Number) + "  " +
+    SetStatus(4, " " + platform::Isolated(RangeTitle) + " " + platform::Isolated(platform::TextFromStored(entry.Number)) + "  " +
                      platform::TextFromStored(entry.Name) + "  R:" + QString::number(entry.Red) +
                      "  G:" + QString::number(entry.Green) + "  B:" + QString::number(entry.Blue));
     StatusColourIndex = index;

@@ -3,6 +3,7 @@
 // whole into the range's blend file, and kept by both project formats. Two
 // numbers that differ only in a letter outside Windows-1252 stay two.
 #include "app/KeyListView.h"
+#include "platform/NameDirection.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadMerge.h"
 #include "platform/PathText.h"
@@ -62,6 +63,21 @@ std::set<std::string> Expected()
 QString Plain(QString line)
 {
     return line.remove(QChar(0x2068)).remove(QChar(0x2069));
+}
+
+// Whether each number written right to left in `shown` stands set apart from
+// the commas, digits and names around it (else the line reads scrambled:
+// "ק41, 3168 Stitches" shows the count where the number stands).
+bool RightToLeftNumbersSetApart(const QString& shown, const std::multiset<std::string>& numbers)
+{
+    for (const std::string& n : numbers) {
+        const QString number = QString::fromStdString(n);
+        if (!platform::HasRightToLeft(number))
+            continue;
+        if (shown.contains(number) && !shown.contains(QChar(0x2068) + number + QChar(0x2069)))
+            return false;
+    }
+    return true;
 }
 
 class ThreadNumbersInAnyScriptTest : public ::testing::Test {
@@ -134,6 +150,7 @@ protected:
             const qsizetype from = start + 5;
             numbers.insert(line.mid(from, line.indexOf(", ", from) - from).toStdString());
         }
+        EXPECT_TRUE(RightToLeftNumbersSetApart(form->KeyList->toPlainText(), numbers));
         return numbers;
     }
 
@@ -147,6 +164,9 @@ protected:
                 const QString item = Plain(d.MergeColour1->itemText(i));
                 numbers.insert(item.mid(2, item.indexOf(" Shade") - 2).toStdString());
             }
+            for (int i = 0; i < d.MergeColour1->count(); ++i)
+                EXPECT_TRUE(RightToLeftNumbersSetApart(d.MergeColour1->itemText(i), numbers))
+                    << d.MergeColour1->itemText(i).toStdString();
             return int(platform::mrCancel);
         });
         form->MergeSubstituteColours1->trigger();
