@@ -28,6 +28,14 @@ namespace test_TypedNumbers {
 
 namespace {
 
+// Shows `window` to take keys and clicks as the user gives them: active.
+bool ShownActive(QWidget* window)
+{
+    ShowForInput(window);
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 // A conversion dialog over a 200 x 100 picture (or one of
 // `width` x `height`), set up as the main window sets it up, at `size` when given.
 std::unique_ptr<TThreadConversionForm> ConversionDialog(int width = 200, int height = 100, QSize size = {})
@@ -189,9 +197,7 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
         told.AllowMessages().AnswerMessagesInAWindow();
         std::unique_ptr<QDialog> dialog;
         QLineEdit* box = row.Open(dialog);
-        ShowForInput(dialog.get());
-        dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        ASSERT_TRUE(ShownActive(dialog.get()));
         const QString beside = row.Beside(*dialog, box);
         if (row.KeyDelay > 0) {
             TypeInto(box, QString());
@@ -230,9 +236,7 @@ TEST(TypedNumbers, AClickElsewhereTellsOfTheWidthTakenAndClicksNothing)
     ScriptedResponder told;
     told.AllowMessages().AnswerMessagesInAWindow();
     auto form = ConversionDialog();
-    ShowForInput(form.get());
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ShownActive(form.get()));
     TypeInto(form->ImageWidth, "99999");
     const bool dithering = form->Dithering->isChecked();
     QTest::mouseClick(form->Dithering, Qt::LeftButton, {}, QPoint(8, form->Dithering->height() / 2));
@@ -254,9 +258,7 @@ TEST(TypedNumbers, CancelClickedOverANumberTypedTooLargeClosesTheDialogUntold)
     ScriptedResponder told;
     told.AllowMessages().AnswerMessagesInAWindow();
     auto form = ConversionDialog();
-    ShowForInput(form.get());
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ShownActive(form.get()));
     TypeInto(form->ImageWidth, "99999");
     QTest::mouseClick(form->CancelButton, Qt::LeftButton);
     EXPECT_TRUE(told.messages().empty());
@@ -292,9 +294,7 @@ TEST(TypedNumbers, TheMergeColourBoxesTellOfTheNumberTakenOnceComplete)
         TThreadMergeForm form;
         mergefixture::Fill(form);
         form.SetupMergeDialog();
-        ShowForInput(&form);
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(ShownActive(&form));
         QLineEdit* box = form.*row.Edit;
         TypeInto(box, row.Typed);
         EXPECT_TRUE(told.messages().empty());
@@ -344,9 +344,7 @@ TEST(TypedNumbers, AWidthOfOneStitchOnAWidePictureKeepsAHeightOfOneStitch)
     ScriptedResponder told;
     told.AllowMessages().AnswerMessagesInAWindow();
     auto form = ConversionDialog(400, 20);
-    ShowForInput(form.get());
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ShownActive(form.get()));
     TypeInto(form->ImageWidth, "0");
     QTest::keyClick(form->ImageWidth, Qt::Key_Return);
     ASSERT_EQ(told.messages().size(), 1u);
