@@ -943,7 +943,7 @@ bool TTransparencyForm::FrameKnown() const
     const QString platform = QGuiApplication::platformName();
     if (platform == "offscreen" || platform == "minimal")
         return true;
-    return windowHandle() && !windowHandle()->frameMargins().isNull();
+    return platform::FrameKnown(this);
 }
 
 void TTransparencyForm::showEvent(QShowEvent* event)

@@ -43,6 +43,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <vector>
 #include <xcb/xcb.h>
@@ -637,15 +638,21 @@ void MoveWindow(QWidget* window, QPoint to)
     window->move(to);
 }
 
+// The frame the toolkit learnt of around a window; none while it knows of
+// none. While the desktop frames a window the toolkit may measure the frame
+// against a frame window not yet grown around it, and read sides of less
+// than nothing (the window's whole size taken off): that is no frame yet.
+QMargins ReportedFrame(const QWidget* window)
+{
+    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return QMargins();
+    return frame;
+}
+
 bool IsMaximised(const QWidget* window)
 {
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-}
-
-// Whether the desktop has told the frame it put around the window.
-bool FrameKnown(const QWidget* window)
-{
-    return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
 }
 
 // The frame the desktop puts around a window, side by side.
@@ -653,9 +660,7 @@ QMargins FrameMargins(const QWidget* window)
 {
     // As the desktop last reported it: the widget's own record of its frame
     // may miss a frame added around a window that stays where it was.
-    const auto measured = [](const QWidget* w) {
-        return w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
-    };
+    const auto measured = ReportedFrame;
     if (!measured(window).isNull())
         return measured(window);
     // A window that is shown has no frame on a headless platform, nor when it
@@ -684,6 +689,14 @@ QMargins FrameMargins(const QWidget* window)
     // A desktop scaled by a fraction rounds each side to the pixel.
     const qreal ratio = window->devicePixelRatioF();
     return ratio == std::floor(ratio) ? largest : largest + QMargins(1, 1, 1, 1);
+}
+
+// Where a window's frame stands: its own place and the frame the desktop
+// last reported. (The widget's record of its frame is taken as the window
+// moves, and may hold one measured while the desktop was still drawing it.)
+QRect FrameRect(const QWidget* window)
+{
+    return window->geometry().marginsAdded(FrameMargins(window));
 }
 
 QRect AvailableArea(const QWidget* window)
@@ -1146,6 +1159,47 @@ void LookAgainAtRestoredFrame(QWidget* window)
         LookAtRestored(window);
 }
 
+// The size the X server holds for a window's content, in the screen's
+// pixels (none where no X server holds it).
+QSize ServerSize(const QWidget* window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || !window->internalWinId())
+        return {};
+    xcb_connection_t* connection = x11->connection();
+    xcb_get_geometry_reply_t* reply =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, xcb_window_t(window->internalWinId())), nullptr);
+    if (!reply)
+        return {};
+    const QSize size(reply->width, reply->height);
+    std::free(reply);
+    return size;
+}
+
+// A desktop restoring a window may take the program's request for a size
+// while it still holds the window maximised, then give it the size it
+// restores to, and tell the toolkit nothing of it: the window would keep
+// a size the program no longer knows of (on a busy machine, its frame past
+// the screen). Where the X server holds another size than the window has,
+// the window's size is asked for again; true where it was.
+bool AskAgainForHeldSize(QWidget* window)
+{
+    const QSize server = ServerSize(window);
+    if (!server.isValid() || IsMaximised(window))
+        return false;
+    const qreal ratio = window->devicePixelRatioF();
+    const QSize held(qRound(window->width() * ratio), qRound(window->height() * ratio));
+    const int rounding = int(std::ceil(ratio));
+    if (std::abs(server.width() - held.width()) <= rounding && std::abs(server.height() - held.height()) <= rounding)
+        return false;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const uint32_t values[] = {uint32_t(held.width()), uint32_t(held.height())};
+    xcb_configure_window(x11->connection(), xcb_window_t(window->internalWinId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(x11->connection());
+    return true;
+}
+
 // Looks a moment after the user restored a maximised window at the size and
 // place the desktop restored it to. A desktop that never learnt the window's
 // normal size (it showed the window maximised from the start) may restore it
@@ -1163,6 +1217,10 @@ void KeepRestoredOnScreenSoon(QWidget* window, QSize maximised = {}, int tries =
         // A desktop may tell the window's new state before its new size (on
         // a busy machine a good while before): it is looked at once resized.
         if (target->size() == maximised && tries > 1 && target->isVisible() && !IsMaximised(target)) {
+            KeepRestoredOnScreenSoon(target, maximised, tries - 1);
+            return;
+        }
+        if (AskAgainForHeldSize(target) && tries > 1) {
             KeepRestoredOnScreenSoon(target, maximised, tries - 1);
             return;
         }
@@ -1184,7 +1242,7 @@ const QWidget* OwnerOf(const QWidget* dialog)
 void CentreOverOwner(QWidget* dialog)
 {
     const QWidget* owner = OwnerOf(dialog);
-    const QRect over = owner ? owner->frameGeometry() : AvailableArea(dialog);
+    const QRect over = owner ? FrameRect(owner) : AvailableArea(dialog);
     const QMargins frame = FrameMargins(dialog);
     const QSize framed = dialog->size().grownBy(frame);
     const QPoint frameAt = over.center() - QPoint(framed.width() / 2, framed.height() / 2);
@@ -1467,6 +1525,11 @@ private:
 };
 
 } // namespace
+
+bool FrameKnown(const QWidget* window)
+{
+    return !ReportedFrame(window).isNull();
+}
 
 QWidget* OwnerOfNewDialog()
 {

@@ -41,6 +41,10 @@ QWidget* ScrollingPage(QWidget* window);
 // need pull a window back onto the screen.
 void KeepFrameOnScreen(QWidget* window);
 
+// Whether the desktop has told the frame it put around the window (a frame
+// it is still drawing, measured with sides of less than nothing, is none yet).
+bool FrameKnown(const QWidget* window);
+
 // The window a dialog about to open belongs to: the modal dialog in use (a
 // box it asks for opens over it), else the active window, else, in the moment
 // after a modal dialog closed and before the desktop activates the window

@@ -8,6 +8,7 @@
 #include "platform/Colour.h"
 #include "platform/ColourBudget.h"
 #include "platform/MemoryAccount.h"
+#include "tests/support/HangGuard.h"
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -67,7 +68,7 @@ TEST(ChartBesideControls, ControlsShowClearOfTheChartWhileItsColoursMergedAreTol
     TPlanForm form;
     form.OpeningWizard = false;
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, HangGuardMs));
     QSet<QRgb> chartColours;
     const QString path = folder.file("many.png");
     ManyColours(500, 300, form.Catalogue.RangeThreads, chartColours).Image().save(path);

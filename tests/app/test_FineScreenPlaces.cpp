@@ -202,8 +202,8 @@ TEST(FineScreenPlaces, AWindowMovedAtAnotherProgramsRequestKeepsItsWholeFrameOnT
     const QRect area = window.screen()->availableGeometry();
     window.resize(area.size() * 3 / 4);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle()->frameMargins().isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, HangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle()->frameMargins().isNull(); }, HangGuardMs));
     const ScreenPixels placed = InScreenPixels(window);
     ASSERT_FALSE(placed.Area.isEmpty());
     // Asked to the lower right, past the area's edges, and to a place that
@@ -265,7 +265,7 @@ TEST(FineScreenPlaces, TheStartUpWindowOpensCentredOverTheMainWindowTheDesktopPl
         return int(platform::mrCancel);
     });
     form.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, HangGuardMs));
     EXPECT_EQ(title, "What Would you like to do?");
     const QPoint off = wizard.Frame.center() - owner.Frame.center();
     EXPECT_LE(std::abs(off.x()), 4) << "the start-up window's frame " << wizard.Frame.width() << "x"
@@ -287,7 +287,7 @@ TEST(FineScreenPlaces, WindowsOpenedMaximisedRestoreToASmallerWindowInsideTheScr
     TPlanForm form;
     form.OpeningWizard = false;
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, HangGuardMs));
     OpenConvertedPhotograph(form, dialogs, folder, 300, 200);
 
     QStringList faults;
@@ -341,7 +341,7 @@ TEST(FineScreenPlaces, WindowsSizedForWhatTheyShowOpenCentredOverTheMainWindow)
     form.resize(area.width() * 3 / 5, area.height() * 3 / 5);
     form.move(area.topLeft() + QPoint(1, 20));
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, HangGuardMs));
     // A chart the editor shows at its designed size.
     const QString path = OpenConvertedPhotograph(form, dialogs, folder, 40, 30);
     dialogs.OpenFile(path);

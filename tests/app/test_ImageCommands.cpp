@@ -41,6 +41,7 @@
 #include <QTest>
 #include "tests/app/RangeThreads.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/HangGuard.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -220,7 +221,7 @@ TEST_F(ImageCommandsTest, NewWithAnotherRangeAndCancel)
     form->OpeningWizard = false;
     form->show();
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), HangGuardMs));
     dialogs.Modal([](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Create New Image");
         return int(platform::mrCancel);
@@ -385,7 +386,7 @@ TEST_F(ImageCommandsTest, CropKeepsItsSizeAsThePointerPassesOverIt)
     dialogs.Modal([](QDialog& d) {
         auto& c = dynamic_cast<TCropChartImageForm&>(d);
         c.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&c));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&c, HangGuardMs));
         const QSize given = c.size();
         const QPoint ok = c.OKButton->mapToGlobal(QPoint(0, 0));
         // The pointer passes over the buttons and the pictures, each showing its hint.
@@ -640,7 +641,7 @@ TEST_F(ImageCommandsTest, ChangeSizeTakesANumberTypedWhenComplete)
                 auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
                 d.show();
                 d.activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&d, HangGuardMs));
                 s.CentreX->click();
                 s.CentreY->click();
                 QSpinBox* box = s.*road.Box;

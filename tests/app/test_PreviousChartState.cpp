@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/HangGuard.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -200,7 +201,7 @@ public:
         form->OpeningWizard = false;
         form->show();
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), HangGuardMs));
         Settle(*form);
     }
 

@@ -167,7 +167,7 @@ protected:
     {
         form->OpeningWizard = false;
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), HangGuardMs));
         // The manager frames and places the window a moment after it shows.
         (void)QTest::qWaitFor([&] { return form->frameGeometry().size() != form->size(); }, 2000);
         QTest::qWait(300);
@@ -175,7 +175,7 @@ protected:
     }
     void ExpectBackAt(QPoint place)
     {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), HangGuardMs));
         QTest::qWait(500);
         EXPECT_EQ(form->pos(), place);
     }

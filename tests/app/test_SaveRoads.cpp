@@ -23,6 +23,7 @@
 #include "platform/TextLines.h"
 #include "project/OpenDialogue.h"
 #include "threads/ObtainRGB.h"
+#include "tests/support/HangGuard.h"
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -375,7 +376,7 @@ public:   // the table below drives the fixture
         dialogs.AllowMessages();
         form->show();
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), HangGuardMs));
     }
 
     QString File(const QString& name) const { return charts.filePath(name); }
@@ -1084,7 +1085,7 @@ TEST_F(SaveRoadsUserTest, TheMockupDialogAsksBeforeReplacingThePhotograph)
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             dialog->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, HangGuardMs));
             auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(box, nullptr);
             TypeInto(box, File("Blinds"));   // beside the photograph

@@ -17,6 +17,7 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/HangGuard.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
@@ -197,7 +198,7 @@ TEST(KeyListLines, EveryLineIsLaidOutWhole)
             int(lines.size()), [lines](int row) { return lines[row]; },
             [lines](int row) { return size_t(lines[row].size()); });
         list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, HangGuardMs));
         for (const int points : {0, 20}) {
             if (points > 0) {
                 QFont larger = list.font();
@@ -221,7 +222,7 @@ TEST_F(StitchFormTest, ShortcutKeysActWhereTheFocusIsAndOnTheStateOfThatMoment)
     form->resize(1200, 800);
     ShowForInput(form.get());
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), HangGuardMs));
     // The Edit menu last opened with no picture on the clipboard.
     platform::ClipboardSetText("no picture here");
     emit form->EditMenu->aboutToShow();
@@ -1020,7 +1021,7 @@ TEST(StitchFormFonts, HeightAndWidthCaptionsStandApartFromTheirValues)
         TPlanForm f;
         f.OpeningWizard = false;
         f.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, HangGuardMs));
         for (QLabel* value : {f.HeightLabel, f.WidthLabel}) {
             // The caption is the text on the value's row to its left.
             const QLabel* caption = nullptr;

@@ -5,6 +5,7 @@
 #include "support/WidgetInput.h"
 
 #include "tests/support/DesktopFont.h"
+#include "tests/support/HangGuard.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -63,7 +64,7 @@ void whenTypedIntoFileDialog(const QString& typed, std::function<void(QFileDialo
         auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(box, nullptr);
         dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, HangGuardMs));
         TypeInto(box, typed);
         act(dialog, box);
     });

@@ -4,6 +4,7 @@
 #include "platform/NumberBox.h"
 #include "support/ScriptedResponder.h"
 #include "support/WidgetInput.h"
+#include "tests/support/HangGuard.h"
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,7 +102,7 @@ TEST(NumberBoxTyping, EnterThatBroughtAWarningLeavesTheDialogOpen)
         column->addWidget(ok);
         ShowForInput(&dialog);
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, HangGuardMs));
         box->setFocus();
         QLineEdit* edit = box->findChild<QLineEdit*>();
         TypeInto(edit, row.Text);

@@ -1,4 +1,5 @@
 #include "tests/support/ScriptedResponder.h"
+#include "tests/support/HangGuard.h"
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
@@ -126,12 +127,12 @@ int ScriptedResponder::MessageBox(const QString& text, const QString& caption, u
         box.activateWindow();
         // (A window counts as active while a window it owns is: the wait is
         // for the focus itself. A hang guard: the wait ends when it moves.)
-        EXPECT_TRUE(QTest::qWaitFor([&box] { return QApplication::activeWindow() == &box; }, 120000))
+        EXPECT_TRUE(QTest::qWaitFor([&box] { return QApplication::activeWindow() == &box; }, HangGuardMs))
             << "the message box never took the focus";
         box.hide();
         if (owner) {
             owner->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([owner] { return QApplication::activeWindow() == owner; }, 120000))
+            EXPECT_TRUE(QTest::qWaitFor([owner] { return QApplication::activeWindow() == owner; }, HangGuardMs))
                 << "the focus never came back from the message box";
         }
     }

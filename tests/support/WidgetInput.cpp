@@ -1,4 +1,5 @@
 #include "tests/support/WidgetInput.h"
+#include "tests/support/HangGuard.h"
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -14,7 +15,7 @@
 void ShowForInput(QWidget* window)
 {
     window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window, HangGuardMs));
 }
 
 QPoint RowCentre(QListWidget* list, const QString& text)

@@ -17,6 +17,7 @@
 #include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "common/FileBounds.h"
+#include "tests/support/HangGuard.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,7 +87,7 @@ TEST_F(FabricDialogTest, UseColourTakesTheCurrentItemByMouseOrKeys)
 {
     Load({"W,Snow,255,255,255", "N,Night,0,0,100", "P,Pewter,101,90,90"});
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, HangGuardMs));
     const auto click = [](QListWidget* list, int row) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     };
@@ -151,7 +152,7 @@ TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
     form.Threads.push_back(ReadThreadLine("158,Cornflower Blue Medium Very Dark Extra,76,82,110,7230028"));
     form.LoadFabricColours();
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, HangGuardMs));
     // (A screen without the room has the window as wide as it allows.)
     const bool room = form.width() < platform::RoomForWindow(&form).width();
     for (QListWidget* list : {form.FabricListBox, form.ThreadListBox}) {
@@ -191,7 +192,7 @@ TEST_F(FabricDialogTest, ListsShowAllTheirRowsUpToTwoThirdsOfTheScreen)
         folder.write("background.csv", fabrics);
         shown.LoadFabricColours();
         shown.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown, HangGuardMs));
         const int tallest = platform::RoomForWindow(&shown).height() * 2 / 3;
         EXPECT_LE(shown.height(), tallest);
         for (QListWidget* list : {shown.FabricListBox, shown.ThreadListBox}) {

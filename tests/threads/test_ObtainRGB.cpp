@@ -12,6 +12,7 @@
 #include "threads/ColourSwatch.h"
 #include "threads/ObtainRGB.h"
 #include "threads/RangePictureArea.h"
+#include "tests/support/HangGuard.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
@@ -207,11 +208,11 @@ TEST_F(ObtainRGBTest, ShortcutsActOnTheEditMenusStateWhenPressed)
     // could be undone; then a picture is copied elsewhere and a colour added.
     editor->show();
     editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get(), HangGuardMs));
     QGuiApplication::clipboard()->clear();
     const QPoint edit = editor->MenuBar->actionGeometry(editor->EditMenu->menuAction()).center();
     QTest::mouseClick(editor->MenuBar, Qt::LeftButton, Qt::NoModifier, edit);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->EditMenu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->EditMenu, HangGuardMs));
     EXPECT_FALSE(editor->PasteImageItem->isEnabled());
     editor->EditMenu->close();
 
@@ -308,7 +309,7 @@ TEST_F(ObtainRGBTest, TheCountWithTheReplacedNumberShowsWholeOrEndsInAnEllipsis)
 TEST_F(ObtainRGBTest, TheListShowsItsLongestLinesWholeWhereTheWindowHasRoom)
 {
     editor->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get(), HangGuardMs));
     Add("310", "Black", 0, 0, 0);
     Add("3865", "Winter White Extra Long", 249, 247, 241);
     QListWidget* list = editor->ColourList;

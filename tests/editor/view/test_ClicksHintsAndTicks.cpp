@@ -2,6 +2,7 @@
 // in the ticks, pictures and enabling of the editor's menus.
 #include "tests/editor/view/EditorFixture.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/HangGuard.h"
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -410,7 +411,7 @@ TEST(ClicksHintsAndTicks, CtrlZUndoesWhatWasJustDrawn)
     ClickEditor f;
     ShowForInput(f.editor.get());
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.editor.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.editor.get(), HangGuardMs));
     // The Edit menu last dropped down with nothing to undo.
     emit f->EditMenu->aboutToShow();
     ASSERT_FALSE(f->UndoItem->isEnabled());
