@@ -95,7 +95,7 @@ bool Before(const EntryKey& a, const EntryKey& b, int method)
         if (std::tie(a.B, a.C) != std::tie(b.B, b.C))
             return std::tie(a.B, a.C) < std::tie(b.B, b.C);
         if (a.Text && b.Text)
-            return *a.Text < *b.Text;   // byte order: a proper beginning is the smaller
+            return NumberTextBefore(*a.Text, *b.Text);   // as text, in any script
         return false;
     default:
         return a.A < b.A;

@@ -13,11 +13,6 @@
 
 namespace platform {
 
-QValidator::State AnsiValidator::validate(QString& input, int&) const
-{
-    return FromAnsi(ToAnsi(input)) == input ? Acceptable : Invalid;
-}
-
 QValidator::State StoredTextValidator::validate(QString& input, int&) const
 {
     if (StoredText(input).size() <= room_ || input.toUcs4().size() <= kept_)
@@ -148,19 +143,6 @@ RefusalTip* RefusalTipOf(QLineEdit* box)
 }
 
 } // namespace
-
-void LimitToAnsiField(QLineEdit* box, int length)
-{
-    box->setValidator(new AnsiValidator(box));
-    box->setMaxLength(length);
-    // A refused key would otherwise leave the user guessing why typing stopped.
-    RefusalTip* tip = RefusalTipOf(box);
-    QObject::connect(box, &QLineEdit::inputRejected, tip, [tip, length] {
-        tip->ShowFor(QString("This box takes at most %1 characters, all of the Western (Windows-1252) character "
-                             "set, as the project files keep it.")
-                         .arg(length));
-    });
-}
 
 void LimitToStoredField(QLineEdit* box, std::size_t room, qsizetype kept)
 {

@@ -1,7 +1,6 @@
 #pragma once
-// A text box for a text the program keeps as 8-bit Windows-1252 in a field of
-// fixed length: it takes no character the code page lacks (which would be
-// kept as '?') and no more characters than the field holds.
+// A text box for a text the program keeps in a field of fixed length: it
+// takes no more of the text than the field holds, and says why it refuses a key.
 #include <QString>
 #include <QValidator>
 #include <cstddef>
@@ -9,16 +8,6 @@
 class QLineEdit;
 
 namespace platform {
-
-// Refuses text with a character outside Windows-1252.
-class AnsiValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override;
-};
-
-// The box takes Windows-1252 characters only, at most `length` of them.
-void LimitToAnsiField(QLineEdit* box, int length);
 
 // Refuses text longer than a field of `room` bytes holds as StoredText
 // stores it, each character counted as the field stores it: a text of

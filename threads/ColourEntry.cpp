@@ -33,9 +33,9 @@ TColourEntryForm::TColourEntryForm(QWidget* owner) : QDialog(owner)
     setFixedSize(330, 200);
     ColourNumber = LabelledEdit(this, "Colour Number", 12, 12, 200, QString());
     ColourName = LabelledEdit(this, "Colour Name", 12, 42, 200, QString());
-    platform::LimitToAnsiField(ColourNumber, ThreadTextLength);
-    // A thread's name is kept in any script, as much of it as a range file's
-    // and a project's field for it holds.
+    // A thread's number and name are kept in any script, as much of each as
+    // a range file's and a project's field for it holds.
+    platform::LimitToStoredField(ColourNumber, ThreadTextLength);
     platform::LimitToStoredField(ColourName, ThreadTextLength);
     Red = LabelledEdit(this, "R", 12, 80, 50, "255");
     Green = LabelledEdit(this, "G", 12, 110, 50, "255");

@@ -77,7 +77,7 @@ bool OutOfOrder(int32_t method, const DMCColourData& a, const DMCColourData& b)
         const auto keyA = IsBlendOption(a) ? NumberKey(a.Number) : none;
         const auto keyB = IsBlendOption(b) ? NumberKey(b.Number) : none;
         if (keyA == none && keyB == none)
-            return a.Number > b.Number;
+            return NumberTextBefore(b.Number, a.Number);
         return keyB < keyA;
     }
     case 2:
@@ -242,8 +242,11 @@ void TEnterColourForm::Search(Match matches)
 
 void TEnterColourForm::ColourNumberChange()
 {
-    const std::string text = platform::ToAnsi(ColourNumber->text());
-    Search([&text](const DMCColourData& c) { return !text.empty() && c.Number.find(text) != std::string::npos; });
+    // A number is found by any part of it, typed in any script.
+    const QString text = ColourNumber->text();
+    Search([&text](const DMCColourData& c) {
+        return !text.isEmpty() && platform::TextFromStored(c.Number).contains(text);
+    });
 }
 
 void TEnterColourForm::ColourNameChange()

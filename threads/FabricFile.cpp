@@ -70,7 +70,7 @@ bool AppendFabricColour(const QString& path, const QString& number, const QStrin
     // Held whole, so that a Unicode file's lines are written back with every letter they had.
     text.LoadWholeFromFile(path, text_bounds::FabricColours);
     if (text.Encoding == platform::TextEncoding::Ansi)
-        text.Add(FabricLine(platform::ToAnsi(number), platform::StoredText(name), red, green, blue));
+        text.Add(FabricLine(platform::StoredText(number), platform::StoredText(name), red, green, blue));
     else
         text.Add(FabricLine(platform::Utf8Path(number), platform::Utf8Path(name), red, green, blue));
     text.SaveToFile(path, text_bounds::FabricColours);

@@ -34,9 +34,9 @@ std::string FabricLine(const std::string& number, const std::string& name, int32
 
 // Appends that line to the fabric file and rewrites it in its own encoding,
 // only when the file exists (returns false otherwise): every line it had is
-// written back as it was. In a Windows-1252 file the number is 1252 text and
-// the name is stored as thread names are (1252 where it fits, byte for byte,
-// else UTF-8 after its mark); a Unicode file holds the new line in its own
-// letters. Throws platform::FileError when the file cannot be read or written.
+// written back as it was. In a Windows-1252 file the number and the name are
+// stored as a thread's are (1252 where they fit, byte for byte, else UTF-8
+// after its mark); a Unicode file holds the new line in its own letters.
+// Throws platform::FileError when the file cannot be read or written.
 bool AppendFabricColour(const QString& path, const QString& number, const QString& name, int32_t red, int32_t green,
                         int32_t blue);

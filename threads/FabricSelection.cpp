@@ -173,9 +173,8 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     ColourNumber = Edit(this, 590, 182, 110);
     Caption(this, "New Colour Name (Useful)", 405, 212);
     ColourName = Edit(this, 590, 208, 110);
-    // A number is Western text, as thread numbers are; a name may be in any
-    // script, kept as thread names are.
-    platform::LimitToAnsiField(ColourNumber, ThreadTextLength);
+    // A number and a name may be in any script, kept as a thread's are.
+    platform::LimitToStoredField(ColourNumber, ThreadTextLength);
     platform::LimitToStoredField(ColourName, ThreadTextLength);
     Caption(this, "R", 405, 244);
     NewRed = Edit(this, 419, 240, 40, "0");
@@ -405,8 +404,8 @@ void TFabricSelectionForm::NewColourChange()
         }
     }
     NewColourSwatch->SetColour(MakeColour(channel(NewRed), channel(NewGreen), channel(NewBlue)));
-    NewColourSwatch->setToolTip(ColourNumber->text() + "  " + ColourName->text() + "  R:" + NewRed->text() +
-                                "  G:" + NewGreen->text() + "  B:" + NewBlue->text());
+    NewColourSwatch->setToolTip(platform::Isolated(ColourNumber->text()) + "  " + ColourName->text() +
+                                "  R:" + NewRed->text() + "  G:" + NewGreen->text() + "  B:" + NewBlue->text());
     UseNewColourButton->setToolTip("Use Colour: " + NewColourSwatch->toolTip());
 }
 
@@ -472,7 +471,7 @@ void TFabricSelectionForm::DMCButtonClick()
 void TFabricSelectionForm::takeNewColour()
 {
     const int32_t r = channel(NewRed), g = channel(NewGreen), b = channel(NewBlue);
-    SelectedColour.Number = platform::ToAnsi(ColourNumber->text());
+    SelectedColour.Number = platform::StoredText(ColourNumber->text());
     SelectedColour.Name = platform::StoredText(ColourName->text());
     SelectedColour.Colour = NewColourSwatch->Colour();
     SelectedColour.Red = r;

@@ -152,8 +152,8 @@ void TObtainRGBForm::CreateControls()
     ColourNumber = Edit(ControlPanel, 8, 198, 277);
     Caption(ControlPanel, "Input Colour Name", 8, 224);
     ColourName = Edit(ControlPanel, 8, 240, 277);
-    platform::LimitToAnsiField(ColourNumber, ThreadTextLength);
-    // A thread's name is kept in any script, as much of it as its field holds.
+    // A thread's number and name are kept in any script, as much of each as its field holds.
+    platform::LimitToStoredField(ColourNumber, ThreadTextLength);
     platform::LimitToStoredField(ColourName, ThreadTextLength);
     Caption(ControlPanel, "R", 8, 274);
     Red = Edit(ControlPanel, 24, 270, 50, "255");

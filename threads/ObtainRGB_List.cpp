@@ -59,7 +59,7 @@ int TObtainRGBForm::FirstSelected() const
 
 void TObtainRGBForm::AddButtonClick()
 {
-    const std::string number = platform::ToAnsi(ColourNumber->text().trimmed());
+    const std::string number = platform::StoredText(ColourNumber->text().trimmed());
     if (number.empty()) {
         platform::MessageBox("Colour Number required", "Error", platform::MB_OKCANCEL);
         return;
@@ -74,7 +74,7 @@ void TObtainRGBForm::AddButtonClick()
     ListChanged = true;
     RefreshColourList();
     if (replaced)
-        CountLabel->SetText(CountLabel->Text() + ". Entry for " + platform::FromAnsi(number) + " replaced.");
+        CountLabel->SetText(CountLabel->Text() + ". Entry for " + platform::TextFromStored(number) + " replaced.");
     SetColourEdits(255, 255, 255);
 }
 
@@ -98,8 +98,9 @@ void TObtainRGBForm::ColourListDblClick()
     const DMCColourData& entry = Colours[size_t(index)];
     TColourEntryForm form(this);
     // A longer text of a range file of old is shown whole, and kept unless shortened.
-    form.ColourNumber->setMaxLength(std::max(ThreadTextLength, int(entry.Number.size())));
-    form.ColourNumber->setText(platform::TextFromStored(entry.Number));
+    const QString number = platform::TextFromStored(entry.Number);
+    platform::LimitToStoredField(form.ColourNumber, ThreadTextLength, number.toUcs4().size());
+    form.ColourNumber->setText(number);
     const QString name = platform::TextFromStored(entry.Name);
     platform::LimitToStoredField(form.ColourName, ThreadTextLength, name.toUcs4().size());
     form.ColourName->setText(name);

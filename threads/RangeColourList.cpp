@@ -18,6 +18,15 @@ bool valid(const std::vector<DMCColourData>& colours, int index)
     return index >= 0 && index < int(colours.size());
 }
 
+// Whether two numbers, kept as platform::StoredText keeps them, are one but
+// for the case of their letters, in any script.
+bool sameNumber(const std::string& a, const std::string& b)
+{
+    if (!platform::IsStoredAsUtf8(a) && !platform::IsStoredAsUtf8(b))
+        return platform::AnsiLowerCase(a) == platform::AnsiLowerCase(b);
+    return platform::TextFromStored(a).compare(platform::TextFromStored(b), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 void SetRangeColourRGB(DMCColourData& entry, int32_t red, int32_t green, int32_t blue)
@@ -40,10 +49,9 @@ int AddRangeColour(std::vector<DMCColourData>& colours, std::vector<colourdefine
                    const std::string& number, const std::string& name, int32_t red, int32_t green, int32_t blue,
                    bool& replaced)
 {
-    const std::string key = platform::AnsiLowerCase(number);
     int at = -1;
     for (int i = 0; i < int(colours.size()) && at < 0; ++i)
-        if (platform::AnsiLowerCase(colours[size_t(i)].Number) == key)
+        if (sameNumber(colours[size_t(i)].Number, number))
             at = i;
     replaced = at >= 0;
     groupStart(journal);

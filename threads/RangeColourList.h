@@ -34,8 +34,9 @@ void SetRangeColourRGB(DMCColourData& entry, int32_t red, int32_t green, int32_t
 // "310,Black,R0,G0,B0," as the list shows an entry, its name in any script.
 QString RangeColourItemText(const DMCColourData& entry);
 
-// Replaces the first entry whose number is `number` without regard to letter
-// case, or appends a new one. Returns its position.
+// Replaces the first entry whose number is `number` (as platform::StoredText
+// keeps it) without regard to letter case, in any script, or appends a new
+// one. Returns its position.
 int AddRangeColour(std::vector<DMCColourData>& colours, std::vector<colourdefineundo>& journal,
                    const std::string& number, const std::string& name, int32_t red, int32_t green, int32_t blue,
                    bool& replaced);

@@ -1,5 +1,7 @@
 #include "threads/TextHelpers.h"
+#include "platform/Ansi.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 
 std::string FirstField(std::string text, const std::string& delimiter)
 {
@@ -152,4 +154,35 @@ std::string FieldReader::Text()
 int32_t FieldReader::Integer(int32_t def)
 {
     return platform::StrToIntDef(Text(), def);
+}
+
+namespace {
+
+// The places of a stored number's characters in the order of thread numbers:
+// a character of Windows-1252 its byte there, any other 256 above its code point.
+std::u32string NumberOrderPlaces(const std::string& stored)
+{
+    std::u32string places;
+    for (const char32_t c : platform::TextFromStored(stored).toUcs4()) {
+        if (c <= 0xFFFF) {
+            const QString character{QChar(char16_t(c))};
+            const std::string byte = platform::ToAnsi(character);
+            if (platform::FromAnsi(byte) == character) {
+                places.push_back(static_cast<unsigned char>(byte[0]));
+                continue;
+            }
+        }
+        places.push_back(0x100 + c);
+    }
+    return places;
+}
+
+}   // namespace
+
+bool NumberTextBefore(const std::string& a, const std::string& b)
+{
+    // Numbers 1252 holds are their bytes, a character each.
+    if (!platform::IsStoredAsUtf8(a) && !platform::IsStoredAsUtf8(b))
+        return a < b;
+    return NumberOrderPlaces(a) < NumberOrderPlaces(b);
 }

@@ -22,6 +22,14 @@ std::string RightText(const std::string& text, int32_t n);
 std::string DropLast(const std::string& text, int32_t n);
 QString DropFirst(const QString& text, int32_t n);
 
+// Whether thread number `a` comes before `b`, both kept as
+// platform::StoredText keeps them, read as the text they are: character by
+// character, the characters of Windows-1252 in the order of their bytes
+// there (so two numbers 1252 holds compare exactly as their bytes do), every
+// other character after those by its code point; a number before any longer
+// one it begins.
+bool NumberTextBefore(const std::string& a, const std::string& b);
+
 // Reads one line field by field from the left, as every reader of the
 // comma-separated files does: the caller appends the final comma where the
 // file's writer leaves it off.

@@ -1,6 +1,12 @@
 // The four orders of the key and the fabric-first step.
 #include "app/KeySort.h"
+#include "platform/Ansi.h"
+#include "platform/PathText.h"
+#include "tests/support/GeneratedNames.h"
+#include <QString>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 
 namespace {
 
@@ -136,3 +142,105 @@ TEST(KeySort, MostUsedFabricColourMovesToTheFront)
     std::vector<DMCColourData> none{Entry("310", 9, 0, 1)};
     EXPECT_FALSE(MoveFabricToFront(none, xref, false, false, 0, false, fabrics));
 }
+
+namespace test_KeySort {
+
+namespace {
+
+// The key's entries of these numbers, typed in any script (kept as the
+// range's numbers are), in order: the colour tells an entry's first place.
+std::vector<DMCColourData> EntriesNumbered(const std::vector<QString>& numbers)
+{
+    std::vector<DMCColourData> key;
+    for (const QString& number : numbers) {
+        DMCColourData e;
+        e.Number = platform::StoredText(number);
+        e.Count = 1;
+        e.Colour = int32_t(key.size());
+        key.push_back(e);
+    }
+    return key;
+}
+
+// The numbers of the key sorted by number, as UTF-8.
+std::vector<std::string> SortedByNumber(std::vector<DMCColourData> key)
+{
+    std::vector<BlendXRef> xref;
+    std::vector<BackStitchData> stitches;
+    KeySortContext context;
+    context.SortMethod = SortByNumberBlendsSeparated;
+    SortUsedThreads(key, xref, stitches, context);
+    std::vector<std::string> numbers;
+    for (const DMCColourData& e : key)
+        numbers.push_back(platform::TextFromStored(e.Number).toStdString());
+    return numbers;
+}
+
+bool HeldBy1252(const QString& number)
+{
+    return platform::FromAnsi(platform::ToAnsi(number)) == number;
+}
+
+}   // namespace
+
+// Numbers that are no whole numbers sort by their text, in any script: a
+// number of other letters stands among the Western ones where its text puts
+// it (AΩ7 after A12, before B5), not after all of them; Western numbers keep
+// the order they always had (the bytes of their Windows-1252 text, € and Š
+// before ÿ), and whole numbers still come after the rest by their value.
+TEST(KeySort, NumbersInAnyScriptSortAsText)
+{
+    const char* const given[] = {"Z9",  "Ω46", "AΩ7", "A12", "ÿ1", "€3",  "Š2", "B5",
+                                 "Жж7", "ש12", "絹3", "Ωα",  "Ψα", "A1Ω", "310"};
+    const char* const sorted[] = {"A12", "A1Ω", "AΩ7", "B5",  "Z9",  "€3",  "Š2", "ÿ1",
+                                  "Ψα",  "Ω46", "Ωα",  "Жж7", "ש12", "絹3", "310"};
+    std::vector<QString> numbers;
+    for (const char* n : given)
+        numbers.push_back(QString::fromUtf8(n));
+    EXPECT_EQ(SortedByNumber(EntriesNumbered(numbers)), std::vector<std::string>(std::begin(sorted), std::end(sorted)));
+}
+
+// Generated numbers of Western and other letters: the Western ones in the
+// order of their 1252 bytes, as ever; the others by their characters' code
+// points, among those (no character of 1252 above the ASCII range and below
+// its accented letters, such as € and Š, in them); the same order from any
+// order given reversed, and two equal numbers in the order given.
+RC_GTEST_PROP(KeySort, GeneratedNumbersSortAsText, ())
+{
+    const std::vector<QString> western = {"B5200", "Ecru", "é5", "Š7", "€3", "A12", "ÿ", "Blanc"};
+    const auto hasLetter = [](const QString& n) {
+        return std::any_of(n.begin(), n.end(), [](QChar c) { return c.isLetter(); });
+    };
+    const std::vector<QString> numbers = *rc::gen::container<std::vector<QString>>(
+        rc::gen::oneOf(rc::gen::elementOf(western), rc::gen::suchThat(GeneratedFileName(), hasLetter)));
+    const std::vector<DMCColourData> key = EntriesNumbered(numbers);
+    const std::vector<std::string> sorted = SortedByNumber(key);
+
+    std::vector<std::string> westernBytes;
+    std::vector<QList<uint>> codePoints;
+    for (const std::string& utf8 : sorted) {
+        const QString n = QString::fromStdString(utf8);
+        if (HeldBy1252(n))
+            westernBytes.push_back(platform::ToAnsi(n));
+        if (!n.contains(QChar(0x20AC)) && !n.contains(QChar(0x0160)))
+            codePoints.push_back(n.toUcs4());
+    }
+    RC_ASSERT(std::is_sorted(westernBytes.begin(), westernBytes.end()));
+    RC_ASSERT(std::is_sorted(codePoints.begin(), codePoints.end()));
+
+    std::vector<DMCColourData> shuffled = key;
+    std::reverse(shuffled.begin(), shuffled.end());
+    RC_ASSERT(SortedByNumber(shuffled) == sorted);
+
+    std::vector<DMCColourData> stable = key;
+    std::vector<BlendXRef> xref;
+    std::vector<BackStitchData> stitches;
+    KeySortContext context;
+    context.SortMethod = SortByNumberBlendsSeparated;
+    SortUsedThreads(stable, xref, stitches, context);
+    for (size_t i = 1; i < stable.size(); ++i)
+        if (stable[i].Number == stable[i - 1].Number)
+            RC_ASSERT(stable[i - 1].Colour < stable[i].Colour);
+}
+
+}   // namespace test_KeySort

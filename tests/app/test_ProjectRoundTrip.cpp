@@ -587,31 +587,29 @@ TEST_F(ProjectRoundTripTest, AFabricNamedInAnyScriptComesBackWhole)
 }
 
 // Every box whose text the binary project keeps in a field of fixed length
-// takes no more than the field holds: a number no character its 8-bit text
-// lacks, a range thread's or a fabric's name any script, each
-// character counted as the field stores it (the Ł two bytes after the
-// three of the UTF-8 mark).
+// takes no more than the field holds: a range thread's or a fabric's number
+// and name in any script, each character counted as the field stores it (the
+// Ł two bytes after the three of the UTF-8 mark).
 TEST_F(ProjectRoundTripTest, TextBoxesTakeWhatTheBinaryProjectKeeps)
 {
     const QString typed = QString::fromUtf8("\xC5\x81") + QString(100, 'n');
-    const QString ansi(ThreadTextLength, 'n'), any = QString::fromUtf8("\xC5\x81") + QString(ThreadTextLength - 5, 'n');
+    const QString any = QString::fromUtf8("\xC5\x81") + QString(ThreadTextLength - 5, 'n');
     TFabricSelectionForm fabric(nullptr);
     TObtainRGBForm newRange(nullptr);
     TColourEntryForm colour(nullptr);
     const struct {
         const char* Box;
         QLineEdit* Edit;
-        QString kept;
-    } boxes[] = {{"Fabric Colour, New Colour Number", fabric.ColourNumber, ansi},
-                 {"Fabric Colour, New Colour Name", fabric.ColourName, any},
-                 {"New Thread Range, Colour Number", newRange.ColourNumber, ansi},
-                 {"New Thread Range, Colour Name", newRange.ColourName, any},
-                 {"Revised Colour, Colour Number", colour.ColourNumber, ansi},
-                 {"Revised Colour, Colour Name", colour.ColourName, any}};
+    } boxes[] = {{"Fabric Colour, New Colour Number", fabric.ColourNumber},
+                 {"Fabric Colour, New Colour Name", fabric.ColourName},
+                 {"New Thread Range, Colour Number", newRange.ColourNumber},
+                 {"New Thread Range, Colour Name", newRange.ColourName},
+                 {"Revised Colour, Colour Number", colour.ColourNumber},
+                 {"Revised Colour, Colour Name", colour.ColourName}};
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.Box);
         TypeInto(b.Edit, typed);
-        EXPECT_EQ(b.Edit->text().toStdString(), b.kept.toStdString());
+        EXPECT_EQ(b.Edit->text().toStdString(), any.toStdString());
     }
 }
 

@@ -1,25 +1,36 @@
 // Thread numbers of a UTF-8 range file in any script, registered through
 // Register Floss Range: shown whole in the key and the merge dialog, written
 // whole into the range's blend file, and kept by both project formats. Two
-// numbers that differ only in a letter outside Windows-1252 stay two.
+// numbers that differ only in a letter outside Windows-1252 stay two. Numbers
+// typed in any script into the range editor and into Select Fabric Colour are
+// kept the same way.
 #include "app/KeyListView.h"
-#include "platform/NameDirection.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadMerge.h"
+#include "platform/NameDirection.h"
 #include "platform/PathText.h"
 #include "project/OpenDialogue.h"
 #include "tests/app/WindowScripts.h"
+#include "tests/support/GeneratedNames.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include "threads/AddThreadRange.h"
+#include "threads/ColourEntry.h"
+#include "threads/FabricSelection.h"
+#include "threads/FlossRangeFile.h"
+#include "threads/ObtainRGB.h"
 #include "threads/ThreadColourCombo.h"
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <rapidcheck/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -116,8 +127,14 @@ protected:
             });
         emit form->FlossType->aboutToShow();
         form->AddFlossRange1->trigger();
-        ASSERT_EQ(form->Catalogue.RangeFiles.size(), 4u);
+        ChooseRangeAndOpenPicture();
+    }
 
+    // The range registered fourth chosen from the range menu; a picture of
+    // its threads opened.
+    void ChooseRangeAndOpenPicture()
+    {
+        ASSERT_EQ(form->Catalogue.RangeFiles.size(), 4u);
         emit form->ChooseRangeMenu->aboutToShow();
         QAction* chosen = nullptr;
         for (QAction* a : form->ChooseRangeMenu->actions())
@@ -175,15 +192,15 @@ protected:
 
     // The project saved (binary: Save Project File; text: Save Chart Image
     // As, which writes it beside the picture) and opened in a new window.
-    void SaveAndReopen(bool binary)
+    void SaveAndReopen(bool binary, const QString& name = "Zahlen")
     {
-        const QString project = app.file(binary ? "Zahlen.bsb" : "Zahlen.bs");
+        const QString project = app.file(name + (binary ? ".bsb" : ".bs"));
         if (binary) {
             emit form->FileMenu->aboutToShow();
             dialogs.SaveFile(project);
             form->SaveProjectFile1->trigger();
         } else {
-            dialogs.SaveFile(app.file("Zahlen.bmp"));
+            dialogs.SaveFile(app.file(name + ".bmp"));
             form->SaveChartImageAsItem->trigger();
         }
         ASSERT_TRUE(QFile::exists(project));
@@ -240,6 +257,146 @@ TEST_F(ThreadNumbersInAnyScriptTest, NumbersAreKeptWholeFromRegisterToSavedProje
         SaveAndReopen(binary);
         EXPECT_EQ(KeyNumbers(), expected);
     }
+}
+
+// Numbers typed in any script into the range editor, in its own box and in
+// the box of a listed thread (Edit Colour Data), are written whole into the
+// range file it saves and registers, shown whole in the key, and kept by both
+// project formats.
+TEST_F(ThreadNumbersInAnyScriptTest, NumbersTypedInTheRangeEditorAreKeptWhole)
+{
+    form = std::make_unique<TPlanForm>();
+    const QString path = RangePath();
+    dialogs.Modal([this, &path](QDialog& d) {
+        auto& editor = dynamic_cast<TObtainRGBForm&>(d);
+        Show(editor);
+        TypeInto(editor.ThreadName, "Zahlen");
+        TypeInto(editor.ShortThreadName, "Zl");
+        for (int i = 0; i < kThreads; ++i) {
+            // The first is typed Western, then changed in its list entry.
+            TypeInto(editor.ColourNumber, i == 0 ? QString("310") : Number(i));
+            TypeInto(editor.ColourName, QString("Shade %1").arg(i));
+            const int v = 30 + 40 * i;
+            TypeInto(editor.Red, QString::number(v));
+            TypeInto(editor.Green, QString::number(v / 2));
+            TypeInto(editor.Blue, QString::number(v / 2));
+            QTest::mouseClick(editor.AddButton, Qt::LeftButton);
+        }
+        EXPECT_EQ(editor.ColourList->count(), kThreads);
+        dialogs.Modal([](QDialog& entry) {
+            auto& colour = dynamic_cast<TColourEntryForm&>(entry);
+            Show(colour);
+            EXPECT_EQ(colour.ColourNumber->text(), "310");
+            TypeInto(colour.ColourNumber, Number(0));
+            QTest::mouseClick(colour.OKButton, Qt::LeftButton);
+            return colour.result();
+        });
+        const QPoint first = RowCentre(editor.ColourList, editor.ColourList->item(0)->text());
+        // A double click: the first click's press and release, then the second press.
+        QTest::mouseClick(editor.ColourList->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+        QTest::mouseDClick(editor.ColourList->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+
+        dialogs.SaveFile(path);
+        editor.SaveAsItem->trigger();
+        dialogs.Modal([](QDialog& r) {
+            auto& reg = dynamic_cast<TAddThreadRangeForm&>(r);
+            QTest::mouseClick(reg.OKButton, Qt::LeftButton);
+            return reg.result();
+        });
+        editor.RegisterDefinitionItem->trigger();
+        return editor.result();
+    });
+    form->FromScratch1->trigger();
+    ASSERT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+
+    FlossRange range;
+    ASSERT_TRUE(LoadFlossRangeFile(path, range));
+    std::vector<std::string> written;
+    for (const DMCColourData& t : range.Threads)
+        written.push_back(platform::TextFromStored(t.Number).toStdString());
+    EXPECT_EQ(written, std::vector<std::string>(std::begin(kNumbers), std::end(kNumbers)));
+
+    ChooseRangeAndOpenPicture();
+    const std::multiset<std::string> expected = AsMultiset(Expected());
+    EXPECT_EQ(KeyNumbers(), expected);
+    for (const bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary project" : "text project");
+        SaveAndReopen(binary);
+        EXPECT_EQ(KeyNumbers(), expected);
+    }
+}
+
+// A new fabric numbered in any script in Select Fabric Colour is shown whole
+// in the key and comes back whole from both project formats; Add Colour keeps
+// it in the fabric file, listed whole when the dialog opens again.
+TEST_F(ThreadNumbersInAnyScriptTest, AFabricNumberTypedInAnyScriptIsKeptWhole)
+{
+    RegisterAndOpen();
+    int saved = 0;
+    for (const char* typed : {"ש12", "絹😀3", "Ωe\u0301"}) {
+        const QString number = QString::fromUtf8(typed);
+        SCOPED_TRACE(typed);
+        dialogs.Modal([&number](QDialog& d) {
+            auto& fabric = dynamic_cast<TFabricSelectionForm&>(d);
+            Show(fabric);
+            TypeInto(fabric.ColourNumber, number);
+            TypeInto(fabric.ColourName, "Leinen");
+            TypeInto(fabric.NewRed, "250");
+            TypeInto(fabric.NewGreen, "240");
+            TypeInto(fabric.NewBlue, "230");
+            QTest::mouseClick(fabric.AddColourButton, Qt::LeftButton);
+            return fabric.result();
+        });
+        form->SelectFabricColour1->trigger();
+        EXPECT_TRUE(Plain(form->KeyList->toPlainText()).contains(number)) << form->KeyList->toPlainText().toStdString();
+
+        dialogs.Modal([&number](QDialog& d) {
+            auto& fabric = dynamic_cast<TFabricSelectionForm&>(d);
+            bool listed = false;
+            for (int i = 0; i < fabric.FabricListBox->count(); ++i)
+                listed = listed || Plain(fabric.FabricListBox->item(i)->text()).contains(number + "  Leinen");
+            EXPECT_TRUE(listed);
+            return int(platform::mrCancel);
+        });
+        form->SelectFabricColour1->trigger();
+
+        for (const bool binary : {true, false}) {
+            SCOPED_TRACE(binary ? "binary project" : "text project");
+            SaveAndReopen(binary, "Stoff " + QString::number(++saved));
+            EXPECT_EQ(platform::TextFromStored(form->Catalogue.SelectedFabric.Number).toStdString(),
+                      number.toStdString());
+            EXPECT_TRUE(Plain(form->KeyList->toPlainText()).contains(number));
+        }
+    }
+}
+
+// Generated numbers typed into the range editor's box and into Select Fabric
+// Colour's: the range file saved holds each whole (without the blanks around
+// it), and the fabric chosen holds it as typed.
+RC_GTEST_PROP(ThreadNumbersInAnyScript, GeneratedNumbersTypedAreKeptWhole, ())
+{
+    const QString number = *GeneratedFileName();
+    // A line of a range file beginning with "#" is a comment.
+    RC_PRE(!number.trimmed().isEmpty() && !number.trimmed().startsWith('#'));
+    TempAppFolder app;
+    ScriptedResponder dialogs;
+    TObtainRGBForm editor(nullptr);
+    Show(editor);
+    TypeInto(editor.ColourNumber, number);
+    TypeInto(editor.ColourName, "Garn");
+    QTest::mouseClick(editor.AddButton, Qt::LeftButton);
+    dialogs.SaveFile(app.file("Garn.csv"));
+    editor.SaveAsItem->trigger();
+    FlossRange range;
+    RC_ASSERT(LoadFlossRangeFile(app.file("Garn.csv"), range));
+    RC_ASSERT(range.Threads.size() == 1u);
+    RC_ASSERT(platform::TextFromStored(range.Threads[0].Number).toStdString() == number.trimmed().toStdString());
+
+    TFabricSelectionForm fabric(nullptr);
+    Show(fabric);
+    TypeInto(fabric.ColourNumber, number);
+    QTest::mouseClick(fabric.UseNewColourButton, Qt::LeftButton);
+    RC_ASSERT(platform::TextFromStored(fabric.SelectedColour.Number).toStdString() == number.toStdString());
 }
 
 }   // namespace test_ThreadNumbersInAnyScript

@@ -124,6 +124,29 @@ TEST_F(EnterColourTest, ANameIsFoundInAnyScriptAsTyped)
     }
 }
 
+// A number is found by any part of it typed in any script, as the range file
+// numbers it (a number beyond Windows-1252 kept as data files store such
+// texts); the numbers found are listed by their text, Western and other
+// letters among each other.
+TEST_F(EnterColourTest, ANumberIsFoundInAnyScriptAsTyped)
+{
+    for (const char* number : {"Z9", "Ω46", "AΩ7", "A9Ω", "B5", "ש12", "絹3"})
+        form.Threads.push_back(Entry(platform::StoredText(QString::fromUtf8(number)), "Thread", 90, 0, 0));
+    form.SortMethod = 1;
+    const struct {
+        const char* typed;
+        std::vector<std::string> found;
+    } rows[] = {{"Ω", {"A9Ω", "AΩ7", "Ω46"}}, {"9", {"A9Ω", "Z9"}}, {"ש1", {"ש12"}}, {"絹", {"絹3"}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        TypeInto(form.ColourNumber, QString::fromUtf8(row.typed));
+        std::vector<std::string> found;
+        for (const std::string& number : Listed())
+            found.push_back(platform::TextFromStored(number).toStdString());
+        EXPECT_EQ(found, row.found);
+    }
+}
+
 TEST_F(EnterColourTest, SortOrders)
 {
     const struct {

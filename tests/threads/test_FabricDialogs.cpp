@@ -369,8 +369,7 @@ TEST(ColourDialogs, ARefusedKeyIsToldClearOfTheBoxes)
         ExpectRefusalTipClearOfControls(box, QString(ThreadTextLength + 1, 'n'));
         box->window()->hide();
     }
-    // The number boxes, which take Western characters only, say why they
-    // refuse a key too.
+    // The number boxes say why they refuse a key too.
     for (QLineEdit* box : {colour.ColourNumber, range.ColourNumber, fabric.ColourNumber}) {
         SCOPED_TRACE(box->window()->windowTitle().toStdString() + ", number");
         ExpectRefusalTipClearOfControls(box, QString(ThreadTextLength + 1, '1'));

@@ -1,12 +1,13 @@
 // The range editor window driven headless: sampling, zoom and pan, the colour
 // edits and list commands, loading, saving and registering.
-#include "tests/support/DesktopFont.h"
-#include "tests/support/ScriptedResponder.h"
-#include "tests/support/TempAppFolder.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
 #include "platform/TextLines.h"
+#include "tests/support/DesktopFont.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include "threads/AddThreadRange.h"
 #include "threads/ColourEntry.h"
 #include "threads/ColourSwatch.h"
@@ -16,13 +17,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -279,6 +281,26 @@ TEST_F(ObtainRGBTest, AddColourChecksReplacesAndUndoes)
     EXPECT_EQ(editor->Colours[0].Name, "Black");
     editor->EditMenuPopup();
     EXPECT_TRUE(editor->UndoItem->isEnabled());
+}
+
+// A number typed in any script replaces the entry of that number whatever the
+// case of its letters, and only that one: numbers that differ in a letter stay two.
+TEST_F(ObtainRGBTest, ANumberInAnyScriptReplacesItsOwnEntryInEitherCase)
+{
+    editor->show();
+    const struct {
+        const char* typed;
+        const char* count;
+    } rows[] = {{"Ω46", "Number of Colours = 1"}, {"ω46", "Number of Colours = 1. Entry for ω46 replaced."},
+                {"Жж7", "Number of Colours = 2"}, {"ЖЖ7", "Number of Colours = 2. Entry for ЖЖ7 replaced."},
+                {"Ψα", "Number of Colours = 3"},  {"Ωα", "Number of Colours = 4"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        TypeInto(editor->ColourNumber, QString::fromUtf8(row.typed));
+        TypeInto(editor->ColourName, "Garn");
+        QTest::mouseClick(editor->AddButton, Qt::LeftButton);
+        EXPECT_EQ(editor->CountLabel->Text().toStdString(), row.count);
+    }
 }
 
 TEST_F(ObtainRGBTest, TheCountWithTheReplacedNumberShowsWholeOrEndsInAnEllipsis)
