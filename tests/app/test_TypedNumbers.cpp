@@ -97,6 +97,29 @@ QString OtherSizeShown(QDialog& dialog, QLineEdit* box)
     return other->text() + ", " + form.FinishedSizeLabel->text();
 }
 
+// Weight box `n` (1 .. 8) of the conversion dialog, its weightings shown.
+QLineEdit* WeightBox(std::unique_ptr<QDialog>& dialog, int n)
+{
+    auto form = ConversionDialog();
+    form->ShowColourWeightingsItem->trigger();
+    QLineEdit* edit = form->Edit(n);
+    dialog = std::move(form);
+    return edit;
+}
+
+// The weights the dialog hands back, as stored after OK.
+QString WeightsInUse(QDialog& dialog, QLineEdit*)
+{
+    auto& form = static_cast<TThreadConversionForm&>(dialog);
+    form.StoreConversionSettings();
+    const threadconvsettings& s = form.Settings;
+    QStringList weights;
+    for (double w : {s.RGBWeight, s.RedWeight, s.GreenWeight, s.BlueWeight, s.HSBWeight, s.HueWeight,
+                     s.SaturationWeight, s.BrightnessWeight})
+        weights << QString::number(w);
+    return weights.join(' ');
+}
+
 QLineEdit* MarginBox(std::unique_ptr<QDialog>& dialog)
 {
     auto form = std::make_unique<TMarginSetForm>();
@@ -190,6 +213,19 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
          "240", "The width is a whole number from 1 to 1000: it is set to 240.", 0, Qt::Key_Return, OtherSizeShown},
         {"height of a large picture emptied then Tab", [](auto& d) { return LargePictureBox(d, &Form::ImageHeight); },
          "", "150", "The height is a whole number from 1 to 625: it is set to 150.", 0, Qt::Key_Tab, OtherSizeShown},
+        {"red weighting abc", [](auto& d) { return WeightBox(d, 2); }, "abc", "100",
+         "The red weighting is a whole number from 0 to 1000: it is set to 100.", 0, Qt::Key_Return, WeightsInUse},
+        {"overall red/green/blue weighting 12.5 then Tab", [](auto& d) { return WeightBox(d, 1); }, "12.5", "12",
+         "The overall red/green/blue weighting is a whole number from 0 to 1000: it is set to 12.", 0, Qt::Key_Tab},
+        {"overall hue/saturation/brightness weighting x then Tab", [](auto& d) { return WeightBox(d, 5); }, "x", "0",
+         "The overall hue/saturation/brightness weighting is a number from 0 to 1000: it is set to 0.", 0,
+         Qt::Key_Tab, WeightsInUse},
+        {"saturation weighting emptied", [](auto& d) { return WeightBox(d, 7); }, "", "100",
+         "The saturation weighting is a number from 0 to 1000: it is set to 100.", 0, Qt::Key_Return, WeightsInUse},
+        {"brightness weighting 7b", [](auto& d) { return WeightBox(d, 8); }, "7b", "7",
+         "The brightness weighting is a number from 0 to 1000: it is set to 7."},
+        {"blue weighting 5000", [](auto& d) { return WeightBox(d, 4); }, "5000", "1000",
+         "The blue weighting is a whole number from 0 to 1000: it is set to 1000."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Box);
