@@ -8,6 +8,7 @@
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
 #include "app/DefaultSettings.h"
+#include "app/IncreaseSize.h"
 #include "conversion/CustomDitherForm.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
@@ -17,8 +18,11 @@
 #include "threads/PictureView.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberBox.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -300,6 +304,62 @@ TEST(TypedNumbers, CancelClickedOverANumberTypedTooLargeClosesTheDialogUntold)
     EXPECT_TRUE(told.messages().empty());
     EXPECT_EQ(form->result(), int(platform::mrCancel));
     EXPECT_FALSE(form->isVisible());
+}
+
+// Cancel (its button, Esc or the window's close) over a number typed past a
+// spin box's range closes the dialog untold, as the line-edit dialogs do: the
+// number is left behind with the dialog, and nothing is applied.
+TEST(TypedNumbers, CancelOverANumberTypedPastASpinBoxsRangeClosesTheDialogUntold)
+{
+    TempAppFolder folder;
+    const struct {
+        const char* Dialog;
+        std::function<QSpinBox*(std::unique_ptr<QDialog>&, QPushButton*&)> Open;
+    } dialogs[] = {
+        {"Increase or Decrease Image Size",
+         [](std::unique_ptr<QDialog>& dialog, QPushButton*& cancel) {
+             auto form = std::make_unique<TIncreaseSizeForm>(nullptr);
+             form->SourcePicture = platform::Bitmap(40, 30);
+             form->InitialiseFromImage();
+             QSpinBox* box = form->WidthUpDown;
+             cancel = form->CancelButton;
+             dialog = std::move(form);
+             return box;
+         }},
+        {"Default Settings",
+         [](std::unique_ptr<QDialog>& dialog, QPushButton*& cancel) {
+             auto form = std::make_unique<TDefaultSettingsForm>(nullptr);
+             QSpinBox* box = form->ColourSpaceUpDown;
+             cancel = form->CancelButton;
+             dialog = std::move(form);
+             return box;
+         }},
+    };
+    enum class Cancel { Button, Escape, Close };
+    for (const auto& d : dialogs)
+        for (const Cancel how : {Cancel::Button, Cancel::Escape, Cancel::Close}) {
+            SCOPED_TRACE(std::string(d.Dialog) + (how == Cancel::Button   ? ", Cancel clicked"
+                                                  : how == Cancel::Escape ? ", Esc"
+                                                                          : ", window closed"));
+            ScriptedResponder told;
+            told.AllowMessages().AnswerMessagesInAWindow();
+            std::unique_ptr<QDialog> dialog;
+            QPushButton* cancel = nullptr;
+            QSpinBox* box = d.Open(dialog, cancel);
+            ASSERT_TRUE(ShownActive(dialog.get()));
+            QLineEdit* edit = box->findChild<QLineEdit*>();
+            TypeInto(edit, "99999");
+            if (how == Cancel::Button)
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else if (how == Cancel::Escape)
+                QTest::keyClick(edit, Qt::Key_Escape);
+            else
+                dialog->close();
+            QApplication::processEvents();
+            EXPECT_TRUE(told.messages().empty()) << told.messages().front().Text.toStdString();
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_NE(dialog->result(), int(platform::mrOk));
+        }
 }
 
 // The merge dialog's red, green and blue boxes keep what is typed; once the
