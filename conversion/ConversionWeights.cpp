@@ -1,20 +1,4 @@
 #include "conversion/ConversionWeights.h"
-#include "platform/Numbers.h"
-#include "threads/TextHelpers.h"
-
-ConversionWeights ConversionWeights::FromTexts(const std::array<std::string, 8>& texts)
-{
-    ConversionWeights w;
-    w.RGB = platform::StrToIntDef(texts[0], 100);
-    w.Red = platform::StrToIntDef(texts[1], 100);
-    w.Green = platform::StrToIntDef(texts[2], 100);
-    w.Blue = platform::StrToIntDef(texts[3], 100);
-    w.HSB = AnsiToFloatDef(texts[4], 100);
-    w.Hue = AnsiToFloatDef(texts[5], 100);
-    w.Saturation = AnsiToFloatDef(texts[6], 100);
-    w.Brightness = AnsiToFloatDef(texts[7], 100);
-    return w;
-}
 
 ConversionWeights::Reset ConversionWeights::ApplyResetRule()
 {

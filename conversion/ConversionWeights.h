@@ -1,8 +1,6 @@
 #pragma once
 // The colour weights a conversion measures colour distance with.
-#include <array>
 #include <cstdint>
-#include <string>
 
 // The eight colour weights of a conversion, in percent. The red/green/blue
 // weights are whole numbers; the hue/saturation/brightness weights are reals.
@@ -15,13 +13,6 @@ struct ConversionWeights {
     double Hue = 100;
     double Saturation = 100;
     double Brightness = 100;
-
-    // Reads the texts of the weight edits in the order Overall, Red, Green,
-    // Blue, Overall, Hue, Saturation, Brightness. The first four are read as
-    // whole numbers, 100 when they are not one ("12.5" counts as 100); the
-    // others as reals with the user's decimal separator, 100 when empty and
-    // the thread catalogue's fallback when not a number.
-    static ConversionWeights FromTexts(const std::array<std::string, 8>& texts);
 
     // The rule that keeps some colour difference in play: when both overall
     // weights are 0, or one overall weight is the only one on while all its

@@ -241,6 +241,8 @@ void TThreadConversionForm::CreateControls()
         WeightEdits[4 + i] = forms::Edit(HsbWeightingGroup, 90, 22 + 24 * i, 60, "0");
         weightPercents_[4 + i] = Caption(HsbWeightingGroup, "%", 154, 26 + 24 * i);
     }
+    for (int i = 0; i < 8; ++i)
+        platform::TakeNumberWhenComplete(WeightEdits[i], [this, i] { return TakeTypedWeight(i); });
     for (QGroupBox* g : {RgbWeightingGroup, HsbWeightingGroup}) {
         Hint(g, "Colour Weighting");
         g->setVisible(false);
@@ -304,8 +306,14 @@ void TThreadConversionForm::CreateControls()
     MergeThresholdUpDown->OnClick = [this](int) { MergeThresholdUpDownClick(); };
     connect(Dithering, &QCheckBox::clicked, this, [this] { UpdateButtonClick(Dithering); });
     connect(DitherButtons, &QButtonGroup::idClicked, this, [this] { UpdateButtonClick(DitherMethodGroup); });
-    for (QLineEdit* e : WeightEdits)
-        connect(e, &QLineEdit::textEdited, this, [this, e] { SettingChange(e); });
+    for (int i = 0; i < 8; ++i)
+        connect(WeightEdits[i], &QLineEdit::textEdited, this, [this, i] {
+            // A number within range is used as it is typed; anything else
+            // leaves the weight in use until the box is complete.
+            if (const std::optional<double> typed = TypedWeight(i); typed && *typed >= 0 && *typed <= LargestWeight)
+                weightsInUse_[i] = *typed;
+            SettingChange(WeightEdits[i]);
+        });
     connect(BlendCheckBox, &QCheckBox::clicked, this, [this] { SettingChange(BlendCheckBox); });
     connect(SelectFullButton, &QPushButton::clicked, this, [this] { SelectionMethodClick(0); });
     connect(SelectRectangleButton, &QPushButton::clicked, this, [this] { SelectionMethodClick(1); });
@@ -738,8 +746,16 @@ void TThreadConversionForm::SetWeightEdits(const threadconvsettings& s)
 {
     const double weights[8] = {s.RGBWeight, s.RedWeight, s.GreenWeight, s.BlueWeight,
                                s.HSBWeight, s.HueWeight, s.SaturationWeight, s.BrightnessWeight};
+    // A record holds what the boxes took (or a project's numbers): the boxes
+    // show and use them within their range.
     for (int i = 0; i < 8; ++i)
-        WeightEdits[i]->setText(platform::FromAnsi(platform::FloatToStr(weights[i])));
+        SetWeight(i, std::clamp(i < 4 ? std::round(weights[i]) : weights[i], 0.0, LargestWeight));
+}
+
+void TThreadConversionForm::SetWeight(int i, double percent)
+{
+    weightsInUse_[size_t(i)] = percent;
+    WeightEdits[size_t(i)]->setText(platform::FromAnsi(platform::FloatToStr(percent)));
 }
 
 void TThreadConversionForm::SetMergeNumberEnabled()
@@ -827,20 +843,16 @@ void TThreadConversionForm::StoreConversionSettings()
     }
     Settings.DitherSetting = DitherMethod();
     Settings.Dither = Dithering->isChecked();
-    // A weight that is not a number keeps its default rather than failing:
-    // the settings are stored after OK, when the picture is already accepted.
-    auto weight = [this](int edit, double whenEmpty) {
-        const std::string text = platform::ToAnsi(WeightEdits[edit]->text().trimmed());
-        return text.empty() ? whenEmpty : AnsiToFloatDef(text, whenEmpty);
-    };
-    Settings.RGBWeight = weight(0, 100.0);
-    Settings.RedWeight = weight(1, 100.0);
-    Settings.GreenWeight = weight(2, 100.0);
-    Settings.BlueWeight = weight(3, 100.0);
-    Settings.HSBWeight = weight(4, 0.0);
-    Settings.HueWeight = weight(5, 100.0);
-    Settings.SaturationWeight = weight(6, 100.0);
-    Settings.BrightnessWeight = weight(7, 100.0);
+    // The weights the conversion used: a box still being typed into keeps its last number.
+    const std::array<double, 8>& w = weightsInUse_;
+    Settings.RGBWeight = w[0];
+    Settings.RedWeight = w[1];
+    Settings.GreenWeight = w[2];
+    Settings.BlueWeight = w[3];
+    Settings.HSBWeight = w[4];
+    Settings.HueWeight = w[5];
+    Settings.SaturationWeight = w[6];
+    Settings.BrightnessWeight = w[7];
     Settings.MergeColours = MergeColours->isChecked();
     Settings.MergeColourNumber = MergeThreshold;
     Settings.BlendPreferenceForSolids = BlendPreference;
@@ -906,10 +918,8 @@ ConversionInput TThreadConversionForm::GatherInput()
     in.FabricColour = SelectedFabric.Colour;
     in.UserSelectsFabricColour = UserSelectsFabricColour;
     in.Divisions = Divisions;
-    std::array<std::string, 8> texts;
-    for (int i = 0; i < 8; ++i)
-        texts[i] = platform::ToAnsi(WeightEdits[i]->text().trimmed());
-    in.Weights = ConversionWeights::FromTexts(texts);
+    const std::array<double, 8>& w = weightsInUse_;
+    in.Weights = {int32_t(w[0]), int32_t(w[1]), int32_t(w[2]), int32_t(w[3]), w[4], w[5], w[6], w[7]};
     in.BlendPreference = BlendPreference;
     in.Dithering = Dithering->isChecked();
     in.DitherMethod = DitherMethod();
@@ -945,10 +955,10 @@ void TThreadConversionForm::ConvertToThreadColours()
     ConversionRefusal.clear();
     Divisions = result.Divisions;
     if (result.WeightsReset.Overall)
-        WeightEdits[0]->setText("100");
+        SetWeight(0, 100);
     if (result.WeightsReset.Channels)
         for (int i = 1; i < 4; ++i)
-            WeightEdits[i]->setText("100");
+            SetWeight(i, 100);
     if (result.AreaFellBack) {
         const int sw = SourcePicture.Width(), sh = SourcePicture.Height();
         SelectionPolygon = {QPoint(0, 0), QPoint(sw, 0), QPoint(sw, sh), QPoint(0, sh)};
@@ -986,6 +996,9 @@ void TThreadConversionForm::OKButtonClick()
 {
     for (QLineEdit* box : {NumberofColoursEdit, ImageWidth, ImageHeight, MergeThresholdEdit})
         if (TakeTypedNumber(box))
+            return;
+    for (int i = 0; i < 8; ++i)
+        if (TakeTypedWeight(i))
             return;
     // OK before any conversion has run converts first: a refusal then has its reason.
     if (!converted_ && ConversionRefusal.isEmpty())

@@ -20,6 +20,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 class ColourSwatch;
@@ -190,6 +191,9 @@ public:
     std::array<QAction*, 4> PreferenceItems{};
 
     QLineEdit* Edit(int n) const { return WeightEdits[n - 1]; }   // weighting n, 1 .. 8
+    // A weight is a percent from 0 (the difference left out) to ten times
+    // full weight; the red/green/blue ones are whole numbers.
+    static constexpr double LargestWeight = 1000;
 
 protected:
     void reject() override;
@@ -248,6 +252,15 @@ private:
     // user was told: Enter, the focus move or OK then goes no further, for
     // the user to see the number taken.
     bool TakeTypedNumber(QLineEdit* box);
+    // The same for weight box `i` (0 .. 7): a number past the weights'
+    // range becomes the end it went past, and a text that is no number (or
+    // an empty box) gives the box back the weight in use.
+    bool TakeTypedWeight(int i);
+    // The number weight box `i` holds when it is one of the box's kind (a
+    // whole number for the red/green/blue weights), in range or not.
+    std::optional<double> TypedWeight(int i) const;
+    // Weight `i` shown in its box and used from now on.
+    void SetWeight(int i, double percent);
     // The other side of a size whose one side is `value` of the picture's `own`, kept in proportion.
     static int64_t ProportionalSize(double across, double value, double own);
     // `wanted`, or the largest size of the source's proportions that fits
@@ -268,6 +281,9 @@ private:
     // The size the width and height boxes last held as numbers within range:
     // what the other box, the finished size and an emptied box keep to.
     QSize sizeInUse_;
+    // The weights the conversion uses, in percent: each box's last number
+    // within range, kept while the box holds anything else.
+    std::array<double, 8> weightsInUse_{100, 100, 100, 100, 0, 100, 100, 100};
     bool converted_ = false;                 // ConvertedPicture holds a finished conversion
     // Outline pieces now on OriginalPicture's picture that the next move removes.
     std::vector<std::vector<QPoint>> rubberBand_;

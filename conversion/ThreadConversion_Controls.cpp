@@ -203,6 +203,41 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
     return true;
 }
 
+std::optional<double> TThreadConversionForm::TypedWeight(int i) const
+{
+    const QString text = WeightEdits[size_t(i)]->text().trimmed();
+    if (i < 4) {
+        bool read = false;
+        const qlonglong typed = text.toLongLong(&read);
+        return read ? std::optional<double>(double(typed)) : std::nullopt;
+    }
+    double typed = 0;
+    return platform::TryStrToFloatAny(platform::ToAnsi(text), typed) ? std::optional<double>(typed) : std::nullopt;
+}
+
+bool TThreadConversionForm::TakeTypedWeight(int i)
+{
+    // The weights of a hidden group stay as they are in use.
+    if (!WeightEdits[size_t(i)]->isVisibleTo(this))
+        return false;
+    const std::optional<double> typed = TypedWeight(i);
+    if (typed && *typed >= 0 && *typed <= LargestWeight) {
+        weightsInUse_[size_t(i)] = *typed;
+        return false;
+    }
+    const double taken = typed ? std::clamp(*typed, 0.0, LargestWeight) : weightsInUse_[size_t(i)];
+    if (taken != weightsInUse_[size_t(i)]) {
+        weightsInUse_[size_t(i)] = taken;
+        SettingChange(WeightEdits[size_t(i)]);
+    }
+    static const char* const names[8] = {"overall red/green/blue weighting", "red weighting", "green weighting",
+                                          "blue weighting", "overall hue/saturation/brightness weighting",
+                                          "hue weighting", "saturation weighting", "brightness weighting"};
+    const auto shown = [](double percent) { return platform::FromAnsi(platform::FloatToStr(percent)); };
+    platform::TellNumberTaken(WeightEdits[size_t(i)], names[i], i < 4, shown(0), shown(LargestWeight), shown(taken));
+    return true;
+}
+
 void TThreadConversionForm::ImageWidthChange()
 {
     SizeChanged(ImageWidth, ImageHeight, true);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 
 namespace forms {
 
@@ -49,6 +50,23 @@ QAction* Item(QMenu* menu, const QString& caption, const char* shortcut)
     if (shortcut)
         a->setShortcut(QKeySequence(shortcut));
     return a;
+}
+
+QString ShowInBox(QLineEdit* box, const QString& text, const QString& tip)
+{
+    const qsizetype room = box->maxLength();
+    if (text.size() <= room) {
+        box->setText(text);
+        box->setToolTip(tip);
+        return text;
+    }
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype kept = 0;
+    for (qsizetype next = letters.toNextBoundary(); next > 0 && next < room; next = letters.toNextBoundary())
+        kept = next;
+    box->setText(text.left(kept) + QChar(0x2026));
+    box->setToolTip(text);
+    return box->text();
 }
 
 void SelectIndex(QComboBox* list, int index)

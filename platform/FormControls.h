@@ -26,6 +26,12 @@ QAction* Item(QMenu* menu, const QString& caption, int helpContext, const QStrin
 // A menu item with an optional shortcut ("Ctrl+Z").
 QAction* Item(QMenu* menu, const QString& caption, const char* shortcut = nullptr);
 
+// Shows `text` in a box that takes at most its maxLength() characters: a
+// longer text shows as much of it as leaves room for "…" (whole letters,
+// with their marks), and the whole text as the box's tip; one that fits shows
+// whole, with `tip`. What the box shows.
+QString ShowInBox(QLineEdit* box, const QString& text, const QString& tip = QString());
+
 // Selects the list's entry `index`; no entry when the index is outside the list.
 void SelectIndex(QComboBox* list, int index);
 

@@ -23,7 +23,12 @@ QString Isolated(const QString& name)
 
 QString TitleBeforeNumber(const QString& title)
 {
-    return HasRightToLeft(title) ? Isolated(title) + ' ' : title;
+    // Latin letters end a title as "DMC" does; a letter of any other script
+    // runs on into a number that begins with a letter ("ЮникодΩα"), and the
+    // key's blank keeps them apart as it does in the key.
+    const bool latin = std::all_of(title.begin(), title.end(),
+                                   [](QChar c) { return !c.isLetter() || c.script() == QChar::Script_Latin; });
+    return HasRightToLeft(title) || !latin ? Isolated(title) + ' ' : title;
 }
 
 QString LeftToRightTitle(const QString& name)

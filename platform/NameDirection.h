@@ -29,9 +29,10 @@ QString LeftToRightTitle(const QString& name);
 QString NameOfLeftToRightTitle(const QString& title);
 
 // A range's title set before a thread's number that runs on from it
-// ("DMC310"): a title with letters written right to left is set apart
-// (Isolated) and a blank keeps its last letter from the number, which would
-// otherwise read as part of it. Any other title is returned as it is.
+// ("DMC310"): a title with letters of a script other than Latin is followed
+// by a blank, as the key sets one, since its last letter and the number would
+// otherwise read as one word ("Юникод Ωα"); one with letters written right to
+// left is set apart (Isolated) too. A Latin title is returned as it is.
 QString TitleBeforeNumber(const QString& title);
 
 // `text` in at most `room` pixels of `metrics`' font. A text that fits is

@@ -120,7 +120,10 @@ NumberBox::NumberBox(const QString& what, QWidget* parent) : QSpinBox(parent), w
 {
     // The box reads a complete number on Enter and as the focus leaves it;
     // the user is told then, after the box shows the number taken.
-    connect(this, &QAbstractSpinBox::editingFinished, this, [this] { TellRangeTaken(); });
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+        if (!leavingUntold_)
+            TellRangeTaken();
+    });
 }
 
 QString NumberBox::RangeText(int shown) const
@@ -200,8 +203,13 @@ void NumberBox::keyPressEvent(QKeyEvent* event)
 
 void NumberBox::focusOutEvent(QFocusEvent* event)
 {
+    // Moving on to Cancel, or the dialog closing (Esc, its window's close),
+    // leaves the number behind with the dialog, untold (were the dialog kept,
+    // OK tells of it).
+    leavingUntold_ = LeadsToCancel(QApplication::focusWidget()) || window()->isHidden();
     const int tellings = tellings_;
     QSpinBox::focusOutEvent(event);
+    leavingUntold_ = false;
     // The press that took the focus away reaches the control under it next.
     if (tellings_ != tellings && event->reason() == Qt::MouseFocusReason)
         new PressTaker;

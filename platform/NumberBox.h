@@ -50,6 +50,8 @@ private:
     // that told compares it before and after: the warning's own window takes
     // the focus from the box and gives it back while the key is handled.
     int tellings_ = 0;
+    // The focus is leaving for Cancel or with the closing dialog.
+    bool leavingUntold_ = false;
 };
 
 // The same for a number typed into a line edit: the edit keeps what is

@@ -211,6 +211,18 @@ void TAddThreadRangeForm::PlaceBlendPanel()
     StatusBar->setGeometry(0, height() - StatusBar->height(), width, StatusBar->height());
 }
 
+void TAddThreadRangeForm::ShowTitleInFile(const QString& title)
+{
+    // A title longer than may be typed shows cut, whole as the box's tip.
+    titleInFile_ = title;
+    forms::ShowInBox(ShortThreadName, title, ShortThreadName->statusTip());
+}
+
+QString TAddThreadRangeForm::ShortTitle() const
+{
+    return TitleInFile ? titleInFile_ : ShortThreadName->text();
+}
+
 void TAddThreadRangeForm::LoadRangeThreads()
 {
     const QString path = platform::QPath(RangeFile);
@@ -230,7 +242,7 @@ void TAddThreadRangeForm::LoadRangeThreads()
     for (const std::string& line : text.Lines) {
         if (!line.empty() && line[0] == '#') {
             if (line.find("Title=") != std::string::npos) {
-                ShortThreadName->setText(platform::QPath(platform::PathFromStored(line.substr(line.find('=') + 1))));
+                ShowTitleInFile(platform::QPath(platform::PathFromStored(line.substr(line.find('=') + 1))));
                 TitleInFile = true;
                 ShortThreadName->setEnabled(false);
             }
@@ -294,7 +306,7 @@ void TAddThreadRangeForm::RangeSwatchesMouseMove(int x, int y)
     const size_t index = size_t(x / 10 + (y / 10) * 15);
     if (index >= Threads.size())
         return;
-    const QString hint = SwatchHint(ShortThreadName->text(), Threads[index]);
+    const QString hint = SwatchHint(ShortTitle(), Threads[index]);
     setHint(RangeSwatches, hint);
     ShowHintInStatusBar(hint);
 }
@@ -306,7 +318,7 @@ void TAddThreadRangeForm::BlendSwatchesMouseMove(int x, int y)
     const size_t index = size_t(x / 2 + (y / 2) * 75);
     if (index >= Blends.size())
         return;
-    const QString hint = SwatchHint(ShortThreadName->text(), Blends[index].Blend);
+    const QString hint = SwatchHint(ShortTitle(), Blends[index].Blend);
     setHint(BlendSwatches, hint);
     ShowHintInStatusBar(hint);
 }

@@ -73,5 +73,10 @@ private:
     void PlaceBlendPanel();
     void setHint(QWidget* control, const QString& hint);
     bool TakeTypedLimit(QLineEdit* edit, const QString& what, double whenNoNumber, double low, double high);
+    // The short title the range file holds, shown in ShortThreadName.
+    void ShowTitleInFile(const QString& title);
+    // The range's short title: the file's, whole, or the one typed.
+    QString ShortTitle() const;
     QScrollArea *scroll2_ = nullptr, *scroll3_ = nullptr;
+    QString titleInFile_;
 };

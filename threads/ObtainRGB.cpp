@@ -148,6 +148,9 @@ void TObtainRGBForm::CreateControls()
     Caption(ControlPanel, "Thread Range Name (6 characters max)", 8, 140);
     ShortThreadName = Edit(ControlPanel, 8, 156, 100);
     ShortThreadName->setMaxLength(6);
+    // The tip of a title shown cut holds the title the user now types over.
+    connect(ShortThreadName, &QLineEdit::textEdited, ShortThreadName,
+            [this] { ShortThreadName->setToolTip(QString()); });
     Caption(ControlPanel, "Input Colour Number", 8, 182);
     ColourNumber = Edit(ControlPanel, 8, 198, 277);
     Caption(ControlPanel, "Input Colour Name", 8, 224);

@@ -174,4 +174,7 @@ private:
     int32_t channel(const QLineEdit* edit) const;
     bool leaving_ = false;
     int wheelRemainder_ = 0;
+    // The short title of the range file opened, whole, and what its box
+    // showed of it: written back whole while the box still shows that.
+    QString titleInFile_, titleShown_;
 };

@@ -4,6 +4,7 @@
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Application.h"
+#include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
 #include "platform/PathText.h"
@@ -68,8 +69,10 @@ void TObtainRGBForm::AppendColoursClick()
         for (const std::string& line : text.Lines) {
             if (!line.empty() && line[0] == '#') {
                 std::string title;
-                if (ReadRangeHeaderLine(line, Skein, title))
-                    ShortThreadName->setText(platform::QPath(platform::PathFromStored(title)));
+                if (ReadRangeHeaderLine(line, Skein, title)) {
+                    titleInFile_ = platform::QPath(platform::PathFromStored(title));
+                    titleShown_ = forms::ShowInBox(ShortThreadName, titleInFile_);
+                }
             } else {
                 loaded.push_back(ReadThreadLine(line));
             }
@@ -125,7 +128,10 @@ void TObtainRGBForm::SaveButtonClick()
 bool TObtainRGBForm::WriteRangeFile()
 {
     platform::TextLines text;
-    text.Lines = FlossRangeFileLines(platform::StoredPath(platform::Utf8Path(ShortThreadName->text())), Skein, Colours);
+    // A title the box shows cut is the file's, whole, until the user types another.
+    const QString shown = ShortThreadName->text();
+    const QString title = !titleShown_.isEmpty() && shown == titleShown_ ? titleInFile_ : shown;
+    text.Lines = FlossRangeFileLines(platform::StoredPath(platform::Utf8Path(title)), Skein, Colours);
     try {
         text.SaveToFile(SaveRangeFileName, text_bounds::FlossRange);
     } catch (const platform::FileError& e) {

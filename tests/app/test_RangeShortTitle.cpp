@@ -19,7 +19,6 @@
 #include "document/DefinePrintout.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/Ansi.h"
-#include "platform/NameDirection.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
@@ -139,13 +138,13 @@ struct Shown {
     QString key, merged, replacement, symbols, editor, palette, reopened, details;
 };
 
-Shown Expected(const QString& title)
+Shown Expected(const QString& title, bool apart = false)
 {
     const QString key = "0, " + title + " 1, Red, 64 Stitches.  Available as a coloured fabric. | 1, " + title +
                         " 2, Blue, 64 Stitches. ";
-    // The symbol dialog's rows and the merge dialog's lists run a title on
-    // into the number, but a blank parts one written right to left from it.
-    const QString row = platform::HasRightToLeft(title) ? title + " " : title;
+    // The symbol dialog's rows and the merge dialog's lists run a Latin title
+    // on into the number; a blank parts a title of any other script from it.
+    const QString row = apart ? title + " " : title;
     return {key,
             row + "1 Red  64 Stitches", row + "1 Red", row + "1 | " + row + "2", title + "2 Blue",
             "Pick Colour from " + title + " Threads", key,
@@ -158,6 +157,7 @@ struct TitleRow {
     Written written;
     QByteArray title;
     const char* shown;
+    bool apart = false;   // a blank between the title and a thread's number
 };
 
 } // namespace
@@ -165,11 +165,11 @@ struct TitleRow {
 TEST_F(RangeShortTitleTest, TheShortTitleIsShownWholeEverywhere)
 {
     const TitleRow rows[] = {
-        {"stored after the mark", Written::Ansi, "\xEF\xBB\xBF" "שלום", "שלום"},
-        {"utf-8 file", Written::Utf8, "Шёлк", "Шёлк"},
-        {"utf-8 file without a mark", Written::Utf8Unmarked, "שָׁלוֹם עוֹלָם", "שָׁלוֹם עוֹלָם"},
-        {"utf-16 file", Written::Utf16LE, "絹糸 Ω", "絹糸 Ω"},
-        {"older 1252 file", Written::Ansi, "Perl\xE9", "Perlé"},
+        {"stored after the mark", Written::Ansi, "\xEF\xBB\xBF" "שלום", "שלום", true},
+        {"utf-8 file", Written::Utf8, "Шёлк", "Шёлк", true},
+        {"utf-8 file without a mark", Written::Utf8Unmarked, "שָׁלוֹם עוֹלָם", "שָׁלוֹם עוֹלָם", true},
+        {"utf-16 file", Written::Utf16LE, "絹糸 Ω", "絹糸 Ω", true},
+        {"older 1252 file", Written::Ansi, "Perl\xE9", "Perlé", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -218,7 +218,7 @@ TEST_F(RangeShortTitleTest, TheShortTitleIsShownWholeEverywhere)
         shown.reopened = KeyOfReopenedProject();
         EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
 
-        const Shown expected = Expected(QString::fromUtf8(row.shown));
+        const Shown expected = Expected(QString::fromUtf8(row.shown), row.apart);
         EXPECT_EQ(shown.key.toStdString(), expected.key.toStdString());
         EXPECT_EQ(shown.merged.toStdString(), expected.merged.toStdString());
         EXPECT_EQ(shown.replacement.toStdString(), expected.replacement.toStdString());

@@ -8,6 +8,7 @@
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
 #include "app/DefaultSettings.h"
+#include "app/IncreaseSize.h"
 #include "conversion/CustomDitherForm.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
@@ -17,8 +18,11 @@
 #include "threads/PictureView.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberBox.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -95,6 +99,29 @@ QString OtherSizeShown(QDialog& dialog, QLineEdit* box)
     const auto& form = static_cast<TThreadConversionForm&>(dialog);
     const QLineEdit* other = box == form.ImageWidth ? form.ImageHeight : form.ImageWidth;
     return other->text() + ", " + form.FinishedSizeLabel->text();
+}
+
+// Weight box `n` (1 .. 8) of the conversion dialog, its weightings shown.
+QLineEdit* WeightBox(std::unique_ptr<QDialog>& dialog, int n)
+{
+    auto form = ConversionDialog();
+    form->ShowColourWeightingsItem->trigger();
+    QLineEdit* edit = form->Edit(n);
+    dialog = std::move(form);
+    return edit;
+}
+
+// The weights the dialog hands back, as stored after OK.
+QString WeightsInUse(QDialog& dialog, QLineEdit*)
+{
+    auto& form = static_cast<TThreadConversionForm&>(dialog);
+    form.StoreConversionSettings();
+    const threadconvsettings& s = form.Settings;
+    QStringList weights;
+    for (double w : {s.RGBWeight, s.RedWeight, s.GreenWeight, s.BlueWeight, s.HSBWeight, s.HueWeight,
+                     s.SaturationWeight, s.BrightnessWeight})
+        weights << QString::number(w);
+    return weights.join(' ');
 }
 
 QLineEdit* MarginBox(std::unique_ptr<QDialog>& dialog)
@@ -190,6 +217,19 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
          "240", "The width is a whole number from 1 to 1000: it is set to 240.", 0, Qt::Key_Return, OtherSizeShown},
         {"height of a large picture emptied then Tab", [](auto& d) { return LargePictureBox(d, &Form::ImageHeight); },
          "", "150", "The height is a whole number from 1 to 625: it is set to 150.", 0, Qt::Key_Tab, OtherSizeShown},
+        {"red weighting abc", [](auto& d) { return WeightBox(d, 2); }, "abc", "100",
+         "The red weighting is a whole number from 0 to 1000: it is set to 100.", 0, Qt::Key_Return, WeightsInUse},
+        {"overall red/green/blue weighting 12.5 then Tab", [](auto& d) { return WeightBox(d, 1); }, "12.5", "12",
+         "The overall red/green/blue weighting is a whole number from 0 to 1000: it is set to 12.", 0, Qt::Key_Tab},
+        {"overall hue/saturation/brightness weighting x then Tab", [](auto& d) { return WeightBox(d, 5); }, "x", "0",
+         "The overall hue/saturation/brightness weighting is a number from 0 to 1000: it is set to 0.", 0,
+         Qt::Key_Tab, WeightsInUse},
+        {"saturation weighting emptied", [](auto& d) { return WeightBox(d, 7); }, "", "100",
+         "The saturation weighting is a number from 0 to 1000: it is set to 100.", 0, Qt::Key_Return, WeightsInUse},
+        {"brightness weighting 7b", [](auto& d) { return WeightBox(d, 8); }, "7b", "7",
+         "The brightness weighting is a number from 0 to 1000: it is set to 7."},
+        {"blue weighting 5000", [](auto& d) { return WeightBox(d, 4); }, "5000", "1000",
+         "The blue weighting is a whole number from 0 to 1000: it is set to 1000."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Box);
@@ -264,6 +304,62 @@ TEST(TypedNumbers, CancelClickedOverANumberTypedTooLargeClosesTheDialogUntold)
     EXPECT_TRUE(told.messages().empty());
     EXPECT_EQ(form->result(), int(platform::mrCancel));
     EXPECT_FALSE(form->isVisible());
+}
+
+// Cancel (its button, Esc or the window's close) over a number typed past a
+// spin box's range closes the dialog untold, as the line-edit dialogs do: the
+// number is left behind with the dialog, and nothing is applied.
+TEST(TypedNumbers, CancelOverANumberTypedPastASpinBoxsRangeClosesTheDialogUntold)
+{
+    TempAppFolder folder;
+    const struct {
+        const char* Dialog;
+        std::function<QSpinBox*(std::unique_ptr<QDialog>&, QPushButton*&)> Open;
+    } dialogs[] = {
+        {"Increase or Decrease Image Size",
+         [](std::unique_ptr<QDialog>& dialog, QPushButton*& cancel) {
+             auto form = std::make_unique<TIncreaseSizeForm>(nullptr);
+             form->SourcePicture = platform::Bitmap(40, 30);
+             form->InitialiseFromImage();
+             QSpinBox* box = form->WidthUpDown;
+             cancel = form->CancelButton;
+             dialog = std::move(form);
+             return box;
+         }},
+        {"Default Settings",
+         [](std::unique_ptr<QDialog>& dialog, QPushButton*& cancel) {
+             auto form = std::make_unique<TDefaultSettingsForm>(nullptr);
+             QSpinBox* box = form->ColourSpaceUpDown;
+             cancel = form->CancelButton;
+             dialog = std::move(form);
+             return box;
+         }},
+    };
+    enum class Cancel { Button, Escape, Close };
+    for (const auto& d : dialogs)
+        for (const Cancel how : {Cancel::Button, Cancel::Escape, Cancel::Close}) {
+            SCOPED_TRACE(std::string(d.Dialog) + (how == Cancel::Button   ? ", Cancel clicked"
+                                                  : how == Cancel::Escape ? ", Esc"
+                                                                          : ", window closed"));
+            ScriptedResponder told;
+            told.AllowMessages().AnswerMessagesInAWindow();
+            std::unique_ptr<QDialog> dialog;
+            QPushButton* cancel = nullptr;
+            QSpinBox* box = d.Open(dialog, cancel);
+            ASSERT_TRUE(ShownActive(dialog.get()));
+            QLineEdit* edit = box->findChild<QLineEdit*>();
+            TypeInto(edit, "99999");
+            if (how == Cancel::Button)
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else if (how == Cancel::Escape)
+                QTest::keyClick(edit, Qt::Key_Escape);
+            else
+                dialog->close();
+            QApplication::processEvents();
+            EXPECT_TRUE(told.messages().empty()) << told.messages().front().Text.toStdString();
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_NE(dialog->result(), int(platform::mrOk));
+        }
 }
 
 // The merge dialog's red, green and blue boxes keep what is typed; once the

@@ -315,17 +315,8 @@ TEST(ConversionEngine, DitheringRunsThroughStitchesOutsideTheArea)
             EXPECT_EQ(part.Pixel(x, y), x >= 4 && y >= 4 ? full.Pixel(x, y) : MakeColour(1, 1, 1)) << x << "," << y;
 }
 
-TEST(ConversionWeights, TextsAndTheResetRule)
+TEST(ConversionWeights, TheResetRule)
 {
-    ConversionWeights w = ConversionWeights::FromTexts({"", "12.5", "abc", "50", "", "", "25.5", "x"});
-    EXPECT_EQ(w.RGB, 100);
-    EXPECT_EQ(w.Red, 100);   // whole numbers only: 12.5 reads as 100
-    EXPECT_EQ(w.Green, 100);
-    EXPECT_EQ(w.Blue, 50);
-    EXPECT_EQ(w.HSB, 100);
-    EXPECT_EQ(w.Saturation, 25.5);
-    EXPECT_EQ(w.Brightness, 100);
-
     struct Case { ConversionWeights In; bool Overall, Channels; };
     const Case cases[] = {
         {{0, 0, 0, 0, 0, 0, 0, 0}, true, true},

@@ -236,7 +236,7 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
     EXPECT_EQ(form->FinishedSizeLabel->text(), finished);
     EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 40);
 
-    // A weight that is no number is stored as its default, never as a failure.
+    // A weight box holding no number keeps the weight in use, never a failure.
     Type(form->Edit(2), "abc");
     Type(form->Edit(5), "");
     Type(form->Edit(6), "");

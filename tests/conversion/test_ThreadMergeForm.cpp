@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusTipEvent>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -130,6 +131,46 @@ TEST_F(MergeFormTest, ChoosingTheMergeColours)
     EXPECT_EQ(form->MergeColour1->currentIndex(), 3);
     EXPECT_EQ(form->ReplacementColour->currentIndex(), 2);
     EXPECT_EQ(form->MergeColour2->statusTip(), "Suggested Merge Colour = DMC310 Thread 310  100 Stitches");
+}
+
+// A range title with letters of a script other than Latin stands a blank
+// apart from the thread's number in the lists, the hints and the undo
+// captions, as in the key ("Юникод Blanc", never one word); a Latin title
+// runs on into it ("DMCBlanc").
+TEST_F(MergeFormTest, ATitleOfAnotherScriptStandsApartFromTheNumber)
+{
+    const struct {
+        const char* Title;
+        bool Apart;
+    } rows[] = {{"DMC", false}, {"Łódź", false}, {"Юникод", true}, {"Ωmega", true}, {"絹", true}, {"DMC Ж", true}};
+    // The entry `index` of a combo chosen as the user does, with the keys.
+    const auto choose = [](QComboBox* combo, int index) {
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Title);
+        const QString title = QString::fromUtf8(row.Title);
+        const auto thread = [&](const QString& number) { return title + (row.Apart ? " " : "") + number; };
+        // Compared as UTF-8, for a failure to read.
+        const auto text = [](const QString& shown) { return shown.toStdString(); };
+        form = std::make_unique<TThreadMergeForm>();
+        Fill(*form);
+        form->RangeTitle = title;
+        form->SetupMergeDialog();
+        EXPECT_EQ(text(form->MergeColour1->itemText(3)), text(thread("Blanc") + " Thread Blanc  20 Stitches"));
+        EXPECT_EQ(text(form->ReplacementColour2->itemText(3)), text(thread("Blanc") + " Thread Blanc"));
+        choose(form->SubstituteColour, 3);
+        EXPECT_EQ(text(form->FindReplaceButton->statusTip()), text("Find " + thread("Blanc")));
+        choose(form->ReplacementColour2, 4);
+        EXPECT_EQ(text(form->ReplaceButton->statusTip()),
+                  text("Replace " + thread("Blanc") + " with " + thread("666")));
+        choose(form->MergeColour1, 3);   // Blanc and its nearest, 321, which has more stitches
+        QTest::mouseClick(form->MergeButton, Qt::LeftButton);
+        EXPECT_EQ(text(form->UndoButton->statusTip()),
+                  text("Merge " + thread("Blanc") + " + " + thread("321") + " = " + thread("321")));
+    }
 }
 
 TEST_F(MergeFormTest, MergeAndUndoThroughTheButtons)

@@ -80,7 +80,7 @@ std::string ElisionProblem(const QString& title, bool spaced, const QString& num
     const QString name = Isolated(title);
     const QString text = (spaced ? TitleBeforeNumber(title) : name) + number + rest;
     const QString shown = ElidedNameFirst(text, name, metrics, room);
-    const QString between = spaced && HasRightToLeft(title) ? " " : "";
+    const QString between = spaced && TitleBeforeNumber(title) != name ? " " : "";
     std::string problem;
     if (!EveryIsolateClosed(shown))
         problem += "a mark left open; ";

@@ -103,6 +103,8 @@ inline BinaryProject SampleProject()
     p.ChartCount = 14;
     p.ConversionSettings.ColourSpace = 14;
     p.ConversionSettings.HueWeight = 33.5;
+    p.ConversionSettings.RedWeight = 1000;   // the largest the conversion dialog takes
+    p.ConversionSettings.HSBWeight = 0.001;
     p.UseBlends = true;
     p.Stitching.FabricCount = 18;
     p.Stitching.FabricPictureFile = "/tmp/linen.png";

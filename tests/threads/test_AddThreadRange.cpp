@@ -399,6 +399,43 @@ TEST_F(AddThreadRangeTest, NoRangeBeyondTheLastTheProgramKeepsIsRegistered)
     EXPECT_FALSE(Ini().ValueExists("ThreadSettings", "RangeTitle1000"));
 }
 
+// A short title the range file holds that is longer than the box takes shows
+// cut with "…" (never inside a letter), the whole title as the box's tip and
+// in the swatches' hints; one that fits shows whole.
+TEST_F(AddThreadRangeTest, ALongTitleInTheFileShowsCutWithAnEllipsis)
+{
+    const struct {
+        const char* title;
+        const char* shown;
+        const char* tip;
+    } rows[] = {
+        {"Seidengarn", "Seide…", "Seidengarn"},
+        {"Шёлковая нить", "Шёлко…", "Шёлковая нить"},
+        {"𝔖𝔢𝔦𝔡𝔢", "𝔖𝔢…", "𝔖𝔢𝔦𝔡𝔢"},
+        {"Perlé", "Perlé", "Maximum 6 Characters"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.title);
+        QStringList lines = FifteenThreads(false);
+        lines.insert(1, "# DO NOT DELETE THIS LINE Short Title=" + QString::fromUtf8(row.title));
+        const QString path = folder.file("Silk.csv");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("\xEF\xBB\xBF" + lines.join("\r\n").toUtf8() + "\r\n");
+        }
+        auto form = Open(path);
+        ShowForInput(form.get());
+        EXPECT_EQ(form->ShortThreadName->text().toStdString(), row.shown);
+        EXPECT_EQ(HoverTip(form->ShortThreadName).toStdString(), row.tip);
+        // (From another swatch: the pointer may rest where the last row left it.)
+        QTest::mouseMove(form->RangeSwatches, QPoint(15, 5));
+        QTest::mouseMove(form->RangeSwatches, QPoint(5, 5));
+        EXPECT_TRUE(form->StatusBar->currentMessage().startsWith("  " + QString::fromUtf8(row.title) + " "))
+            << form->StatusBar->currentMessage().toStdString();
+    }
+}
+
 TEST_F(AddThreadRangeTest, TitledFileKeepsItsTitle)
 {
     const QString path = folder.write("Beads.csv", FifteenThreads(true));

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -451,6 +452,35 @@ TEST_F(ObtainRGBTest, LoadSaveAndLoadAgainGiveTheSameRange)
     again.AppendColoursClick();
     EXPECT_TRUE(again.NoFileChosen);
     EXPECT_EQ(again.Colours.size(), 3u);
+}
+
+// A short title longer than the box takes shows cut with "…" and whole as its
+// tip, and is saved back whole; a title typed over it is saved as typed.
+TEST_F(ObtainRGBTest, ALongShortTitleShowsCutAndIsSavedWhole)
+{
+    const QString path = folder.file("Silk.csv");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF# DO NOT DELETE THIS LINE Short Title=" + QString::fromUtf8("Шёлковая нить").toUtf8() +
+                   "\r\n310,Black,0,0,0,0\r\n");
+    }
+    ShowForInput(editor.get());
+    dialogs.OpenFile(path);
+    editor->AppendColoursItem->trigger();
+    EXPECT_EQ(editor->ShortThreadName->text().toStdString(), "Шёлко…");
+    EXPECT_EQ(HoverTip(editor->ShortThreadName).toStdString(), "Шёлковая нить");
+    const auto titleSaved = [this](const QString& copy) {
+        dialogs.SaveFile(copy);
+        editor->SaveAsItem->trigger();
+        QFile file(copy);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll()).section("Short Title=", 1).section("\r\n", 0, 0).toStdString();
+    };
+    // (A title 1252 cannot hold is stored after the byte-order mark.)
+    EXPECT_EQ(titleSaved(folder.file("Copy.csv")), "\xEF\xBB\xBF" "Шёлковая нить");
+    TypeInto(editor->ShortThreadName, "Silk");
+    EXPECT_EQ(titleSaved(folder.file("Typed.csv")), "Silk");
 }
 
 TEST_F(ObtainRGBTest, SaveAsRefusesTheKnownRanges)
