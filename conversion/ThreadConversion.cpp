@@ -308,8 +308,9 @@ void TThreadConversionForm::CreateControls()
     connect(DitherButtons, &QButtonGroup::idClicked, this, [this] { UpdateButtonClick(DitherMethodGroup); });
     for (int i = 0; i < 8; ++i)
         connect(WeightEdits[i], &QLineEdit::textEdited, this, [this, i] {
-            // A number within range is used as it is typed; anything else
-            // leaves the weight in use until the box is complete.
+            // A number within range is used as it is typed, and an emptied
+            // box as its default weight; anything else leaves the weight in
+            // use until the box is complete.
             if (const std::optional<double> typed = TypedWeight(i); typed && *typed >= 0 && *typed <= LargestWeight)
                 weightsInUse_[i] = *typed;
             SettingChange(WeightEdits[i]);

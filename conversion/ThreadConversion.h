@@ -253,11 +253,13 @@ private:
     // the user to see the number taken.
     bool TakeTypedNumber(QLineEdit* box);
     // The same for weight box `i` (0 .. 7): a number past the weights'
-    // range becomes the end it went past, and a text that is no number (or
-    // an empty box) gives the box back the weight in use.
+    // range becomes the end it went past, and a text that is no number
+    // gives the box back the weight in use. An emptied box is taken untold
+    // as its default weight, which it then shows.
     bool TakeTypedWeight(int i);
     // The number weight box `i` holds when it is one of the box's kind (a
-    // whole number for the red/green/blue weights), in range or not.
+    // whole number for the red/green/blue weights), in range or not; for an
+    // empty box, 100, or 0 for the hue/saturation/brightness overall weight.
     std::optional<double> TypedWeight(int i) const;
     // Weight `i` shown in its box and used from now on.
     void SetWeight(int i, double percent);
@@ -282,7 +284,8 @@ private:
     // what the other box, the finished size and an emptied box keep to.
     QSize sizeInUse_;
     // The weights the conversion uses, in percent: each box's last number
-    // within range, kept while the box holds anything else.
+    // within range (or its default when emptied), kept while the box holds
+    // anything else.
     std::array<double, 8> weightsInUse_{100, 100, 100, 100, 0, 100, 100, 100};
     bool converted_ = false;                 // ConvertedPicture holds a finished conversion
     // Outline pieces now on OriginalPicture's picture that the next move removes.

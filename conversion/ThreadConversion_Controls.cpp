@@ -206,6 +206,10 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
 std::optional<double> TThreadConversionForm::TypedWeight(int i) const
 {
     const QString text = WeightEdits[size_t(i)]->text().trimmed();
+    // An emptied box stands for the weight's default: full weight, and none
+    // for the hue/saturation/brightness overall weight.
+    if (text.isEmpty())
+        return i == 4 ? 0.0 : 100.0;
     if (i < 4) {
         bool read = false;
         const qlonglong typed = text.toLongLong(&read);
@@ -220,9 +224,13 @@ bool TThreadConversionForm::TakeTypedWeight(int i)
     // The weights of a hidden group stay as they are in use.
     if (!WeightEdits[size_t(i)]->isVisibleTo(this))
         return false;
+    const auto shown = [](double percent) { return platform::FromAnsi(platform::FloatToStr(percent)); };
     const std::optional<double> typed = TypedWeight(i);
     if (typed && *typed >= 0 && *typed <= LargestWeight) {
         weightsInUse_[size_t(i)] = *typed;
+        // An emptied box, once left, shows the weight it stands for.
+        if (WeightEdits[size_t(i)]->text().trimmed().isEmpty())
+            WeightEdits[size_t(i)]->setText(shown(*typed));
         return false;
     }
     const double taken = typed ? std::clamp(*typed, 0.0, LargestWeight) : weightsInUse_[size_t(i)];
@@ -233,7 +241,6 @@ bool TThreadConversionForm::TakeTypedWeight(int i)
     static const char* const names[8] = {"overall red/green/blue weighting", "red weighting", "green weighting",
                                           "blue weighting", "overall hue/saturation/brightness weighting",
                                           "hue weighting", "saturation weighting", "brightness weighting"};
-    const auto shown = [](double percent) { return platform::FromAnsi(platform::FloatToStr(percent)); };
     platform::TellNumberTaken(WeightEdits[size_t(i)], names[i], i < 4, shown(0), shown(LargestWeight), shown(taken));
     return true;
 }

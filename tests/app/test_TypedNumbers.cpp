@@ -1,7 +1,8 @@
 // Numbers typed into the dialogs' boxes and completed with Enter (or Tab): a
-// number the box does not take, or an empty box, brings a warning that names
-// the number taken; the dialog stays open on that number, shown in the box,
-// and Enter again goes on to OK.
+// number the box does not take, or an empty box (but for the colour
+// weightings, where an empty box stands for a weight), brings a warning that
+// names the number taken; the dialog stays open on that number, shown in the
+// box, and Enter again goes on to OK.
 #include "tests/conversion/ConversionFixtures.h"
 #include "tests/conversion/ThreadMergeFixtures.h"
 #include "tests/support/ScriptedResponder.h"
@@ -224,8 +225,6 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
         {"overall hue/saturation/brightness weighting x then Tab", [](auto& d) { return WeightBox(d, 5); }, "x", "0",
          "The overall hue/saturation/brightness weighting is a number from 0 to 1000: it is set to 0.", 0,
          Qt::Key_Tab, WeightsInUse},
-        {"saturation weighting emptied", [](auto& d) { return WeightBox(d, 7); }, "", "100",
-         "The saturation weighting is a number from 0 to 1000: it is set to 100.", 0, Qt::Key_Return, WeightsInUse},
         {"brightness weighting 7b", [](auto& d) { return WeightBox(d, 8); }, "7b", "7",
          "The brightness weighting is a number from 0 to 1000: it is set to 7."},
         {"blue weighting 5000", [](auto& d) { return WeightBox(d, 4); }, "5000", "1000",
@@ -264,6 +263,59 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), int(platform::mrOk));
         EXPECT_EQ(box->text(), row.Shown);
+    }
+}
+
+// An emptied weight box is no number to tell of: it stands for full weight
+// (none for the hue/saturation/brightness overall), which the conversion uses
+// as the box is emptied and its undo step keeps; once complete, the box shows it.
+TEST(TypedNumbers, AnEmptiedWeightBoxIsTakenUntoldAsItsDefaultWeight)
+{
+    TempAppFolder folder;
+    const std::string defaults = "100 100 100 100 0 100 100 100";
+    const struct {
+        const char* Box;
+        int Weight;   // 1 .. 8
+        Qt::Key Completes;
+        QString Shown;
+    } rows[] = {
+        {"overall red/green/blue weighting emptied", 1, Qt::Key_Return, "100"},
+        {"red weighting emptied then Tab", 2, Qt::Key_Tab, "100"},
+        {"overall hue/saturation/brightness weighting emptied then Tab", 5, Qt::Key_Tab, "0"},
+        {"overall hue/saturation/brightness weighting emptied", 5, Qt::Key_Return, "0"},
+        {"saturation weighting emptied", 7, Qt::Key_Return, "100"},
+        {"brightness weighting emptied then Tab", 8, Qt::Key_Tab, "100"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Box);
+        ScriptedResponder told;
+        told.AllowMessages().AnswerMessagesInAWindow();
+        std::unique_ptr<QDialog> dialog;
+        QLineEdit* box = WeightBox(dialog, row.Weight);
+        auto& form = static_cast<TThreadConversionForm&>(*dialog);
+        ASSERT_TRUE(ShownActive(dialog.get()));
+        TypeInto(box, "40");
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_NE(WeightsInUse(form, box).toStdString(), defaults);
+        TypeInto(box, "");
+        EXPECT_EQ(box->text(), "");
+        EXPECT_EQ(WeightsInUse(form, box).toStdString(), defaults);
+        QTest::keyClick(box, row.Completes);
+        EXPECT_TRUE(told.messages().empty()) << told.messages().front().Text.toStdString();
+        EXPECT_EQ(box->text(), row.Shown);
+        EXPECT_EQ(WeightsInUse(form, box).toStdString(), defaults);
+        if (row.Completes == Qt::Key_Return) {
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_EQ(dialog->result(), int(platform::mrOk));
+            continue;
+        }
+        // Undo gives back the settings of the last conversion, the one run
+        // as the box was emptied: it ran with the weight the box stands for.
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::mouseClick(form.UndoButton, Qt::LeftButton);
+        EXPECT_EQ(box->text(), row.Shown);
+        EXPECT_EQ(WeightsInUse(form, box).toStdString(), defaults);
+        EXPECT_TRUE(told.messages().empty());
     }
 }
 

@@ -236,8 +236,12 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
     EXPECT_EQ(form->FinishedSizeLabel->text(), finished);
     EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 40);
 
-    // A weight box holding no number keeps the weight in use, never a failure.
+    // A weight box holding no number keeps the weight in use, never a
+    // failure; an emptied one stands for 100 (0 for the hue/saturation/
+    // brightness overall weight).
     Type(form->Edit(2), "abc");
+    Type(form->Edit(5), "30");
+    Type(form->Edit(6), "40");
     Type(form->Edit(5), "");
     Type(form->Edit(6), "");
     form->StoreConversionSettings();
