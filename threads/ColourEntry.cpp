@@ -2,6 +2,7 @@
 #include "common/Stitchstructures.h"
 #include "threads/ColourMaths.h"
 #include "threads/ColourSwatch.h"
+#include "threads/ThreadTextBoxes.h"
 #include "platform/Ansi.h"
 #include "platform/AnsiField.h"
 #include "platform/Dialogs.h"
@@ -56,7 +57,7 @@ TColourEntryForm::TColourEntryForm(QWidget* owner) : QDialog(owner)
     for (QLineEdit* e : {Red, Green, Blue})
         platform::TakeNumberOnEnter(e, [this] { return TakeTypedColours(); });
     connect(OKButton, &QPushButton::clicked, this, [this] {
-        if (!TakeTypedColours())
+        if (!TakeTypedColours() && !ThreadNumberRefused(ColourNumber->text()))
             done(platform::mrOk);
     });
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });

@@ -17,6 +17,7 @@
 #include "threads/FlossRangeFile.h"
 #include "threads/ThreadCatalogue.h"
 #include "threads/ThreadColourDelegate.h"
+#include "threads/ThreadTextBoxes.h"
 #include "platform/ErrorText.h"
 #include "platform/PathText.h"
 #include "platform/NameDirection.h"
@@ -486,12 +487,16 @@ void TFabricSelectionForm::takeNewColour()
 
 void TFabricSelectionForm::UseNewColourButtonClick()
 {
+    if (ThreadNumberRefused(ColourNumber->text()))
+        return;
     takeNewColour();
     done(platform::mrOk);
 }
 
 void TFabricSelectionForm::AddColourButtonClick()
 {
+    if (ThreadNumberRefused(ColourNumber->text()))
+        return;
     takeNewColour();
     try {
         AppendFabricColour(ThreadCatalogue::FabricFilePath(), ColourNumber->text(), ColourName->text(),

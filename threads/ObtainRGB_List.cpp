@@ -3,6 +3,7 @@
 #include "threads/ColourEntry.h"
 #include "threads/ObtainRGB.h"
 #include "threads/TextHelpers.h"
+#include "threads/ThreadTextBoxes.h"
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
 #include "platform/AnsiField.h"
@@ -64,6 +65,8 @@ void TObtainRGBForm::AddButtonClick()
         platform::MessageBox("Colour Number required", "Error", platform::MB_OKCANCEL);
         return;
     }
+    if (ThreadNumberRefused(ColourNumber->text()))
+        return;
     const std::string name = platform::StoredText(ColourName->text().trimmed());
     if (name.empty()) {
         platform::MessageBox("Colour Name required", "Error", platform::MB_OKCANCEL);

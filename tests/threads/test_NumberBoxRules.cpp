@@ -1,0 +1,120 @@
+// The boxes where a thread's or a fabric's number is typed (the range editor's
+// "Input Colour Number", "Enter Revised Colour Information" and Select Fabric
+// Colour's "New Colour Number") take only what the range file or the fabric
+// file keeps, and say why they refuse the rest.
+#include "platform/PathText.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
+#include "threads/ColourEntry.h"
+#include "threads/FabricSelection.h"
+#include "threads/FlossRangeFile.h"
+#include "threads/ObtainRGB.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace test_NumberBoxRules {
+
+namespace {
+
+const QString kFabricFile = "W,Snow,255,255,255";
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One of the three number boxes, in its window, shown for input, with what
+// taking the typed number means there and what was kept.
+struct NumberBox {
+    std::function<QLineEdit*()> Box;
+    std::function<void()> Take;          // the click that takes the number
+    std::function<bool()> Taken;         // the number was taken (the window went on)
+    std::function<std::string()> Kept;   // the number as kept, stored
+};
+
+class NumberBoxRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.write("background.csv", {kFabricFile});
+        range = std::make_unique<TObtainRGBForm>(nullptr);
+        range->resize(885, 700);
+        range->Colours = {ReadThreadLine("310,Black,0,0,0,0")};
+        range->RefreshColourList();
+        entry = std::make_unique<TColourEntryForm>(nullptr);
+        entry->ColourNumber->setText("310");
+        entry->ColourName->setText("Black");
+        fabric = std::make_unique<TFabricSelectionForm>(nullptr);
+        fabric->Threads = {ReadThreadLine("White,White,255,255,255,16777215")};
+        fabric->ColourDivisions = 11;
+        fabric->LoadFabricColours();
+        fabric->ColourName->setText("Linen");
+        dialogs.AllowMessages();
+    }
+
+    // The range editor's Add Colour, the revised colour's OK, and Select
+    // Fabric Colour's Add Colour.
+    std::vector<std::pair<const char*, NumberBox>> Boxes()
+    {
+        return {
+            {"Input Colour Number",
+             {[this] {
+                  range->ColourName->setText("Garn");
+                  return range->ColourNumber;
+              },
+              [this] { QTest::mouseClick(range->AddButton, Qt::LeftButton); },
+              [this] { return range->Colours.size() > 1; },
+              [this] { return range->Colours.back().Number; }}},
+            {"Enter Revised Colour Information",
+             {[this] { return entry->ColourNumber; }, [this] { QTest::mouseClick(entry->OKButton, Qt::LeftButton); },
+              [this] { return entry->result() == platform::mrOk; },
+              [this] { return platform::StoredText(entry->ColourNumber->text()); }}},
+            {"New Colour Number",
+             {[this] { return fabric->ColourNumber; },
+              [this] { QTest::mouseClick(fabric->AddColourButton, Qt::LeftButton); },
+              [this] { return fabric->result() == platform::mrOk; },
+              [this] { return fabric->SelectedColour.Number; }}},
+        };
+    }
+
+    TempAppFolder folder;
+    ScriptedResponder dialogs;
+    std::unique_ptr<TObtainRGBForm> range;
+    std::unique_ptr<TColourEntryForm> entry;
+    std::unique_ptr<TFabricSelectionForm> fabric;
+};
+
+} // namespace
+
+// A line of either file that starts with "#" is a comment: a number starting
+// with it would be lost when the file is read again.
+TEST_F(NumberBoxRulesTest, ANumberStartingWithAHashIsRefusedAndSaysWhy)
+{
+    for (auto& [where, box] : Boxes()) {
+        for (const char* typed : {"#5", " #Ω5"}) {
+            SCOPED_TRACE(std::string(where) + ", " + typed);
+            dialogs.clear();
+            QLineEdit* edit = box.Box();
+            ShowForInput(edit->window());
+            TypeInto(edit, QString::fromUtf8(typed));
+            box.Take();
+            EXPECT_FALSE(box.Taken());
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_TRUE(dialogs.messages()[0].Text.contains("cannot start with \"#\""))
+                << dialogs.messages()[0].Text.toStdString();
+        }
+    }
+    EXPECT_EQ(FileBytes(folder.file("background.csv")), (kFabricFile + "\r\n").toUtf8());
+}
+
+} // namespace test_NumberBoxRules

@@ -1,0 +1,14 @@
+#include "threads/ThreadTextBoxes.h"
+#include "platform/Dialogs.h"
+
+bool ThreadNumberRefused(const QString& number)
+{
+    // The files read a line that starts with "#" as a comment: the colour would be gone.
+    if (number.trimmed().startsWith('#')) {
+        platform::MessageBox("A Colour Number cannot start with \"#\": the colour file reads a line starting with "
+                             "\"#\" as a comment, and the colour would be lost.",
+                             "Error", platform::MB_OK | platform::MB_ICONERROR);
+        return true;
+    }
+    return false;
+}
