@@ -198,6 +198,10 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     connect(ThreadListBox, &QListWidget::currentRowChanged, this, &TFabricSelectionForm::ThreadListBoxDblClick);
     for (QLineEdit* e : {Red, Green, Blue})
         connect(e, &QLineEdit::textChanged, this, &TFabricSelectionForm::SearchColourChange);
+    // A comma would split the fabric's line in the fabric file: it becomes a
+    // blank as it is typed, as in the range editor, before the swatch's hint shows it.
+    for (QLineEdit* e : {ColourNumber, ColourName})
+        connect(e, &QLineEdit::textChanged, e, [e] { BlankCommas(e); });
     for (QLineEdit* e : {NewRed, NewGreen, NewBlue, ColourNumber, ColourName})
         connect(e, &QLineEdit::textChanged, this, &TFabricSelectionForm::NewColourChange);
     SearchSwatch->OnMouseUp = [this](Qt::MouseButton) { SearchSwatchMouseUp(); };

@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <algorithm>
 
 namespace {
@@ -84,12 +83,7 @@ void TObtainRGBForm::AddButtonClick()
 void TObtainRGBForm::ColourNumberChange(QLineEdit* sender)
 {
     // A comma would split the thread's line in the range file.
-    if (!sender->text().contains(','))
-        return;
-    const int cursor = sender->cursorPosition();
-    const QSignalBlocker detached(sender);
-    sender->setText(QString(sender->text()).replace(',', ' '));
-    sender->setCursorPosition(cursor);
+    BlankCommas(sender);
 }
 
 void TObtainRGBForm::ColourListDblClick()

@@ -1,5 +1,17 @@
 #include "threads/ThreadTextBoxes.h"
 #include "platform/Dialogs.h"
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+void BlankCommas(QLineEdit* box)
+{
+    if (!box->text().contains(','))
+        return;
+    const int cursor = box->cursorPosition();
+    const QSignalBlocker detached(box);
+    box->setText(QString(box->text()).replace(',', ' '));
+    box->setCursorPosition(cursor);
+}
 
 bool ThreadNumberRefused(const QString& number)
 {

@@ -1,10 +1,18 @@
 #pragma once
-// The rules a thread's or a fabric's number typed into a box keeps, so that
-// the range file or the fabric file reads back what was typed: a number
-// that starts with "#" is refused, as the files read such a line as a comment.
+// The rules a thread's or a fabric's number and name typed into a box keep,
+// so that the range file or the fabric file reads back what was typed: a
+// comma becomes a blank as it is typed (it would split the line's fields),
+// and a number that starts with "#" is refused, as the files read such a
+// line as a comment.
 //
+//   connect(box, &QLineEdit::textChanged, box, [box] { BlankCommas(box); });
 //   if (ThreadNumberRefused(number->text())) return;   // the user was told why
 #include <QString>
+
+class QLineEdit;
+
+// Each comma in the box becomes a blank, the cursor staying where it was.
+void BlankCommas(QLineEdit* box);
 
 // True, after telling the user why, when the number, blanks at both ends
 // removed, starts with "#".

@@ -117,4 +117,29 @@ TEST_F(NumberBoxRulesTest, ANumberStartingWithAHashIsRefusedAndSaysWhy)
     EXPECT_EQ(FileBytes(folder.file("background.csv")), (kFabricFile + "\r\n").toUtf8());
 }
 
+// A comma would split the line's fields: it becomes a blank as it is typed,
+// so that what the box shows is what the file keeps and reads back.
+TEST_F(NumberBoxRulesTest, ACommaBecomesABlankAsItIsTyped)
+{
+    ShowForInput(range.get());
+    ShowForInput(fabric.get());
+    for (QLineEdit* box : {range->ColourNumber, range->ColourName, fabric->ColourNumber, fabric->ColourName}) {
+        SCOPED_TRACE(box->window()->windowTitle().toStdString());
+        TypeInto(box, QString::fromUtf8("Ω4,6,"));
+        EXPECT_EQ(box->text(), QString::fromUtf8("Ω4 6 "));
+    }
+    TypeInto(fabric->ColourNumber, "12,5");
+    TypeInto(fabric->ColourName, "Linen, raw");
+    QTest::mouseClick(fabric->AddColourButton, Qt::LeftButton);
+    EXPECT_EQ(fabric->SelectedColour.Number, "12 5");
+    // The dialog opened again reads the file (the windows shown before closed,
+    // as the user has them when opening it).
+    range->hide();
+    TFabricSelectionForm again(nullptr);
+    again.LoadFabricColours();
+    ASSERT_EQ(again.Fabrics.size(), 2u);
+    EXPECT_EQ(again.Fabrics[1].Number, fabric->SelectedColour.Number);
+    EXPECT_EQ(again.Fabrics[1].Name, fabric->SelectedColour.Name);
+}
+
 } // namespace test_NumberBoxRules
