@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -140,6 +141,48 @@ TEST_F(NumberBoxRulesTest, ACommaBecomesABlankAsItIsTyped)
     ASSERT_EQ(again.Fabrics.size(), 2u);
     EXPECT_EQ(again.Fabrics[1].Number, fabric->SelectedColour.Number);
     EXPECT_EQ(again.Fabrics[1].Name, fabric->SelectedColour.Name);
+}
+
+// A text longer than the file's field holds is refused with the reason shown
+// beside the box, whether typed key by key or pasted whole: a Greek number
+// takes two places a letter after the mark of three that sets it apart.
+TEST_F(NumberBoxRulesTest, ATooLongNumberIsRefusedSayingWhy)
+{
+    const QString greek = QString(ThreadTextLength, QChar(0x03A9)), plain = QString(ThreadTextLength + 1, '7');
+    for (auto& [where, box] : Boxes()) {
+        QLineEdit* edit = box.Box();
+        ShowForInput(edit->window());
+        const struct {
+            const char* how;
+            std::function<void()> give;
+            QString kept;
+        } rows[] = {
+            {"typed in Greek", [&] { TypeInto(edit, greek); }, greek.left((ThreadTextLength - 3) / 2)},
+            {"pasted", [&] {
+                 TypeInto(edit, "12");
+                 QApplication::clipboard()->setText(plain);
+                 QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+             }, "12"},
+            {"committed by an input method", [&] {
+                 TypeInto(edit, "12");
+                 QInputMethodEvent commit;
+                 commit.setCommitString(greek);
+                 QApplication::sendEvent(edit, &commit);
+             }, "12"},
+            {"pasted in Greek", [&] {
+                 TypeInto(edit, "12");
+                 QApplication::clipboard()->setText(greek);
+                 QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+             }, "12"},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(where) + ", " + row.how);
+            row.give();
+            EXPECT_EQ(edit->text(), row.kept);
+            EXPECT_TRUE(ShownTipText().contains("at most")) << ShownTipText().toStdString();
+            QTest::mouseClick(edit, Qt::LeftButton);   // the tip goes
+        }
+    }
 }
 
 } // namespace test_NumberBoxRules
