@@ -476,7 +476,8 @@ void TFabricSelectionForm::DMCButtonClick()
 void TFabricSelectionForm::takeNewColour()
 {
     const int32_t r = channel(NewRed), g = channel(NewGreen), b = channel(NewBlue);
-    SelectedColour.Number = platform::StoredText(ColourNumber->text());
+    // The number without the blanks around it, as the range editor takes a thread's.
+    SelectedColour.Number = platform::StoredText(ColourNumber->text().trimmed());
     SelectedColour.Name = platform::StoredText(ColourName->text());
     SelectedColour.Colour = NewColourSwatch->Colour();
     SelectedColour.Red = r;
@@ -503,8 +504,8 @@ void TFabricSelectionForm::AddColourButtonClick()
         return;
     takeNewColour();
     try {
-        AppendFabricColour(ThreadCatalogue::FabricFilePath(), ColourNumber->text(), ColourName->text(),
-                           SelectedColour.Red, SelectedColour.Green, SelectedColour.Blue);
+        AppendFabricColour(ThreadCatalogue::FabricFilePath(), ColourNumber->text().trimmed(),
+                           ColourName->text(), SelectedColour.Red, SelectedColour.Green, SelectedColour.Blue);
     } catch (const platform::FileError& e) {
         // The colour is still chosen; only the file could not take it.
         platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);

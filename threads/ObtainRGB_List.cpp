@@ -3,8 +3,8 @@
 #include "threads/ColourEntry.h"
 #include "threads/ObtainRGB.h"
 #include "threads/TextHelpers.h"
-#include "threads/ThreadTextBoxes.h"
 #include "threads/ThreadColourDelegate.h"
+#include "threads/ThreadTextBoxes.h"
 #include "platform/Ansi.h"
 #include "platform/AnsiField.h"
 #include "platform/Dialogs.h"
@@ -59,13 +59,9 @@ int TObtainRGBForm::FirstSelected() const
 
 void TObtainRGBForm::AddButtonClick()
 {
-    const std::string number = platform::StoredText(ColourNumber->text().trimmed());
-    if (number.empty()) {
-        platform::MessageBox("Colour Number required", "Error", platform::MB_OKCANCEL);
-        return;
-    }
     if (ThreadNumberRefused(ColourNumber->text()))
         return;
+    const std::string number = platform::StoredText(ColourNumber->text().trimmed());
     const std::string name = platform::StoredText(ColourName->text().trimmed());
     if (name.empty()) {
         platform::MessageBox("Colour Name required", "Error", platform::MB_OKCANCEL);

@@ -15,8 +15,13 @@ void BlankCommas(QLineEdit* box)
 
 bool ThreadNumberRefused(const QString& number)
 {
+    const QString trimmed = number.trimmed();
+    if (trimmed.isEmpty()) {
+        platform::MessageBox("Colour Number required", "Error", platform::MB_OKCANCEL);
+        return true;
+    }
     // The files read a line that starts with "#" as a comment: the colour would be gone.
-    if (number.trimmed().startsWith('#')) {
+    if (trimmed.startsWith('#')) {
         platform::MessageBox("A Colour Number cannot start with \"#\": the colour file reads a line starting with "
                              "\"#\" as a comment, and the colour would be lost.",
                              "Error", platform::MB_OK | platform::MB_ICONERROR);

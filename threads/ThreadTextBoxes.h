@@ -2,8 +2,9 @@
 // The rules a thread's or a fabric's number and name typed into a box keep,
 // so that the range file or the fabric file reads back what was typed: a
 // comma becomes a blank as it is typed (it would split the line's fields),
-// and a number that starts with "#" is refused, as the files read such a
-// line as a comment.
+// and a number is refused when it is blank (the file would read the next
+// field as the number) or starts with "#" (the files read such a line as a
+// comment).
 //
 //   connect(box, &QLineEdit::textChanged, box, [box] { BlankCommas(box); });
 //   if (ThreadNumberRefused(number->text())) return;   // the user was told why
@@ -15,5 +16,5 @@ class QLineEdit;
 void BlankCommas(QLineEdit* box);
 
 // True, after telling the user why, when the number, blanks at both ends
-// removed, starts with "#".
+// removed, is empty ("Colour Number required") or starts with "#".
 bool ThreadNumberRefused(const QString& number);

@@ -371,8 +371,8 @@ TEST_F(ThreadNumbersInAnyScriptTest, AFabricNumberTypedInAnyScriptIsKeptWhole)
 }
 
 // Generated numbers typed into the range editor's box and into Select Fabric
-// Colour's: the range file saved holds each whole (without the blanks around
-// it), and the fabric chosen holds it as typed.
+// Colour's: the range file saved and the fabric chosen hold each whole,
+// without the blanks around it.
 RC_GTEST_PROP(ThreadNumbersInAnyScript, GeneratedNumbersTypedAreKeptWhole, ())
 {
     const QString number = *GeneratedFileName();
@@ -396,7 +396,8 @@ RC_GTEST_PROP(ThreadNumbersInAnyScript, GeneratedNumbersTypedAreKeptWhole, ())
     Show(fabric);
     TypeInto(fabric.ColourNumber, number);
     QTest::mouseClick(fabric.UseNewColourButton, Qt::LeftButton);
-    RC_ASSERT(platform::TextFromStored(fabric.SelectedColour.Number).toStdString() == number.toStdString());
+    RC_ASSERT(platform::TextFromStored(fabric.SelectedColour.Number).toStdString() ==
+              number.trimmed().toStdString());
 }
 
 }   // namespace test_ThreadNumbersInAnyScript

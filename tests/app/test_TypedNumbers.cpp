@@ -163,6 +163,8 @@ QLineEdit* DefaultDivisionsBox(std::unique_ptr<QDialog>& dialog)
 QLineEdit* ColourEntryBox(std::unique_ptr<QDialog>& dialog)
 {
     auto form = std::make_unique<TColourEntryForm>(nullptr);
+    // As the range editor opens it, on an entry of the list.
+    form->ColourNumber->setText("310");
     QLineEdit* edit = form->Green;
     dialog = std::move(form);
     return edit;

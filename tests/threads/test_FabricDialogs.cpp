@@ -276,6 +276,7 @@ TEST_F(FabricDialogTest, NewColourIsCleanedUsedAndAdded)
     }
     form.NewGreen->setText("100");
     form.NewBlue->setText("100");
+    form.ColourNumber->setText("C0");
     form.UseNewColourButton->click();
     EXPECT_TRUE(form.SelectedColour.Dark);
     EXPECT_EQ(form.SelectedColour.Colour, MakeColourForTest(100, 100, 100));
@@ -314,6 +315,7 @@ RC_GTEST_FIXTURE_PROP(FabricDialogTest, ANewFabricNamedInAnyScriptIsUsedAddedAnd
     again.Threads = Threads();
     again.LoadFabricColours();
     ShowForInput(&again);
+    TypeInto(again.ColourNumber, "F2");
     TypeInto(again.ColourName, name);
     QTest::mouseClick(again.AddColourButton, Qt::LeftButton);
     RC_ASSERT(platform::TextFromStored(again.SelectedColour.Name) == name);
@@ -322,7 +324,7 @@ RC_GTEST_FIXTURE_PROP(FabricDialogTest, ANewFabricNamedInAnyScriptIsUsedAddedAnd
     RC_ASSERT(file.Lines.size() == 2u);
     const bool ansi = platform::FromAnsi(platform::ToAnsi(name)) == name;
     if (ansi)
-        RC_ASSERT(file.Lines[1] == "," + platform::ToAnsi(name) + ",0,0,0");
+        RC_ASSERT(file.Lines[1] == "F2," + platform::ToAnsi(name) + ",0,0,0");
 
     TFabricSelectionForm listed(nullptr);
     listed.Threads = Threads();
@@ -348,11 +350,12 @@ TEST_F(FabricDialogTest, AddingToAUnicodeFabricFileKeepsItsNames)
     ASSERT_EQ(form.Fabrics.size(), 1u);
     EXPECT_EQ(platform::TextFromStored(form.Fabrics[0].Name), moscow);
     ShowForInput(&form);
+    TypeInto(form.ColourNumber, "S");
     TypeInto(form.ColourName, sun);
     QTest::mouseClick(form.AddColourButton, Qt::LeftButton);
     QFile in(folder.file("background.csv"));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    EXPECT_EQ(in.readAll(), "\xEF\xBB\xBFW," + moscow.toUtf8() + ",255,255,255\r\n," + sun.toUtf8() + ",0,0,0\r\n");
+    EXPECT_EQ(in.readAll(), "\xEF\xBB\xBFW," + moscow.toUtf8() + ",255,255,255\r\nS," + sun.toUtf8() + ",0,0,0\r\n");
 }
 
 // The name and number boxes of the colour dialogs say why they refuse a key in a tip

@@ -2,11 +2,14 @@
 // "Input Colour Number", "Enter Revised Colour Information" and Select Fabric
 // Colour's "New Colour Number") take only what the range file or the fabric
 // file keeps, and say why they refuse the rest.
+#include "common/FileBounds.h"
 #include "platform/PathText.h"
+#include "platform/TextLines.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
 #include "threads/ColourEntry.h"
+#include "threads/FabricFile.h"
 #include "threads/FabricSelection.h"
 #include "threads/FlossRangeFile.h"
 #include "threads/ObtainRGB.h"
@@ -32,6 +35,14 @@ QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The fabrics the fabric file holds, as Select Fabric Colour reads them.
+std::vector<DMCColourData> FabricsInFile(const QString& path)
+{
+    platform::TextLines file;
+    file.LoadFromFile(path, text_bounds::FabricColours, FlossRangeLine);
+    return ReadFabricLines(file.Lines, {});
 }
 
 // One of the three number boxes, in its window, shown for input, with what
@@ -118,6 +129,38 @@ TEST_F(NumberBoxRulesTest, ANumberStartingWithAHashIsRefusedAndSaysWhy)
     EXPECT_EQ(FileBytes(folder.file("background.csv")), (kFabricFile + "\r\n").toUtf8());
 }
 
+// A number is kept without the blanks around it, and a blank one is refused
+// as the range editor refuses it: either file would read the next field as
+// the number of a line that starts with its comma.
+TEST_F(NumberBoxRulesTest, ANumberIsTrimmedAndABlankOneRefused)
+{
+    const std::string greek = platform::StoredText(QString::fromUtf8("Ω46"));
+    for (auto& [where, box] : Boxes()) {
+        SCOPED_TRACE(where);
+        QLineEdit* edit = box.Box();
+        ShowForInput(edit->window());
+        dialogs.clear();
+        TypeInto(edit, "   ");
+        box.Take();
+        EXPECT_FALSE(box.Taken());
+        const auto told = dialogs.messages();
+        EXPECT_EQ(told.size(), 1u);
+        for (const auto& message : told)
+            EXPECT_EQ(message.Caption + ": " + message.Text, "Error: Colour Number required");
+        // The revised colour keeps its number as typed, blanks and all, as its file reads it back.
+        if (edit == entry->ColourNumber)
+            continue;
+        TypeInto(edit, QString::fromUtf8("  Ω46 "));
+        box.Take();
+        ASSERT_TRUE(box.Taken());
+        EXPECT_EQ(box.Kept(), greek);
+    }
+    const auto fabrics = FabricsInFile(folder.file("background.csv"));
+    ASSERT_EQ(fabrics.size(), 2u);
+    EXPECT_EQ(fabrics[1].Number, greek);
+    EXPECT_EQ(fabrics[1].Name, "Linen");
+}
+
 // A comma would split the line's fields: it becomes a blank as it is typed,
 // so that what the box shows is what the file keeps and reads back.
 TEST_F(NumberBoxRulesTest, ACommaBecomesABlankAsItIsTyped)
@@ -133,14 +176,10 @@ TEST_F(NumberBoxRulesTest, ACommaBecomesABlankAsItIsTyped)
     TypeInto(fabric->ColourName, "Linen, raw");
     QTest::mouseClick(fabric->AddColourButton, Qt::LeftButton);
     EXPECT_EQ(fabric->SelectedColour.Number, "12 5");
-    // The dialog opened again reads the file (the windows shown before closed,
-    // as the user has them when opening it).
-    range->hide();
-    TFabricSelectionForm again(nullptr);
-    again.LoadFabricColours();
-    ASSERT_EQ(again.Fabrics.size(), 2u);
-    EXPECT_EQ(again.Fabrics[1].Number, fabric->SelectedColour.Number);
-    EXPECT_EQ(again.Fabrics[1].Name, fabric->SelectedColour.Name);
+    const auto fabrics = FabricsInFile(folder.file("background.csv"));
+    ASSERT_EQ(fabrics.size(), 2u);
+    EXPECT_EQ(fabrics[1].Number, fabric->SelectedColour.Number);
+    EXPECT_EQ(fabrics[1].Name, fabric->SelectedColour.Name);
 }
 
 // A text longer than the file's field holds is refused with the reason shown
