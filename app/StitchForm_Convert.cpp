@@ -74,17 +74,6 @@ std::string ReplaceExtension(const std::string& name, const std::string& extensi
     return name.substr(0, dot) + extension;
 }
 
-void ReplaceColour(platform::Bitmap& picture, int32_t from, int32_t to)
-{
-    const QRgb old = platform::toQRgb(from) & 0xFFFFFF, replacement = platform::toQRgb(to);
-    for (int y = 0; y < picture.Height(); ++y) {
-        QRgb* row = picture.ScanLine(y);
-        for (int x = 0; x < picture.Width(); ++x)
-            if ((row[x] & 0xFFFFFF) == old)
-                row[x] = replacement;
-    }
-}
-
 } // namespace
 
 void TPlanForm::CreateConversionAndFabricMenus()

@@ -1,6 +1,7 @@
 // The main window's fabric commands: choosing the fabric colour, the automatic
 // choice, reloading the fabric colours and naming a fabric picture.
 #include "app/StitchForm.h"
+#include "app/UsedThreadKey.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/PathText.h"
@@ -17,16 +18,26 @@ void TPlanForm::SelectFabricColour1Click()
     form.LoadFabricColours();
     if (platform::ShowModal(form) != platform::mrOk)
         return;
+    const bool fabricChosenBefore = UserSelectsFabricColour;
+    const int32_t fabricBefore = Catalogue.SelectedFabric.Colour;
     UserSelectsFabricColour = true;
     Catalogue.SelectedFabric = form.SelectedColour;
     AutoFabricColour->setVisible(false);
     AutoFabricColourSeparator->setVisible(false);
+    if (ChartPicture().Empty())
+        return;
+    // The cells of the fabric chosen before are the fabric still, now in its
+    // new colour: a fabric colour of no thread would otherwise leave them
+    // unknown, one of a thread would make them that thread's stitches.
+    if (fabricChosenBefore && fabricBefore != Catalogue.SelectedFabric.Colour &&
+        ReplaceColour(ChartPicture(), fabricBefore, Catalogue.SelectedFabric.Colour) > 0) {
+        ChartPictureBox->PictureChanged();
+        ChartModified = true;
+    }
     // The key names and places the fabric by the chosen colour, as opening
     // the chart again would.
-    if (!ChartPicture().Empty()) {
-        ProjectModified = true;
-        AfterPictureChanged();
-    }
+    ProjectModified = true;
+    AfterPictureChanged();
 }
 
 void TPlanForm::FabricColourMenuPopup()

@@ -500,3 +500,18 @@ void RemoveZeroLengthBackStitches(std::vector<BackStitchData>& backStitches)
     std::erase_if(backStitches,
                   [](const BackStitchData& b) { return b.StartX == b.EndX && b.StartY == b.EndY; });
 }
+
+int64_t ReplaceColour(platform::Bitmap& picture, int32_t from, int32_t to)
+{
+    const QRgb old = platform::toQRgb(from) & 0xFFFFFF, replacement = platform::toQRgb(to);
+    int64_t replaced = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        QRgb* row = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x)
+            if ((row[x] & 0xFFFFFF) == old) {
+                row[x] = replacement;
+                ++replaced;
+            }
+    }
+    return replaced;
+}

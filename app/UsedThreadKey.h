@@ -22,6 +22,10 @@ struct ColourTally {
 // first meets them. One pass over the rows.
 std::vector<ColourTally> TallyColoursByColumn(const platform::Bitmap& picture);
 
+// Gives every pixel of the colour `from` the colour `to` (the cells of a
+// fabric taking the fabric chosen after it). Returns how many it changed.
+int64_t ReplaceColour(platform::Bitmap& picture, int32_t from, int32_t to);
+
 // Does the key count the picture, as a key built from it does: each colour's
 // stitches in its entry, the entries' counts (without the lengths of the back
 // stitches the key adds to them) the picture's own, no entry counting a

@@ -241,7 +241,11 @@ void TAddThreadRangeForm::LoadRangeThreads()
     Threads.clear();
     for (const std::string& line : text.Lines) {
         if (!line.empty() && line[0] == '#') {
-            if (line.find("Title=") != std::string::npos) {
+            // The descriptive name the range editor saved is proposed as the range's name.
+            std::string name;
+            if (ReadRangeNameLine(line, name))
+                ThreadName->setText(platform::QPath(platform::PathFromStored(name)));
+            else if (line.find("Title=") != std::string::npos) {
                 ShowTitleInFile(platform::QPath(platform::PathFromStored(line.substr(line.find('=') + 1))));
                 TitleInFile = true;
                 ShortThreadName->setEnabled(false);

@@ -30,11 +30,24 @@ double readReal(const std::string& text, double def)
 std::string boolText(bool b) { return b ? "1" : "0"; }
 
 const char* const kKeyPrefix = "# DO NOT DELETE THIS LINE ";
+const char* const kRangeNameLine = "# DO NOT DELETE THIS LINE RangeName=";
 
 } // namespace
 
+bool ReadRangeNameLine(const std::string& line, std::string& name)
+{
+    if (line.rfind(kRangeNameLine, 0) != 0)
+        return false;
+    name = line.substr(std::char_traits<char>::length(kRangeNameLine));
+    return true;
+}
+
 bool ReadRangeHeaderLine(const std::string& line, skeindata& skein, std::string& title)
 {
+    // The descriptive name is the user's own text: "Title=" in it is no key.
+    std::string name;
+    if (ReadRangeNameLine(line, name))
+        return false;
     auto has = [&line](const char* key) { return line.find(key) != std::string::npos; };
     const std::string value = headerValue(line);
     bool titled = false;
@@ -94,6 +107,7 @@ FlossRange ReadFlossRangeLines(const std::vector<std::string>& lines)
         if (!line.empty() && line[0] == '#') {
             if (ReadRangeHeaderLine(line, range.Skein, range.Title))
                 range.HasTitle = true;
+            ReadRangeNameLine(line, range.RangeName);
         } else {
             range.Threads.push_back(ReadThreadLine(line));
         }
@@ -114,10 +128,10 @@ std::string FlossRangeLine(const QString& line)
         return platform::StoredText(line.left(first)) + "," +
                platform::StoredText(line.mid(first + 1, second - first - 1)) + platform::ToAnsi(line.mid(second));
     }
-    // The short title and the skein's names are the user's own texts.
+    // The short title, the descriptive name and the skein's names are the user's own texts.
     const qsizetype eq = line.indexOf('=');
     const bool named = line.contains(QLatin1String("Title=")) || line.contains(QLatin1String("SkeinName=")) ||
-                       line.contains(QLatin1String("StitchName="));
+                       line.contains(QLatin1String("StitchName=")) || line.startsWith(QLatin1String(kRangeNameLine));
     if (!named || eq < 0)
         return platform::ToAnsi(line);
     return platform::ToAnsi(line.left(eq + 1)) + platform::StoredPath(platform::Utf8Path(line.mid(eq + 1)));
@@ -147,7 +161,7 @@ std::string ThreadLine(const DMCColourData& t)
 }
 
 std::vector<std::string> FlossRangeFileLines(const std::string& shortTitle, const skeindata& skein,
-                                             const std::vector<DMCColourData>& threads)
+                                             const std::vector<DMCColourData>& threads, const std::string& rangeName)
 {
     std::vector<std::string> lines;
     const size_t first = shortTitle.find_first_not_of(' ');
@@ -156,6 +170,8 @@ std::vector<std::string> FlossRangeFileLines(const std::string& shortTitle, cons
         lines.push_back("# " + shortTitle + " Colours");
         lines.push_back(std::string(kKeyPrefix) + "Short Title=" + shortTitle.substr(first, last - first + 1));
     }
+    if (rangeName.find_first_not_of(' ') != std::string::npos)
+        lines.push_back(kRangeNameLine + rangeName);
     lines.push_back("# Colour Definitions for the Ostravellinor Cross Stitch Chart Creator Program");
     lines.push_back("# Data defining the skein behaviour");
     auto key = [&lines](const char* name, const std::string& value) {
@@ -185,8 +201,10 @@ bool AddShortTitleLine(const QString& path, const std::string& shortTitle)
     // own encoding keeps every letter of its threads' names.
     platform::TextLines text;
     text.LoadWholeFromFile(path, text_bounds::FlossRange);
+    std::string name;
     for (const std::string& line : text.Lines)
-        if (!line.empty() && line[0] == '#' && line.find("Title=") != std::string::npos)
+        if (!line.empty() && line[0] == '#' && line.find("Title=") != std::string::npos &&
+            !ReadRangeNameLine(line, name))
             return false;
     // A 1252 file's lines are its bytes, and the title is stored as paths
     // are; a Unicode file takes the title in its letters.

@@ -18,6 +18,7 @@
 struct FlossRange {
     bool HasTitle = false;   // a "Title=" key was found
     std::string Title;       // the short title ("DMC"), as StoredPath stores it: in any script
+    std::string RangeName;   // the descriptive name the range editor saved, stored as Title
     skeindata Skein;         // defaults for keys no line holds
     std::vector<DMCColourData> Threads;
 };
@@ -26,6 +27,11 @@ struct FlossRange {
 // is found anywhere in the line; its value is the rest after the line's first
 // "=". Returns true when the line held "Title=".
 bool ReadRangeHeaderLine(const std::string& line, skeindata& skein, std::string& title);
+
+// True when `line` is the "# DO NOT DELETE THIS LINE RangeName=" line the
+// range editor writes; `name` then takes the descriptive name, as StoredPath
+// stores it. That line holds no other key, whatever the name's letters.
+bool ReadRangeNameLine(const std::string& line, std::string& name);
 
 // One data line (without the comma a reader appends: this adds it): number,
 // name, red, green, blue, colour value as written, the seventh field as the
@@ -53,10 +59,12 @@ bool LoadFlossRangeFile(const QString& path, FlossRange& range, QString* problem
 std::string ThreadLine(const DMCColourData& thread);
 
 // The whole file as the range editor writes it: the two title lines (when the
-// short title, as StoredPath stores it, is not blank), the fixed comment
+// short title, as StoredPath stores it, is not blank), the descriptive name's
+// line (when that, stored so too, is not blank), the fixed comment
 // lines, the eleven skein keys, the format lines and one data line per thread.
 std::vector<std::string> FlossRangeFileLines(const std::string& shortTitle, const skeindata& skein,
-                                             const std::vector<DMCColourData>& threads);
+                                             const std::vector<DMCColourData>& threads,
+                                             const std::string& rangeName = {});
 
 // Adds "# DO NOT DELETE THIS LINE Short Title=<title>" (the title as
 // StoredPath stores it) at the end of a range file whose "#" lines hold no

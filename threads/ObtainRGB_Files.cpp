@@ -69,7 +69,9 @@ void TObtainRGBForm::AppendColoursClick()
         for (const std::string& line : text.Lines) {
             if (!line.empty() && line[0] == '#') {
                 std::string title;
-                if (ReadRangeHeaderLine(line, Skein, title)) {
+                if (ReadRangeNameLine(line, title))
+                    ThreadName->setText(platform::QPath(platform::PathFromStored(title)));
+                else if (ReadRangeHeaderLine(line, Skein, title)) {
                     titleInFile_ = platform::QPath(platform::PathFromStored(title));
                     titleShown_ = forms::ShowInBox(ShortThreadName, titleInFile_);
                 }
@@ -131,7 +133,9 @@ bool TObtainRGBForm::WriteRangeFile()
     // A title the box shows cut is the file's, whole, until the user types another.
     const QString shown = ShortThreadName->text();
     const QString title = !titleShown_.isEmpty() && shown == titleShown_ ? titleInFile_ : shown;
-    text.Lines = FlossRangeFileLines(platform::StoredPath(platform::Utf8Path(title)), Skein, Colours);
+    // The descriptive name is kept with the range, stored as the short title is.
+    text.Lines = FlossRangeFileLines(platform::StoredPath(platform::Utf8Path(title)), Skein, Colours,
+                                     platform::StoredPath(platform::Utf8Path(ThreadName->text())));
     try {
         text.SaveToFile(SaveRangeFileName, text_bounds::FlossRange);
     } catch (const platform::FileError& e) {

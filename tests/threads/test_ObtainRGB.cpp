@@ -3,6 +3,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
+#include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
@@ -576,4 +577,51 @@ TEST_F(ObtainRGBTest, LeavingAChangedListAsksToSaveIt)
     TObtainRGBForm unchanged(nullptr);
     unchanged.ExitClick();   // nothing to lose: no question
     EXPECT_EQ(unchanged.result(), platform::mrOk);
+}
+
+// The descriptive name typed, in any script, is saved with the range: the
+// range opened again shows it, and registering it, from the editor or by
+// Register Floss Range, proposes it rather than the file's name.
+TEST_F(ObtainRGBTest, TheDescriptiveNameIsSavedWithTheRangeInAnyScript)
+{
+    int saved = 0;
+    for (const char* typed : {"Cotton Reds", "Crème brûlée", "Тестовая гамма ✓", "שלום 12", "絹😀 Title=x"}) {
+        const QString name = QString::fromUtf8(typed);
+        SCOPED_TRACE(typed);
+        TObtainRGBForm first(nullptr);
+        ShowForInput(&first);
+        TypeInto(first.ColourNumber, "1");
+        TypeInto(first.ColourName, "Red");
+        QTest::mouseClick(first.AddButton, Qt::LeftButton);
+        TypeInto(first.ThreadName, name);
+        TypeInto(first.ShortThreadName, "Mine");
+        const QString path = folder.file(QString("Range%1.csv").arg(++saved));
+        dialogs.SaveFile(path);
+        first.SaveAsItem->trigger();
+
+        TObtainRGBForm again(nullptr);
+        ShowForInput(&again);
+        dialogs.OpenFile(path);
+        again.AppendColoursItem->trigger();
+        EXPECT_EQ(again.ThreadName->text().toStdString(), name.toStdString());
+        EXPECT_EQ(again.ShortThreadName->text(), "Mine");
+        ASSERT_EQ(again.Colours.size(), 1u);
+
+        // Saved again under another name, and registered from there.
+        dialogs.SaveFile(folder.file(QString("Again%1.csv").arg(saved)));
+        again.SaveAsItem->trigger();
+        QString proposed;
+        dialogs.Modal([&proposed](QDialog& d) {
+            proposed = dynamic_cast<TAddThreadRangeForm&>(d).ThreadName->text();
+            return int(platform::mrCancel);
+        });
+        again.RegisterDefinitionItem->trigger();
+        EXPECT_EQ(proposed.toStdString(), name.toStdString());
+
+        TAddThreadRangeForm registering(nullptr);
+        registering.RangeFile = platform::Utf8Path(path);
+        registering.SetupRegisterDialog();
+        EXPECT_EQ(registering.ThreadName->text().toStdString(), name.toStdString());
+        EXPECT_EQ(registering.ShortThreadName->text(), "Mine");
+    }
 }
