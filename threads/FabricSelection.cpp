@@ -490,10 +490,10 @@ void TFabricSelectionForm::takeNewColour()
     SelectedColour.Value = hsv.Value;
 }
 
+// The number of a colour only used, not written to the fabric file, is
+// optional, as its caption says.
 void TFabricSelectionForm::UseNewColourButtonClick()
 {
-    if (ThreadNumberRefused(ColourNumber->text()))
-        return;
     takeNewColour();
     done(platform::mrOk);
 }

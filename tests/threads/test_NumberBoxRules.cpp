@@ -129,6 +129,26 @@ TEST_F(NumberBoxRulesTest, ANumberStartingWithAHashIsRefusedAndSaysWhy)
     EXPECT_EQ(FileBytes(folder.file("background.csv")), (kFabricFile + "\r\n").toUtf8());
 }
 
+// Use Colour writes nothing to the fabric file: its number stays optional,
+// whatever it holds.
+TEST_F(NumberBoxRulesTest, UseColourTakesTheNewColourWithAnyNumberOrNone)
+{
+    for (const char* typed : {"", "   ", "#5", "Ω 7 "}) {
+        SCOPED_TRACE(std::string("\"") + typed + "\"");
+        dialogs.clear();
+        fabric->setResult(0);
+        fabric->ColourNumber->clear();
+        ShowForInput(fabric.get());
+        TypeInto(fabric->ColourNumber, QString::fromUtf8(typed));
+        QTest::mouseClick(fabric->UseNewColourButton, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_EQ(fabric->result(), platform::mrOk);
+        EXPECT_EQ(fabric->SelectedColour.Number, platform::StoredText(QString::fromUtf8(typed).trimmed()));
+        EXPECT_EQ(fabric->SelectedColour.Name, "Linen");
+    }
+    EXPECT_EQ(FileBytes(folder.file("background.csv")), (kFabricFile + "\r\n").toUtf8());
+}
+
 // A number is kept without the blanks around it, and a blank one is refused
 // as the range editor refuses it: either file would read the next field as
 // the number of a line that starts with its comma.
