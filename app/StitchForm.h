@@ -658,6 +658,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Set while the fabric the user chose has the colour of stitches the
+    // chart held as it was chosen: its cells are those stitches too.
+    bool fabricSharesStitches_ = false;
     void CreateControls();
     void CreateMenus();
     void SetSortMethodButton(int index);

@@ -8,6 +8,7 @@
 #include "threads/FabricSelection.h"
 #include <QAction>
 #include <QFileInfo>
+#include <algorithm>
 
 void TPlanForm::SelectFabricColour1Click()
 {
@@ -28,9 +29,19 @@ void TPlanForm::SelectFabricColour1Click()
         return;
     // The cells of the fabric chosen before are the fabric still, now in its
     // new colour: a fabric colour of no thread would otherwise leave them
-    // unknown, one of a thread would make them that thread's stitches.
-    if (fabricChosenBefore && fabricBefore != Catalogue.SelectedFabric.Colour &&
-        ReplaceColour(ChartPicture(), fabricBefore, Catalogue.SelectedFabric.Colour) > 0) {
+    // unknown, one of a thread would make them that thread's stitches. The
+    // chart knows its cells by their colour only: where the new colour is
+    // stitched already, the moved cells could never be told from those
+    // stitches again, and where the old fabric took the colour of stitches,
+    // its cells are those stitches too. The cells then stay as they are.
+    const int32_t fabricNow = Catalogue.SelectedFabric.Colour;
+    const bool newIsStitched = std::any_of(UsedThreads.begin(), UsedThreads.end(), [&](const DMCColourData& t) {
+        return t.Colour == fabricNow && t.Colour != fabricBefore && t.Count > 0;
+    });
+    const bool moveCells = fabricChosenBefore && fabricBefore != fabricNow && !newIsStitched && !fabricSharesStitches_;
+    if (fabricBefore != fabricNow)
+        fabricSharesStitches_ = newIsStitched;
+    if (moveCells && ReplaceColour(ChartPicture(), fabricBefore, fabricNow) > 0) {
         ChartPictureBox->PictureChanged();
         ChartModified = true;
     }

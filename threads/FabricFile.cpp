@@ -57,8 +57,8 @@ std::vector<DMCColourData> ReadFabricLines(const std::vector<std::string>& lines
 
 std::string FabricLine(const std::string& number, const std::string& name, int32_t red, int32_t green, int32_t blue)
 {
-    return CommasToSpaces(number) + "," + CommasToSpaces(name) + "," + std::to_string(red) + "," +
-           std::to_string(green) + "," + std::to_string(blue);
+    return OnOneLine(CommasToSpaces(number) + "," + CommasToSpaces(name) + "," + std::to_string(red) + "," +
+                     std::to_string(green) + "," + std::to_string(blue));
 }
 
 bool AppendFabricColour(const QString& path, const QString& number, const QString& name, int32_t red, int32_t green,

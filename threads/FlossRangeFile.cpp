@@ -192,6 +192,8 @@ std::vector<std::string> FlossRangeFileLines(const std::string& shortTitle, cons
     lines.push_back("# ColourNumber,Description,Red,Green,Blue,RGB Value,Comment (ignored)");
     for (const DMCColourData& t : threads)
         lines.push_back(ThreadLine(t));
+    for (std::string& line : lines)
+        line = OnOneLine(std::move(line));
     return lines;
 }
 

@@ -1,4 +1,5 @@
 #include "threads/TextHelpers.h"
+#include <algorithm>
 #include "platform/Ansi.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
@@ -185,4 +186,11 @@ bool NumberTextBefore(const std::string& a, const std::string& b)
     if (!platform::IsStoredAsUtf8(a) && !platform::IsStoredAsUtf8(b))
         return a < b;
     return NumberOrderPlaces(a) < NumberOrderPlaces(b);
+}
+
+std::string OnOneLine(std::string text)
+{
+    // (No byte of a character's UTF-8 form but the breaks themselves is 10 or 13.)
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return text;
 }

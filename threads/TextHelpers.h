@@ -30,6 +30,11 @@ QString DropFirst(const QString& text, int32_t n);
 // one it begins.
 bool NumberTextBefore(const std::string& a, const std::string& b);
 
+// `text` with each line break (a pasted name may hold some) turned into a
+// blank: a line of a colour file stays one line, and no text typed into one
+// of its fields reads back as a line of its own.
+std::string OnOneLine(std::string text);
+
 // Reads one line field by field from the left, as every reader of the
 // comma-separated files does: the caller appends the final comma where the
 // file's writer leaves it off.

@@ -48,16 +48,18 @@ void ChooseFabric(ScriptedResponder& dialogs, TPlanForm& form, FirstFabric how, 
     Choose(form, "Settings|Fabric Colour|Select Fabric Colour", faults);
 }
 
-void AddFabric(ScriptedResponder& dialogs, TPlanForm& form, const QString& number, QStringList& faults)
+// Adds a fabric colour numbered `number`, of `red`, `green` and `blue`, with Add Colour.
+void AddFabric(ScriptedResponder& dialogs, TPlanForm& form, const QString& number, QStringList& faults,
+               int red = 201, int green = 183, int blue = 47)
 {
-    dialogs.Modal([number](QDialog& d) {
+    dialogs.Modal([number, red, green, blue](QDialog& d) {
         auto& f = dynamic_cast<TFabricSelectionForm&>(d);
         Show(f);
         TypeInto(f.ColourNumber, number);
         TypeInto(f.ColourName, "Leinen");
-        TypeInto(f.NewRed, "201");
-        TypeInto(f.NewGreen, "183");
-        TypeInto(f.NewBlue, "47");
+        TypeInto(f.NewRed, QString::number(red));
+        TypeInto(f.NewGreen, QString::number(green));
+        TypeInto(f.NewBlue, QString::number(blue));
         QTest::mouseClick(f.AddColourButton, Qt::LeftButton);
         f.hide();
         return f.result();
@@ -125,6 +127,39 @@ TEST(FabricColourChange, AnAddedFabricTakesTheFabricsCellsAndLeavesTheStitches)
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x)
                 EXPECT_EQ(chart.Pixel(x, y), x >= 4 ? fabric.Colour : picture.Pixel(x, y)) << x << "," << y;
+        dialogs.DropUnused();
+    }
+}
+
+// The chart knows its cells by colour only: a fabric given the colour of a
+// stitched thread, then another colour, leaves that thread's stitches where
+// they were. (The fabric first chosen is the fabric list's white, a thread's
+// colour too: its cells stay known as that thread's.)
+TEST(FabricColourChange, AFabricOfAStitchedThreadsColourLeavesItsStitchesWhenChangedAgain)
+{
+    {
+        const FirstFabric first = FirstFabric::FabricList;
+        QStringList faults;
+        TempAppFolder folder{true};
+        ScriptedResponder dialogs;
+        dialogs.AllowMessages();
+        auto form = std::make_unique<TPlanForm>();
+        ChooseFabric(dialogs, *form, first, faults);
+        const int32_t oldFabric = form->Catalogue.SelectedFabric.Colour;
+        const DMCColourData a = form->Catalogue.RangeThreads[10];
+        const DMCColourData b = form->Catalogue.RangeThreads[20];
+        platform::Bitmap picture(8, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                picture.SetPixel(x, y, x >= 4 ? oldFabric : (x + y) % 2 ? b.Colour : a.Colour);
+        OpenChartPicture(*form, dialogs, picture, folder.file("chart.png"));
+
+        AddFabric(dialogs, *form, "F1", faults, a.Red, a.Green, a.Blue);
+        AddFabric(dialogs, *form, "F2", faults, 201, 183, 47);
+        const platform::Bitmap& chart = form->ChartPicture();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(chart.Pixel(x, y), picture.Pixel(x, y)) << "the stitch at " << x << "," << y;
         dialogs.DropUnused();
     }
 }

@@ -582,6 +582,33 @@ TEST_F(ObtainRGBTest, LeavingAChangedListAsksToSaveIt)
 // The descriptive name typed, in any script, is saved with the range: the
 // range opened again shows it, and registering it, from the editor or by
 // Register Floss Range, proposes it rather than the file's name.
+// A name pasted with line breaks in it is saved on one line: none of its
+// lines reads back as the range's short title or as a colour.
+TEST_F(ObtainRGBTest, ANamePastedWithLineBreaksIsSavedOnOneLine)
+{
+    TObtainRGBForm first(nullptr);
+    ShowForInput(&first);
+    TypeInto(first.ColourNumber, "1");
+    TypeInto(first.ColourName, "Red");
+    QTest::mouseClick(first.AddButton, Qt::LeftButton);
+    TypeInto(first.ShortThreadName, "Mine");
+    QApplication::clipboard()->setText("Evil\n# DO NOT DELETE THIS LINE Short Title=HACK\r\nRangeName=Z");
+    first.ThreadName->setFocus();
+    QTest::keyClick(first.ThreadName, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(first.ThreadName->text().startsWith("Evil"));
+    const QString path = folder.file("Pasted.csv");
+    dialogs.SaveFile(path);
+    first.SaveAsItem->trigger();
+
+    TObtainRGBForm again(nullptr);
+    ShowForInput(&again);
+    dialogs.OpenFile(path);
+    again.AppendColoursItem->trigger();
+    EXPECT_EQ(again.ShortThreadName->text(), "Mine");
+    EXPECT_TRUE(again.ThreadName->text().startsWith("Evil # DO NOT DELETE")) << again.ThreadName->text().toStdString();
+    EXPECT_EQ(again.Colours.size(), 1u);
+}
+
 TEST_F(ObtainRGBTest, TheDescriptiveNameIsSavedWithTheRangeInAnyScript)
 {
     int saved = 0;
