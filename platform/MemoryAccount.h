@@ -15,6 +15,12 @@ namespace platform {
 // What the pictures and the measured structures alive hold now, in bytes.
 int64_t MemoryHeld();
 
+// What the process holds on its heap beside what the account holds, at
+// most: what it holds with no chart (Qt's and the program's own structures,
+// fonts, the ranges and symbols read) and the caches that do not grow with
+// the picture.
+inline constexpr int64_t ProgramHeapMargin = int64_t(128) << 20;
+
 // A place on the account, kept by what it counts for that one's lifetime. It
 // is read only when the account is added up, so a structure that changes its
 // size needs to tell nothing. Not copied: a copy of the structure takes a

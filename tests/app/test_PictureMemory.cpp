@@ -1394,6 +1394,12 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
     if (road.Message) {
         EXPECT_NE(output.indexOf(road.Message), -1) << output.toStdString();
     }
+    // A project whose pictures do not fit together is refused before any of
+    // them is decoded: the refusal costs little more than the program itself.
+    if (road.How == Way::Project && !road.Then && road.Message &&
+        QString(road.Message).contains("with the chart and the project's other pictures")) {
+        EXPECT_LT(peak.captured(1).toDouble(), 256) << output.toStdString();
+    }
     if (road.SavedAgain) {
         EXPECT_NE(output.indexOf("saved again.bs\n"), -1) << output.toStdString();
         EXPECT_NE(output.indexOf("saved again.bsb\n"), -1) << output.toStdString();
