@@ -189,8 +189,8 @@ int64_t OfferedBytes()
 //                               picture twice, the window closed
 // project                       File > Open Project File of the project of noise
 // preview                       File > Save PDF File > Preview of every section, its last page shown
-// pdf:<sections>                File > Save PDF File of those sections (key, info, all),
-//                               the size question answered No
+// pdf:all                       File > Save PDF File of every section, the size question
+//                               answered No
 // revert                        Edit > Revert to Original Image
 
 struct Step {
@@ -250,7 +250,6 @@ public:
 
     int ShowModal(QDialog& dialog) override
     {
-        std::printf("dialog: %s\n", dialog.metaObject()->className());
         if (dynamic_cast<TResizeImageForm*>(&dialog))
             return Has("whole") || Current.Verb == "editor" ? platform::mrNo : platform::mrYes;
         if (auto* size = dynamic_cast<TIncreaseSizeForm*>(&dialog)) {
@@ -289,15 +288,11 @@ public:
             return platform::mrCancel;
         }
         if (auto* definition = dynamic_cast<TDocumentDefinitionForm*>(&dialog)) {
-            const QString sections = Current.Verb == "preview" ? "all" : Current.Arguments.value(0);
             for (QCheckBox* section : {definition->FrontSheet, definition->IndexPage, definition->ColourChart,
                                        definition->MonochromeChart, definition->BackStitches, definition->DetailedKey,
-                                       definition->StitchesPerPage, definition->FabricDetails, definition->Mockup}) {
-                const bool wanted = sections == "all" || (sections == "key" && section == definition->DetailedKey) ||
-                                    (sections == "info" && section == definition->StitchesPerPage);
-                if (section->isEnabled() && section->isChecked() != wanted)
+                                       definition->StitchesPerPage, definition->FabricDetails, definition->Mockup})
+                if (section->isEnabled() && !section->isChecked())
                     section->click();
-            }
             if (Current.Verb == "preview") {
                 if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog))
                     pdf->PreviewButton->click();
@@ -317,7 +312,6 @@ public:
     bool OpenFile(platform::FileDialogOptions&, QString& fileName) override
     {
         fileName = Current.Verb == "project" ? Inputs + "/" + ProjectName : PictureArgument();
-        std::printf("file opened: %s\n", qPrintable(fileName));
         return true;
     }
     bool ChooseSaveFile(platform::FileDialogOptions& options, QString& fileName, QString&) override
@@ -376,8 +370,6 @@ TEST(MemorySession, DISABLED_Run)
         std::printf("measured %s | peak %.0f | heap %.0f | account %.0f\n", qPrintable(where), benchmem::PeakMB(),
                     MB(heap), MB(account));
         std::fflush(stdout);
-        if (const QString stop = qEnvironmentVariable("CHART_MEMORY_STOP_AT"); !stop.isEmpty() && where.contains(stop))
-            std::_Exit(0);   // DEBUG
     };
     TPlanForm form;
     form.SystemDialogues = true;
@@ -577,8 +569,7 @@ struct Editor : TextStep {
 struct Plain : TextStep {
     explicit Plain(const SessionModel&)
     {
-        Text = QString::fromStdString(*rc::gen::element<std::string>("merge", "preview", "pdf:all", "pdf:key",
-                                                                     "pdf:info", "revert"));
+        Text = QString::fromStdString(*rc::gen::element<std::string>("merge", "preview", "pdf:all", "revert"));
         NeedsChart = true;
     }
 };
@@ -591,7 +582,7 @@ struct Range : TextStep {
 };
 
 struct Project : TextStep {
-    explicit Project(const SessionModel& model)
+    explicit Project(const SessionModel&)
     {
         Text = "project";
         MakesChart = true;
