@@ -329,6 +329,10 @@ bool TPlanForm::ConvertUnknownColours(bool blendVariant, std::vector<ColourTally
         RangeTestPasses(tally, Catalogue.RangeThreads, blendVariant ? &Catalogue.RangeBlends : nullptr,
                         UserSelectsFabricColour, Catalogue.SelectedFabric.Colour))
         return false;
+    // The tally of the unconverted picture (millions of colours, for a scan)
+    // is given up while the conversion dialog holds its pictures, and made
+    // again of the converted picture.
+    std::vector<ColourTally>().swap(tally);
     ColourReduction1Click();
     FormResize();
     platform::SetBusy(true);

@@ -636,7 +636,15 @@ struct FoundSession {
 const FoundSession FoundSessions[] = {
     {"editor_pastes_5000x4000_noise_after_a_4096_chart_converted_whole", true,
      "open:noise4096.bmp:whole convert:4096 editor:noise5000x4000.bmp"},
-    {"range_window_pastes_8000_noise_twice", true, "range:noise8000.bmp"},
+    {"range_window_pastes_8000_noise_twice_beside_a_4096_chart", true, "open:noise4096.bmp:whole range:noise8000.bmp"},
+    // Shrunk from a generated session: the key the editor's picture replaced kept its room.
+    {"project_then_the_image_editor", true, "project editor"},
+    // Shrunk from a generated session: the key build's tally of the original
+    // picture's colours stayed alive while its conversion dialog was open, and
+    // the key list kept the room of the key of two million lines it showed.
+    {"every_colour_converted_then_reverted", false, "open:every2048x1024.png:whole convert:2048 revert"},
+    // Shrunk from a generated session: the merge dialog's copy of the key was not on the account.
+    {"noise_opened_shrunk_then_merged", true, "open:noise8000.bmp:shrunk merge"},
     {"long_session_then_8000_noise_opened_whole", true,
      "open:noise5000x4000.bmp:whole merge convert:5000 editor:noise5000x4000.bmp open:noise8000.bmp:whole"},
 };
