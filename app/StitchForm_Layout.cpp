@@ -190,7 +190,7 @@ void ShowWhole(QScrollBar* bar, int start, int end, int shown)
 
 } // namespace
 
-void TPlanForm::KeepControlsInSight()
+void TPlanForm::KeepControlsInSight(bool chartArrived)
 {
     // The groups share one left edge and width (FormResize) and stand one
     // below another; whatever the previous chart left the window scrolled to,
@@ -198,7 +198,14 @@ void TPlanForm::KeepControlsInSight()
     const int left = ImageInformationGroup->x(), right = left + ImageInformationGroup->width() + 8;
     const int top = ImageInformationGroup->y();
     const int bottom = ChartInformationGroup->y() + ChartInformationGroup->height() + 8;
-    ShowWhole(scroll_->horizontalScrollBar(), left, right, scroll_->viewport()->width());
+    // Groups wider than the view cannot show whole beside the chart: a chart
+    // that arrives shows at the view's left edge with its page index, and the
+    // user scrolls across to the groups.
+    QScrollBar* across = scroll_->horizontalScrollBar();
+    if (right - left <= scroll_->viewport()->width())
+        ShowWhole(across, left, right, scroll_->viewport()->width());
+    else if (chartArrived)
+        across->setValue(0);
     ShowWhole(scroll_->verticalScrollBar(), top, bottom, scroll_->viewport()->height());
 }
 

@@ -405,8 +405,12 @@ void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy
     }
 }
 
-// The gap a caption keeps from the value or field on its right.
-constexpr int kCaptionGap = 4;
+// The gap a caption keeps from the value or field on its right: a space of
+// its font (nearer, the two read as one phrase), and 4 pixels at the least.
+int CaptionGap(const QLabel* caption)
+{
+    return std::max(4, caption->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+}
 
 // How far `value` lies too close to the right of the caption `caption`: a
 // caption that holds its text, and a control that shows text, side by side in
@@ -429,7 +433,8 @@ int CaptionGapLacking(const Placed& caption, const Placed& value)
     while (end > 0 && text[end - 1].isSpace())
         --end;
     const int gap = value.after.left() - now.right() - 1 + label->fontMetrics().horizontalAdvance(text.mid(end));
-    return gap >= 0 && gap < kCaptionGap ? kCaptionGap - gap : 0;
+    const int wanted = CaptionGap(label);
+    return gap >= 0 && gap < wanted ? wanted - gap : 0;
 }
 
 void Fitter::Separate(std::vector<Placed>& placed)

@@ -83,6 +83,8 @@ void TObtainRGBForm::AppendColoursClick()
         ListChanged = false;
     }
     RefreshColourList();
+    // The range arrived: the window widens to show its lines.
+    WidenForColourList();
 }
 
 void TObtainRGBForm::EnableFileCommands(bool enabled)

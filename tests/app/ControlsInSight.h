@@ -14,7 +14,9 @@
 
 // Every control of the main window's surface that its view does not show
 // (the chart and its page index may scroll). Where the user left the window
-// smaller than the controls, their left or top edge shows at the view's.
+// lower than the controls, their top edge shows at the view's; where the
+// window is narrower than them, the view shows the chart from its left edge
+// (scrolled across to the controls, it would show neither whole).
 inline QStringList ControlsOutOfSight(TPlanForm& form)
 {
     auto& surface = *qobject_cast<QScrollArea*>(form.centralWidget());
@@ -44,8 +46,11 @@ inline QStringList ControlsOutOfSight(TPlanForm& form)
                               .arg(surface.horizontalScrollBar()->maximum())
                               .arg(surface.verticalScrollBar()->maximum());
     QStringList out;
-    if ((!acrossFits && all.left() != 0) || (!downFits && all.top() != 0))
-        out << "the controls " + describe(all) + ", larger than the view, do not start at its edge";
+    if (!downFits && all.top() != 0)
+        out << "the controls " + describe(all) + ", higher than the view, do not start at its top";
+    if (!acrossFits && surface.horizontalScrollBar()->value() != 0)
+        out << "the controls " + describe(all) + ", wider than the view, are scrolled to" + where +
+                   ": the chart is out of sight";
     for (const auto& [w, at] : controls)
         if ((acrossFits && (at.left() < view.left() || at.right() > view.right())) ||
             (downFits && (at.top() < view.top() || at.bottom() > view.bottom())))

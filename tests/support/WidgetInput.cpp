@@ -9,8 +9,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolTip>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 void ShowForInput(QWidget* window)
 {
@@ -105,4 +107,14 @@ QAction* MenuCommand(QMainWindow& window, const QString& path)
         }
     }
     return found;
+}
+
+void WheelPassedOn(QWidget& window, const QWidget* over, int notches)
+{
+    const QPointF at = QPointF(over->mapTo(&window, over->rect().center()));
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, notches < 0 ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&window, &wheel);
+    }
 }

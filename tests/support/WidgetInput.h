@@ -26,6 +26,10 @@ QString HoverTip(QWidget* widget);
 QWidget* ShownTip();
 // Its text; empty when none shows.
 QString ShownTipText();
+// Turns the mouse wheel `notches` notches (< 0: towards the user) over the
+// middle of `over`, as `window` gets the turns once the control under the
+// pointer has left them (a list or a column of controls at its end).
+void WheelPassedOn(QWidget& window, const QWidget* over, int notches);
 // The menu command at a path of captions such as "File|Save Project File",
 // each menu opened on the way so that it sets its items' states as it does
 // for the user; null when a caption is missing.

@@ -2,6 +2,7 @@
 // edits and list commands, loading, saving and registering.
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
+#include "platform/FitToText.h"
 #include "platform/IniFile.h"
 #include "platform/PathText.h"
 #include "platform/TextLines.h"
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace {
 
@@ -171,6 +173,13 @@ TEST_F(ObtainRGBTest, ZoomStaysWithinItsLimitsAndTheWheelZoomsEveryThirdNotch)
     EXPECT_EQ(second.Zoom, 1);
     second.FormMouseWheelDown();   // seventh
     EXPECT_EQ(second.Zoom, 2);
+
+    // Notches the colour list leaves at its end zoom nothing; over the picture they zoom.
+    ShowForInput(&second);
+    WheelPassedOn(second, second.ColourList, -6);
+    EXPECT_EQ(second.Zoom, 2);
+    WheelPassedOn(second, second.PictureArea, -3);
+    EXPECT_EQ(second.Zoom, 3);
 }
 
 TEST_F(ObtainRGBTest, PanStaysWithinThePicture)
@@ -354,6 +363,35 @@ TEST_F(ObtainRGBTest, TheListShowsItsLongestLinesWholeWhereTheWindowHasRoom)
             EXPECT_GE(editor->PictureArea->width(), editor->width() / 2 - 1);
         }
     }
+}
+
+// A range of long thread names arrives in the editor on a screen with room
+// for them: the window widens so that the list shows its lines whole beside
+// a picture as wide, and the fields above the list widen with it.
+TEST_F(ObtainRGBTest, ARangeOfLongNamesWidensTheWindowWhereTheScreenHasRoom)
+{
+    QStringList lines = {"# DO NOT DELETE THIS LINE Short Title=Mine"};
+    for (int i = 0; i < 12; ++i)
+        lines << QString("%1,Coral Red Very Dark Twisted with Metallic Silver Strand %2,200,40,50,3287240")
+                     .arg(3700 + i)
+                     .arg(i);
+    dialogs.OpenFile(folder.write("Mine.csv", lines));
+    editor->AppendColoursClick();
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get(), HangGuardMs));
+    QCoreApplication::processEvents();
+    QListWidget* list = editor->ColourList;
+    int widest = 0;
+    for (int row = 0; row < list->count(); ++row)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance("  " + list->item(row)->text()));
+    const int room = platform::RoomForWindow(editor.get()).width();
+    EXPECT_TRUE(widest <= list->viewport()->width() || editor->width() >= room)
+        << "lines of " << widest << " px in a list of " << list->viewport()->width() << " px, a window "
+        << editor->width() << " px wide where the screen has room for " << room;
+    EXPECT_GE(editor->PictureArea->width(), editor->width() / 2 - 1);
+    for (const QWidget* field : std::initializer_list<const QWidget*>{editor->ThreadName, editor->ColourNumber,
+                                                                      editor->ColourName})
+        EXPECT_EQ(field->geometry().right(), list->geometry().right()) << field->metaObject()->className();
 }
 
 TEST_F(ObtainRGBTest, ListCommandsWorkOnTheSelection)
