@@ -6,6 +6,7 @@
 #include "document/PaperSize.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/Printer.h"
 #include "symbols/SymbolStripView.h"
 #include "platform/FormControls.h"
@@ -107,7 +108,7 @@ void TPlanForm::CreateControls()
     // phrase with them.
     const QLabel* heightCaption = Caption(ImageInformationGroup, "Height", 12, 24);
     const QLabel* widthCaption = Caption(ImageInformationGroup, "Width", 12, 44);
-    const int apart = std::max(4, heightCaption->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    const int apart = platform::CaptionGap(heightCaption);
     const int sizesLeft = std::max(
         {60, heightCaption->geometry().right() + 1 + apart, widthCaption->geometry().right() + 1 + apart});
     HeightLabel = Caption(ImageInformationGroup, "0 Pixels", sizesLeft, 24, 100);

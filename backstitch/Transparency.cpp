@@ -896,9 +896,10 @@ void TTransparencyForm::SharePaletteWidth()
     // width at the least, and end the names they cut in "…".
     const int captions = palettePanel_->layout()->minimumSize().width();
     const int needs = PaletteNeeds();
-    // What the control column leaves, the view's scroll bar counted as the view's.
+    // What the control column leaves, the view's scroll bar, where it shows,
+    // counted as the view's.
     const int spacing = std::max(0, middle_->spacing());
-    const int bar = VerticalScrollBar->sizeHint().width();
+    const int bar = VerticalScrollBar->isHidden() ? 0 : VerticalScrollBar->sizeHint().width();
     const int left = width() - controlColumn_->width() - 2 * spacing - bar;
     const int picture = CompositePicture.Width() * ViewScale;
     const int wide = std::max(captions, std::min(needs, left - picture));

@@ -405,13 +405,6 @@ void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy
     }
 }
 
-// The gap a caption keeps from the value or field on its right: a space of
-// its font (nearer, the two read as one phrase), and 4 pixels at the least.
-int CaptionGap(const QLabel* caption)
-{
-    return std::max(4, caption->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
-}
-
 // How far `value` lies too close to the right of the caption `caption`: a
 // caption that holds its text, and a control that shows text, side by side in
 // one row as the form placed them.
@@ -433,7 +426,10 @@ int CaptionGapLacking(const Placed& caption, const Placed& value)
     while (end > 0 && text[end - 1].isSpace())
         --end;
     const int gap = value.after.left() - now.right() - 1 + label->fontMetrics().horizontalAdvance(text.mid(end));
-    const int wanted = CaptionGap(label);
+    // (A sign in a larger font than the text beside it, as the brace before
+    // the chart pages' captions, keeps the design's 4 pixels.)
+    const bool sign = QFontInfo(label->font()).pixelSize() > QFontInfo(value.widget->font()).pixelSize();
+    const int wanted = sign ? 4 : CaptionGap(label);
     return gap >= 0 && gap < wanted ? wanted - gap : 0;
 }
 
@@ -1530,6 +1526,11 @@ private:
 };
 
 } // namespace
+
+int CaptionGap(const QWidget* caption)
+{
+    return std::max(4, caption->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+}
 
 bool FrameKnown(const QWidget* window)
 {
