@@ -199,13 +199,20 @@ void TPlanForm::KeepControlsInSight(bool chartArrived)
     const int top = ImageInformationGroup->y();
     const int bottom = ChartInformationGroup->y() + ChartInformationGroup->height() + 8;
     // Groups wider than the view cannot show whole beside the chart: a chart
-    // that arrives shows at the view's left edge with its page index, and the
-    // user scrolls across to the groups.
+    // that arrives and fits the view shows whole at its left edge with its
+    // page index, rather than the groups' start scrolled over it, and the user
+    // scrolls across to the groups. A chart wider than the view scrolls out
+    // of sight for them.
     QScrollBar* across = scroll_->horizontalScrollBar();
-    if (right - left <= scroll_->viewport()->width())
-        ShowWhole(across, left, right, scroll_->viewport()->width());
-    else if (chartArrived)
-        across->setValue(0);
+    const int view = scroll_->viewport()->width();
+    const int pictures = std::max(ChartPictureBox->x() + ChartPictureBox->width(),
+                                  PageIndexPictureBox->x() + PageIndexPictureBox->width());
+    if (right - left > view && pictures <= view) {
+        if (chartArrived)
+            across->setValue(0);
+    } else {
+        ShowWhole(across, left, right, view);
+    }
     ShowWhole(scroll_->verticalScrollBar(), top, bottom, scroll_->viewport()->height());
 }
 
