@@ -274,12 +274,17 @@ std::vector<Step> SecondSession()
     auto wizardSeen = std::make_shared<bool>(false);
     auto ticks = std::make_shared<int>(0);
     return {
-        // The wizard would be up by the time the window is active and a few
-        // rounds of the event loop have gone by.
-        {"the main window active, no opening wizard",
+        // The wizard opens when the main window is first activated: it would
+        // be up once the window is active and a few rounds of the event loop
+        // have gone by. (On an X server without a window manager the window
+        // may never be activated: the driver goes on after a while.)
+        {"the main window shown, no opening wizard",
          [wizardSeen, ticks] {
              *wizardSeen = *wizardSeen || ShownWindow("TWizardForm");
-             return MainWindow() && MainWindow()->isActiveWindow() && ++*ticks > 20;
+             if (!MainWindow())
+                 return false;
+             ++*ticks;
+             return (MainWindow()->isActiveWindow() && *ticks > 20) || *ticks > 200;
          },
          [wizardSeen] {
              if (*wizardSeen || ShownWindow("TWizardForm"))
