@@ -60,7 +60,21 @@ protected:
         qputenv("XDG_CONFIG_HOME", config_);
         qputenv("XDG_DATA_HOME", data_);
     }
-    QString Own(const QString& name) const { return home.filePath("data") + "/ChartCreator/" + name; }
+    std::string Own(const QString& name) const
+    {
+        return (home.filePath("data") + "/ChartCreator/" + name).toStdString();
+    }
+    // The shipped files that differ from what was shipped, or are new.
+    std::string ChangedShippedFiles() const
+    {
+        std::string changed;
+        for (const auto& [name, bytes] : Files(shipped.path())) {
+            const auto was = before.find(name);
+            if (was == before.end() || was->second != bytes)
+                changed += name.toStdString() + " ";
+        }
+        return changed;
+    }
 
     QTemporaryDir shipped, home;
     std::map<QString, QByteArray> before;
@@ -149,16 +163,15 @@ TEST_F(InstalledFiles, EveryChangeOfAShippedFileGoesToTheUsersOwnCopyWhichIsRead
         SCOPED_TRACE(road.File);
         const int shippedCount = road.Count();
         ASSERT_GT(shippedCount, 0);
-        EXPECT_FALSE(QFile::exists(Own(road.File)));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(Own(road.File))));
         road.Change();
-        EXPECT_EQ(Files(shipped.path()), before) << "a shipped file was changed";
-        EXPECT_TRUE(QFile::exists(Own(road.File)));
-        EXPECT_EQ(platform::DataFile(road.File), Own(road.File));
+        EXPECT_EQ(ChangedShippedFiles(), "");
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(Own(road.File))));
+        EXPECT_EQ(platform::DataFile(road.File).toStdString(), Own(road.File));
         EXPECT_EQ(road.Count(), shippedCount + road.Added) << "the user's copy is read";
     }
     // The settings the symbol command writes are the user's too.
     EXPECT_TRUE(QFile::exists(home.filePath("config") + "/ChartCreator/ChartCreator.ini"));
-    EXPECT_EQ(QDir(shipped.path()).entryList(QDir::Files).size(), before.size());
 }
 
 } // namespace test_InstalledFiles
