@@ -12,6 +12,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Cursors.h"
 #include "platform/FitToText.h"
+#include "platform/WindowPlacement.h"
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
