@@ -1,6 +1,7 @@
 #include "app/ChartSettings.h"
 #include "common/FileBounds.h"
 #include "platform/Ansi.h"
+#include "platform/FileNameRules.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
 #include "threads/ThreadCatalogue.h"
@@ -407,7 +408,9 @@ std::string ChartSettings::ReadLastFile(const platform::IniFile& ini)
 
 void ChartSettings::WriteLastFile(platform::IniFile& ini, const std::string& path)
 {
-    ini.WriteString(kInitial, "Last File", platform::StoredPath(path));
+    // A name with a line break would be kept as another name.
+    if (!platform::HasControlCharacter(path))
+        ini.WriteString(kInitial, "Last File", platform::StoredPath(path));
 }
 
 // ---- [ImageEditorSettings] ---------------------------------------------------

@@ -463,20 +463,31 @@ TEST_F(AddThreadRangeTest, MissingFileIsReportedAndStillRegistered)
     EXPECT_EQ(Ini().ReadString("ThreadSettings", "RangeFilename3", ""), folder.file("Gone").toStdString());
 }
 
-TEST_F(AddThreadRangeTest, RegistrationRuleMatchesTrimmedLowerCaseKeys)
+// A range is the file the settings name, as the file system tells files
+// apart: blanks around a path are not part of it, letter case is.
+TEST_F(AddThreadRangeTest, RegistrationRuleMatchesTheSameFile)
 {
     platform::IniFile ini = Ini();
     ini.WriteInteger("ThreadSettings", "NumberofRanges", 5);
     ini.WriteString("ThreadSettings", "RangeFilename3", "/a/One");
     ini.WriteString("ThreadSettings", "RangeTitle3", "One");
     // Entry 4 has no file name: it reads as the supplied default.
-    EXPECT_EQ(RegisterRange(ini, " /A/one\t", "First").Entry, 3);
+    EXPECT_EQ(RegisterRange(ini, " /a/One\t", "First").Entry, 3);
     EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "First");
     const RangeRegistration added = RegisterRange(ini, "/a/Two", "Second");
     EXPECT_TRUE(added.Added);
     EXPECT_EQ(added.Entry, 5);
     EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 6);
-    EXPECT_EQ(RegisterRange(ini, "dmccottonfloss", "Hmm").Entry, 4);
+    EXPECT_EQ(RegisterRange(ini, "DMCCottonFloss", "Hmm").Entry, 4);
+    // Another case names another file.
+    const RangeRegistration other = RegisterRange(ini, "/a/one", "Third");
+    EXPECT_TRUE(other.Added);
+    EXPECT_EQ(other.Entry, 6);
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "First");
+    // A file whose name holds a line break is not registered: the settings
+    // could not name it.
+    EXPECT_THROW(RegisterRange(ini, "/a/Line\nbreak", "Fourth"), std::runtime_error);
+    EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 7);
     EXPECT_EQ(WithoutExtension("/x.y/file"), "/x.y/file");
     EXPECT_EQ(WithoutExtension("/x/file.csv"), "/x/file");
 }
