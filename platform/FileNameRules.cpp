@@ -25,7 +25,8 @@ bool SamePath(const QString& a, const QString& b)
     const QString first = cleanAbsolute(a), second = cleanAbsolute(b);
     if (first == second)
         return true;
-    struct stat x {}, y {};
+    struct stat x {};
+    struct stat y {};
     return ::stat(QFile::encodeName(first).constData(), &x) == 0 &&
            ::stat(QFile::encodeName(second).constData(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }

@@ -123,8 +123,9 @@ void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines
                                         Int(b.NumberOfThreads)}) +
                         ",");
     if (s.OriginalImage.Loaded)
-        lines.push_back(Line("OriginalImageFile", {Int(s.OriginalImage.OffsetX), Int(s.OriginalImage.OffsetY),
-                                                   Real(s.OriginalImage.ScaleFactor), StoredName(s.OriginalImage.FileName)}));
+        lines.push_back(
+            Line("OriginalImageFile", {Int(s.OriginalImage.OffsetX), Int(s.OriginalImage.OffsetY),
+                                       Real(s.OriginalImage.ScaleFactor), StoredName(s.OriginalImage.FileName)}));
     if (s.OriginalImage.Loaded && s.OriginalFrame) {
         const PictureFrameRecord& f = *s.OriginalFrame;
         const QRectF& r = f.Rect;

@@ -42,23 +42,9 @@ std::string FoundRangePath(const std::string& path)
                                                                                 : path;
 }
 
-namespace {
-
-std::string trimmed(const std::string& path)
-{
-    size_t first = 0, last = path.size();
-    while (first < last && static_cast<unsigned char>(path[first]) <= ' ')
-        ++first;
-    while (last > first && static_cast<unsigned char>(path[last - 1]) <= ' ')
-        --last;
-    return path.substr(first, last - first);
-}
-
-} // namespace
-
 bool SameRangeFile(const std::string& a, const std::string& b)
 {
-    return platform::SamePath(FoundRangePath(trimmed(a)) + ".csv", FoundRangePath(trimmed(b)) + ".csv");
+    return platform::SamePath(FoundRangePath(a) + ".csv", FoundRangePath(b) + ".csv");
 }
 
 QString UnregistrableRange(const std::string& baseName)

@@ -38,9 +38,7 @@ std::string WithoutExtension(const std::string& path);
 // for it, letter case and all.
 std::string FoundRangePath(const std::string& path);
 // Whether two range paths (without ".csv") name the same range file, as the
-// file system tells files apart: "Ρόδο" and "ρόδο" are two ranges. Blanks
-// and control characters at both ends of a path are not part of it (the
-// settings file keeps none there).
+// file system tells files apart: "Ρόδο" and "ρόδο" are two ranges.
 bool SameRangeFile(const std::string& a, const std::string& b);
 
 // Why the range whose path without extension is `baseName` cannot be

@@ -373,7 +373,8 @@ public:
                 if (form->Catalogue.CurrentRange != 4 || !told().isEmpty())
                     return "the other case was not chosen";
                 // The registered file itself is still refused.
-                if (CopyRange(base + ".csv", base) != QStringList{"Sorry, That would overwrite a registered thread file."})
+                const QStringList over = CopyRange(base + ".csv", base);
+                if (over != QStringList{"Sorry, That would overwrite a registered thread file."})
                     return "a copy over the registered range was not refused";
                 // De-register the first: the second stays.
                 dialogs.Modal([](QDialog& d) {

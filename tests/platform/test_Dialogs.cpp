@@ -558,21 +558,29 @@ TEST(Dialogs, EveryResponderPassesTheSaveRule)
     }
 }
 
-// A name too long for the file system, as typed or with the extension the
-// dialog adds, is not passed over in silence: Enter says so, and the dialog
-// stays open for a shorter name.
+// A name too long for the file system, as typed, with the extension the
+// dialog adds, or in the name of a file the save writes beside it (246 bytes
+// and " High Res.bmp" make 259), is not passed over in silence: Enter says
+// so, and the dialog stays open for a shorter name.
 TEST(Dialogs, ANameTooLongIsToldAbout)
 {
     RealDialogs real;
     QTemporaryDir folder;
     // Latin names beyond the limit, and a Cyrillic one of 130 letters: fewer
     // than 255 characters, but more than 255 bytes.
-    for (const QString& typed : {QString(252, QLatin1Char('a')), QString(260, QLatin1Char('a')),
-                                 QString(130, QChar(0x0436))}) {
+    const std::pair<QString, bool> cases[] = {{QString(252, QLatin1Char('a')), false},
+                                              {QString(260, QLatin1Char('a')), false},
+                                              {QString(130, QChar(0x0436)), false},
+                                              {QString(246, QLatin1Char('a')), true}};
+    for (const auto& [typed, companion] : cases) {
         SCOPED_TRACE(typed.size());
         FileDialogOptions options;
         options.Filter = "Bitmaps (*.bmp)|*.bmp";
         options.DefaultExt = "bmp";
+        if (companion)
+            options.Companions = [](const QString& settled) {
+                return QStringList{settled.chopped(4) + " High Res.bmp"};
+            };
         QString name = folder.filePath("Chart.bmp");
         QString told;
         whenTypedIntoFileDialog(typed, [&told](QFileDialog* dialog, QLineEdit* box) {
@@ -592,38 +600,8 @@ TEST(Dialogs, ANameTooLongIsToldAbout)
         EXPECT_TRUE(told.startsWith("The file name is too long")) << told.toStdString();
         // The limit is told in the measure it is checked in.
         EXPECT_TRUE(told.contains("at most 255 bytes")) << told.toStdString();
+        EXPECT_EQ(told.contains(" High Res.bmp"), companion) << told.toStdString();
     }
-}
-
-// A name whose companions (the files the save writes beside it, named after
-// it) pass a name's 255 bytes is refused in the dialog, on Enter, where the
-// name can still be changed: 246 bytes and " High Res.bmp" make 259.
-TEST(Dialogs, ANameWhoseCompanionIsTooLongIsToldAboutInTheDialog)
-{
-    RealDialogs real;
-    QTemporaryDir folder;
-    FileDialogOptions options;
-    options.Filter = "Bitmaps (*.bmp)|*.bmp";
-    options.DefaultExt = "bmp";
-    options.Companions = [](const QString& settled) { return QStringList{settled.chopped(4) + " High Res.bmp"}; };
-    QString name = folder.filePath("Chart.bmp");
-    QString told;
-    whenTypedIntoFileDialog(QString(246, QLatin1Char('a')), [&told](QFileDialog* dialog, QLineEdit* box) {
-        whenShown([&told, dialog](QWidget* shown) {
-            auto* message = qobject_cast<QMessageBox*>(shown);
-            ASSERT_NE(message, nullptr);
-            told = message->text();
-            message->button(QMessageBox::Ok)->click();
-            QTimer::singleShot(0, dialog, [dialog] {
-                EXPECT_TRUE(dialog->isVisible());
-                dialog->reject();
-            });
-        });
-        PressEnter(box);
-    });
-    EXPECT_FALSE(Dialogs().SaveFile(options, name));
-    EXPECT_TRUE(told.startsWith("The file name is too long")) << told.toStdString();
-    EXPECT_TRUE(told.contains(" High Res.bmp")) << told.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -641,7 +619,8 @@ TEST(Dialogs, TheSaveDialogRefusesControlCharacters)
     options.DefaultExt = "bmp";
     QString name = folder.filePath("Chart.bmp");
     whenTypedIntoFileDialog("Plan", [](QFileDialog* dialog, QLineEdit* box) {
-        for (const QString& pasted : {QString::fromUtf8("\n٢٠٢٧"), QString("\t"), QString("\r\n"), QString("\x1b")}) {
+        for (const QString& pasted :
+             {QString::fromUtf8("\n٢٠٢٧"), QString("\t"), QString("\r\n"), QString("\x1b")}) {
             SCOPED_TRACE(pasted.toStdString());
             ExpectControlCharactersRefused(box, pasted);
         }

@@ -464,7 +464,7 @@ TEST_F(AddThreadRangeTest, MissingFileIsReportedAndStillRegistered)
 }
 
 // A range is the file the settings name, as the file system tells files
-// apart: blanks around a path are not part of it, letter case is.
+// apart: letter case is part of its name.
 TEST_F(AddThreadRangeTest, RegistrationRuleMatchesTheSameFile)
 {
     platform::IniFile ini = Ini();
@@ -472,7 +472,7 @@ TEST_F(AddThreadRangeTest, RegistrationRuleMatchesTheSameFile)
     ini.WriteString("ThreadSettings", "RangeFilename3", "/a/One");
     ini.WriteString("ThreadSettings", "RangeTitle3", "One");
     // Entry 4 has no file name: it reads as the supplied default.
-    EXPECT_EQ(RegisterRange(ini, " /a/One\t", "First").Entry, 3);
+    EXPECT_EQ(RegisterRange(ini, "/a/One", "First").Entry, 3);
     EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "First");
     const RangeRegistration added = RegisterRange(ini, "/a/Two", "Second");
     EXPECT_TRUE(added.Added);
@@ -484,9 +484,10 @@ TEST_F(AddThreadRangeTest, RegistrationRuleMatchesTheSameFile)
     EXPECT_TRUE(other.Added);
     EXPECT_EQ(other.Entry, 6);
     EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "First");
-    // A file whose name holds a line break is not registered: the settings
-    // could not name it.
+    // A file whose name holds a line break, or ends with a blank, is not
+    // registered: the settings could not name it.
     EXPECT_THROW(RegisterRange(ini, "/a/Line\nbreak", "Fourth"), std::runtime_error);
+    EXPECT_THROW(RegisterRange(ini, "/a/Blank ", "Fourth"), std::runtime_error);
     EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 7);
     EXPECT_EQ(WithoutExtension("/x.y/file"), "/x.y/file");
     EXPECT_EQ(WithoutExtension("/x/file.csv"), "/x/file");
@@ -598,7 +599,18 @@ RC_GTEST_FIXTURE_PROP(AddThreadRangeTest, TheBlendFileNamesARangeOfAnyNameAsTheU
     auto form = Open(path);
     form->ThreadName->setText("Beads");
     TypeInto(form->ShortThreadName, "B");
+    // The settings read a path back without the blanks at its end: a range
+    // file named so is not registered, and says why.
+    const bool unregistrable = name.endsWith(' ');
+    if (unregistrable)
+        dialogs.Answer(platform::IDOK);
     QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    if (unregistrable) {
+        RC_ASSERT(form->result() != platform::mrOk);
+        RC_ASSERT(dialogs.messages().back().Text.startsWith("The range was not registered"));
+        RC_ASSERT(!QFileInfo::exists(folder.file(name + "Blend.csv")));
+        return;
+    }
     RC_ASSERT(form->result() == platform::mrOk);
 
     const QString blendPath = folder.file(name + "Blend.csv");

@@ -492,11 +492,12 @@ TEST_F(ObtainRGBTest, SaveAsRefusesTheKnownRanges)
                           folder.file("AnchorFloss").toStdString(), folder.file("Reg").toStdString()};
     const struct {
         QString file, message;
-    } cases[] = {{folder.file("dmccottonfloss.CSV"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
-                                                     "Monochrome thread definitions supplied with the program."},
+    } cases[] = {{folder.file("DMCMonochromeFloss.csv"), "Sorry, that would overwrite one of the Anchor, DMC or "
+                                                         "DMC Monochrome thread definitions supplied with the program."},
                  {folder.file("AnchorFlossBlend.csv"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
                                                        "Monochrome thread definitions supplied with the program."},
-                 {folder.file("reg.csv"), "Sorry, That would overwrite a registered thread file."},
+                 {folder.file("Reg.csv"), "Sorry, That would overwrite a registered thread file."},
+                 {folder.file("RegBlend.csv"), "Sorry, That would overwrite a registered thread file."},
                  // Existing, typed without its extension: refused before any question about replacing it.
                  {folder.file("DMCCottonFloss"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
                                                  "Monochrome thread definitions supplied with the program."}};
@@ -518,6 +519,15 @@ TEST_F(ObtainRGBTest, SaveAsRefusesTheKnownRanges)
     dialogs.SaveFile(QString());   // cancelled: nothing written, nothing said
     editor->SaveAsClick();
     EXPECT_TRUE(dialogs.messages().empty());
+    // A name that differs only in letter case names another file: it is written.
+    for (const char* other : {"reg.csv", "dmccottonfloss.CSV", "REGBLEND.csv"}) {
+        SCOPED_TRACE(other);
+        dialogs.clear();
+        dialogs.SaveFile(folder.file(other));
+        editor->SaveAsItem->trigger();
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_TRUE(QFileInfo(folder.file(other)).size() > 0);
+    }
 }
 
 TEST_F(ObtainRGBTest, RegisteringWithoutBlendsWritesTheSettingsDirectly)
