@@ -403,7 +403,8 @@ void ChartSettings::WriteOpeningWizard(platform::IniFile& ini, bool show)
 
 std::string ChartSettings::ReadLastFile(const platform::IniFile& ini)
 {
-    return platform::PathFromStored(ini.ReadString(kInitial, "Last File", platform::StoredPath(platform::Utf8Path(ini.FileName()))));
+    return platform::FoundPath(platform::PathFromStored(
+        ini.ReadString(kInitial, "Last File", platform::StoredPath(platform::Utf8Path(ini.FileName())))));
 }
 
 void ChartSettings::WriteLastFile(platform::IniFile& ini, const std::string& path)

@@ -522,7 +522,8 @@ void TOpenDialogueForm::FormCreate()
 {
     changeAttached_ = false;
     const platform::IniFile ini(platform::SettingsFilePath());
-    const QString last = platform::QPath(platform::PathFromStored(ini.ReadString(Section, LastFileKey, "")));
+    const QString last =
+        platform::FoundPath(platform::QPath(platform::PathFromStored(ini.ReadString(Section, LastFileKey, ""))));
     // The dialogue opens where every file dialog opens (beside the chart); the
     // file last chosen is picked when it lies there, and a remembered file
     // that has gone leaves the dialogue quietly without a choice.
