@@ -66,7 +66,12 @@ DMCColourData ThreadCatalogue::WhiteFabric()
 
 QString ThreadCatalogue::FabricFilePath()
 {
-    return platform::AppFile("background.csv");
+    return platform::DataFile("background.csv");
+}
+
+QString ThreadCatalogue::FabricFileForChanges()
+{
+    return platform::UserDataFile("background.csv");
 }
 
 bool ThreadCatalogue::LoadThreadRange()
