@@ -151,6 +151,9 @@ void TObtainRGBForm::CreateControls()
     Caption(ControlPanel, "Thread Range Name (6 characters max)", 8, 140);
     ShortThreadName = Edit(ControlPanel, 8, 156, 100);
     ShortThreadName->setMaxLength(6);
+    // The titles are kept a line each in the range file and the settings.
+    for (QLineEdit* title : {ThreadName, ShortThreadName})
+        platform::RefuseControlCharacters(title);
     // The tip of a title shown cut holds the title the user now types over.
     connect(ShortThreadName, &QLineEdit::textEdited, ShortThreadName,
             [this] { ShortThreadName->setToolTip(QString()); });

@@ -1,6 +1,8 @@
 #include "tests/support/WidgetInput.h"
 #include "tests/support/HangGuard.h"
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,21 @@ void TypeInto(QLineEdit* box, const QString& text)
             ++i;
         } else
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(text[i]), Qt::NoModifier);
+}
+
+void PasteInto(QLineEdit* box, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+void CommitInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(box, &commit);
 }
 
 void PressEnter(QWidget* widget)

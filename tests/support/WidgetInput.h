@@ -19,6 +19,10 @@ QPoint RowCentre(QListWidget* list, const QString& text);
 void ClickRow(QListWidget* list, const QString& text);
 // Replaces what the box holds by typing, key by key.
 void TypeInto(QLineEdit* box, const QString& text);
+// Puts the text on the clipboard and pastes it with Ctrl+V where the box's cursor stands.
+void PasteInto(QLineEdit* box, const QString& text);
+// The text committed into the box by an input method, as one piece.
+void CommitInto(QLineEdit* box, const QString& text);
 void PressEnter(QWidget* widget);
 // The tip the widget shows while the mouse rests on it, greyed or not; empty when none shows.
 QString HoverTip(QWidget* widget);

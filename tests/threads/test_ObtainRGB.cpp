@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "platform/PathText.h"
 #include "platform/TextLines.h"
+#include "tests/support/RefusalTip.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -529,11 +530,12 @@ TEST_F(ObtainRGBTest, SaveAsRefusesTheKnownRanges)
                           folder.file("AnchorFloss").toStdString(), folder.file("Reg").toStdString()};
     const struct {
         QString file, message;
-    } cases[] = {{folder.file("dmccottonfloss.CSV"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
-                                                     "Monochrome thread definitions supplied with the program."},
+    } cases[] = {{folder.file("DMCMonochromeFloss.csv"), "Sorry, that would overwrite one of the Anchor, DMC or "
+                                                         "DMC Monochrome thread definitions supplied with the program."},
                  {folder.file("AnchorFlossBlend.csv"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
                                                        "Monochrome thread definitions supplied with the program."},
-                 {folder.file("reg.csv"), "Sorry, That would overwrite a registered thread file."},
+                 {folder.file("Reg.csv"), "Sorry, That would overwrite a registered thread file."},
+                 {folder.file("RegBlend.csv"), "Sorry, That would overwrite a registered thread file."},
                  // Existing, typed without its extension: refused before any question about replacing it.
                  {folder.file("DMCCottonFloss"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
                                                  "Monochrome thread definitions supplied with the program."}};
@@ -555,6 +557,15 @@ TEST_F(ObtainRGBTest, SaveAsRefusesTheKnownRanges)
     dialogs.SaveFile(QString());   // cancelled: nothing written, nothing said
     editor->SaveAsClick();
     EXPECT_TRUE(dialogs.messages().empty());
+    // A name that differs only in letter case names another file: it is written.
+    for (const char* other : {"reg.csv", "dmccottonfloss.CSV", "REGBLEND.csv"}) {
+        SCOPED_TRACE(other);
+        dialogs.clear();
+        dialogs.SaveFile(folder.file(other));
+        editor->SaveAsItem->trigger();
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_TRUE(QFileInfo(folder.file(other)).size() > 0);
+    }
 }
 
 TEST_F(ObtainRGBTest, RegisteringWithoutBlendsWritesTheSettingsDirectly)
@@ -620,20 +631,27 @@ TEST_F(ObtainRGBTest, LeavingAChangedListAsksToSaveIt)
 // The descriptive name typed, in any script, is saved with the range: the
 // range opened again shows it, and registering it, from the editor or by
 // Register Floss Range, proposes it rather than the file's name.
-// A name pasted with line breaks in it is saved on one line: none of its
-// lines reads back as the range's short title or as a colour.
-TEST_F(ObtainRGBTest, ANamePastedWithLineBreaksIsSavedOnOneLine)
+// A name or number pasted with line breaks in it, or committed so by an
+// input method, is refused with the reason shown beside its box: none of its
+// lines reaches the range file, to read back as the range's short title or
+// as a colour.
+TEST_F(ObtainRGBTest, ANamePastedWithLineBreaksIsRefused)
 {
     TObtainRGBForm first(nullptr);
     ShowForInput(&first);
     TypeInto(first.ColourNumber, "1");
     TypeInto(first.ColourName, "Red");
-    QTest::mouseClick(first.AddButton, Qt::LeftButton);
     TypeInto(first.ShortThreadName, "Mine");
-    QApplication::clipboard()->setText("Evil\n# DO NOT DELETE THIS LINE Short Title=HACK\r\nRangeName=Z");
-    first.ThreadName->setFocus();
-    QTest::keyClick(first.ThreadName, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(first.ThreadName->text().startsWith("Evil"));
+    TypeInto(first.ThreadName, "Reds");
+    const QString evil = "Evil\n# DO NOT DELETE THIS LINE Short Title=HACK\r\nRangeName=Z";
+    for (QLineEdit* box : {first.ColourNumber, first.ColourName, first.ShortThreadName, first.ThreadName}) {
+        SCOPED_TRACE(box->text().toStdString());
+        // (The short title's box takes six characters of a paste, the line break after them aside.)
+        if (box != first.ShortThreadName)
+            ExpectControlCharactersRefused(box, evil);
+        ExpectControlCharactersRefused(box, "\t");
+    }
+    QTest::mouseClick(first.AddButton, Qt::LeftButton);
     const QString path = folder.file("Pasted.csv");
     dialogs.SaveFile(path);
     first.SaveAsItem->trigger();
@@ -643,8 +661,8 @@ TEST_F(ObtainRGBTest, ANamePastedWithLineBreaksIsSavedOnOneLine)
     dialogs.OpenFile(path);
     again.AppendColoursItem->trigger();
     EXPECT_EQ(again.ShortThreadName->text(), "Mine");
-    EXPECT_TRUE(again.ThreadName->text().startsWith("Evil # DO NOT DELETE")) << again.ThreadName->text().toStdString();
-    EXPECT_EQ(again.Colours.size(), 1u);
+    EXPECT_EQ(again.ThreadName->text(), "Reds");
+    ASSERT_EQ(again.Colours.size(), 1u);
 }
 
 TEST_F(ObtainRGBTest, TheDescriptiveNameIsSavedWithTheRangeInAnyScript)
