@@ -13,6 +13,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
+#include "platform/FileNameRules.h"
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
@@ -28,6 +29,7 @@
 #include "project/OpenImageDialogue.h"
 #include "project/ProjectFormatError.h"
 #include "project/TextProjectReader.h"
+#include "threads/RangeRegistry.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -117,10 +119,7 @@ std::string WithOwnExt(const std::string& path, const char* ext)
     return LowerCaseExt(path) == ext ? path : ChangeFileExt(path, ext);
 }
 
-bool SamePath(const std::string& a, const std::string& b)
-{
-    return QFileInfo(Q(a)).absoluteFilePath() == QFileInfo(Q(b)).absoluteFilePath();
-}
+using platform::SamePath;
 
 // Selects the entry whose text is exactly `text`, or none; runs no handler.
 void SelectExactText(QComboBox* list, const std::string& text)
@@ -204,7 +203,8 @@ std::string NamedPictureFile(const std::string& path, const std::string& project
     if (!IsHighResPicture(ext) && !(metafileListed && ext == ".wmf"))
         return {};
     const std::string beside = projectPath.substr(0, projectPath.size() - ExtractFileName(projectPath).size()) + path;
-    const std::string found = ExtractFileName(path) == path && Found(beside) ? beside : path;
+    // A path written where letter case is not told apart finds the one file it names.
+    const std::string found = ExtractFileName(path) == path && Found(beside) ? beside : platform::FoundPath(path);
     return Found(found) ? found : std::string();
 }
 
@@ -339,16 +339,18 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, const platform::Bi
         const std::string mockup =
             file.MockupBackgroundPicture ? NamedPictureFile(*file.MockupBackgroundPicture, projectPath, true) : "";
         // Of several editor pictures, the last whose file exists is the one kept.
-        const auto base = std::find_if(file.EditorBaseImagePaths.rbegin(), file.EditorBaseImagePaths.rend(), Found);
+        std::vector<std::string> basePaths;
+        for (const std::string& path : file.EditorBaseImagePaths)
+            basePaths.push_back(platform::FoundPath(path));
+        const auto base = std::find_if(basePaths.rbegin(), basePaths.rend(), Found);
         // A chart saved with the editor's picture unchanged writes the chart
         // picture twice: that picture is shared, read and held once, as the
         // binary project holds it, so that whatever chart the program saves
         // opens again. A chart picture shrunk as it was opened is not the
         // file's picture.
-        const bool baseIsChart = base != file.EditorBaseImagePaths.rend() && chartRead &&
-                                 SameFileBytes(*base, chartPath) &&
+        const bool baseIsChart = base != basePaths.rend() && chartRead && SameFileBytes(*base, chartPath) &&
                                  QSize(chartRead->Width(), chartRead->Height()) == platform::PictureFileSize(Q(*base));
-        const std::string editorBase = base != file.EditorBaseImagePaths.rend() && !baseIsChart ? *base : "";
+        const std::string editorBase = base != basePaths.rend() && !baseIsChart ? *base : "";
         // Every picture is counted before any is decoded: a project whose
         // pictures do not fit together is refused before one of them is read.
         for (const std::string* picture : {&highRes, &mockup, &editorBase})
@@ -366,7 +368,7 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, const platform::Bi
             read.EditorBase = *chartRead;
         else if (!editorBase.empty())
             LoadProjectPicture(editorBase, read.EditorBase);
-        read.EditorBaseLoaded = base != file.EditorBaseImagePaths.rend();
+        read.EditorBaseLoaded = base != basePaths.rend();
     } catch (const PartReadDeclined&) {
         return false;
     } catch (const std::runtime_error& e) {
@@ -387,7 +389,7 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
         const int32_t i = floss.Index;
         if (i < 0 || i >= int32_t(Catalogue.RangeFiles.size()) || i == Catalogue.CurrentRange)
             continue;
-        if (platform::LowerPath(floss.Path) != platform::LowerPath(Catalogue.RangeFiles[size_t(i)]))
+        if (!SameRangeFile(floss.Path, Catalogue.RangeFiles[size_t(i)]))
             continue;
         Catalogue.CurrentRange = i;
         try {
@@ -771,7 +773,7 @@ void TPlanForm::SaveProjectDataClick()
         ErrorBox(platform::ErrorText(e));
         return;
     }
-    if (Q(chartFile).compare(Q(ChartFileName), Qt::CaseInsensitive) == 0)
+    if (SamePath(chartFile, ChartFileName))
         ProjectModified = false;
 }
 
