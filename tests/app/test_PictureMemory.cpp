@@ -1450,8 +1450,8 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
 INSTANTIATE_TEST_SUITE_P(PictureMemory, NoRoadCostsAGigabyte, ::testing::ValuesIn(Roads), RoadTestName);
 
 // The page of limits gives the largest picture kept at its full size as the
-// window's message gives it, and the colours a picture's key may have as the
-// budget counts them.
+// window's message gives it, the colours a picture's key may have as the
+// budget counts them, and the margin of the heap over the account.
 TEST(PictureMemory, LimitsPageGivesTheFullSizeLimitOfTheWindow)
 {
     QFile limitsPage(CHART_RESOURCES "/../docs/limits.md");
@@ -1464,6 +1464,8 @@ TEST(PictureMemory, LimitsPageGivesTheFullSizeLimitOfTheWindow)
                 "largest picture kept whole %1")
             .arg(english.toString(qlonglong(platform::KeyColoursAllowance)),
                  english.toString(qlonglong(platform::LargestKeyColours(QSize(4096, 4096))))),
+        QString("what the process holds on its heap stays within %1 MB of what the account holds")
+            .arg(platform::ProgramHeapMargin >> 20),
     };
     for (const QString& limit : limits)
         EXPECT_TRUE(text.contains(limit)) << limit.toStdString();
