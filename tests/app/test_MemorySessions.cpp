@@ -45,6 +45,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
