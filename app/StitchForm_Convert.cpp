@@ -126,9 +126,9 @@ void TPlanForm::ColourReduction1Click()
     UpdateFinishedSize();
     // Its key is not built yet: the key shown, the previous chart's, is
     // emptied rather than shown for the picture (whose own key, for a
-    // photograph, could be huge).
+    // photograph, could be huge), and its room given back for the dialog.
     if (ChartArriving) {
-        UsedThreads.clear();
+        std::vector<DMCColourData>().swap(UsedThreads);
         ShowKeyList();
         RedrawSymbolStrip();
         ShowChartPicture();

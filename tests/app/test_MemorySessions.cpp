@@ -26,6 +26,7 @@
 #include "platform/FreedMemory.h"
 #include "platform/MemoryAccount.h"
 #include "threads/ObtainRGB.h"
+#include "tests/support/MemoryInputs.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
 #include <QCheckBox>
@@ -61,39 +62,6 @@ namespace {
 
 constexpr const char* SessionVariable = "CHART_MEMORY_SESSION";
 constexpr const char* InputsVariable = "CHART_MEMORY_INPUTS";
-
-QByteArray LittleEndian(const std::vector<quint32>& values)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    for (quint32 v : values)
-        out << v;
-    return bytes;
-}
-
-// A 24-bit BMP of noise, written a row at a time: every pixel a colour of
-// its own draw, as a scan's grain is.
-void WriteNoiseBmp(const QString& path, int width, int height, quint32 seed)
-{
-    const quint32 stride = quint32(width * 3 + 3) / 4 * 4;
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QByteArray header =
-        "BM" + LittleEndian({54 + stride * quint32(height), 0, 54, 40, quint32(width), quint32(height)});
-    header += QByteArray("\x01\x00\x18\x00", 4);   // one plane, 24 bits
-    header += LittleEndian({0, stride * quint32(height), 3780, 3780, 0, 0});
-    file.write(header);
-    QByteArray row(qsizetype(stride), '\0');
-    quint32 state = seed;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width * 3; ++x) {
-            state = state * 1664525u + 1013904223u;
-            row[x] = char(state >> 24);
-        }
-        file.write(row);
-    }
-}
 
 // A PNG of every colour value once, row after row (at 4096 x 4096 each
 // exactly once), as a scan or a rendered gradient holds millions of colours.
