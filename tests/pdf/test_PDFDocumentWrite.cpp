@@ -304,6 +304,41 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
     }
 }
 
+// The size question counts what the sections chosen place: the key alone,
+// or the stitch information alone, of a chart of 10,000 colours left
+// unconverted at 2400 dots per inch has a symbol picture for each colour,
+// mostly paper, which the file stores deflated. A file of tens of megabytes
+// is written without asking, or asked about within a factor of three of its
+// size (before, each was asked about as 1.7 GB: the symbols counted
+// undeflated).
+TEST_F(PDFDocumentWrite, ASectionAloneIsAskedAboutAsItsOwnSize)
+{
+    for (bool printout::*section : {&printout::DetailedKey, &printout::StitchInfo}) {
+        PDFChartFixture chart(100, 100);
+        MakeUnconverted(chart);
+        chart.Settings.PDFPage.Dpi = 2400;
+        printout& d = chart.Definition;
+        for (bool printout::*s : {&printout::FrontSheet, &printout::ContentsPage, &printout::ColourChart,
+                                  &printout::MonochromeChart, &printout::BackStitches, &printout::DetailedKey,
+                                  &printout::StitchInfo, &printout::FabricDetails, &printout::Mockup})
+            d.*s = s == section;
+        ScriptedResponder dialogs;
+        dialogs.Answer(platform::IDYES);
+        ASSERT_TRUE(Write(chart, "alone.pdf").Written);
+        dialogs.DropUnused();
+        const double written = double(QFileInfo(path("alone.pdf")).size());
+        const QRegularExpression about("would take about ([0-9.]+) (GB|MB)");
+        for (const ScriptedResponder::Shown& asked : dialogs.messages()) {
+            const QRegularExpressionMatch size = about.match(asked.Text);
+            ASSERT_TRUE(size.hasMatch()) << asked.Text.toStdString();
+            const double bytes = size.captured(1).toDouble() * (size.captured(2) == "GB" ? 1 << 30 : 1 << 20);
+            EXPECT_LE(bytes, 3 * written) << asked.Text.toStdString() << "\nwritten: " << written;
+            EXPECT_GE(bytes, written / 3) << asked.Text.toStdString() << "\nwritten: " << written;
+        }
+        QFile::remove(path("alone.pdf"));
+    }
+}
+
 // The size the question gives is the size of the document the sections
 // chosen make, within a factor of three of the file written: each section
 // alone and all together, of a chart of 20,000 colours left unconverted (a
