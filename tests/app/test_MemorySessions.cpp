@@ -158,6 +158,8 @@ int64_t OfferedBytes()
 //                               picture twice, the window closed
 // project                       File > Open Project File of the project of noise
 // preview                       File > Save PDF File > Preview of every section, its last page shown
+// print                         File > Print Chart Document > Print Preview of every section, its
+//                               last page shown
 // pdf:all                       File > Save PDF File of every section, the size question
 //                               answered No
 // revert                        Edit > Revert to Original Image
@@ -267,6 +269,11 @@ public:
                     pdf->PreviewButton->click();
                 return platform::mrCancel;
             }
+            if (Current.Verb == "print") {
+                if (auto* print = dynamic_cast<TDefinePrintoutForm*>(&dialog))
+                    print->PrintPreviewButton->click();
+                return platform::mrCancel;
+            }
             return platform::mrOk;
         }
         if (auto* preview = dynamic_cast<TPrintPreviewForm*>(&dialog)) {
@@ -360,9 +367,9 @@ TEST(MemorySession, DISABLED_Run)
             form.OpenProjectFileItem->trigger();
         } else if (verb == "range") {
             form.FromScratch1->trigger();
-        } else if (verb == "preview" || verb == "pdf") {
+        } else if (verb == "preview" || verb == "pdf" || verb == "print") {
             emit form.FileMenu->aboutToShow();
-            form.SavePDFFile1->trigger();
+            (verb == "print" ? form.PrintWholeChartDocument1 : form.SavePDFFile1)->trigger();
         } else {
             emit form.EditMenu->aboutToShow();
             QAction* command = verb == "convert" ? form.ColourReduction1
@@ -538,7 +545,7 @@ struct Editor : TextStep {
 struct Plain : TextStep {
     explicit Plain(const SessionModel&)
     {
-        Text = QString::fromStdString(*rc::gen::element<std::string>("merge", "preview", "pdf:all", "revert"));
+        Text = QString::fromStdString(*rc::gen::element<std::string>("merge", "preview", "print", "pdf:all", "revert"));
         NeedsChart = true;
     }
 };
@@ -562,12 +569,18 @@ struct Project : TextStep {
 }   // namespace
 
 // Sessions of noise and of every colour, generated: every step of each holds
-// the peak and the margin.
-class GeneratedSessions : public ::testing::TestWithParam<bool> {};
+// the peak and the margin. The sessions of noise take longest: two entries
+// share them.
+struct SessionKind {
+    const char* Name;
+    bool Noise;
+};
+
+class GeneratedSessions : public ::testing::TestWithParam<SessionKind> {};
 
 TEST_P(GeneratedSessions, HoldTheGigabyteAndTheMargin)
 {
-    const bool noise = GetParam();
+    const bool noise = GetParam().Noise;
     InputsFolder(noise);
     const bool held = rc::check([noise] {
         SessionModel model;
@@ -590,10 +603,10 @@ TEST_P(GeneratedSessions, HoldTheGigabyteAndTheMargin)
     EXPECT_TRUE(held);
 }
 
-INSTANTIATE_TEST_SUITE_P(PictureMemory, GeneratedSessions, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "noise" : "every_colour");
-                         });
+INSTANTIATE_TEST_SUITE_P(PictureMemory, GeneratedSessions,
+                         ::testing::Values(SessionKind{"noise_1", true}, SessionKind{"noise_2", true},
+                                           SessionKind{"every_colour", false}),
+                         [](const ::testing::TestParamInfo<SessionKind>& info) { return std::string(info.param.Name); });
 
 // Sessions found to fail, kept as they shrank, and the roads users took.
 struct FoundSession {
@@ -630,6 +643,10 @@ TEST_P(FoundSessionsHold, TheGigabyteAndTheMargin)
     const FoundSession& found = GetParam();
     const SessionRun run = RunSession(QString(found.Steps).split(' '), found.Noise);
     EXPECT_EQ(SessionFaults(run).toStdString(), "") << run.Output.toStdString();
+    // What the user was told (a picture refused) and the chart each step left.
+    for (const QString& line : run.Output.split('\n'))
+        if (line.startsWith("message: ") || line.startsWith("chart: "))
+            std::printf("%s\n", qPrintable(line));
     for (const Measure& m : run.Measures)
         std::printf("%s: peak %.0f, heap %.0f, account %.0f MB\n", qPrintable(m.Where), m.Peak, m.Heap, m.Account);
 }
