@@ -706,7 +706,7 @@ TEST(ImageReport, BlendThreadTally)
         int32_t count310;     // 310's own entry, when stitched, and its blend
         int32_t usedIndex310;
     };
-    for (const Row& row : {Row{true, 104, 0},      // 100 alone + 7 div 2 + 1
+    for (const Row& row : {Row{true, 104, 0},      // 100 alone + 7 halved, rounded up
                            Row{false, 4, -1}}) {   // the bare fabric takes no thread
         SCOPED_TRACE(row.stitchBackground ? "background stitched" : "background bare");
         const std::vector<usedcolour> tally = BlendThreadTally(key, xref, range, blends, row.stitchBackground);
@@ -718,7 +718,7 @@ TEST(ImageReport, BlendThreadTally)
         EXPECT_EQ(tally[3].RangeIndex, 0);
         EXPECT_EQ(tally[3].Count, row.count310);
         EXPECT_EQ(tally[3].UsedIndex, row.usedIndex310);
-        EXPECT_EQ(tally[0].Count, 12);   // 10 div 2 + 1 + 11 div 2 + 1
+        EXPECT_EQ(tally[0].Count, 11);   // 10 and 11 halved, rounded up: 5 + 6
         EXPECT_EQ(tally[0].UsedIndex, -1);
         EXPECT_TRUE(tally[2].Used);
     }

@@ -1089,8 +1089,8 @@ std::optional<std::vector<std::string>> KeyColumnsInsideMargins::SheetMarksFound
                             std::to_string(coloured) + " coloured pixels)");
     }
 
-    // The back-stitch sheet (the second page) labels every stitch with an end
-    // on it, or tells in its footer of the labels it left out.
+    // The back-stitch sheet (the second page) labels every stitch with a part
+    // of its length on it, or tells in its footer of the labels it left out.
     const BackStitchWindow shown{float(column * grid.StitchesAcross), float(row * grid.StitchesDown),
                                  float(std::min((column + 1) * grid.StitchesAcross, width) - 1),
                                  float(std::min((row + 1) * grid.StitchesDown, height) - 1)};
@@ -1098,7 +1098,7 @@ std::optional<std::vector<std::string>> KeyColumnsInsideMargins::SheetMarksFound
     int labelled = 0, labels = 0, told = 0, notes = 0;
     for (const BackStitchData& b : chart.BackStitches) {
         const ClippedBackStitch part = ClipBackStitch(b, shown, crossing);
-        labelled += part.Outcome == ClippedBackStitch::Drawn && part.MayLabel;
+        labelled += part.Outcome == ClippedBackStitch::Drawn;
     }
     for (size_t i = 0; i < words.size(); ++i) {
         if (words[i].Page != 2)
