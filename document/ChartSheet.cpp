@@ -244,6 +244,28 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
     const int signWidth = std::max(canvas.TextWidth("C"), thirdWide + canvas.TextWidth("L"));
     const int signHeight = std::max(canvas.TextHeight("C"), thirdHigh + canvas.TextHeight("L"));
     std::vector<bool> columnsKept(columnTexts.size(), true), rowsKept(rowTexts.size(), true);
+    // The number of a centre line's own line (a ten, or the sheet's last
+    // column or row) stands right after the sign, which stands on the line:
+    // the column's number along the band, leaving out a number it then runs
+    // into; the row's beside the sign, out of the row numbers' lane.
+    std::vector<size_t> runInto;
+    for (size_t i = 0; vertical && i < columnTexts.size(); ++i)
+        if (columnTexts[i].X == xc) {
+            const int x = xc - thirdWide + signWidth + s;
+            columnTexts[i].X = x;
+            columnNumbers[i] = {x, x + canvas.TextWidth(columnTexts[i].Text)};
+            for (size_t j = i + 1; j < columnTexts.size() && columnNumbers[j].first < columnNumbers[i].second + s; ++j)
+                runInto.push_back(j);
+        }
+    std::vector<std::pair<double, double>> rowLane;
+    std::vector<size_t> inLane;
+    for (size_t i = 0; i < rowTexts.size(); ++i)
+        if (horizontal && rowTexts[i].Text == Num(my)) {
+            rowTexts[i].X = xr + s - thirdWide + signWidth + s;
+        } else {
+            rowLane.push_back(rowNumbers[i]);
+            inLane.push_back(i);
+        }
     // Each sign stands beside its own line, less than half a cell short of it:
     // the column's in the band above the grid, the row's between the band and
     // the grid's bottom, never below the grid where the footer goes.
@@ -252,10 +274,15 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
                                      xc - thirdWide, signWidth, columnNumbers,
                                      {double(xc), reach, double(layout.L), double(xr), s / 2.0}, columnsKept)))
                                : 0;
+    for (const size_t j : runInto)
+        columnsKept[j] = false;
+    std::vector<bool> laneKept;
     const int signY = horizontal ? int(std::lround(PlaceSignBesideNumbers(
-                                       yc - thirdHigh, signHeight, rowNumbers,
-                                       {double(yc), reach, double(bandY + textHeight), double(yb), 0}, rowsKept)))
+                                       yc - thirdHigh, signHeight, rowLane,
+                                       {double(yc), reach, double(bandY + textHeight), double(yb), 0}, laneKept)))
                                  : 0;
+    for (size_t k = 0; k < laneKept.size(); ++k)
+        rowsKept[inLane[k]] = laneKept[k];
     for (size_t i = 0; i < columnTexts.size(); ++i)
         if (columnsKept[i]) {
             const Number& n = columnTexts[i];

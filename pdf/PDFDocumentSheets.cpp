@@ -265,12 +265,40 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     // the column's in the band above the grid, the row's between the band and
     // the grid's bottom, never below the grid where the footer goes.
     std::vector<bool> columnsKept(columnTexts.size(), true), rowsKept(rowTexts.size(), true);
+    // The number of a centre line's own line (a ten, or the sheet's last
+    // column or row) stands right after the sign, which stands on the line:
+    // the column's number along the band, leaving out a number it then runs
+    // into; the row's beside the sign, out of the row numbers' lane.
+    std::vector<size_t> runInto;
+    for (size_t i = 0; vertical && i < columnTexts.size(); ++i)
+        if (std::abs(columnTexts[i].X - xc) < c / 100) {
+            const double x = xc - dx + signWidth + s.Space;
+            columnTexts[i].X = x;
+            columnNumbers[i] = {x, x + pdf.TextWidth(columnTexts[i].Text)};
+            for (size_t j = i + 1; j < columnTexts.size() && columnNumbers[j].first < columnNumbers[i].second + s.Space;
+                 ++j)
+                runInto.push_back(j);
+        }
+    std::vector<std::pair<double, double>> rowLane;
+    std::vector<size_t> inLane;
+    for (size_t i = 0; i < rowTexts.size(); ++i)
+        if (horizontal && rowTexts[i].Text == Num(my)) {
+            rowTexts[i].X = xr + s.Space - dx + signWidth + s.Space;
+        } else {
+            rowLane.push_back(rowNumbers[i]);
+            inLane.push_back(i);
+        }
     const double signX = vertical ? PlaceSignBesideNumbers(xc - dx, signWidth, columnNumbers,
                                                            {xc, c / 2, s.L, xr, s.Space / 2}, columnsKept)
                                   : 0;
-    const double signY = horizontal ? PlaceSignBesideNumbers(yc - dy, signHeight, rowNumbers,
-                                                             {yc, c / 2, bandY + numberHeight, yb, 0}, rowsKept)
+    for (const size_t j : runInto)
+        columnsKept[j] = false;
+    std::vector<bool> laneKept;
+    const double signY = horizontal ? PlaceSignBesideNumbers(yc - dy, signHeight, rowLane,
+                                                             {yc, c / 2, bandY + numberHeight, yb, 0}, laneKept)
                                     : 0;
+    for (size_t k = 0; k < laneKept.size(); ++k)
+        rowsKept[inLane[k]] = laneKept[k];
     for (size_t i = 0; i < columnTexts.size(); ++i)
         if (columnsKept[i])
             textBlock(columnTexts[i].Text, columnTexts[i].X, columnTexts[i].Y);
