@@ -454,10 +454,10 @@ QString KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, con
     // A name written right to left is set apart, so that the stitch count
     // after it is not read as part of it. A colour no thread has (a fabric
     // chosen by its colour) has no number: it is named by its name alone.
-    const QString number = e.Number.empty()
-                               ? QString()
-                               : rangeTitle + " " + platform::Isolated(platform::TextFromStored(e.Number)) + ", ";
-    return QString::number(i) + ", " + number + platform::Isolated(platform::TextFromStored(e.Name)) +
+    const QString threadNumber = e.Number.empty()
+                                     ? QString()
+                                     : rangeTitle + " " + platform::Isolated(platform::TextFromStored(e.Number)) + ", ";
+    return QString::number(i) + ", " + threadNumber + platform::Isolated(platform::TextFromStored(e.Name)) +
            platform::FromAnsi(line);
 }
 
@@ -474,8 +474,8 @@ size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i
                             : e.Name.size();
     const size_t threadNumber = platform::IsStoredAsUtf8(e.Number) ? size_t(platform::Isolated(platform::TextFromStored(e.Number)).size())
                                                                    : e.Number.size();
-    const size_t number = e.Number.empty() ? 0 : size_t(rangeTitle.size()) + 1 + threadNumber + 2;
-    return digits + 2 + number + name + 2 + count + (e.Count == 1 ? 8 : 10) + ((i == 0 && fabricInKey) ? 33 : 1);
+    const size_t numbered = e.Number.empty() ? 0 : size_t(rangeTitle.size()) + 1 + threadNumber + 2;
+    return digits + 2 + numbered + name + 2 + count + (e.Count == 1 ? 8 : 10) + ((i == 0 && fabricInKey) ? 33 : 1);
 }
 
 QStringList KeyListLines(const std::vector<DMCColourData>& usedThreads, const QString& rangeTitle, bool fabricInKey)

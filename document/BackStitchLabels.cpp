@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -43,19 +44,49 @@ public:
             for (int i = 0; i < columns_; ++i)
                 sums_[At(i + 1, j + 1)] = marked[size_t(j) * size_t(columns_) + size_t(i)] + sums_[At(i, j + 1)] +
                                           sums_[At(i + 1, j)] - sums_[At(i, j)];
+        taken_.assign(marked.size(), 0);
     }
 
-    // The top-left corners on the lattice of boxes `width` x `height` that
-    // lie on the paper clear of what it shows.
-    std::vector<QPointF> Clear(double width, double height) const
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+
+    // The lattice spot (i, j) as a point of the paper.
+    QPointF Spot(int i, int j) const { return room_.Paper.topLeft() + QPointF(i * step_, j * step_); }
+    // The spot nearest a point.
+    std::pair<int, int> Near(QPointF p) const
     {
-        std::vector<QPointF> spots;
+        return {std::clamp(int(std::lround((p.x() - room_.Paper.left()) / step_)), 0, std::max(0, columns_ - 1)),
+                std::clamp(int(std::lround((p.y() - room_.Paper.top()) / step_)), 0, std::max(0, rows_ - 1))};
+    }
+
+    // Whether a box `width` x `height` at spot (i, j) lies on the paper
+    // clear of what it shows and of the boxes taken.
+    bool Clear(int i, int j, double width, double height) const
+    {
         const int w = int(std::ceil(width / step_)), h = int(std::ceil(height / step_));
-        for (int j = 0; j + h <= rows_; ++j)
-            for (int i = 0; i + w <= columns_; ++i)
-                if (sums_[At(i + w, j + h)] - sums_[At(i, j + h)] - sums_[At(i + w, j)] + sums_[At(i, j)] == 0)
-                    spots.emplace_back(room_.Paper.left() + i * step_, room_.Paper.top() + j * step_);
-        return spots;
+        if (i < 0 || j < 0 || i + w > columns_ || j + h > rows_ ||
+            sums_[At(i + w, j + h)] - sums_[At(i, j + h)] - sums_[At(i + w, j)] + sums_[At(i, j)] != 0)
+            return false;
+        for (int y = j; y < j + h; ++y)
+            for (int x = i; x < i + w; ++x)
+                if (taken_[size_t(y) * size_t(columns_) + size_t(x)])
+                    return false;
+        return true;
+    }
+
+    // A box written: no other box stands on the cells it covers.
+    void Take(const QRectF& box)
+    {
+        if (columns_ == 0)
+            return;
+        const QRectF& p = room_.Paper;
+        const int i1 = std::max(0, int(std::floor((box.left() - p.left()) / step_)));
+        const int i2 = std::min(columns_ - 1, int(std::ceil((box.right() - p.left()) / step_)) - 1);
+        const int j1 = std::max(0, int(std::floor((box.top() - p.top()) / step_)));
+        const int j2 = std::min(rows_ - 1, int(std::ceil((box.bottom() - p.top()) / step_)) - 1);
+        for (int j = j1; j <= j2; ++j)
+            for (int i = i1; i <= i2; ++i)
+                taken_[size_t(j) * size_t(columns_) + size_t(i)] = 1;
     }
 
 private:
@@ -64,6 +95,7 @@ private:
     double step_;
     int columns_ = 0, rows_ = 0;
     std::vector<int> sums_;
+    std::vector<char> taken_;   // the cells of the boxes written
 };
 
 // The point of the box nearest p.
@@ -129,7 +161,9 @@ std::vector<SheetLabelPlace> PlaceSheetLabels(const SheetLabelRoom& room, const 
             least = least > 0 ? std::min(least, l.Height) : l.Height;
     if (least <= 0)
         return places;
-    const PaperLattice lattice(room, least / 2);
+    PaperLattice lattice(room, least / 2);
+    for (const QRectF& box : placed)
+        lattice.Take(box);
     const auto clearOfOthers = [&](const QRectF& box) {
         return std::none_of(placed.begin(), placed.end(), [&](const QRectF& o) { return box.intersects(o); }) &&
                std::none_of(leaders.begin(), leaders.end(), [&](const SheetLine& l) { return RunsInto(l, box); }) &&
@@ -137,26 +171,25 @@ std::vector<SheetLabelPlace> PlaceSheetLabels(const SheetLabelRoom& room, const 
     };
 
     // On the paper beside the chart, the nearest spot whose leader to the
-    // stitch crosses no text: a label, a number or a sign.
-    for (size_t i = 0; i < labels.size(); ++i) {
+    // stitch crosses no text: a label, a number or a sign. The spots are
+    // tried ring by ring around the stitch's middle, nearest first within a
+    // ring. A sheet joins a few dozen labels to their stitches so, and each
+    // looks only so far: where more are wanted, or none is near, the
+    // leaders would be too many or too long to follow, and the rest go in
+    // the list.
+    constexpr int MostLeaders = 40, MostSpotsLooked = 20000, MostSpotsTried = 100;
+    for (size_t i = 0; i < labels.size() && int(leaders.size()) < MostLeaders; ++i) {
         if (places[i].Where != SheetLabelPlace::LeftOut)
             continue;
         const SheetLabel& l = labels[i];
-        std::vector<std::pair<double, QPointF>> spots;
         // The leader points at the middle of the stitch: at an end it could
         // be read as pointing at the stitch beside it.
         const QPointF middle = (l.A + l.B) / 2;
-        for (const QPointF at : lattice.Clear(l.Width, l.Height)) {
-            const QPointF centre = at + QPointF(l.Width / 2, l.Height / 2);
-            spots.emplace_back(std::hypot(centre.x() - middle.x(), centre.y() - middle.y()), at);
-        }
-        std::stable_sort(spots.begin(), spots.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& spot : spots) {
-            const QPointF at = landed(spot.second);
+        const auto [ci, cj] = lattice.Near(middle - QPointF(l.Width / 2, l.Height / 2));
+        const auto placedAt = [&](QPointF at) {
             const QRectF box(at, QSizeF(l.Width, l.Height));
             if (!clearOfOthers(box))
-                continue;
+                return false;
             // The leader starts its pen's half clear of the label: its round
             // end touches no letter. It ends at the stitch's middle, or where
             // a mark beside the middle leaves it room, nearby.
@@ -175,29 +208,62 @@ std::vector<SheetLabelPlace> PlaceSheetLabels(const SheetLabelRoom& room, const 
                     continue;
                 places[i] = {SheetLabelPlace::OnPaper, at, from, to};
                 placed.push_back(box);
+                lattice.Take(box);
                 leaders.push_back(leader);
-                break;
+                return true;
             }
-            if (places[i].Where == SheetLabelPlace::OnPaper)
-                break;
+            return false;
+        };
+        int looked = 0, tried = 0;
+        const int rings = std::max({ci, cj, lattice.Columns() - ci, lattice.Rows() - cj});
+        std::vector<std::pair<double, QPointF>> ring;
+        for (int r = 0; r <= rings && looked < MostSpotsLooked && tried < MostSpotsTried &&
+                        places[i].Where == SheetLabelPlace::LeftOut;
+             ++r) {
+            ring.clear();
+            for (int dj = -r; dj <= r; ++dj)
+                for (int di = -r; di <= r; di += (std::abs(dj) == r ? 1 : 2 * r)) {
+                    ++looked;
+                    if (!lattice.Clear(ci + di, cj + dj, l.Width, l.Height))
+                        continue;
+                    const QPointF at = lattice.Spot(ci + di, cj + dj);
+                    const QPointF c = at + QPointF(l.Width / 2, l.Height / 2);
+                    ring.emplace_back(std::hypot(c.x() - middle.x(), c.y() - middle.y()), at);
+                }
+            std::stable_sort(ring.begin(), ring.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& spot : ring)
+                if (++tried > MostSpotsTried || placedAt(landed(spot.second)))
+                    break;
         }
     }
 
-    // The rest in a list, line by line down the paper.
+    // The rest in a list, line by line down the paper, each line after the last.
+    int listed = 0;
+    double narrowestLeftOut = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < labels.size(); ++i) {
-        if (places[i].Where != SheetLabelPlace::LeftOut)
-            continue;
         const SheetLabel& l = labels[i];
-        for (const QPointF spot : lattice.Clear(l.ListWidth, l.Height)) {
-            const QPointF at = landed(spot);
-            const QRectF box(at, QSizeF(l.ListWidth, l.Height));
+        // A line no narrower than one with no room has none either.
+        if (places[i].Where != SheetLabelPlace::LeftOut || l.ListWidth >= narrowestLeftOut)
+            continue;
+        // Each line keeps a blank from the next, so that two read as two.
+        const double width = l.ListWidth + 2 * room.Gap;
+        for (int spot = listed; spot < lattice.Columns() * lattice.Rows(); ++spot) {
+            const int si = spot % lattice.Columns(), sj = spot / lattice.Columns();
+            if (!lattice.Clear(si, sj, width, l.Height))
+                continue;
+            const QPointF at = landed(lattice.Spot(si, sj));
+            const QRectF box(at, QSizeF(width, l.Height));
             if (!clearOfOthers(box))
                 continue;
             places[i].Where = SheetLabelPlace::Listed;
             places[i].At = at;
             placed.push_back(box);
+            lattice.Take(box);
+            listed = spot + 1;
             break;
         }
+        if (places[i].Where == SheetLabelPlace::LeftOut)
+            narrowestLeftOut = l.ListWidth;
     }
     return places;
 }

@@ -306,8 +306,9 @@ void ExpectSheetFootersClear(const std::vector<Word>& words, double blanks, cons
             page, [&place](const Word& w) { return w.Top >= place.Top - 0.5; });
         EXPECT_TRUE(over.empty()) << where << ": " << over.size() << " footer words over others, first "
                                   << over.front();
-        const auto column = std::find_if(words.begin() + long(i), words.end(), [&place](const Word& w) {
-            return w.Page == place.Page && w.Text == "Column";
+        // (Poppler may read the footer's words before or after other texts of the page.)
+        const auto column = std::find_if(words.begin(), words.end(), [&place](const Word& w) {
+            return w.Page == place.Page && w.Text == "Column" && std::abs(w.Top - place.Top) < 0.5;
         });
         ASSERT_TRUE(column != words.end() && words.end() - column > 3) << where << " page " << place.Page;
         const Word& across = column[3];
