@@ -145,6 +145,11 @@ TEST_F(EditorHandOverTest, TheConversionAfterTheEditorConvertsWhatWasDrawn)
         const platform::Bitmap& original = conversion.OriginalPicture->Picture;
         EXPECT_EQ(original.Pixel(30, 15), drawn);
         EXPECT_NE(original.Pixel(5, 5), drawn);
+        // Each stitch converted from its own colour alone.
+        if (conversion.Dithering->isChecked())
+            QTest::mouseClick(conversion.Dithering, Qt::LeftButton);
+        if (conversion.UpdateButton->isVisible())
+            QTest::mouseClick(conversion.UpdateButton, Qt::LeftButton);
         QTest::mouseClick(conversion.OKButton, Qt::LeftButton);
         return conversion.result();
     });
@@ -152,7 +157,7 @@ TEST_F(EditorHandOverTest, TheConversionAfterTheEditorConvertsWhatWasDrawn)
     Choose(*form, "File|New", faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     ASSERT_EQ(form->ChartPicture().Width(), 90);
-    // The drawing is there, in a thread of its own, on the fabric.
+    // The drawing is there, in the thread nearest its colour, on the fabric.
     EXPECT_NE(form->ChartPicture().Pixel(30, 15), form->ChartPicture().Pixel(5, 5));
     EXPECT_EQ(form->ChartPicture().Pixel(30, 15), form->ChartPicture().Pixel(55, 12));
 }

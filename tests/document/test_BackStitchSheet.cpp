@@ -164,6 +164,41 @@ TEST(BackStitchSheet, WhiteThreadShowsInTheSheetKey)
     EXPECT_GT(dark, c) << "the line's slot at " << x << "," << y;
 }
 
+// Stitches lie over the grid: one along the centre row, one along a tenth
+// column and one along the frame's top edge each show their thread along
+// their whole length, on the sheet and on the sheet the centre row ends.
+TEST(BackStitchSheet, StitchesLieOverTheGrid)
+{
+    ChartFixture f;
+    f.BackStitches = {Stitch(2, 15, 12, 15, 3), Stitch(10, 20, 10, 28, 1), Stitch(22, 0, 30, 0, 4)};
+    const DocumentSource s = f.Source();
+    const int c = s.CellSize;
+    struct Sheet {
+        int Row, Down;
+    };
+    for (const Sheet sheet : {Sheet{0, 30}, Sheet{0, 15}}) {
+        SCOPED_TRACE("rows " + std::to_string(sheet.Row * sheet.Down) + " to " + std::to_string((sheet.Row + 1) * sheet.Down));
+        platform::Bitmap page(794, 1123);
+        page.Fill(0xFFFFFF);
+        platform::Canvas canvas(page);
+        const SheetLayout L = MeasureChartSheet(canvas, f.Definition, int(f.UsedThreads.size()), c, s.SimpleKey, 794);
+        BackStitchCrossing crossing;
+        DrawBackStitchSheet(canvas, 794, 1123, sheet.Row, 0, 40, sheet.Down, false, s, crossing);
+        for (const BackStitchData& b : f.BackStitches) {
+            if (b.EndY > sheet.Down)
+                continue;
+            int other = 0, along = 0;
+            for (float t = 0.05f; t < 1; t += 0.05f, ++along) {
+                const int x = int((b.StartX + t * (b.EndX - b.StartX)) * c) + L.X0;
+                const int y = int((b.StartY + t * (b.EndY - b.StartY) - sheet.Row * sheet.Down) * c) + L.Y0;
+                other += page.Pixel(x, y) != f.UsedThreads[size_t(b.ThreadIndex)].Colour;
+            }
+            EXPECT_EQ(other, 0) << "the stitch from " << b.StartX << "," << b.StartY << " shows another colour at "
+                                << other << " of " << along << " points";
+        }
+    }
+}
+
 TEST(BackStitchSheet, ThickStitchesKeepTheirInkInsideTheMargins)
 {
     // Chart count 2 on A4 with uneven margins: three-thread stitches (a pen

@@ -133,6 +133,9 @@ TEST_F(PDFDocumentPages, BackStitchSheet)
     EXPECT_TRUE(Has(content, "((3x2W)) Tj"));
     EXPECT_TRUE(Has(content, "(3 of 328 Stitches on this Page.) Tj"));
     EXPECT_TRUE(document.Source.PrintColour);
+    // The grid goes down first and the stitches over it: the blue stitch is
+    // stroked after the centre lines (the key's blue sample comes before both).
+    EXPECT_GT(content.rfind("0.00 0.00 1.00 RG"), content.rfind("0.50 0.00 0.50 RG"));
 
     // A stitch crossing the page's top edge is cut there; a page no stitch
     // touches counts none.
