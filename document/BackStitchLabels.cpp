@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <optional>
 
 namespace {
@@ -25,15 +24,7 @@ public:
             return;
         }
         std::vector<char> marked(size_t(columns_) * size_t(rows_), 0);
-        const auto mark = [&](const QRectF& r) {
-            const int i1 = std::max(0, int(std::floor((r.left() - p.left()) / step)));
-            const int i2 = std::min(columns_ - 1, int(std::ceil((r.right() - p.left()) / step)) - 1);
-            const int j1 = std::max(0, int(std::floor((r.top() - p.top()) / step)));
-            const int j2 = std::min(rows_ - 1, int(std::ceil((r.bottom() - p.top()) / step)) - 1);
-            for (int j = j1; j <= j2; ++j)
-                for (int i = i1; i <= i2; ++i)
-                    marked[size_t(j) * size_t(columns_) + size_t(i)] = 1;
-        };
+        const auto mark = [&](const QRectF& r) { ForEachCell(r, [&](size_t cell) { marked[cell] = 1; }); };
         const double g = room.Gap;
         mark(room.Grid.adjusted(-g, -g, g, g));
         for (const QRectF& t : room.Taken)
@@ -77,19 +68,24 @@ public:
     // A box written: no other box stands on the cells it covers.
     void Take(const QRectF& box)
     {
-        if (columns_ == 0)
-            return;
-        const QRectF& p = room_.Paper;
-        const int i1 = std::max(0, int(std::floor((box.left() - p.left()) / step_)));
-        const int i2 = std::min(columns_ - 1, int(std::ceil((box.right() - p.left()) / step_)) - 1);
-        const int j1 = std::max(0, int(std::floor((box.top() - p.top()) / step_)));
-        const int j2 = std::min(rows_ - 1, int(std::ceil((box.bottom() - p.top()) / step_)) - 1);
-        for (int j = j1; j <= j2; ++j)
-            for (int i = i1; i <= i2; ++i)
-                taken_[size_t(j) * size_t(columns_) + size_t(i)] = 1;
+        ForEachCell(box, [&](size_t cell) { taken_[cell] = 1; });
     }
 
 private:
+    // Visits the cells whose inside the rectangle's inside overlaps.
+    template <class Visit>
+    void ForEachCell(const QRectF& r, Visit visit) const
+    {
+        const QRectF& p = room_.Paper;
+        const int i1 = std::max(0, int(std::floor((r.left() - p.left()) / step_)));
+        const int i2 = std::min(columns_ - 1, int(std::ceil((r.right() - p.left()) / step_)) - 1);
+        const int j1 = std::max(0, int(std::floor((r.top() - p.top()) / step_)));
+        const int j2 = std::min(rows_ - 1, int(std::ceil((r.bottom() - p.top()) / step_)) - 1);
+        for (int j = j1; j <= j2; ++j)
+            for (int i = i1; i <= i2; ++i)
+                visit(size_t(j) * size_t(columns_) + size_t(i));
+    }
+
     size_t At(int i, int j) const { return size_t(j) * size_t(columns_ + 1) + size_t(i); }
     const SheetLabelRoom& room_;
     double step_;

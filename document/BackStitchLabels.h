@@ -44,9 +44,10 @@ struct SheetLabelRoom {
 };
 
 // The places of `labels`, in their order: first every label that has room
-// beside its stitch, then the others on the paper, nearest their stitches,
-// their leaders crossing no label or text; then in the list, line by line
-// from the top of the paper. A label with no room is LeftOut.
+// beside its stitch, then, up to a few dozen, the others on the paper near
+// their stitches, their leaders crossing no label or text and running along
+// no line; then the rest in the list, line by line from the top of the
+// paper, a blank apart. A label with no room is LeftOut.
 std::vector<SheetLabelPlace> PlaceSheetLabels(const SheetLabelRoom& room, const std::vector<SheetLabel>& labels);
 
 // The list's line of a stitch: its label and its ends as the grid numbers

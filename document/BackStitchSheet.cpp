@@ -474,6 +474,8 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
         }
     }
 
+    // The canvas is left with the grid's pen, as the grid leaves it.
+    canvas.pen = {0x000000, c / 20, platform::PenStyle::Solid, platform::PenMode::Copy};
     DrawSheetFooter(canvas, layout, source, window, pageWidth, pageHeight, drawn, gridBottom, leftOut);
     return drawn;
 }

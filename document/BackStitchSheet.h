@@ -1,7 +1,8 @@
 #pragma once
-// The back-stitch sheets: a chart sheet with every back stitch that touches
-// the page drawn over its cells, cut at the page's edges, optionally labelled,
-// and a simple key of the threads that carry back stitches.
+// The back-stitch sheets: a chart sheet with every back stitch a part of
+// whose length lies on the page drawn over its cells and grid, cut at the
+// page's edges, labelled where the user asks (see BackStitchLabels.h), and a
+// simple key of the threads that carry back stitches.
 #include "document/DocumentSource.h"
 #include "document/SheetMarks.h"
 #include "platform/Canvas.h"
