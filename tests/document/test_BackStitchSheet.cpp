@@ -629,7 +629,8 @@ std::string Joined(const std::vector<std::string>& lines)
 // a label crossed by the line of a stitch drawn after it; a label beside a
 // centre line or a thick stitch, clear of it where it was placed, crossed
 // where it was written, on whole pixels, on cells of five pixels and of
-// three; a label over the end of a stitch that has no label of its own.
+// three; a label over the end of a stitch that has no label of its own; a
+// white stitch over the white fabric, left as a gap in the grid.
 TEST(BackStitchSheet, NoTwoMarksCollideFoundCases)
 {
     const MarkedSheet cases[] = {
@@ -649,6 +650,7 @@ TEST(BackStitchSheet, NoTwoMarksCollideFoundCases)
          {Stitch(0, 0, 0, 0, 0, 1), Stitch(0, 30, 0, 22, 0, 1), Stitch(3, 0, 1, 0, 0, 1), Stitch(3, 1, 1, 0, 0, 1),
           Stitch(3, 2, 1, 0, 0, 2)},
          false, false, 0xd7ebf5},
+        {0, 0, 0, 0, 0, 14, false, false, {Stitch(0, 30, 0, 22, 0, 1)}, false, false},
     };
     for (const MarkedSheet& m : cases)
         EXPECT_EQ(Joined(CollidingMarks(m)), "") << Described(m);
