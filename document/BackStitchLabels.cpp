@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double MostCells = 1'000'000;
+
 // The spots of the paper a box may stand at: a lattice over the paper with
 // what it shows already marked, so that whether a box of a size is clear of
 // that is found by a sum over the marked cells.
@@ -19,7 +21,7 @@ public:
             return;
         columns_ = int(std::floor(p.width() / step));
         rows_ = int(std::floor(p.height() / step));
-        if (columns_ <= 0 || rows_ <= 0 || int64_t(columns_) * rows_ > 4'000'000) {
+        if (columns_ <= 0 || rows_ <= 0 || int64_t(columns_) * rows_ > 2 * MostCells) {
             columns_ = rows_ = 0;
             return;
         }
@@ -157,7 +159,10 @@ std::vector<SheetLabelPlace> PlaceSheetLabels(const SheetLabelRoom& room, const 
             least = least > 0 ? std::min(least, l.Height) : l.Height;
     if (least <= 0)
         return places;
-    PaperLattice lattice(room, least / 2);
+    // Spots half a label high apart, and a lattice of a million spots at most
+    // (a page as large as a wall in a font of a few points).
+    const double area = std::max(0.0, room.Paper.width()) * std::max(0.0, room.Paper.height());
+    PaperLattice lattice(room, std::max(least / 2, std::sqrt(area / MostCells)));
     for (const QRectF& box : placed)
         lattice.Take(box);
     const auto clearOfOthers = [&](const QRectF& box) {
