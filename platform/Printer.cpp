@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -8,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cups/cups.h>
 
@@ -73,9 +75,25 @@ QString defaultOutputFile(const QString& title)
         name = "Print";
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QDir folder(!documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath());
-    QString file = folder.filePath(name + ".pdf");
+    // A chart's name may take nearly the 255 bytes a file's name may: the
+    // job's, a few bytes longer, is cut between letters so that it fits with
+    // the number a free name takes.
+    const auto fitting = [&name](const QString& ending) {
+        constexpr qsizetype longest = 255;
+        if (QFile::encodeName(name + ending).size() <= longest)
+            return name + ending;
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
+        qsizetype kept = 0;
+        for (qsizetype next = letters.toNextBoundary(); next > 0; next = letters.toNextBoundary()) {
+            if (QFile::encodeName(name.left(next) + ending).size() > longest)
+                break;
+            kept = next;
+        }
+        return name.left(kept).trimmed() + ending;
+    };
+    QString file = folder.filePath(fitting(".pdf"));
     for (int n = 2; QFileInfo::exists(file); ++n)
-        file = folder.filePath(QString("%1 %2.pdf").arg(name).arg(n));
+        file = folder.filePath(fitting(QString(" %1.pdf").arg(n)));
     return file;
 }
 

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -1055,6 +1056,54 @@ TEST_F(NamesInAnyScriptTest, ThePrintJobIsTitledWithTheChartsNameAsItReads)
         OpenPhotograph(photo);
         EXPECT_EQ(PrintedTitle().toStdString(), row.job);
     }
+}
+
+// A chart whose name is near the 255 bytes a name may take prints, on the
+// virtual printer, to a file in the documents folder named after the job and
+// shortened between letters so that the name fits, never over a file already
+// there.
+TEST_F(NamesInAnyScriptTest, ALongChartNamePrintsToAFileWhoseNameFits)
+{
+    if (!platform::Printer().Virtual())
+        GTEST_SKIP() << "a real printer is installed; no test jobs are sent to it";
+    const QString folder = Folder("charts");
+    // 236 bytes of Greek: the chart "… reduced colours.bmp" and its job "… Chart Doc" pass 255.
+    const QString name = QString(118, QChar(0x3B1));
+    ASSERT_TRUE(Photograph(0).Image().save(folder + "/" + name + ".jpg"));
+    dialogs.AllowMessages();
+    OpenPhotograph(folder + "/" + name + ".jpg");
+    dialogs.clear();
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QDir home = QDir::home();
+    const QDir& out = documents.exists() ? documents : home;
+    const auto jobs = [&out] { return out.entryList({"*.pdf"}, QDir::Files); };
+    const QStringList before = jobs();
+    for (int print = 1; print <= 2; ++print) {
+        SCOPED_TRACE(print);
+        platform::Printer().SetOutputFile(QString());
+        dialogs.Modal([](QDialog& d) {
+            auto& printout = dynamic_cast<TDefinePrintoutForm&>(d);
+            for (QCheckBox* box : {printout.FrontSheet, printout.IndexPage, printout.ColourChart,
+                                   printout.MonochromeChart, printout.BackStitches, printout.DetailedKey,
+                                   printout.StitchesPerPage, printout.FabricDetails, printout.Mockup})
+                box->setChecked(box == printout.FrontSheet);
+            return int(platform::mrOk);
+        });
+        EXPECT_NO_THROW(form->PrintWholeChartDocument1->trigger());
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+        dialogs.clear();
+        QStringList added = jobs();
+        for (const QString& old : before)
+            added.removeAll(old);
+        ASSERT_EQ(added.size(), print);
+        for (const QString& job : added) {
+            EXPECT_LE(QFile::encodeName(job).size(), 255) << job.toStdString();
+            EXPECT_TRUE(job.startsWith(QString(100, QChar(0x3B1)))) << job.toStdString();
+        }
+    }
+    for (const QString& job : jobs())
+        if (!before.contains(job))
+            QFile::remove(out.filePath(job));
 }
 
 // Every box that names a range, a range's short title or the document
