@@ -11,6 +11,8 @@
 #include "platform/Dialogs.h"
 #include "symbols/AddSymbol.h"
 #include "threads/AddThreadRange.h"
+#include "threads/ObtainRGB.h"
+#include "platform/IniFile.h"
 #include "threads/FabricSelection.h"
 #include "threads/FlossRangeFile.h"
 #include "tests/support/ScriptedResponder.h"
@@ -203,6 +205,32 @@ TEST_F(InstalledFiles, RegisteringASuppliedRangeWritesNothingOfTheInstall)
         EXPECT_EQ(ChangedShippedFiles(), "");
         EXPECT_EQ(form.Catalogue.RangeFiles.size(), 3u);
     }
+}
+
+// Copy A Range of a range the program ships reads it from the install and
+// offers to save the copy among the user's documents under the same name,
+// never in the install's folder, which is not the user's to write.
+TEST_F(InstalledFiles, ACopyOfASuppliedRangeIsSavedAmongTheUsersDocuments)
+{
+    platform::IniFile(platform::SettingsFilePath()).WriteBool("InitialSettings", "SystemDialogues", true);
+    TPlanForm form;
+    dialogs.AllowMessages();
+    dialogs.OpenFile(shipped.filePath("AnchorFloss.csv"));
+    dialogs.Modal([this](QDialog& d) {
+        auto& editor = dynamic_cast<TObtainRGBForm&>(d);
+        dialogs.SaveFileAsProposed();
+        editor.SaveAsItem->trigger();
+        return int(platform::mrOk);
+    });
+    form.CopyARange1->trigger();
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+    QString proposed;
+    for (const auto& shown : dialogs.shown())
+        if (shown.Kind == "save")
+            proposed = shown.Proposed;
+    EXPECT_EQ(proposed.toStdString(), QDir(platform::DocumentFolder()).filePath("AnchorFloss.csv").toStdString());
+    EXPECT_EQ(ChangedShippedFiles(), "");
+    EXPECT_TRUE(QFile::remove(QDir(platform::DocumentFolder()).filePath("AnchorFloss.csv")));
 }
 
 } // namespace test_InstalledFiles
