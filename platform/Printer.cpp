@@ -1,4 +1,5 @@
 #include "platform/Printer.h"
+#include "platform/FileNameRules.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -41,14 +42,15 @@ std::unique_ptr<QPrinter> makeInstalledPrinter(const QPrinterInfo& info)
 
 // The job's title as the user reads the chart's name: a run of line breaks,
 // tabs or other control characters (which a print server refuses in a title)
-// a blank, and no dot or blank in front (a job file named ".dot chart…" is
-// hidden from the user).
+// or line and paragraph separators (which break the title's line in a list
+// of jobs) a blank, and no dot or blank in front (a job file named ".dot
+// chart…" is hidden from the user).
 QString jobTitle(const QString& title)
 {
     QString shown;
     bool control = false;
     for (const QChar c : title) {
-        const bool isControl = c.category() == QChar::Other_Control;
+        const bool isControl = HasTypedLineBreak(QString(c));
         if (!isControl)
             shown += c;
         else if (!control)
