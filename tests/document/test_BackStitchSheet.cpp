@@ -288,9 +288,10 @@ TEST(BackStitchSheet, EveryLabelIsReadBesideItsStitchOrJoinedToIt)
                     // The cells under it show no symbol: they are the unstitched fabric's.
                     for (int j = 0; j < 30; ++j)
                         for (int i = 0; i < 40; ++i)
-                            if (at.intersects(QRectF(L.X0 + i * 12, L.Y0 + j * 12, 12, 12)))
+                            if (at.intersects(QRectF(L.X0 + i * 12, L.Y0 + j * 12, 12, 12))) {
                                 EXPECT_TRUE(!background && f.Picture.Pixel(i, j) == FixtureWhite)
                                     << name << " over the symbol of cell " << i << "," << j;
+                            }
                     continue;
                 }
                 // Off the grid, on the paper beside it, a line joins it to its stitch.
