@@ -303,6 +303,9 @@ private:
         if (const QString picture = PictureArgument(); !picture.isEmpty()) {
             OfferOnClipboard(picture);
             editor.MenuItem("PasteAsBackgroundImage1")->trigger();
+            // The offer, held in this process for the other program, ends
+            // with the paste: the steps after it are measured without it.
+            QGuiApplication::clipboard()->clear();
             Measure(Current.Text + " editor, background pasted");
         }
         if (NumberAfter("size") > 0) {
@@ -314,6 +317,7 @@ private:
             const QString noise = Inputs + "/noise1000.bmp";
             OfferOnClipboard(QFile::exists(noise) ? noise : Inputs + "/every2048x1024.png");
             editor.MenuItem("PasteAsBlock1")->trigger();
+            QGuiApplication::clipboard()->clear();
             Measure(Current.Text + " editor, block pasted");
             editor.MenuItem("Undo1")->trigger();
             Measure(Current.Text + " editor, block undone");
@@ -627,6 +631,11 @@ const FoundSession FoundSessions[] = {
     {"every_colour_converted_then_reverted", false, "open:every2048x1024.png:whole convert:2048 revert"},
     // Shrunk from a generated session: the merge dialog's copy of the key was not on the account.
     {"noise_opened_shrunk_then_merged", true, "open:noise8000.bmp:shrunk merge"},
+    // Shrunk from a generated session: the image editor opened on a project's
+    // pictures refuses an 8000 x 8000 picture of noise as its background; the
+    // session passed 1 GB only because the other program's offer (held in
+    // this process) stayed alive through the editor's Accept and conversion.
+    {"project_then_the_image_editor_pastes_8000_noise", true, "project editor:noise8000.bmp"},
     {"long_session_then_8000_noise_opened_whole", true,
      "open:noise5000x4000.bmp:whole merge convert:5000 editor:noise5000x4000.bmp open:noise8000.bmp:whole"},
 };
