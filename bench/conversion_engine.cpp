@@ -17,7 +17,7 @@
 #include "bench/BenchRange.h"
 #include "bench/PeakMemory.h"
 #include "conversion/ConversionEngine.h"
-#include "conversion/ThreadMatcher.h"
+#include "conversion/ColourGrid.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -108,31 +108,83 @@ void convertExact(benchmark::State& state)
                    + (in.BlendMode ? ", blends" : ", single threads") + (in.Workers == 1 ? ", alone" : ""));
 }
 
+// A search for every stitch, as the conversion's pass makes them: compiled
+// for the processor's wide vector lanes where it has them, as the pass is.
+template <int Lanes>
+int64_t searchPicture(const ColourGrid& grid, const platform::Bitmap& picture)
+{
+    int64_t sum = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        const QRgb* row = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x)
+            sum += grid.Nearest(qRed(row[x]), qGreen(row[x]), qBlue(row[x]));
+    }
+    return sum;
+}
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target("avx2"), flatten)) int64_t searchPictureWide(const ColourGrid& grid, const platform::Bitmap& picture)
+{
+    return searchPicture<8>(grid, picture);
+}
+#endif
+
+// state.range(0): blends on (1) or off (0); state.range(1): the grid found
+// afresh for every run (1) or found already, as the dialog's later
+// conversions find it (0).
 void nearestThreads(benchmark::State& state)
 {
     const platform::Bitmap& picture = millionColours();
-    for (auto _ : state) {
-        // As the conversion asks for it: a search for every stitch.
-        const ThreadMatcher matcher(benchrange::Dmc().Threads, {}, ConversionWeights(), 1, int64_t(picture.Width()) * picture.Height());
-        int64_t sum = 0;
-        for (int y = 0; y < picture.Height(); ++y) {
-            const QRgb* row = picture.ScanLine(y);
-            for (int x = 0; x < picture.Width(); ++x)
-                sum += matcher.Choose(qRed(row[x]), qGreen(row[x]), qBlue(row[x]));
-        }
-        benchmark::DoNotOptimize(sum);
+    const bool blends = state.range(0) != 0, afresh = state.range(1) != 0;
+    const benchrange::Range& range = benchrange::Dmc();
+    std::vector<int32_t> red, green, blue;
+    for (const DMCColourData& t : range.Threads) {
+        red.push_back(t.Red);
+        green.push_back(t.Green);
+        blue.push_back(t.Blue);
     }
-    state.SetLabel("10^6 colours, single threads");
+    if (blends)
+        for (const TweedColourData& b : range.Blends) {
+            red.push_back(b.Blend.Red);
+            green.push_back(b.Blend.Green);
+            blue.push_back(b.Blend.Blue);
+        }
+    // The default weights: 100 each, overall 100.
+    const ColourGrid::Weights weights{100, 100, 100, 100};
+    auto searchAll = [&picture](const ColourGrid& grid) {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+        if (__builtin_cpu_supports("avx2"))
+            return searchPictureWide(grid, picture);
+#endif
+        return searchPicture<1>(grid, picture);
+    };
+    std::shared_ptr<const ColourGrid> found;
+    if (!afresh)
+        searchAll(*ColourGrid::Shared(red, green, blue, weights));   // found before the runs
+    for (auto _ : state) {
+        const std::shared_ptr<const ColourGrid> grid =
+            afresh ? std::make_shared<const ColourGrid>(red, green, blue, weights) : ColourGrid::Shared(red, green, blue, weights);
+        // As the conversion asks for it: a search for every stitch.
+        benchmark::DoNotOptimize(searchAll(*grid));
+        found = grid;
+    }
+    state.counters["grid MB"] = double(found->Bytes()) / (1 << 20);
+    state.counters["ns/search"] = benchmark::Counter(double(state.iterations()) * picture.Width() * picture.Height(),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(std::string("10^6 colours, ") + (blends ? "blends" : "single threads") + (afresh ? ", grid found afresh" : ""));
 }
 
-BENCHMARK(nearestThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(nearestThreads)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(convertExact)
     ->Args({0, 0, 0})
     ->Args({0, 0, 1})
     ->Args({0, 0, 2})
     ->Args({0, 0, 4})
+    ->Args({0, 0, 8})
     ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({0, 1, 2})
+    ->Args({0, 1, 4})
     ->Args({1, 0, 0})
     ->Args({1, 0, 1})
     ->Args({1, 1, 0})
