@@ -7,11 +7,13 @@
 #include <climits>
 #include <cstring>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace colourgrid {
+struct ColourList;
 // The cells have 4 levels a side.
 inline constexpr int32_t CellShift = 2;
 // For each component, the bits of its cell's coordinate placed three apart.
@@ -65,16 +67,24 @@ public:
         uint32_t cell = cells_[cellIndex(r, g, b)].load(std::memory_order_acquire);
         if (cell & SingleColour)
             return static_cast<int32_t>(cell >> 1);
-        if (cell == 0)
+        if (cell == 0) {
             cell = found(r, g, b);
-        if (cell & SingleColour)
-            return static_cast<int32_t>(cell >> 1);
-        const Group* groups = nullptr;
-        uint32_t count = 0;
-        listed(r, g, b, cell, groups, count);
+            if (cell & SingleColour)
+                return static_cast<int32_t>(cell >> 1);
+        }
+        const uint32_t at = (cell >> 1) - 1;
+        const Unit* list = lists_.Chunks[at >> ListStore::ChunkShift].load(std::memory_order_relaxed)
+                           + (at & ListStore::ChunkMask);
+        if (list[0].Head.Groups == 0) {
+            // Two colours: the second is nearer where its distance less the
+            // first's, a straight function of the colour, is above 0.
+            const int64_t d = int64_t(list[0].Head.Slope[0]) * r + int64_t(list[0].Head.Slope[1]) * g
+                              + int64_t(list[0].Head.Slope[2]) * b + list[1].Tail.Offset;
+            return d > 0 ? list[1].Tail.Pair[1] : list[1].Tail.Pair[0];
+        }
         if (narrow_)
-            return nearestNarrow(groups, count, r, g, b);
-        return nearestWide(groups, count, r, g, b);
+            return nearestNarrow(list + 2, list[0].Head.Groups, r, g, b);
+        return nearestWide(list + 2, list[0].Head.Groups, r, g, b);
     }
 
     // Asks for the cell of (r, g, b) ahead of its search.
@@ -83,14 +93,10 @@ public:
     // The grid's memory, in bytes.
     int64_t Bytes() const;
 
-    // Eight colours of a cell's list, component by component, on one cache
-    // line; a list of a length not a multiple of eight repeats its last colour.
-    struct alignas(64) Group {
-        uint8_t Red[8], Green[8], Blue[8];
-        int32_t Index[8];
-    };
-
 private:
+    // A cell holds 0 until found, an odd number for the one colour it lists
+    // (index * 2 + 1), else an even number for the list of several colours
+    // it shares with other cells (its place among the lists * 2 + 2).
     static constexpr uint32_t SingleColour = 1;
     static constexpr int32_t CellShift = colourgrid::CellShift, PartShift = 5, OuterShift = 6;
     // Cells in Z order (the bits of the three cell coordinates interleaved),
@@ -100,14 +106,43 @@ private:
         return (colourgrid::CellBits[r] << 2) | (colourgrid::CellBits[g] << 1) | colourgrid::CellBits[b];
     }
 
-    // A block of 32 levels a side: the groups of its cells' lists, found at
-    // its first search.
+    // The lists of several colours, in units of 16 bytes. A list is a head
+    // and a tail, then for lists of more than two colours (or of two whose
+    // ranks may tie) groups of eight colours: their red, green and blue
+    // components and their indexes in two halves. A list of two colours p
+    // and q (p first) has no groups: q is nearer where Slope . colour +
+    // Offset (the distance to p less that to q) is above 0. A list of a
+    // length not a multiple of eight repeats its last colour.
+    union Unit {
+        struct {
+            uint32_t Groups;
+            int32_t Slope[3];
+        } Head;
+        struct {
+            int32_t Offset;
+            int32_t Pair[2];
+            int32_t Unused;
+        } Tail;
+        int16_t Components[8];
+        int32_t Indexes[4];
+    };
+    static constexpr uint32_t UnitsInGroup = 5;
+    // Every list met once, in chunks that never move, shared by all the
+    // cells that list the same colours.
+    struct ListStore {
+        static constexpr uint32_t ChunkShift = 14, ChunkMask = (1u << ChunkShift) - 1, MostChunks = 1u << 17;
+        std::mutex Lock;   // guards all but the loads of Chunks
+        std::unique_ptr<std::atomic<const Unit*>[]> Chunks{new std::atomic<const Unit*>[MostChunks]()};
+        std::vector<std::unique_ptr<Unit[]>> Owned;
+        uint32_t Used = 0;   // units placed, chunk by chunk
+        std::map<std::vector<int32_t>, uint32_t> Placed;
+    };
+    // A block of 32 levels a side, whose cells are found at its first search.
     struct Part {
         std::once_flag Built;
-        std::vector<Group> Groups;
-        std::vector<std::array<uint32_t, 2>> LongLists;   // first group, groups
     };
     struct Outer;
+    using ColourList = colourgrid::ColourList;
     static int32_t partIndex(int32_t r, int32_t g, int32_t b)
     {
         constexpr int32_t side = 256 >> PartShift;
@@ -115,21 +150,6 @@ private:
     }
     // The cell of (r, g, b) once its block's cells are found.
     uint32_t found(int32_t r, int32_t g, int32_t b) const;
-    // The groups of a cell that lists several colours: its first group and
-    // their number from bit 8 and in bits 1..6, or (bit 7) the place of a
-    // longer list among its block's.
-    static constexpr uint32_t LongList = 0x80, MostGroups = 63;
-    void listed(int32_t r, int32_t g, int32_t b, uint32_t cell, const Group*& groups, uint32_t& count) const
-    {
-        const int32_t part = partIndex(r, g, b);
-        uint32_t first = cell >> 8;
-        count = (cell >> 1) & MostGroups;
-        if (cell & LongList) {
-            count = parts_[part].LongLists[first][1];
-            first = parts_[part].LongLists[first][0];
-        }
-        groups = partGroups_[part] + first;
-    }
     // The first of the groups' colours of least rank, with distances in 32
     // bits taken eight at a time in the compiler's vectors (in the widest
     // lanes the code is compiled for): the least distance first, then the
@@ -137,13 +157,13 @@ private:
     // (Vectors pass by reference: by value their layout would hang on the
     // processor the code is compiled for.)
     using Lanes = int32_t __attribute__((vector_size(32)));
-    using EightBytes = uint8_t __attribute__((vector_size(8)));
-    void distances(const Group& group, int32_t r, int32_t g, int32_t b, Lanes& out) const
+    using Components = int16_t __attribute__((vector_size(16)));
+    void distances(const Unit* group, int32_t r, int32_t g, int32_t b, Lanes& out) const
     {
-        EightBytes red, green, blue;
-        std::memcpy(&red, group.Red, sizeof red);
-        std::memcpy(&green, group.Green, sizeof green);
-        std::memcpy(&blue, group.Blue, sizeof blue);
+        Components red, green, blue;
+        std::memcpy(&red, group[0].Components, sizeof red);
+        std::memcpy(&green, group[1].Components, sizeof green);
+        std::memcpy(&blue, group[2].Components, sizeof blue);
         const Lanes dr = r - __builtin_convertvector(red, Lanes), dg = g - __builtin_convertvector(green, Lanes),
                     db = b - __builtin_convertvector(blue, Lanes);
         out = dr * dr * wNarrow_[0] + dg * dg * wNarrow_[1] + db * db * wNarrow_[2];
@@ -158,19 +178,24 @@ private:
         v = v < w ? v : w;
         return v[0];
     }
-    int32_t nearestNarrow(const Group* groups, uint32_t count, int32_t r, int32_t g, int32_t b) const
+    static void indexes(const Unit* group, Lanes& out)
+    {
+        std::memcpy(&out, group[3].Indexes, sizeof group[3].Indexes);
+        std::memcpy(reinterpret_cast<char*>(&out) + sizeof group[3].Indexes, group[4].Indexes, sizeof group[4].Indexes);
+    }
+    int32_t nearestNarrow(const Unit* groups, uint32_t count, int32_t r, int32_t g, int32_t b) const
     {
         const Lanes none = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
         Lanes s, t, index, first;
-        distances(groups[0], r, g, b, s);
-        std::memcpy(&index, groups[0].Index, sizeof index);
+        distances(groups, r, g, b, s);
+        indexes(groups, index);
         if (count == 1 && distinctRanks_) {
             first = s == least(s) ? index : none;
             return least(first);
         }
         Lanes smallest = s;
         for (uint32_t k = 1; k < count; ++k) {
-            distances(groups[k], r, g, b, t);
+            distances(groups + k * UnitsInGroup, r, g, b, t);
             smallest = t < smallest ? t : smallest;
         }
         // The largest distance of the least distance's rank.
@@ -181,17 +206,19 @@ private:
         }
         first = s <= bound ? index : none;
         for (uint32_t k = 1; k < count; ++k) {
-            distances(groups[k], r, g, b, t);
-            std::memcpy(&index, groups[k].Index, sizeof index);
+            distances(groups + k * UnitsInGroup, r, g, b, t);
+            indexes(groups + k * UnitsInGroup, index);
             const Lanes pick = t <= bound ? index : none;
             first = pick < first ? pick : first;
         }
         return least(first);
     }
     // The same with distances in 64 bits, for weights too large for 32.
-    int32_t nearestWide(const Group* groups, uint32_t count, int32_t r, int32_t g, int32_t b) const;
+    int32_t nearestWide(const Unit* groups, uint32_t count, int32_t r, int32_t g, int32_t b) const;
+    // The place of a list, placed now if it is new (the store's lock held).
+    uint32_t place(const std::vector<int32_t>& list) const;
     void buildPart(int32_t part) const;
-    const std::vector<int32_t>& outerList(int32_t r, int32_t g, int32_t b) const;
+    const ColourList& outerList(int32_t r, int32_t g, int32_t b) const;
 
     std::vector<int32_t> red_, green_, blue_;
     Weights weights_;
@@ -202,7 +229,6 @@ private:
     bool distinctRanks_ = false;
     std::unique_ptr<std::atomic<uint32_t>[]> cells_;
     std::unique_ptr<Part[]> parts_;
-    // Each part's groups, where the search finds them among few cache lines.
-    std::unique_ptr<const Group*[]> partGroups_;
+    mutable ListStore lists_;
     std::unique_ptr<Outer[]> outer_;
 };

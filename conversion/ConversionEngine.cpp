@@ -385,9 +385,6 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
             auto drawnAt = [&](int32_t dy, int32_t dx) { return row.Drawn[dy] + static_cast<size_t>(x - dx) * 12; };
             if constexpr (!Kernel::Constant)
                 c = GatherError<11, 2>(kernel, c, fabric, errorAt, drawnAt);
-            // The colour is now within a share of error of its last: its cell is
-            // found while the stitches before it are converted.
-            matcher.Prefetch(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
             c = GatherError<1, 0>(kernel, c, fabric, errorAt, drawnAt);
         }
         const int32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
@@ -447,10 +444,16 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
                 continue;
             if (Kernel::Constant && dithering) {
                 gatherAbove(rows[j], x0, gathered[j]);
-                continue;
+            } else {
+                for (int32_t i = 0; i < Segment; ++i)
+                    gathered[j][i] = source(rows[j], std::clamp(x0 + i, 0, width - 1));
             }
-            for (int32_t i = 0; i < Segment; ++i)
-                gathered[j][i] = source(rows[j], std::clamp(x0 + i, 0, width - 1));
+            // Each colour is within a share of error of its last: the memory
+            // its search reads is asked for while the stitches before it are converted.
+            for (int32_t i = 0; i < Segment; ++i) {
+                const int32_t c = gathered[j][i];
+                matcher.Prefetch(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+            }
         }
         for (int32_t step = segment; step < end; ++step) {
 #pragma GCC unroll 8
