@@ -364,16 +364,21 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
     auto gatherAbove = [&](const BandRow& row, int32_t x0, int32_t colours[Segment]) __attribute__((always_inline)) {
         for (int32_t i = 0; i < Segment; ++i)
             colours[i] = source(row, std::clamp(x0 + i, 0, width - 1));
-        if constexpr (Kernel::Constant)
+        if constexpr (Kernel::Constant) {
+            // A shared pass reads the rows above once, each stitch of them an
+            // atomic load, for all the kernel's positions.
+            int32_t above[Shared ? 2 : 1][Shared ? Segment + 4 : 1];
+            if constexpr (Shared)
+                for (int32_t dy = 1; dy <= 2; ++dy)
+                    for (int32_t i = 0; i < Segment + 4; ++i)
+                        above[dy - 1][i] = loadShared<true>(row.Errors[dy] + x0 - 2 + i);
             GatherAboveEight<Kernel>(colours, fabric, [&](int32_t dy, int32_t dx, auto& lanes) {
-                int32_t* at = row.Errors[dy] + x0 - dx;
-                if constexpr (Shared) {
-                    for (int32_t i = 0; i < Segment; ++i)
-                        lanes[i] = loadShared<true>(at + i);
-                } else {
-                    std::memcpy(&lanes, at, sizeof lanes);
-                }
+                if constexpr (Shared)
+                    std::memcpy(&lanes, &above[dy - 1][2 - dx], sizeof lanes);
+                else
+                    std::memcpy(&lanes, row.Errors[dy] + x0 - dx, sizeof lanes);
             });
+        }
     };
     auto stitch = [&](BandRow& row, int32_t x, int32_t gathered) __attribute__((always_inline)) {
         int32_t c = gathered;
@@ -521,10 +526,11 @@ void convertAlone(const PassData& p, const Kernel& kernel, Worker& worker)
 // A pass shared among threads. Bands of rows are taken in turn by whichever
 // thread is free. A row converts a stitch once the row above has converted
 // the stitches up to two columns past it; each reports how far it has come
-// after every few stitches. A thread that finds the row above making no
-// progress for a while (its thread lost its processor) converts that row to
-// its end itself, and the rows above it as far as they are needed, so no
-// thread waits long on one that does not run: a stitch's errors come only
+// after every few stitches, and while it waits that its thread runs. A
+// thread that finds the row above reporting nothing for a while (its thread
+// lost its processor) converts that row to its end itself, and the rows
+// above it as far as they are needed, so no thread waits long on one that
+// does not run: a stitch's errors come only
 // from stitches already converted, so whoever converts it finds the same.
 // The state lives as long as the last thread that uses it; the picture is
 // written from the chosen candidates once every row is done.
@@ -533,7 +539,7 @@ class SharedPass {
 public:
     static constexpr int32_t Rows = BandRows<Kernel>;
     // Steps a band converts between reports of its progress.
-    static constexpr int32_t Chunk = 64;
+    static constexpr int32_t Chunk = 128;
     // How far ahead of a band the row above keeps, so that the two write apart.
     static constexpr int32_t Lead = 64;
     // How long a row may report nothing before another thread takes it
@@ -620,7 +626,7 @@ private:
                 return;
             const int32_t limit = stepLimit(y);
             if (limit <= first) {
-                await(worker, y - 1, std::min(data_.Width, first + Lead + Chunk));
+                await(worker, y - 1, std::min(data_.Width, first + Lead + Chunk), y, y + rows);
                 continue;
             }
             const int32_t last = std::min({limit, first + Chunk, end});
@@ -644,7 +650,7 @@ private:
         for (int32_t x = done(y); x < data_.Width; x = done(y)) {
             const int32_t limit = stepLimit(y);
             if (limit <= x) {
-                await(worker, y - 1, std::min(data_.Width, x + Lead + Chunk));
+                await(worker, y - 1, std::min(data_.Width, x + Lead + Chunk), y, y + 1);
                 continue;
             }
             BandRow row = bandRow(data_, y, x, std::min({limit, x + Chunk, data_.Width}));
@@ -652,11 +658,16 @@ private:
             report(y, row.To);
         }
     }
-    // Waits for row y to reach `wanted` while it makes progress, else converts it.
-    void await(Worker& worker, int32_t y, int32_t wanted)
+    // Waits for row y to reach `wanted` while it makes progress or waits
+    // itself, else converts it. The rows first..last - 1 that wait meanwhile
+    // report that their thread runs.
+    void await(Worker& worker, int32_t y, int32_t wanted, int32_t first, int32_t last)
     {
         while (done(y) < wanted) {
-            if (now() - done_[y].Reported.load(std::memory_order_relaxed) > Stalled.count()) {
+            const int64_t time = now();
+            for (int32_t waiting = first; waiting < last; ++waiting)
+                done_[waiting].Reported.store(time, std::memory_order_relaxed);
+            if (time - done_[y].Reported.load(std::memory_order_relaxed) > Stalled.count()) {
                 advance(worker, y);
                 return;
             }
