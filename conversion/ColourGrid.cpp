@@ -249,7 +249,7 @@ Narrowing narrowingFor(const ColourGrid::Weights& w)
 struct SharedGrids {
     std::mutex Lock;
     // The grids asked for last, the latest first: a range's threads and its
-    // threads with blends, and the range before.
+    // threads with blends.
     std::vector<std::shared_ptr<const ColourGrid>> Recent;
     struct Key {
         std::vector<int32_t> Red, Green, Blue;
@@ -257,7 +257,7 @@ struct SharedGrids {
     };
     std::vector<Key> Keys;
 };
-constexpr size_t KeptGrids = 4;
+constexpr size_t KeptGrids = 2;
 } // namespace
 
 ColourGrid::ColourGrid(std::vector<int32_t> red, std::vector<int32_t> green, std::vector<int32_t> blue,

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
@@ -193,9 +194,9 @@ struct PassData {
     bool UserSelectsFabricColour = false;
     int32_t Fabric = 0;
     KeyCache* Keys = nullptr;   // a pass alone only
-    // The errors: rows of Width + 2 * ErrorPad, the blank row first. A pass alone keeps
-    // the rows in work and the two above them in turn (RingRows), a shared
-    // pass every row (RingRows 0).
+    // The errors: rows of Width + 2 * ErrorPad, the blank row first. A pass
+    // alone keeps the rows in work and the two above them in turn
+    // (RingRows), a shared pass every row (RingRows 0).
     int32_t* Errors = nullptr;
     int32_t RingRows = 0;
     uint8_t* Drawn = nullptr;   // the randomised methods' weights, twelve a stitch, rows in turn
@@ -220,11 +221,14 @@ struct PassData {
     }
 };
 
-// One thread's share of a pass: the candidates it chose (a pass alone) and
-// the answer for the fabric colour.
+// One thread's share of a pass: the candidates it chose (a pass alone), the
+// answer for the fabric colour and, in a shared pass, the rows it took and
+// how long they kept it waiting.
 struct Worker {
     std::vector<uint8_t> Used;
     int32_t FabricEntry = NoEntry;
+    int32_t OwnFirst = 0, OwnLast = 0;
+    int64_t Waited = 0;   // nanoseconds
 };
 
 // Reads and writes of what other threads of a shared pass read and write
@@ -247,7 +251,7 @@ inline void storeShared(int32_t* at, int32_t value)
 }
 
 // The memory of a shared pass: every stitch's error, in rows of the width
-// and two blank columns either side after a blank row, and its choice. The
+// and ErrorPad blank columns either side after a blank row, and its choice. The
 // threads that may still hold it after the pass keep it alive; once none
 // does it serves the next shared pass, since fresh memory costs the system
 // a fault for every page.
@@ -280,8 +284,8 @@ struct PassMemory {
     // Keeps the memory of a pass for the next, up to a size.
     static void Keep(std::shared_ptr<PassMemory> memory)
     {
-        constexpr size_t Largest = size_t(16) << 20;   // values of each kind
-        if (memory->Errors.size() > Largest)
+        constexpr size_t Largest = size_t(2) << 20;   // stitches
+        if (memory->Chosen.size() > Largest)
             return;
         const std::lock_guard<std::mutex> lock(keptLock());
         kept() = std::move(memory);
@@ -526,11 +530,11 @@ void convertAlone(const PassData& p, const Kernel& kernel, Worker& worker)
 // A pass shared among threads. Bands of rows are taken in turn by whichever
 // thread is free. A row converts a stitch once the row above has converted
 // the stitches up to two columns past it; each reports how far it has come
-// after every few stitches, and while it waits that its thread runs. A
-// thread that finds the row above reporting nothing for a while (its thread
-// lost its processor) converts that row to its end itself, and the rows
-// above it as far as they are needed, so no thread waits long on one that
-// does not run: a stitch's errors come only
+// after every few stitches, and every thread reports that it runs while it
+// converts or waits. A thread that finds the thread of the row above
+// reporting nothing for a while (it lost its processor) converts that row's
+// band to its end itself, and the bands above as far as they are needed, so
+// no thread waits long on one that does not run: a stitch's errors come only
 // from stitches already converted, so whoever converts it finds the same.
 // The state lives as long as the last thread that uses it; the picture is
 // written from the chosen candidates once every row is done.
@@ -561,15 +565,22 @@ public:
     void Leave() { memory_->Users.fetch_sub(1, std::memory_order_release); }
     const std::shared_ptr<PassMemory>& Memory() const { return memory_; }
 
-    // Takes bands until none is left.
-    void Work()
+    // Takes bands until none is left, or (`mayRetire`) until a band has kept
+    // it waiting longer than converting: the threads in work are as many as
+    // the picture and the machine keep busy. One thread takes bands to the end.
+    void Work(bool mayRetire)
     {
         Worker worker;
         for (int32_t y = next_.fetch_add(Rows); y < data_.Height; y = next_.fetch_add(Rows)) {
             const int32_t rows = std::min(Rows, data_.Height - y);
-            for (int32_t j = 0; j < rows; ++j)
-                done_[y + j].Reported.store(now(), std::memory_order_relaxed);
+            worker.OwnFirst = y;
+            worker.OwnLast = y + rows;
+            worker.Waited = 0;
+            alive(worker);
+            const int64_t start = now();
             advanceBand(worker, y, rows);
+            if (mayRetire && 2 * worker.Waited > now() - start)
+                return;
         }
     }
     // Returns when every row is converted, converting what is left.
@@ -596,7 +607,13 @@ private:
         while (reported < to && !done.compare_exchange_weak(reported, to, std::memory_order_release,
                                                            std::memory_order_relaxed)) {
         }
-        done_[y].Reported.store(now(), std::memory_order_relaxed);
+    }
+    // Reports that the worker's thread runs, for the rows it took, whatever it converts or waits for.
+    void alive(const Worker& worker)
+    {
+        const int64_t time = now();
+        for (int32_t y = worker.OwnFirst; y < worker.OwnLast; ++y)
+            done_[y].Reported.store(time, std::memory_order_relaxed);
     }
     // The last step the row above lets a band starting at row y take (none past the picture's end).
     int32_t stepLimit(int32_t y) const
@@ -626,7 +643,7 @@ private:
                 return;
             const int32_t limit = stepLimit(y);
             if (limit <= first) {
-                await(worker, y - 1, std::min(data_.Width, first + Lead + Chunk), y, y + rows);
+                await(worker, y - 1, std::min(data_.Width, first + Lead + Chunk));
                 continue;
             }
             const int32_t last = std::min({limit, first + Chunk, end});
@@ -636,6 +653,7 @@ private:
             for (int32_t j = 0; j < rows; ++j)
                 if (band[j].To > band[j].From)
                     report(y + j, band[j].To);
+            alive(worker);
         }
     }
     // The rows of a band of fewer rows than most, one after another.
@@ -650,25 +668,32 @@ private:
         for (int32_t x = done(y); x < data_.Width; x = done(y)) {
             const int32_t limit = stepLimit(y);
             if (limit <= x) {
-                await(worker, y - 1, std::min(data_.Width, x + Lead + Chunk), y, y + 1);
+                await(worker, y - 1, std::min(data_.Width, x + Lead + Chunk));
                 continue;
             }
             BandRow row = bandRow(data_, y, x, std::min({limit, x + Chunk, data_.Width}));
             single_(data_, &kernel_, worker, &row, x, row.To);
             report(y, row.To);
+            alive(worker);
         }
     }
-    // Waits for row y to reach `wanted` while it makes progress or waits
-    // itself, else converts it. The rows first..last - 1 that wait meanwhile
-    // report that their thread runs.
-    void await(Worker& worker, int32_t y, int32_t wanted, int32_t first, int32_t last)
+    // Waits for row y to reach `wanted` while its thread runs, else converts its band.
+    void await(Worker& worker, int32_t y, int32_t wanted)
     {
+        const int64_t start = now();
+        struct Count {
+            Worker& Waiting;
+            int64_t Start;
+            ~Count() { Waiting.Waited += now() - Start; }
+        } count{worker, start};
         while (done(y) < wanted) {
-            const int64_t time = now();
-            for (int32_t waiting = first; waiting < last; ++waiting)
-                done_[waiting].Reported.store(time, std::memory_order_relaxed);
-            if (time - done_[y].Reported.load(std::memory_order_relaxed) > Stalled.count()) {
-                advance(worker, y);
+            alive(worker);
+            if (now() - done_[y].Reported.load(std::memory_order_relaxed) > Stalled.count()) {
+                // The band of row y, which its thread took, converted as a band.
+                const int32_t band = y / Rows * Rows;
+                const int64_t helping = now();
+                advanceBand(worker, band, std::min(Rows, data_.Height - band));
+                count.Start += now() - helping;   // converting, not waiting
                 return;
             }
 #if defined(__x86_64__) || defined(__i386__)
@@ -848,12 +873,19 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
             return;
         }
         const auto pass = std::make_shared<SharedPass<Kernel>>(data, kernel, common, workers);
-        for (int32_t w = 1; w < workers; ++w)
-            std::thread([pass] {
-                pass->Work();
-                pass->Leave();
-            }).detach();
-        pass->Work();
+        for (int32_t w = 1; w < workers; ++w) {
+            try {
+                std::thread([pass] {
+                    pass->Work(true);
+                    pass->Leave();
+                }).detach();
+            } catch (const std::system_error&) {
+                // No more threads to be had: those there are share the pass.
+                for (; w < workers; ++w)
+                    pass->Leave();
+            }
+        }
+        pass->Work(false);
         pass->Finish();
         // Every row is done: a thread still running finds nothing left and writes nothing.
         std::vector<int32_t>& chosen = pass->Memory()->Chosen;
