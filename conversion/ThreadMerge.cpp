@@ -628,6 +628,11 @@ void TThreadMergeForm::showEvent(QShowEvent* e)
 
 void TThreadMergeForm::wheelEvent(QWheelEvent* e)
 {
+    // A turn the control column or a list of threads left at its end.
+    if (forms::PointerOver(this, e->position(), {panelArea_, CommandPanel})) {
+        e->ignore();
+        return;
+    }
     WheelTurned(e->angleDelta().y());
     e->accept();
 }

@@ -37,6 +37,28 @@ std::unique_ptr<QPrinter> makeInstalledPrinter(const QPrinterInfo& info)
     return printer;
 }
 
+// The job's title as the user reads the chart's name: a run of line breaks,
+// tabs or other control characters (which a print server refuses in a title)
+// a blank, and no dot or blank in front (a job file named ".dot chart…" is
+// hidden from the user).
+QString jobTitle(const QString& title)
+{
+    QString shown;
+    bool control = false;
+    for (const QChar c : title) {
+        const bool isControl = c.category() == QChar::Other_Control;
+        if (!isControl)
+            shown += c;
+        else if (!control)
+            shown += QLatin1Char(' ');
+        control = isControl;
+    }
+    qsizetype start = 0;
+    while (start < shown.size() && (shown.at(start) == QLatin1Char('.') || shown.at(start).isSpace()))
+        ++start;
+    return shown.mid(start).trimmed();
+}
+
 // A job of the virtual printer without a chosen file goes to the user's
 // documents folder (the home folder where there is none), named after the
 // job; a file already there is never replaced: the job takes "<title> 2.pdf"
@@ -279,14 +301,14 @@ void PrinterDevice::BeginDoc()
                                .arg(d->name, paper)
                                .toStdString());
     if (d->isVirtual) {
-        d->printer->setOutputFileName(d->outputFile.isEmpty() ? defaultOutputFile(Title) : d->outputFile);
+        d->printer->setOutputFileName(d->outputFile.isEmpty() ? defaultOutputFile(jobTitle(Title)) : d->outputFile);
     } else {
         const QString refusal = queueRefusal(d->name);
         if (!refusal.isEmpty())
             throw PrinterError(refusal.toStdString());
         d->jobsBefore = lastJobId(d->name);
     }
-    d->printer->setDocName(Title);
+    d->printer->setDocName(jobTitle(Title));
     // One printer canvas to the program: the job takes over what was set for measuring.
     auto canvas = std::make_unique<Canvas>(d->printer.get(), Resolution());
     canvas->font = d->measuring->font;

@@ -1,6 +1,7 @@
 // The merge dialog driven headless through its controls.
 #include "tests/conversion/ThreadMergeFixtures.h"
 #include "tests/support/DesktopFont.h"
+#include "tests/support/WidgetInput.h"
 #include "conversion/MergePictureView.h"
 #include "conversion/ThreadMerge.h"
 #include "threads/ColourSwatch.h"
@@ -271,6 +272,11 @@ TEST_F(MergeFormTest, ZoomPanAndTheStitchUnderTheMouse)
     QApplication::sendEvent(form.get(), &wheel);   // the third notch
     EXPECT_EQ(form->Scale, 2);
     EXPECT_EQ(Panel(2), " Scale = 2");
+    // Notches the column of controls leaves at its end zoom nothing.
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    WheelPassedOn(*form, form->ControlPanel, 6);
+    EXPECT_EQ(form->Scale, 2);
 
     form->ViewMouseMove(form->ModifiedView, 7, 5);
     EXPECT_EQ(Panel(1), " X = 3 Y = 2");
