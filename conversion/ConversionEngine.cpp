@@ -190,7 +190,6 @@ struct PassData {
     const ThreadMatcher* Matcher = nullptr;
     const ErrorDiffuser* Diffuser = nullptr;
     bool Exact = false;   // every component is its own level
-    bool Dithering = true;
     bool UserSelectsFabricColour = false;
     int32_t Fabric = 0;
     KeyCache* Keys = nullptr;   // a pass alone only
@@ -227,6 +226,7 @@ struct PassData {
 struct Worker {
     std::vector<uint8_t> Used;
     int32_t FabricEntry = NoEntry;
+    bool FabricChosen = false;   // a stitch took the fabric colour itself
     int32_t OwnFirst = 0, OwnLast = 0;
     int64_t Waited = 0;   // nanoseconds
 };
@@ -324,7 +324,9 @@ struct BandRow {
     QRgb* Out = nullptr;
     const uint8_t* Inside = nullptr;
     int32_t* Chosen = nullptr;
-    int32_t Left[2] = {};   // the errors of the two stitches before the one in work
+    // The errors of the two stitches before the one in work, packed and component by component.
+    int32_t Left[2] = {};
+    int32_t LeftComponents[2][3] = {};
 };
 
 BandRow bandRow(const PassData& p, int32_t y, int32_t from, int32_t to)
@@ -356,7 +358,9 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
     const ThreadMatcher& matcher = *p.Matcher;
     const ColourQuantiser& quantiser = *p.Quantiser;
     const int32_t fabric = p.Fabric;
-    const bool dithering = p.Dithering, exact = p.Exact, userFabric = p.UserSelectsFabricColour,
+    // Stitches pass error on (dithering).
+    constexpr bool dithering = !std::is_same_v<Kernel, kernels::None>;
+    const bool exact = p.Exact, userFabric = p.UserSelectsFabricColour,
                fillOutside = p.FillOutside;
     const QRgb fill = p.Fill;
     KeyCache* const keys = p.Keys;
@@ -364,47 +368,82 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
     auto source = [&](const BandRow& row, int32_t x) {
         return platform::toColourValue(row.Source[columns ? columns[x] : x]);
     };
-    // The colours of Segment stitches from x0 on with the errors of the rows above gathered.
-    auto gatherAbove = [&](const BandRow& row, int32_t x0, int32_t colours[Segment]) __attribute__((always_inline)) {
-        for (int32_t i = 0; i < Segment; ++i)
-            colours[i] = source(row, std::clamp(x0 + i, 0, width - 1));
-        if constexpr (Kernel::Constant) {
-            // A shared pass reads the rows above once, each stitch of them an
-            // atomic load, for all the kernel's positions.
-            int32_t above[Shared ? 2 : 1][Shared ? Segment + 4 : 1];
-            if constexpr (Shared)
-                for (int32_t dy = 1; dy <= 2; ++dy)
-                    for (int32_t i = 0; i < Segment + 4; ++i)
-                        above[dy - 1][i] = loadShared<true>(row.Errors[dy] + x0 - 2 + i);
-            GatherAboveEight<Kernel>(colours, fabric, [&](int32_t dy, int32_t dx, auto& lanes) {
-                if constexpr (Shared)
-                    std::memcpy(&lanes, &above[dy - 1][2 - dx], sizeof lanes);
-                else
-                    std::memcpy(&lanes, row.Errors[dy] + x0 - dx, sizeof lanes);
-            });
-        }
+    // The colours of Segment stitches from x0 on, component by component,
+    // with the errors of the rows above gathered (kernels of constant weights).
+    struct Gathered {
+        int32_t Red[Segment], Green[Segment], Blue[Segment];
     };
-    auto stitch = [&](BandRow& row, int32_t x, int32_t gathered) __attribute__((always_inline)) {
-        int32_t c = gathered;
-        if (dithering) {
-            // The errors of the row's own stitches come from the stitches just converted.
-            auto errorAt = [&](int32_t dy, int32_t dx) {
-                return dy == 0 ? row.Left[dx - 1] : loadShared<Shared>(row.Errors[dy] + x - dx);
-            };
-            auto drawnAt = [&](int32_t dy, int32_t dx) { return row.Drawn[dy] + static_cast<size_t>(x - dx) * 12; };
-            if constexpr (!Kernel::Constant)
-                c = GatherError<11, 2>(kernel, c, fabric, errorAt, drawnAt);
-            c = GatherError<1, 0>(kernel, c, fabric, errorAt, drawnAt);
+    using Lanes = int32_t __attribute__((vector_size(Segment * sizeof(int32_t))));
+    auto gather = [&](const BandRow& row, int32_t x0, Gathered& out) __attribute__((always_inline)) {
+        int32_t colours[Segment];
+        if (columns == nullptr && x0 >= 0 && x0 + Segment <= width) {
+            Lanes q;
+            std::memcpy(&q, row.Source + x0, sizeof q);
+            const Lanes value = ((q >> 16) & 0xFF) | (q & 0xFF00) | ((q & 0xFF) << 16);
+            std::memcpy(colours, &value, sizeof value);
+        } else {
+            for (int32_t i = 0; i < Segment; ++i)
+                colours[i] = source(row, std::clamp(x0 + i, 0, width - 1));
         }
-        const int32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+        if constexpr (Kernel::Constant) {
+            if constexpr (dithering) {
+                // A shared pass reads the rows above once, each stitch of them
+                // an atomic load, for all the kernel's positions.
+                int32_t above[Shared ? 2 : 1][Shared ? Segment + 4 : 1];
+                if constexpr (Shared)
+                    for (int32_t dy = 1; dy <= 2; ++dy)
+                        for (int32_t i = 0; i < Segment + 4; ++i)
+                            above[dy - 1][i] = loadShared<true>(row.Errors[dy] + x0 - 2 + i);
+                GatherAboveEight<Kernel>(
+                    colours, fabric,
+                    [&](int32_t dy, int32_t dx, auto& lanes) {
+                        if constexpr (Shared)
+                            std::memcpy(&lanes, &above[dy - 1][2 - dx], sizeof lanes);
+                        else
+                            std::memcpy(&lanes, row.Errors[dy] + x0 - dx, sizeof lanes);
+                    },
+                    out.Red, out.Green, out.Blue);
+                return;
+            }
+        }
+        Lanes c;
+        std::memcpy(&c, colours, sizeof c);
+        const Lanes red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+        std::memcpy(out.Red, &red, sizeof red);
+        std::memcpy(out.Green, &green, sizeof green);
+        std::memcpy(out.Blue, &blue, sizeof blue);
+    };
+    const int32_t fabricComponents[3] = {fabric & 0xFF, (fabric >> 8) & 0xFF, (fabric >> 16) & 0xFF};
+    auto stitch = [&](BandRow& row, int32_t x, const Gathered& gathered, int32_t i) __attribute__((always_inline)) {
+        int32_t r = gathered.Red[i], g = gathered.Green[i], b = gathered.Blue[i];
+        if constexpr (dithering) {
+            if constexpr (Kernel::Constant) {
+                GatherLeft<Kernel>(r, g, b, fabricComponents, row.LeftComponents);
+            } else {
+                // The errors of the row's own stitches come from the stitches just converted.
+                auto errorAt = [&](int32_t dy, int32_t dx) {
+                    return dy == 0 ? row.Left[dx - 1] : loadShared<Shared>(row.Errors[dy] + x - dx);
+                };
+                auto drawnAt = [&](int32_t dy, int32_t dx) {
+                    return row.Drawn[dy] + static_cast<size_t>(x - dx) * 12;
+                };
+                const int32_t c = GatherError(kernel, r | (g << 8) | (b << 16), fabric, errorAt, drawnAt);
+                r = c & 0xFF;
+                g = (c >> 8) & 0xFF;
+                b = (c >> 16) & 0xFF;
+            }
+        }
+        const bool isFabric = r == fabricComponents[0] && g == fabricComponents[1] && b == fabricComponents[2];
         int32_t chosen;
-        if (c == fabric) {
+        if (isFabric) {
             if (worker.FabricEntry == NoEntry)
                 worker.FabricEntry = userFabric ? -1 : matcher.Choose(r, g, b);
             chosen = worker.FabricEntry;
+        } else if (exact && !keys) {
+            // Every component its own level: the search components are the colour's.
+            chosen = matcher.Choose(r, g, b);
         } else {
-            const int32_t sr = exact ? r : quantiser.Quantise(r), sg = exact ? g : quantiser.Quantise(g),
-                          sb = exact ? b : quantiser.Quantise(b);
+            const int32_t sr = quantiser.Quantise(r), sg = quantiser.Quantise(g), sb = quantiser.Quantise(b);
             const int32_t key = sr + 256 * sg + 65536 * sb;
             // The chosen fabric stays fabric, even when no thread has its colour.
             if (keys) {
@@ -416,22 +455,32 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
                 chosen = key == fabric && userFabric ? -1 : matcher.Choose(sr, sg, sb);
             }
         }
-        const int32_t thread = chosen < 0 ? fabric : matcher.Colour(chosen);
+        const int32_t tr = chosen < 0 ? fabricComponents[0] : matcher.Red(chosen),
+                      tg = chosen < 0 ? fabricComponents[1] : matcher.Green(chosen),
+                      tb = chosen < 0 ? fabricComponents[2] : matcher.Blue(chosen);
         if constexpr (Shared) {
             storeShared<true>(row.Chosen + x, chosen);
         } else {
             if (chosen >= 0)
                 worker.Used[chosen] = 1;
+            else
+                worker.FabricChosen = true;
             if (row.Inside == nullptr || row.Inside[x] != 0)
-                row.Out[x] = platform::toQRgb(thread);
+                row.Out[x] = chosen < 0 ? platform::toQRgb(fabric) : platform::toQRgb(matcher.Colour(chosen));
             else if (fillOutside)
                 row.Out[x] = fill;
         }
-        const int32_t error =
-            dithering ? PackError(r - (thread & 0xFF), g - ((thread >> 8) & 0xFF), b - ((thread >> 16) & 0xFF)) : 0;
+        const int32_t er = dithering ? r - tr : 0, eg = dithering ? g - tg : 0, eb = dithering ? b - tb : 0;
+        const int32_t error = dithering ? PackError(er, eg, eb) : 0;
         storeShared<Shared>(row.Errors[0] + x, error);
         row.Left[1] = row.Left[0];
         row.Left[0] = error;
+        if constexpr (Kernel::Present(1))
+            for (int k = 0; k < 3; ++k)
+                row.LeftComponents[1][k] = row.LeftComponents[0][k];
+        row.LeftComponents[0][0] = er;
+        row.LeftComponents[0][1] = eg;
+        row.LeftComponents[0][2] = eb;
         if constexpr (Kernel::Drawn)
             if (error != 0)
                 p.Diffuser->Draw(row.Drawn[0] + static_cast<size_t>(x) * 12);
@@ -440,10 +489,15 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
     BandRow rows[Rows];
     for (int32_t j = 0; j < Rows; ++j) {
         rows[j] = band[j];
-        rows[j].Left[0] = loadShared<Shared>(rows[j].Errors[0] + rows[j].From - 1);
-        rows[j].Left[1] = loadShared<Shared>(rows[j].Errors[0] + rows[j].From - 2);
+        for (int32_t d = 0; d < 2; ++d) {
+            const int32_t e = loadShared<Shared>(rows[j].Errors[0] + rows[j].From - 1 - d);
+            rows[j].Left[d] = e;
+            rows[j].LeftComponents[d][0] = ErrorRed(e);
+            rows[j].LeftComponents[d][1] = ErrorGreen(e);
+            rows[j].LeftComponents[d][2] = ErrorBlue(e);
+        }
     }
-    int32_t gathered[Rows][Segment] = {};
+    Gathered gathered[Rows];
     for (int32_t segment = first; segment < last; segment += Segment) {
         const int32_t end = std::min(segment + Segment, last);
 #pragma GCC unroll 8
@@ -451,25 +505,15 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
             const int32_t x0 = segment - j * Stagger;
             if (x0 + Segment <= rows[j].From || x0 >= rows[j].To)
                 continue;
-            if (Kernel::Constant && dithering) {
-                gatherAbove(rows[j], x0, gathered[j]);
-            } else {
-                for (int32_t i = 0; i < Segment; ++i)
-                    gathered[j][i] = source(rows[j], std::clamp(x0 + i, 0, width - 1));
-            }
-            // Each colour is within a share of error of its last: the memory
-            // its search reads is asked for while the stitches before it are converted.
-            for (int32_t i = 0; i < Segment; ++i) {
-                const int32_t c = gathered[j][i];
-                matcher.Prefetch(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-            }
+            gather(rows[j], x0, gathered[j]);
+
         }
         for (int32_t step = segment; step < end; ++step) {
 #pragma GCC unroll 8
             for (int32_t j = 0; j < Rows; ++j) {
                 const int32_t x = step - j * Stagger;
                 if (x >= rows[j].From && x < rows[j].To)
-                    stitch(rows[j], x, gathered[j][step - segment]);
+                    stitch(rows[j], x, gathered[j], step - segment);
             }
         }
     }
@@ -831,7 +875,6 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     data.Matcher = &matcher;
     data.Diffuser = &common->Diffuser;
     data.Exact = quantiser.Divisions() == 255;
-    data.Dithering = in.Dithering;
     data.UserSelectsFabricColour = in.UserSelectsFabricColour;
     data.Fabric = in.FabricColour;
     data.Keys = cache ? &*cache : nullptr;
@@ -854,7 +897,8 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     workers = std::min(workers, height);
 
     std::vector<uint8_t> used(static_cast<size_t>(matcher.CandidateCount()), 0);
-    common->Diffuser.WithKernel([&](const auto& kernel) {
+    bool fabricChosen = false;
+    common->Diffuser.WithKernel(in.Dithering, [&](const auto& kernel) {
         using Kernel = std::decay_t<decltype(kernel)>;
         if (workers == 1) {
             std::vector<QRgb*> outRows(static_cast<size_t>(height));
@@ -870,6 +914,7 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
             worker.Used.swap(used);
             convertAlone(data, kernel, worker);
             used.swap(worker.Used);
+            fabricChosen = worker.FabricChosen;
             return;
         }
         const auto pass = std::make_shared<SharedPass<Kernel>>(data, kernel, common, workers);
@@ -902,6 +947,8 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
                     colour = platform::toQRgb(m < 0 ? in.FabricColour : matcher.Colour(m));
                     if (m >= 0)
                         used[m] = 1;
+                    else
+                        fabricChosen = true;
                 }
                 if (insideRow == nullptr || insideRow[x] != 0)
                     out[x] = colour;
@@ -927,7 +974,19 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     if (in.MergeColours)
         MergeRareColours(converted, threshold);
 
-    const std::vector<int32_t> colours = distinctColours(converted);
+    std::vector<int32_t> colours;
+    if (inside.empty() && !in.MergeColours) {
+        // Every stitch holds the colour of the candidate chosen for it, or the fabric colour.
+        for (int32_t m = 0; m < matcher.CandidateCount(); ++m)
+            if (used[m] != 0)
+                colours.push_back(matcher.Colour(m));
+        if (fabricChosen)
+            colours.push_back(in.FabricColour);
+        std::sort(colours.begin(), colours.end());
+        colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    } else {
+        colours = distinctColours(converted);
+    }
     result.ColourCount = static_cast<int32_t>(colours.size());
     if (in.MergeColours) {
         // The threads in use are those of the finished picture's colours.

@@ -1,6 +1,7 @@
 #pragma once
 // The ways a conversion spreads the colour error to neighbouring stitches, and their
 // kernels.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -71,6 +72,15 @@ struct Random {
     static int32_t Weight(int k, const uint8_t* drawn) { return drawn[k]; }
     static int32_t Share(int32_t weight, int32_t error) { return weight * error / Divisors[Method]; }
 };
+// No dithering: nothing is passed on.
+struct None {
+    static constexpr bool Drawn = false;
+    static constexpr bool Constant = true;
+    static constexpr int32_t Divisor = 1;
+    static constexpr bool Present(int) { return false; }
+    static constexpr int32_t Weight(int, const uint8_t*) { return 0; }
+    static int32_t Share(int32_t, int32_t) { return 0; }
+};
 // The custom kernel (8): weights below 0 count as 0, a divisor below 1 as 1.
 struct Custom {
     static constexpr bool Drawn = false;
@@ -117,9 +127,11 @@ inline int32_t GatherError(const Kernel& kernel, int32_t colour, int32_t fabric,
 // GatherError's positions 11 down to 2 (the rows above) for eight stitches
 // side by side at once, for a kernel of constant weights: `colours` holds
 // their colours, and load(d, dx, lanes) the errors of the eight stitches d
-// rows above them and dx columns to their left.
+// rows above them and dx columns to their left. The colours gathered are
+// left component by component in `red`, `green` and `blue`.
 template <class Kernel, class Load>
-inline void GatherAboveEight(int32_t colours[8], int32_t fabric, Load load)
+inline void GatherAboveEight(const int32_t colours[8], int32_t fabric, Load load, int32_t red8[8], int32_t green8[8],
+                             int32_t blue8[8])
 {
     static_assert(Kernel::Constant);
     using Lanes = int32_t __attribute__((vector_size(32)));
@@ -149,8 +161,32 @@ inline void GatherAboveEight(int32_t colours[8], int32_t fabric, Load load)
         add(green, shareGreen, open);
         add(blue, shareBlue, open);
     }
-    c = red | (green << 8) | (blue << 16);
-    std::memcpy(colours, &c, sizeof c);
+    std::memcpy(red8, &red, sizeof red);
+    std::memcpy(green8, &green, sizeof green);
+    std::memcpy(blue8, &blue, sizeof blue);
+}
+
+// GatherError's positions 1 and 0 (the two stitches before on the same row)
+// for a kernel of constant weights, on a colour and errors held component
+// by component: `left[0]` holds the error of the stitch before, `left[1]` of
+// the one before that.
+template <class Kernel>
+inline void GatherLeft(int32_t& red, int32_t& green, int32_t& blue, const int32_t fabric[3], const int32_t left[2][3])
+{
+    static_assert(Kernel::Constant);
+    const auto add = [&](int k, const int32_t error[3]) {
+        if (!Kernel::Present(k) || (error[0] | error[1] | error[2]) == 0)
+            return;
+        if (red == fabric[0] && green == fabric[1] && blue == fabric[2])
+            return;
+        const auto held = [](int32_t v) { return std::min(v & ~(v >> 31), 255); };
+        const int32_t w = Kernel::Weight(k, nullptr);
+        red = held(red + Kernel::Share(w, error[0]));
+        green = held(green + Kernel::Share(w, error[1]));
+        blue = held(blue + Kernel::Share(w, error[2]));
+    };
+    add(1, left[1]);
+    add(0, left[0]);
 }
 
 // A dithering method: its kernel, and the weights the randomised methods draw.
@@ -168,10 +204,13 @@ public:
     // any is used. Drawn only for a stitch whose error is not (0, 0, 0).
     void Draw(uint8_t drawn[12]) const;
 
-    // Calls run(kernel) with the method's kernel, one of the types of `kernels`.
+    // Calls run(kernel) with the method's kernel, one of the types of
+    // `kernels` (kernels::None when `dithering` is off).
     template <class Run>
-    void WithKernel(Run&& run) const
+    void WithKernel(bool dithering, Run&& run) const
     {
+        if (!dithering)
+            return run(kernels::None{});
         switch (method_) {
         case 0: run(kernels::Fixed<0>{}); break;
         case 1: run(kernels::Fixed<1>{}); break;

@@ -40,6 +40,9 @@ public:
     int32_t ThreadCount() const { return threads_; }
     int32_t CandidateCount() const { return static_cast<int32_t>(colour_.size()); }
     int32_t Colour(int32_t candidate) const { return colour_[candidate]; }
+    int32_t Red(int32_t candidate) const { return red_[candidate]; }
+    int32_t Green(int32_t candidate) const { return green_[candidate]; }
+    int32_t Blue(int32_t candidate) const { return blue_[candidate]; }
     // The threads a candidate uses: a thread itself (second -1), or a blend's first pair.
     int32_t FirstThread(int32_t candidate) const { return firstThread_[candidate]; }
     int32_t SecondThread(int32_t candidate) const { return secondThread_[candidate]; }

@@ -36,7 +36,7 @@ struct Grid {
         if (d.Randomised())
             d.Draw(drawn);
         const int32_t error = PackError(e, e, e);
-        d.WithKernel([&](const auto& kernel) {
+        d.WithKernel(true, [&](const auto& kernel) {
             for (int ty = y; ty < H; ++ty)
                 for (int tx = ty == y ? x + 1 : 0; tx < W; ++tx)
                     At(tx, ty) = GatherError(
