@@ -326,7 +326,7 @@ struct BandRow {
     int32_t* Chosen = nullptr;
     // The errors of the two stitches before the one in work, packed and component by component.
     int32_t Left[2] = {};
-    int32_t LeftComponents[2][3] = {};
+    ComponentLanes LeftComponents[2] = {};
 };
 
 BandRow bandRow(const PassData& p, int32_t y, int32_t from, int32_t to)
@@ -368,14 +368,10 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
     auto source = [&](const BandRow& row, int32_t x) {
         return platform::toColourValue(row.Source[columns ? columns[x] : x]);
     };
-    // The colours of Segment stitches from x0 on, component by component,
-    // with the errors of the rows above gathered (kernels of constant weights).
-    struct Gathered {
-        int32_t Red[Segment], Green[Segment], Blue[Segment];
-    };
+    // The colours of Segment stitches from x0 on with the errors of the rows
+    // above gathered (kernels of constant weights).
     using Lanes = int32_t __attribute__((vector_size(Segment * sizeof(int32_t))));
-    auto gather = [&](const BandRow& row, int32_t x0, Gathered& out) __attribute__((always_inline)) {
-        int32_t colours[Segment];
+    auto gather = [&](const BandRow& row, int32_t x0, int32_t colours[Segment]) __attribute__((always_inline)) {
         if (columns == nullptr && x0 >= 0 && x0 + Segment <= width) {
             Lanes q;
             std::memcpy(&q, row.Source + x0, sizeof q);
@@ -385,40 +381,29 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
             for (int32_t i = 0; i < Segment; ++i)
                 colours[i] = source(row, std::clamp(x0 + i, 0, width - 1));
         }
-        if constexpr (Kernel::Constant) {
-            if constexpr (dithering) {
-                // A shared pass reads the rows above once, each stitch of them
-                // an atomic load, for all the kernel's positions.
-                int32_t above[Shared ? 2 : 1][Shared ? Segment + 4 : 1];
+        if constexpr (Kernel::Constant && dithering) {
+            // A shared pass reads the rows above once, each stitch of them an
+            // atomic load, for all the kernel's positions.
+            int32_t above[Shared ? 2 : 1][Shared ? Segment + 4 : 1];
+            if constexpr (Shared)
+                for (int32_t dy = 1; dy <= 2; ++dy)
+                    for (int32_t i = 0; i < Segment + 4; ++i)
+                        above[dy - 1][i] = loadShared<true>(row.Errors[dy] + x0 - 2 + i);
+            GatherAboveEight<Kernel>(colours, fabric, [&](int32_t dy, int32_t dx, auto& lanes) {
                 if constexpr (Shared)
-                    for (int32_t dy = 1; dy <= 2; ++dy)
-                        for (int32_t i = 0; i < Segment + 4; ++i)
-                            above[dy - 1][i] = loadShared<true>(row.Errors[dy] + x0 - 2 + i);
-                GatherAboveEight<Kernel>(
-                    colours, fabric,
-                    [&](int32_t dy, int32_t dx, auto& lanes) {
-                        if constexpr (Shared)
-                            std::memcpy(&lanes, &above[dy - 1][2 - dx], sizeof lanes);
-                        else
-                            std::memcpy(&lanes, row.Errors[dy] + x0 - dx, sizeof lanes);
-                    },
-                    out.Red, out.Green, out.Blue);
-                return;
-            }
+                    std::memcpy(&lanes, &above[dy - 1][2 - dx], sizeof lanes);
+                else
+                    std::memcpy(&lanes, row.Errors[dy] + x0 - dx, sizeof lanes);
+            });
         }
-        Lanes c;
-        std::memcpy(&c, colours, sizeof c);
-        const Lanes red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
-        std::memcpy(out.Red, &red, sizeof red);
-        std::memcpy(out.Green, &green, sizeof green);
-        std::memcpy(out.Blue, &blue, sizeof blue);
     };
-    const int32_t fabricComponents[3] = {fabric & 0xFF, (fabric >> 8) & 0xFF, (fabric >> 16) & 0xFF};
-    auto stitch = [&](BandRow& row, int32_t x, const Gathered& gathered, int32_t i) __attribute__((always_inline)) {
-        int32_t r = gathered.Red[i], g = gathered.Green[i], b = gathered.Blue[i];
+    const ComponentLanes fabricComponents = {fabric & 0xFF, (fabric >> 8) & 0xFF, (fabric >> 16) & 0xFF, 0};
+    auto stitch = [&](BandRow& row, int32_t x, int32_t gathered) __attribute__((always_inline)) {
+        int32_t packed = gathered;
+        ComponentLanes c = ((ComponentLanes{} + packed) >> ComponentLanes{0, 8, 16, 24}) & 0xFF;
         if constexpr (dithering) {
             if constexpr (Kernel::Constant) {
-                GatherLeft<Kernel>(r, g, b, fabricComponents, row.LeftComponents);
+                GatherLeft<Kernel>(c, packed, fabric, row.LeftComponents, row.Left);
             } else {
                 // The errors of the row's own stitches come from the stitches just converted.
                 auto errorAt = [&](int32_t dy, int32_t dx) {
@@ -427,13 +412,12 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
                 auto drawnAt = [&](int32_t dy, int32_t dx) {
                     return row.Drawn[dy] + static_cast<size_t>(x - dx) * 12;
                 };
-                const int32_t c = GatherError(kernel, r | (g << 8) | (b << 16), fabric, errorAt, drawnAt);
-                r = c & 0xFF;
-                g = (c >> 8) & 0xFF;
-                b = (c >> 16) & 0xFF;
+                packed = GatherError(kernel, packed, fabric, errorAt, drawnAt);
+                c = ((ComponentLanes{} + packed) >> ComponentLanes{0, 8, 16, 24}) & 0xFF;
             }
         }
-        const bool isFabric = r == fabricComponents[0] && g == fabricComponents[1] && b == fabricComponents[2];
+        const int32_t r = c[0], g = c[1], b = c[2];
+        const bool isFabric = (r | (g << 8) | (b << 16)) == fabric;
         int32_t chosen;
         if (isFabric) {
             if (worker.FabricEntry == NoEntry)
@@ -455,9 +439,9 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
                 chosen = key == fabric && userFabric ? -1 : matcher.Choose(sr, sg, sb);
             }
         }
-        const int32_t tr = chosen < 0 ? fabricComponents[0] : matcher.Red(chosen),
-                      tg = chosen < 0 ? fabricComponents[1] : matcher.Green(chosen),
-                      tb = chosen < 0 ? fabricComponents[2] : matcher.Blue(chosen);
+        ComponentLanes thread = fabricComponents;
+        if (chosen >= 0)
+            std::memcpy(&thread, matcher.Components(chosen), sizeof thread);
         if constexpr (Shared) {
             storeShared<true>(row.Chosen + x, chosen);
         } else {
@@ -466,21 +450,22 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
             else
                 worker.FabricChosen = true;
             if (row.Inside == nullptr || row.Inside[x] != 0)
-                row.Out[x] = chosen < 0 ? platform::toQRgb(fabric) : platform::toQRgb(matcher.Colour(chosen));
+                row.Out[x] = chosen < 0 ? platform::toQRgb(fabric) : matcher.Argb(chosen);
             else if (fillOutside)
                 row.Out[x] = fill;
         }
-        const int32_t er = dithering ? r - tr : 0, eg = dithering ? g - tg : 0, eb = dithering ? b - tb : 0;
-        const int32_t error = dithering ? PackError(er, eg, eb) : 0;
+        int32_t error = 0;
+        if constexpr (dithering) {
+            const ComponentLanes e = c - thread;
+            const ComponentLanes fields = (e & ComponentLanes{0x3FF, 0x3FF, -1, 0}) << ComponentLanes{0, 10, 20, 0};
+            error = fields[0] | fields[1] | fields[2];
+            if constexpr (Kernel::Present(1))
+                row.LeftComponents[1] = row.LeftComponents[0];
+            row.LeftComponents[0] = e;
+        }
         storeShared<Shared>(row.Errors[0] + x, error);
         row.Left[1] = row.Left[0];
         row.Left[0] = error;
-        if constexpr (Kernel::Present(1))
-            for (int k = 0; k < 3; ++k)
-                row.LeftComponents[1][k] = row.LeftComponents[0][k];
-        row.LeftComponents[0][0] = er;
-        row.LeftComponents[0][1] = eg;
-        row.LeftComponents[0][2] = eb;
         if constexpr (Kernel::Drawn)
             if (error != 0)
                 p.Diffuser->Draw(row.Drawn[0] + static_cast<size_t>(x) * 12);
@@ -492,12 +477,10 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
         for (int32_t d = 0; d < 2; ++d) {
             const int32_t e = loadShared<Shared>(rows[j].Errors[0] + rows[j].From - 1 - d);
             rows[j].Left[d] = e;
-            rows[j].LeftComponents[d][0] = ErrorRed(e);
-            rows[j].LeftComponents[d][1] = ErrorGreen(e);
-            rows[j].LeftComponents[d][2] = ErrorBlue(e);
+            rows[j].LeftComponents[d] = ComponentLanes{ErrorRed(e), ErrorGreen(e), ErrorBlue(e), 0};
         }
     }
-    Gathered gathered[Rows];
+    int32_t gathered[Rows][Segment];
     for (int32_t segment = first; segment < last; segment += Segment) {
         const int32_t end = std::min(segment + Segment, last);
 #pragma GCC unroll 8
@@ -513,7 +496,7 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
             for (int32_t j = 0; j < Rows; ++j) {
                 const int32_t x = step - j * Stagger;
                 if (x >= rows[j].From && x < rows[j].To)
-                    stitch(rows[j], x, gathered[j], step - segment);
+                    stitch(rows[j], x, gathered[j][step - segment]);
             }
         }
     }

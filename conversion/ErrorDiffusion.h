@@ -127,11 +127,9 @@ inline int32_t GatherError(const Kernel& kernel, int32_t colour, int32_t fabric,
 // GatherError's positions 11 down to 2 (the rows above) for eight stitches
 // side by side at once, for a kernel of constant weights: `colours` holds
 // their colours, and load(d, dx, lanes) the errors of the eight stitches d
-// rows above them and dx columns to their left. The colours gathered are
-// left component by component in `red`, `green` and `blue`.
+// rows above them and dx columns to their left.
 template <class Kernel, class Load>
-inline void GatherAboveEight(const int32_t colours[8], int32_t fabric, Load load, int32_t red8[8], int32_t green8[8],
-                             int32_t blue8[8])
+inline void GatherAboveEight(int32_t colours[8], int32_t fabric, Load load)
 {
     static_assert(Kernel::Constant);
     using Lanes = int32_t __attribute__((vector_size(32)));
@@ -161,32 +159,36 @@ inline void GatherAboveEight(const int32_t colours[8], int32_t fabric, Load load
         add(green, shareGreen, open);
         add(blue, shareBlue, open);
     }
-    std::memcpy(red8, &red, sizeof red);
-    std::memcpy(green8, &green, sizeof green);
-    std::memcpy(blue8, &blue, sizeof blue);
+    c = red | (green << 8) | (blue << 16);
+    std::memcpy(colours, &c, sizeof c);
 }
 
+// A colour or an error component by component in vector lanes: red, green, blue, 0.
+using ComponentLanes = int32_t __attribute__((vector_size(16)));
+
 // GatherError's positions 1 and 0 (the two stitches before on the same row)
-// for a kernel of constant weights, on a colour and errors held component
-// by component: `left[0]` holds the error of the stitch before, `left[1]` of
-// the one before that.
+// for a kernel of constant weights, on a colour held both packed and
+// component by component: `left[0]` holds the error of the stitch before,
+// `left[1]` of the one before that, and `leftPacked` the same packed.
+// (Vectors pass by reference: by value their layout would hang on the
+// processor the code is compiled for.)
 template <class Kernel>
-inline void GatherLeft(int32_t& red, int32_t& green, int32_t& blue, const int32_t fabric[3], const int32_t left[2][3])
+inline void GatherLeft(ComponentLanes& colour, int32_t& packed, int32_t fabric, const ComponentLanes left[2],
+                       const int32_t leftPacked[2])
 {
     static_assert(Kernel::Constant);
-    const auto add = [&](int k, const int32_t error[3]) {
-        if (!Kernel::Present(k) || (error[0] | error[1] | error[2]) == 0)
+    const auto add = [&](int k, int slot) {
+        if (!Kernel::Present(k) || leftPacked[slot] == 0 || packed == fabric)
             return;
-        if (red == fabric[0] && green == fabric[1] && blue == fabric[2])
-            return;
-        const auto held = [](int32_t v) { return std::min(v & ~(v >> 31), 255); };
-        const int32_t w = Kernel::Weight(k, nullptr);
-        red = held(red + Kernel::Share(w, error[0]));
-        green = held(green + Kernel::Share(w, error[1]));
-        blue = held(blue + Kernel::Share(w, error[2]));
+        const ComponentLanes zero = {}, top = zero + 255;
+        ComponentLanes v = colour + Kernel::Weight(k, nullptr) * left[slot] / Kernel::Divisor;
+        v = v < 0 ? zero : v;
+        colour = v > 255 ? top : v;
+        if (Kernel::Present(0) && k == 1)
+            packed = colour[0] | (colour[1] << 8) | (colour[2] << 16);
     };
-    add(1, left[1]);
-    add(0, left[0]);
+    add(1, 1);
+    add(0, 0);
 }
 
 // A dithering method: its kernel, and the weights the randomised methods draw.

@@ -27,6 +27,10 @@ ThreadMatcher::ThreadMatcher(std::span<const DMCColourData> threads, std::span<c
         value_.push_back(c.Value);
         firstThread_.push_back(first);
         secondThread_.push_back(second);
+        // The colour's components, which the error of a stitch is taken from.
+        components_.insert(components_.end(), {c.Colour & 0xFF, (c.Colour >> 8) & 0xFF, (c.Colour >> 16) & 0xFF, 0});
+        argb_.push_back(0xFF000000u | uint32_t(c.Colour & 0xFF) << 16 | uint32_t(c.Colour & 0xFF00)
+                        | uint32_t((c.Colour >> 16) & 0xFF));
     };
     for (int32_t i = 0; i < threads_; ++i)
         add(threads[i], i, -1);

@@ -40,9 +40,9 @@ public:
     int32_t ThreadCount() const { return threads_; }
     int32_t CandidateCount() const { return static_cast<int32_t>(colour_.size()); }
     int32_t Colour(int32_t candidate) const { return colour_[candidate]; }
-    int32_t Red(int32_t candidate) const { return red_[candidate]; }
-    int32_t Green(int32_t candidate) const { return green_[candidate]; }
-    int32_t Blue(int32_t candidate) const { return blue_[candidate]; }
+    // The components of a candidate's colour (red, green, blue, 0) and the colour as 0xffRRGGBB.
+    const int32_t* Components(int32_t candidate) const { return components_.data() + 4 * size_t(candidate); }
+    uint32_t Argb(int32_t candidate) const { return argb_[candidate]; }
     // The threads a candidate uses: a thread itself (second -1), or a blend's first pair.
     int32_t FirstThread(int32_t candidate) const { return firstThread_[candidate]; }
     int32_t SecondThread(int32_t candidate) const { return secondThread_[candidate]; }
@@ -78,6 +78,7 @@ private:
     const ColourGrid* nearest_ = nullptr;
 
     // The candidates, component by component.
-    std::vector<int32_t> red_, green_, blue_, colour_, firstThread_, secondThread_;
+    std::vector<int32_t> red_, green_, blue_, colour_, firstThread_, secondThread_, components_;
+    std::vector<uint32_t> argb_;
     std::vector<double> hue_, saturation_, value_;
 };
