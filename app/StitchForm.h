@@ -254,6 +254,9 @@ private:
 public:
     platform::Bitmap& ChartPicture() { return chart_->ChartPicture; }
     const platform::Bitmap& ChartPicture() const { return chart_->ChartPicture; }
+    // A chart is there to save, edit and copy: any the program makes, one
+    // stitch high or wide too.
+    bool HasChart() const { return !chart_->ChartPicture.Empty(); }
     EditorLists& Lists() { return chart_->EditorObjects; }
     const EditorLists& Lists() const { return chart_->EditorObjects; }
     ThreadCatalogue& Catalogue = chart_->Catalogue;

@@ -227,9 +227,8 @@ void TPlanForm::FileMenuPopup()
     SaveProjectData1->setEnabled(ProjectModified);
     SavePDFFile1->setEnabled(PrintWholeChartDocument1->isEnabled());
     PrintImage1->setText(HighResPicture.Empty() ? "Print Chart Image" : "Print High Res. Image");
-    const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
-    SaveChartImageAsItem->setEnabled(chart);
-    SaveProjectFile1->setEnabled(chart);
+    SaveChartImageAsItem->setEnabled(HasChart());
+    SaveProjectFile1->setEnabled(HasChart());
 }
 
 double TPlanForm::RoundHalfUp(double value)

@@ -141,6 +141,17 @@ void TPlanForm::AddFlossRange1Click()
     if (chosen.isEmpty())
         return;
     OpenRangeFileName = chosen;
+    // A range the program ships is in the menu already; registering it again
+    // would write its blend file over the one shipped beside it (in an
+    // install, every user's).
+    const std::string base = WithoutExtension(platform::Utf8Path(chosen));
+    for (const std::string& supplied : ThreadCatalogue::SuppliedRangeFiles())
+        if (SameRangeFile(supplied, base)) {
+            platform::MessageBox("Sorry, that is one of the Anchor, DMC and DMC Monochrome thread definitions "
+                                 "supplied with the program: it is registered already, under Choose Floss Range.",
+                                 "Warning", platform::MB_OK | platform::MB_ICONWARNING);
+            return;
+        }
     TAddThreadRangeForm form(this);
     form.RangeFile = platform::Utf8Path(chosen);
     form.SetupRegisterDialog();

@@ -415,6 +415,8 @@ void TThreadMergeForm::FillColourCombos()
         ReplacementColour2->setCurrentIndex(0);
     SetStatus(0, "No. Colours = " + QString::number(n));
     EnableOperations();
+    // The hints name what the buttons act on: the colours now selected.
+    UpdateButtonHints();
 }
 
 void TThreadMergeForm::EnableOperations()

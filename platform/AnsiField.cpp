@@ -16,8 +16,9 @@ namespace platform {
 
 QValidator::State StoredTextValidator::validate(QString& input, int&) const
 {
-    // A line break would end the text's line in the file that keeps it.
-    if (HasControlCharacter(input)) {
+    // A line break would end the text's line in the file that keeps it, and
+    // a line separator the line of every list and menu that shows it.
+    if (HasTypedLineBreak(input)) {
         refusal_ = ControlCharacterRefusal();
         return Invalid;
     }

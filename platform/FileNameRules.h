@@ -34,6 +34,11 @@ qsizetype OnlyMatchInAnyCase(const QString& name, const QStringList& names);
 // and the rest of Unicode's Cc category): no name box takes one.
 bool HasControlCharacter(const QString& name);
 bool HasControlCharacter(const std::string& utf8);
+// Whether a typed text holds a control character or a line or paragraph
+// separator (U+2028, U+2029), which breaks the line wherever the text is
+// shown (a menu, the key) as a line feed does: no box takes one. A file's
+// name may hold a separator, which every file of the program keeps.
+bool HasTypedLineBreak(const QString& text);
 // Why a name box refused a control character, as its tip and messages say it.
 QString ControlCharacterRefusal();
 

@@ -1,6 +1,8 @@
 #include "platform/Printer.h"
+#include "platform/FileNameRules.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -8,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cups/cups.h>
 
@@ -39,14 +42,15 @@ std::unique_ptr<QPrinter> makeInstalledPrinter(const QPrinterInfo& info)
 
 // The job's title as the user reads the chart's name: a run of line breaks,
 // tabs or other control characters (which a print server refuses in a title)
-// a blank, and no dot or blank in front (a job file named ".dot chart…" is
-// hidden from the user).
+// or line and paragraph separators (which break the title's line in a list
+// of jobs) a blank, and no dot or blank in front (a job file named ".dot
+// chart…" is hidden from the user).
 QString jobTitle(const QString& title)
 {
     QString shown;
     bool control = false;
     for (const QChar c : title) {
-        const bool isControl = c.category() == QChar::Other_Control;
+        const bool isControl = HasTypedLineBreak(QString(c));
         if (!isControl)
             shown += c;
         else if (!control)
@@ -73,9 +77,25 @@ QString defaultOutputFile(const QString& title)
         name = "Print";
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QDir folder(!documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath());
-    QString file = folder.filePath(name + ".pdf");
+    // A chart's name may take nearly the 255 bytes a file's name may: the
+    // job's, a few bytes longer, is cut between letters so that it fits with
+    // the number a free name takes.
+    const auto fitting = [&name](const QString& ending) {
+        constexpr qsizetype longest = 255;
+        if (QFile::encodeName(name + ending).size() <= longest)
+            return name + ending;
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
+        qsizetype kept = 0;
+        for (qsizetype next = letters.toNextBoundary(); next > 0; next = letters.toNextBoundary()) {
+            if (QFile::encodeName(name.left(next) + ending).size() > longest)
+                break;
+            kept = next;
+        }
+        return name.left(kept).trimmed() + ending;
+    };
+    QString file = folder.filePath(fitting(".pdf"));
     for (int n = 2; QFileInfo::exists(file); ++n)
-        file = folder.filePath(QString("%1 %2.pdf").arg(name).arg(n));
+        file = folder.filePath(fitting(QString(" %1.pdf").arg(n)));
     return file;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/SaveName.h"
 #include "platform/PathText.h"
+#include "threads/TextHelpers.h"
 #include <charconv>
 #include <stdexcept>
 
@@ -196,5 +197,11 @@ std::vector<std::string> TextProjectLines(const TextProjectSettings& settings, c
     }
     // A file that lacks this line was cut short (see TrimIncompleteTextProject).
     lines.push_back(TextProjectLastLine);
+    // A text of a binary project of old may hold a line break, which no box
+    // takes: it stays on its line, a blank in its place, rather than end the
+    // line there and have the rest read as a line of its own. (A file's name
+    // never gets here with one: StoredName refuses it.)
+    for (std::string& line : lines)
+        line = OnOneLine(std::move(line));
     return lines;
 }

@@ -4,6 +4,7 @@
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/FileNameRules.h"
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
@@ -18,6 +19,7 @@
 #include "threads/SkeinSettings.h"
 #include "platform/ErrorText.h"
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QToolButton>
@@ -43,6 +45,11 @@ void TObtainRGBForm::AppendColoursClick()
     if (NoFileChosen)
         return;
     SaveRangeFileName = chosen;
+    // A range the install ships is read there; a copy of it is offered a
+    // place among the user's documents, never the install's folder, which is
+    // not the user's to write.
+    if (platform::RunsInstalled() && platform::SamePath(QFileInfo(chosen).absolutePath(), platform::ApplicationFolder()))
+        SaveRangeFileName = QDir(platform::DocumentFolder()).filePath(QFileInfo(chosen).fileName());
 
     if (platform::PathExists(chosen)) {
         platform::TextLines text;

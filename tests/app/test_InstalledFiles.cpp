@@ -10,6 +10,9 @@
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "symbols/AddSymbol.h"
+#include "threads/AddThreadRange.h"
+#include "threads/ObtainRGB.h"
+#include "platform/IniFile.h"
 #include "threads/FabricSelection.h"
 #include "threads/FlossRangeFile.h"
 #include "tests/support/ScriptedResponder.h"
@@ -172,6 +175,62 @@ TEST_F(InstalledFiles, EveryChangeOfAShippedFileGoesToTheUsersOwnCopyWhichIsRead
     }
     // The settings the symbol command writes are the user's too.
     EXPECT_TRUE(QFile::exists(home.filePath("config") + "/ChartCreator/ChartCreator.ini"));
+}
+
+// Register Floss Range given a range the program ships (the file itself,
+// in the install) says that range is in the menu already and registers
+// nothing: its blend file, which registering writes beside the range, is the
+// install's, shared by every user of the program.
+TEST_F(InstalledFiles, RegisteringASuppliedRangeWritesNothingOfTheInstall)
+{
+    for (const char* range : {"AnchorFloss.csv", "DMCCottonFloss.csv", "DMCMonochromeFloss.csv"}) {
+        SCOPED_TRACE(range);
+        TPlanForm form;
+        form.SystemDialogues = true;
+        dialogs.clear();
+        dialogs.OpenFile(shipped.filePath(range));
+        // Were the register dialog to open, its Register and Yes to replacing the blend file.
+        dialogs.Modal([this](QDialog& d) {
+            auto& reg = dynamic_cast<TAddThreadRangeForm&>(d);
+            dialogs.Answer(platform::IDYES);
+            reg.OKButton->click();
+            return reg.result();
+        });
+        dialogs.AllowMessages();
+        form.AddFlossRange1->trigger();
+        dialogs.DropUnused();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].Text.contains("supplied with the program"))
+            << dialogs.messages()[0].Text.toStdString();
+        EXPECT_EQ(ChangedShippedFiles(), "");
+        EXPECT_EQ(form.Catalogue.RangeFiles.size(), 3u);
+    }
+}
+
+// Copy A Range of a range the program ships reads it from the install and
+// offers to save the copy among the user's documents under the same name,
+// never in the install's folder, which is not the user's to write.
+TEST_F(InstalledFiles, ACopyOfASuppliedRangeIsSavedAmongTheUsersDocuments)
+{
+    platform::IniFile(platform::SettingsFilePath()).WriteBool("InitialSettings", "SystemDialogues", true);
+    TPlanForm form;
+    dialogs.AllowMessages();
+    dialogs.OpenFile(shipped.filePath("AnchorFloss.csv"));
+    dialogs.Modal([this](QDialog& d) {
+        auto& editor = dynamic_cast<TObtainRGBForm&>(d);
+        dialogs.SaveFileAsProposed();
+        editor.SaveAsItem->trigger();
+        return int(platform::mrOk);
+    });
+    form.CopyARange1->trigger();
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+    QString proposed;
+    for (const auto& shown : dialogs.shown())
+        if (shown.Kind == "save")
+            proposed = shown.Proposed;
+    EXPECT_EQ(proposed.toStdString(), QDir(platform::DocumentFolder()).filePath("AnchorFloss.csv").toStdString());
+    EXPECT_EQ(ChangedShippedFiles(), "");
+    EXPECT_TRUE(QFile::remove(QDir(platform::DocumentFolder()).filePath("AnchorFloss.csv")));
 }
 
 } // namespace test_InstalledFiles

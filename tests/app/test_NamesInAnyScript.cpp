@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -372,8 +373,9 @@ public:
                 ChooseRange(4);
                 if (form->Catalogue.CurrentRange != 4 || !told().isEmpty())
                     return "the other case was not chosen";
-                // The registered file itself is still refused.
-                const QStringList over = CopyRange(base + ".csv", base);
+                // The registered file itself is still refused (typed whole: a
+                // name typed with a dot at its end would take ".csv" after that dot).
+                const QStringList over = CopyRange(base + ".csv", base + ".csv");
                 if (over != QStringList{"Sorry, That would overwrite a registered thread file."})
                     return "a copy over the registered range was not refused";
                 // De-register the first: the second stays.
@@ -723,12 +725,12 @@ TEST_F(NamesInAnyScriptTest, ATextProjectTypedUnderTheBinaryKindOpens)
 // both cases in every script that has case (Latin, Greek with its final
 // sigma, Cyrillic, Armenian, Georgian, Cherokee, Glagolitic, Coptic, and
 // Deseret and Adlam beyond 16 bits), combining marks and the decomposed forms
-// they make, quotes, spaces, dots and control characters.
+// they make, quotes, spaces, dots, control characters and the line separator.
 const char* const NamePieces[] = {
     "a", "Z", "7", "é", "É", "ß", "ÿ", "Œ", "Ł", "ő", "ș", "İ", "ı", "ǅ", "Ω", "λ", "Σ", "σ", "ς", "Ж", "щ",
     "Ա", "ա", "Ა", "ა", "Ꭰ", "ꭰ", "Ⰰ", "ⰰ", "Ⲁ", "ⲁ", "𐐀", "𐐨", "𞤀", "𞤢", "ש", "ל", "ע", "ب", "ح", "٣",
     "日", "絵", "한", "🌼", "😀", "e\u0301", "\u0308", "\u05B8", "'", "\"", "«", "„", " ", ".", "-", "_",
-    "\n", "\r\n", "\t", "\x1B", "\u0085",
+    "\n", "\r\n", "\t", "\x1B", "\u0085", "\x7F", "\u2028",
 };
 
 QString GeneratedName(const std::vector<int>& pieces)
@@ -796,7 +798,7 @@ RC_GTEST_FIXTURE_PROP(NamesInAnyScriptTest, GeneratedNamesOfRangesAndPrintJobs, 
 
 // Names generated once and kept, through the roads of ranges and printing: a
 // range file whose name ends with a blank before ".csv", which the settings
-// would keep without it.
+// would keep without it, and one whose name ends with a dot.
 TEST_F(NamesInAnyScriptTest, RangeNamesOnceFoundByGenerationAreKept)
 {
     const struct {
@@ -804,6 +806,7 @@ TEST_F(NamesInAnyScriptTest, RangeNamesOnceFoundByGenerationAreKept)
         const char* name;
     } rows[] = {
         {"a", "aaaaa "},
+        {"a", "aaaaaa."},
     };
     for (const auto& row : rows)
         EXPECT_EQ(RangesAndPrinting(QString::fromUtf8(row.folder), QString::fromUtf8(row.name)).toStdString(), "")
@@ -1031,8 +1034,9 @@ TEST_F(NamesInAnyScriptTest, ANameWhoseFilesAreTooLongIsRefusedInTheDialog)
 }
 
 // The print job is titled with the chart's name as a user reads it: no dot
-// in front (a file named after the job would be hidden) and no control
-// character (a print server refuses the title and prints "Untitled").
+// in front (a file named after the job would be hidden), no control
+// character (a print server refuses the title and prints "Untitled") and no
+// line separator (a queue's list of jobs would break the title's line).
 TEST_F(NamesInAnyScriptTest, ThePrintJobIsTitledWithTheChartsNameAsItReads)
 {
     if (!platform::Printer().Virtual())
@@ -1045,6 +1049,7 @@ TEST_F(NamesInAnyScriptTest, ThePrintJobIsTitledWithTheChartsNameAsItReads)
         {".dot chart", "dot chart reduced colours.bmp Chart Doc"},
         {"..\nLine\r\nbreak\tPlan", "Line break Plan reduced colours.bmp Chart Doc"},
         {"ลายปัก สีชมพู", "ลายปัก สีชมพู reduced colours.bmp Chart Doc"},
+        {"Rosen\u2028Plan\u2029Mai", "Rosen Plan Mai reduced colours.bmp Chart Doc"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.picture);
@@ -1057,12 +1062,65 @@ TEST_F(NamesInAnyScriptTest, ThePrintJobIsTitledWithTheChartsNameAsItReads)
     }
 }
 
+// A chart whose name is near the 255 bytes a name may take prints, on the
+// virtual printer, to a file in the documents folder named after the job and
+// shortened between letters so that the name fits, never over a file already
+// there.
+TEST_F(NamesInAnyScriptTest, ALongChartNamePrintsToAFileWhoseNameFits)
+{
+    if (!platform::Printer().Virtual())
+        GTEST_SKIP() << "a real printer is installed; no test jobs are sent to it";
+    const QString folder = Folder("charts");
+    // 236 bytes of Greek: the chart "… reduced colours.bmp" and its job "… Chart Doc" pass 255.
+    const QString name = QString(118, QChar(0x3B1));
+    ASSERT_TRUE(Photograph(0).Image().save(folder + "/" + name + ".jpg"));
+    dialogs.AllowMessages();
+    OpenPhotograph(folder + "/" + name + ".jpg");
+    dialogs.clear();
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QDir home = QDir::home();
+    const QDir& out = documents.exists() ? documents : home;
+    const auto jobs = [&out] { return out.entryList({"*.pdf"}, QDir::Files); };
+    const QStringList before = jobs();
+    for (int print = 1; print <= 2; ++print) {
+        SCOPED_TRACE(print);
+        platform::Printer().SetOutputFile(QString());
+        dialogs.Modal([](QDialog& d) {
+            auto& printout = dynamic_cast<TDefinePrintoutForm&>(d);
+            for (QCheckBox* box : {printout.FrontSheet, printout.IndexPage, printout.ColourChart,
+                                   printout.MonochromeChart, printout.BackStitches, printout.DetailedKey,
+                                   printout.StitchesPerPage, printout.FabricDetails, printout.Mockup})
+                box->setChecked(box == printout.FrontSheet);
+            return int(platform::mrOk);
+        });
+        EXPECT_NO_THROW(form->PrintWholeChartDocument1->trigger());
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+        dialogs.clear();
+        QStringList added = jobs();
+        for (const QString& old : before)
+            added.removeAll(old);
+        ASSERT_EQ(added.size(), print);
+        for (const QString& job : added) {
+            EXPECT_LE(QFile::encodeName(job).size(), 255) << job.toStdString();
+            EXPECT_TRUE(job.startsWith(QString(100, QChar(0x3B1)))) << job.toStdString();
+        }
+    }
+    for (const QString& job : jobs())
+        if (!before.contains(job))
+            QFile::remove(out.filePath(job));
+}
+
 // Every box that names a range, a range's short title or the document
 // refuses a line break, a tab or another control character, pasted or
 // committed by an input method, with the reason shown beside it.
 TEST_F(NamesInAnyScriptTest, EveryNameBoxRefusesControlCharacters)
 {
     const QString pasted = QString::fromUtf8("تطريز\n٢٠٢٧ Plan");
+    // The line and paragraph separators break the line wherever the text is
+    // shown (the range menu, the key) as a line feed does; DEL and NEL are
+    // control characters.
+    const QStringList breaks = {pasted, QString::fromUtf8("Rosen\u2028Plan"), QString::fromUtf8("Rosen\u2029Plan"),
+                                QString::fromUtf8("Rosen\u0085Plan"), QString::fromUtf8("Rosen\x7FPlan")};
     const QString folder = Folder("ranges");
     {
         // A range file without a short title: the register dialog asks for one.
@@ -1072,10 +1130,11 @@ TEST_F(NamesInAnyScriptTest, EveryNameBoxRefusesControlCharacters)
     }
     form->SystemDialogues = true;
     dialogs.OpenFile(folder + "/Mine.csv");
-    dialogs.Modal([&pasted](QDialog& d) {
+    dialogs.Modal([&breaks](QDialog& d) {
         auto& reg = dynamic_cast<TAddThreadRangeForm&>(d);
         // (The short title's box takes six characters of a paste, the line break after them aside.)
-        ExpectControlCharactersRefused(reg.ThreadName, pasted);
+        for (const QString& pasted : breaks)
+            ExpectControlCharactersRefused(reg.ThreadName, pasted);
         ExpectControlCharactersRefused(reg.ShortThreadName, "\t");
         return int(platform::mrCancel);
     });
@@ -1083,10 +1142,11 @@ TEST_F(NamesInAnyScriptTest, EveryNameBoxRefusesControlCharacters)
 
     Photograph(0).Image().save(folder + "/Aqua.jpg");
     OpenPhotograph(folder + "/Aqua.jpg");
-    dialogs.Modal([&pasted](QDialog& d) {
+    dialogs.Modal([&breaks](QDialog& d) {
         auto& printout = dynamic_cast<TDefinePrintoutForm&>(d);
         for (QLineEdit* box : {printout.Title, printout.ImageCopyright, printout.ChartCopyright})
-            ExpectControlCharactersRefused(box, pasted);
+            for (const QString& pasted : breaks)
+                ExpectControlCharactersRefused(box, pasted);
         return int(platform::mrCancel);
     });
     form->PrintWholeChartDocument1->trigger();
