@@ -358,10 +358,11 @@ TEST(BackStitchSheet, LeadersShowOverDarkCells)
             const QPointF a = p + n * (half + 1.5), b = p - n * (half + 1.5);
             seen += grey(p) < 100 && grey(a) > 160 && grey(b) > 160;
         }
-        if (over > 0)
+        if (over > 0) {
             EXPECT_GE(seen * 10, over * 8) << "the leader from " << l.p1().x() << "," << l.p1().y() << " to "
                                            << l.p2().x() << "," << l.p2().y() << " shows at " << seen << " of "
                                            << over << " points over the cells";
+        }
     }
 }
 
