@@ -282,6 +282,7 @@ public:
             Measure(Current.Text + " last page shown");
             return platform::mrOk;
         }
+        Measure(Current.Text + " " + dialog.metaObject()->className() + " open");
         return platform::mrCancel;
     }
 
@@ -376,10 +377,17 @@ TEST(MemorySession, DISABLED_Run)
             (verb == "print" ? form.PrintWholeChartDocument1 : form.SavePDFFile1)->trigger();
         } else {
             emit form.EditMenu->aboutToShow();
+            emit form.ImageInfoMenu->aboutToShow();
             QAction* command = verb == "convert" ? form.ColourReduction1
                                : verb == "editor" ? form.ImageEditor1
                                : verb == "merge"  ? form.MergeSubstituteColours1
                                : verb == "revert" ? form.ReverttoOriginalImage1
+                               : verb == "mockup" ? form.Preview1
+                               : verb == "highres" ? form.ViewHighResImage1
+                               : verb == "details" ? form.ImageDetails1
+                               : verb == "chartsize" ? form.ChangeChartImageSize1
+                               : verb == "crop" ? form.CropImage1
+                               : verb == "backstitch" ? form.BackStitch1
                                                   : nullptr;
             ASSERT_NE(command, nullptr) << text.toStdString();
             command->trigger();
