@@ -131,16 +131,20 @@ void WindowPlacement::Fit(bool showAll)
         const QSize available = AvailableFor(window);
         // A window lower than its content scrolls it: the scroll bar down
         // its side takes room the content needs beside it; one narrower than
-        // its content, the scroll bar along its bottom the room below.
+        // its content, the scroll bar along its bottom the room below, as far
+        // as the view has none to spare there. (Counted as lacking each time
+        // the window grows, a bar the view has room for would grow the window
+        // by its width again and again.)
         QSize lacking = fitted.lacking;
         const QSize wanted = needs.expandedTo(window->size() + lacking);
         const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
         const QScrollArea* scroll = window->findChild<QScrollArea*>();
+        const QSize spare = scroll ? RoomToSpare(scroll).expandedTo(QSize(0, 0)) : QSize(0, 0);
         if (wanted.height() > available.height() && scroll && !scroll->verticalScrollBar()->isVisible())
-            lacking.rwidth() += scrollBar;
+            lacking.rwidth() += std::max(scrollBar - spare.width(), 0);
         // (The room a scroll bar already shown takes is counted as lacking.)
         if (wanted.width() > available.width() && scroll && !scroll->horizontalScrollBar()->isVisible())
-            lacking.rheight() += scrollBar;
+            lacking.rheight() += std::max(scrollBar - spare.height(), 0);
         needs = needs.expandedTo(window->size() + lacking);
         const QSize bounded = needs.boundedTo(available);
         heldBack = bounded != needs;
