@@ -1,32 +1,27 @@
 #include "platform/FitToText.h"
+#include "platform/FitControls.h"
+#include "platform/ScreenRoom.h"
+#include "platform/WindowPlacement.h"
 #include "platform/GroupTitle.h"
 #include "platform/StatusText.h"
 
 #include <QAbstractButton>
-#include <QAbstractNativeEventFilter>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QStyleOption>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
-#include <QApplication>
-#include <QCoreApplication>
 #include <QComboBox>
-#include <QDialog>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLayout>
+#include <QMainWindow>
 #include <QLineEdit>
 #include <QIntValidator>
-#include <QMainWindow>
 #include <QAbstractScrollArea>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -35,10 +30,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
-#include <QWindowStateChangeEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -46,56 +38,16 @@
 #include <cstdlib>
 #include <cmath>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace platform {
 
 namespace {
 
-// Set on a window once it has been fitted for its first showing.
-constexpr char kFitted[] = "fittedToText";
-// The size the program last gave a window; another size is the user's.
-constexpr char kGivenSize[] = "fitGivenSize";
-// Set on a dialog that the program centres over its owner each time it shows.
-constexpr char kCentred[] = "fitCentred";
-// Set on the scrolling page that holds a hand-placed window's controls.
-constexpr char kWindowPage[] = "fitWindowPage";
-// The frame (left, top, right, bottom) a window was last grown to its content
-// with where the screen's room, counted with that frame, kept it smaller.
-constexpr char kFrameGuessed[] = "fitFrameGuessed";
-// Where a dialog was centred over an owner that the desktop had yet to place.
-constexpr char kCentredBeforeOwnerPlaced[] = "fitCentredBeforeOwnerPlaced";
-// Set on a dialog centred as it shows until the desktop has framed and placed
-// it: the places the desktop reports meanwhile are passing ones, not the user's.
-constexpr char kAwaitingPlace[] = "fitAwaitingPlace";
-// The places a dialog centred as it shows stood at before it stood centred
-// (where it was made, where it showed last, where the program put it on its
-// way), until the user moves it: a place the desktop reports among them is
-// an old one passing, not the user's.
-constexpr char kFormerPlaces[] = "fitFormerPlaces";
-// The sizes a dialog centred as it shows had before the program gave it the
-// size it has (the size it was made at, or showed at last, and the sizes the
-// program gave it on its way), until the user resizes it: a size the desktop
-// reports among them is the answer to an old request, passing.
-constexpr char kFormerSizes[] = "fitFormerSizes";
-// Where the program last centred a dialog.
-constexpr char kCentredAt[] = "fitCentredAt";
-// Set on a dialog centred as it shows once the user clicks or types in it.
-constexpr char kUserWorkedIn[] = "fitUserWorkedIn";
-// Set on a window once the program has looked, after it showed, at the frame
-// the desktop gave it (and fitted the window to it): the window's size and
-// place are the program's last word from then on, until it shows again.
-constexpr char kFrameLooked[] = "fitFrameLooked";
-// Unset on a window the user restored from maximised until the program has
-// looked at the size and place the desktop restored it to.
-constexpr char kRestoreLooked[] = "fitRestoreLooked";
-// The frame a restored window had as the program looked at it.
-constexpr char kRestoreFrame[] = "fitRestoreFrame";
-// How often a dialog centred as it shows went back over its owner from the
-// screen's corner since it showed.
-constexpr char kCornerReturns[] = "fitCornerReturns";
-// The place and size a window opened maximised takes when the user restores it.
-constexpr char kNormalGeometry[] = "fitNormalGeometry";
+// The scrolling page that holds a hand-placed window's controls.
+class WindowPage : public QWidget {
+public:
+    using QWidget::QWidget;
+};
 
 // Controls that arrange their own inner widgets.
 bool PlacesItsOwnChildren(const QWidget* w)
@@ -303,6 +255,24 @@ void Fitter::FitPlacedByLayout(QWidget* w)
     lacking_ = lacking_.expandedTo(needs - w->size());
 }
 
+// What of a scrolled content the window shows whole where the screen has
+// room: what a content the view sizes asks for; every control and picture of
+// a hand-placed content, with a margin, and the whole of a picture the view
+// scrolls or of a hand-placed window's page. Empty where nothing asks for room.
+QSize ShownWhole(const QScrollArea* scroll)
+{
+    const QWidget* content = scroll->widget();
+    if (!content)
+        return {};
+    if (content->layout() || scroll->widgetResizable())
+        return scroll->widgetResizable() ? content->sizeHint() : QSize();
+    const QRect controls = ControlsExtent(content);
+    QSize shown = controls.isEmpty() ? QSize(0, 0) : QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8);
+    if (dynamic_cast<const WindowPage*>(content) || content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+        shown = shown.expandedTo(content->size());
+    return shown.isEmpty() ? QSize() : shown;
+}
+
 void Fitter::FitScrolled(QScrollArea* scroll)
 {
     QWidget* content = scroll->widget();
@@ -312,7 +282,7 @@ void Fitter::FitScrolled(QScrollArea* scroll)
         FitPlacedByLayout(content);
         // The window opens showing the whole content where the screen has room.
         if (showAll_ && scroll->widgetResizable())
-            lacking_ = lacking_.expandedTo(content->sizeHint() - scroll->viewport()->size());
+            lacking_ = lacking_.expandedTo(ShownWhole(scroll) - scroll->viewport()->size());
         return;
     }
     const QSize before = content->size();
@@ -323,13 +293,7 @@ void Fitter::FitScrolled(QScrollArea* scroll)
     // the screen has room: the view grows by what they reach beyond it, and
     // by the whole of a hand-placed window's page.
     if (showAll_) {
-        const QRect controls = ControlsExtent(content);
-        QSize shown = controls.isEmpty() ? QSize(0, 0) : QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8);
-        // A picture the view scrolls, and a hand-placed window's page, show whole.
-        if (content->property(kWindowPage).toBool() ||
-            content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
-            shown = shown.expandedTo(content->size());
-        if (!shown.isEmpty())
+        if (const QSize shown = ShownWhole(scroll); shown.isValid())
             // (against the view that the scroll bars shown leave, as for a
             // content the view sizes)
             lacking_ = lacking_.expandedTo(shown - scroll->viewport()->size());
@@ -617,934 +581,7 @@ QSize Fitter::FitContainer(QWidget* container)
     return needs;
 }
 
-// A platform without a desktop: no window manager frames, places or maximises windows.
-bool Headless()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == "offscreen" || platform == "minimal";
-}
-
-// Moves a window the program places (its `pos()` to `to`). A dialog centred
-// as it shows notes the place it leaves among its former ones.
-void MoveWindow(QWidget* window, QPoint to)
-{
-    const QVariant former = window->property(kFormerPlaces);
-    if (former.isValid() && to != window->pos()) {
-        QVariantList places = former.toList();
-        if (!places.contains(window->geometry().topLeft()))
-            places.append(window->geometry().topLeft());
-        window->setProperty(kFormerPlaces, places);
-    }
-    window->move(to);
-}
-
-// The frame the toolkit learnt of around a window; none while it knows of
-// none. While the desktop frames a window the toolkit may measure the frame
-// against a frame window not yet grown around it, and read sides of less
-// than nothing (the window's whole size taken off): that is no frame yet.
-QMargins ReportedFrame(const QWidget* window)
-{
-    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
-        return QMargins();
-    return frame;
-}
-
-bool IsMaximised(const QWidget* window)
-{
-    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-}
-
-// The frame the desktop puts around a window, side by side.
-QMargins FrameMargins(const QWidget* window)
-{
-    // As the desktop last reported it: the widget's own record of its frame
-    // may miss a frame added around a window that stays where it was.
-    const auto measured = ReportedFrame;
-    if (!measured(window).isNull())
-        return measured(window);
-    // A window that is shown has no frame on a headless platform, nor when it
-    // asks for none.
-    if ((window->isVisible() && Headless()) || (window->windowFlags() & Qt::FramelessWindowHint))
-        return QMargins();
-    // A window manager frames a window only after it shows: the Show event
-    // finds it without one yet. The frames of one desktop differ little (a
-    // window the user cannot resize may lack the handle along its bottom):
-    // the largest seen on another window stands for it.
-    static QMargins largest;
-    for (const QWidget* other : QApplication::topLevelWidgets()) {
-        // (A maximised window may show without its side borders.)
-        if (other == window || !other->isVisible() || (other->windowFlags() & Qt::FramelessWindowHint) ||
-            IsMaximised(other))
-            continue;
-        const QMargins frame = measured(other);
-        largest = QMargins(std::max(largest.left(), frame.left()), std::max(largest.top(), frame.top()),
-                           std::max(largest.right(), frame.right()), std::max(largest.bottom(), frame.bottom()));
-    }
-    // Before any frame is known, one as large as desktops draw (a border of
-    // up to 6 pixels, a title bar of up to 30) stands for it: a window placed
-    // by it keeps its frame inside the area under any of them.
-    if (largest.isNull())
-        return QMargins(6, 30, 6, 6);
-    // A desktop scaled by a fraction rounds each side to the pixel.
-    const qreal ratio = window->devicePixelRatioF();
-    return ratio == std::floor(ratio) ? largest : largest + QMargins(1, 1, 1, 1);
-}
-
-// Where a window's frame stands: its own place and the frame the desktop
-// last reported. (The widget's record of its frame is taken as the window
-// moves, and may hold one measured while the desktop was still drawing it.)
-QRect FrameRect(const QWidget* window)
-{
-    return window->geometry().marginsAdded(FrameMargins(window));
-}
-
-QRect AvailableArea(const QWidget* window)
-{
-    const QScreen* screen = window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return QRect(0, 0, INT_MAX / 2, INT_MAX / 2);
-    return screen->availableGeometry();
-}
-
-// A desktop scaled by a fraction maps a window's place and size each to the
-// nearest pixel of the screen, its frame to the nearest point, and its room
-// for windows to the nearest point as well: the points of a frame that fits
-// may still reach a pixel onto a task bar. The rule works in the screen's
-// pixels, with the room's edges rounded inward and the frame as large as
-// its points may stand for.
-struct ScreenAxis {
-    qreal ratio;
-    int low, high;              // the room, in pixels, `high` past its last
-    int frameBefore, frameAfter;   // the frame's sides, in pixels
-
-    ScreenAxis(qreal r, int areaStart, int areaLength, int before, int after)
-        : ratio(r), low(int(std::ceil(areaStart * r))), high(int(std::floor((areaStart + areaLength) * r))),
-          frameBefore(Pixels(before, r)), frameAfter(Pixels(after, r))
-    {
-    }
-    // The most pixels a side of `points` may have.
-    static int Pixels(int points, qreal r) { return std::max(int(std::ceil((points + 0.5) * r)) - 1, 0); }
-
-    int Near(int pos) const { return qRound(pos * ratio) - frameBefore; }
-    int Far(int pos, int length) const { return qRound(pos * ratio) + qRound(length * ratio) + frameAfter; }
-
-    // The largest length whose frame fits the room, its near edge where the
-    // window's place in points puts it closest to the room's edge.
-    int Room() const
-    {
-        int start = int(std::floor(low / ratio));
-        while (Near(start) < low)
-            ++start;
-        const int pixels = high - qRound(start * ratio) - frameAfter;
-        int length = std::max(int(std::floor(pixels / ratio)), 0);
-        while (length > 0 && qRound(length * ratio) > pixels)
-            --length;
-        while (qRound((length + 1) * ratio) <= pixels)
-            ++length;
-        return length;
-    }
-
-    // The place nearest `pos` that keeps the frame inside the room: past the
-    // far edge first, then the near one, so that a frame larger than the room
-    // keeps its title bar and its left edge in sight.
-    int Inside(int pos, int length) const
-    {
-        if (Far(pos, length) > high)
-            pos -= int(std::floor((Far(pos, length) - high) / ratio));
-        while (Far(pos, length) > high)
-            --pos;
-        if (Near(pos) < low)
-            pos += int(std::floor((low - Near(pos)) / ratio));
-        while (Near(pos) < low)
-            ++pos;
-        return pos;
-    }
-};
-
-ScreenAxis Across(const QWidget* window)
-{
-    const QRect area = AvailableArea(window);
-    const QMargins frame = FrameMargins(window);
-    return ScreenAxis(window->devicePixelRatioF(), area.x(), area.width(), frame.left(), frame.right());
-}
-
-ScreenAxis Down(const QWidget* window)
-{
-    const QRect area = AvailableArea(window);
-    const QMargins frame = FrameMargins(window);
-    return ScreenAxis(window->devicePixelRatioF(), area.y(), area.height(), frame.top(), frame.bottom());
-}
-
-QSize AvailableFor(const QWidget* window)
-{
-    return QSize(Across(window).Room(), Down(window).Room());
-}
-
-// Whether the window still has the size the program gave it.
-bool IsGivenSize(const QWidget* window)
-{
-    const QVariant given = window->property(kGivenSize);
-    if (!given.isValid())
-        return true;
-    // A desktop scaled by a fraction may round the size it gives to a pixel less.
-    const qreal ratio = window->devicePixelRatioF();
-    const int rounding = ratio == std::floor(ratio) ? 0 : 1;
-    const QSize off = given.toSize() - window->size();
-    return std::abs(off.width()) <= rounding && std::abs(off.height()) <= rounding;
-}
-
-// Moves the controls of a hand-placed window onto a scrolling page of the
-// size they need (`content`), where each keeps its place; false where the
-// window holds no control.
-bool MoveOntoScrollingPage(QWidget* window, QSize content)
-{
-    std::vector<QWidget*> controls;
-    for (QObject* child : window->children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
-            controls.push_back(w);
-    if (controls.empty())
-        return false;
-    QWidget* page = ScrollingPage(window);
-    page->resize(content);
-    for (QWidget* w : controls) {
-        // (A control moved to another parent hides until shown again.)
-        const bool hidden = w->isHidden();
-        w->setParent(page);
-        w->setVisible(!hidden);
-    }
-    // The page and its view show at once in a window that shows already.
-    auto* scroll = window->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-    page->show();
-    scroll->setVisible(true);
-    return true;
-}
-
-// Notes the frame the screen's room was counted with where that room kept
-// the window smaller than it would be (RefitToKnownFrame).
-void RecordFrameThatHeldBack(QWidget* window)
-{
-    if (Headless())
-        return;
-    const QMargins frame = FrameMargins(window);
-    window->setProperty(kFrameGuessed, QRect(frame.left(), frame.top(), frame.right(), frame.bottom()));
-}
-
-// Fits the window's controls; with `showAll` the window grows to its content
-// where the screen has room, otherwise it keeps its size.
-void FitWindow(QWidget* window, bool showAll)
-{
-    const bool firstShowing = !window->property(kFitted).toBool();
-    window->setProperty(kFitted, true);
-    // A maximised window has the size the desktop gives it: resizing it would
-    // take it out of its maximised state. Without a desktop it takes the
-    // screen's available area as it first shows.
-    if (IsMaximised(window)) {
-        if (firstShowing && Headless())
-            window->resize(AvailableFor(window));
-        showAll = false;
-    }
-    const QSize asFitted = window->size();
-    bool heldBack = false;   // the screen's room kept the window smaller than its content
-    // A window measures again once its layout has placed what grew: views
-    // side by side each lack room that the first round, measuring each
-    // against the old layout, cannot add up.
-    int rounds = showAll ? 2 : 1;
-    for (int round = 0; round < rounds; ++round) {
-        Fitter fitter(showAll);
-        QSize needs = fitter.FitContainer(window);
-        if (!showAll)
-            return;
-        // What the window's own controls take: a scrolling page holds them
-        // (the room the views inside them want is theirs to scroll).
-        const QSize controls = needs;
-        const QSize available = AvailableFor(window);
-        // A window lower than its content scrolls it: the scroll bar down
-        // its side takes room the content needs beside it; one narrower than
-        // its content, the scroll bar along its bottom the room below.
-        QSize lacking = fitter.Lacking();
-        const QSize wanted = needs.expandedTo(window->size() + lacking);
-        const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
-        const QScrollArea* scroll = window->findChild<QScrollArea*>();
-        if (wanted.height() > available.height() && scroll && !scroll->verticalScrollBar()->isVisible())
-            lacking.rwidth() += scrollBar;
-        // (The room a scroll bar already shown takes is counted as lacking.)
-        if (wanted.width() > available.width() && scroll && !scroll->horizontalScrollBar()->isVisible())
-            lacking.rheight() += scrollBar;
-        needs = needs.expandedTo(window->size() + lacking);
-        const QSize bounded = needs.boundedTo(available);
-        heldBack = bounded != needs;
-        if (bounded == window->size())
-            break;
-        if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
-            // Where the screen cannot show it whole, its controls go onto a
-            // page that scrolls inside it: none is left out of reach below
-            // or beside the window's edge.
-            const bool onPage = heldBack && !window->layout() && MoveOntoScrollingPage(window, controls);
-            window->setFixedSize(bounded);
-            if (!onPage)
-                break;
-            window->layout()->activate();
-            rounds = std::max(rounds, round + 2);   // measured again with the page's scroll bars
-            continue;
-        }
-        window->setMinimumSize(window->minimumSize().boundedTo(bounded));
-        window->resize(bounded);
-        if (window->layout())
-            window->layout()->activate();
-    }
-    // A desktop scaled by a fraction may give a window a pixel less than it
-    // asks for, which would cut its last controls or make its page scroll by
-    // one: a window sized to its content asks for a pixel to spare.
-    const qreal ratio = window->devicePixelRatioF();
-    if (ratio != std::floor(ratio) && (firstShowing || window->size() != asFitted)) {
-        const QSize spare = (window->size() + QSize(1, 1)).boundedTo(AvailableFor(window));
-        if (window->minimumSize() == window->maximumSize())
-            window->setFixedSize(spare);
-        else
-            window->resize(spare);
-    }
-    // Until the desktop frames a window its frame is guessed, and while it
-    // maps the window it may report passing frames before the one it draws
-    // (the earlier, the busier the machine): a window the room kept smaller
-    // than its content grows into the room the frame the desktop finally
-    // draws leaves, however late that frame comes.
-    window->setProperty(kFrameGuessed, QVariant());
-    if (showAll && heldBack)
-        RecordFrameThatHeldBack(window);
-    KeepFrameOnScreen(window);
-    window->setProperty(kGivenSize, window->size());
-}
-
-// Whether the window itself lies inside the screen's available area but the
-// frame the desktop drew around it does not.
-bool OnlyFrameOffScreen(const QWidget* window)
-{
-    if (!FrameKnown(window) || IsMaximised(window))
-        return false;
-    const QRect at = window->geometry();
-    const ScreenAxis across = Across(window), down = Down(window);
-    // (At a desktop scaled by a fraction the window's place and size in
-    // points stand for its pixels only to a pixel or two.)
-    const qreal ratio = window->devicePixelRatioF();
-    const int rounding = ratio == std::floor(ratio) ? 0 : int(std::ceil(ratio));
-    const auto inside = [rounding](const ScreenAxis& axis, int pos, int length) {
-        return axis.Near(pos) + axis.frameBefore >= axis.low - rounding &&
-               axis.Far(pos, length) - axis.frameAfter <= axis.high + rounding;
-    };
-    return inside(across, at.x(), at.width()) && inside(down, at.y(), at.height()) &&
-           (across.Inside(at.x(), at.width()) != at.x() || down.Inside(at.y(), at.height()) != at.y());
-}
-
-void CentreOverOwner(QWidget* dialog);
-
-// A window the room held back, fitted with another frame than the one the
-// desktop now reports, grows to its content again inside the room that frame
-// leaves (a moment later, out of the event that told the frame). A size the
-// user gave it since is kept.
-void RefitToKnownFrame(QWidget* window)
-{
-    const QVariant used = window->property(kFrameGuessed);
-    if (!used.isValid() || !FrameKnown(window))
-        return;
-    const QRect sides = used.toRect();
-    if (FrameMargins(window) == QMargins(sides.x(), sides.y(), sides.width(), sides.height()))
-        return;
-    window->setProperty(kFrameGuessed, QVariant());
-    QTimer::singleShot(0, window, [window] {
-        if (!window->isVisible() || !IsGivenSize(window) || IsMaximised(window))
-            return;
-        FitWindow(window, true);
-        if (window->property(kCentred).toBool())
-            CentreOverOwner(window);
-    });
-}
-
-// Centres a shown dialog over its owner, asking the desktop for its place
-// even where the toolkit holds it there already.
-void CentreAgain(QWidget* dialog)
-{
-    CentreOverOwner(dialog);
-    // The toolkit tells the widget of a place only where it differs from the
-    // one reported before: the window may hold a passing place the desktop
-    // reported while the widget holds the place the program gave, and the
-    // widget's move then asks for nothing. The place is asked for again.
-    QWindow* handle = dialog->windowHandle();
-    if (handle && handle->position() != dialog->geometry().topLeft())
-        handle->setPosition(dialog->geometry().topLeft());
-}
-
-// A dialog the program centred as it showed, now framed and shown by the
-// desktop, is over its owner whatever places the desktop reported while it
-// mapped it. A desktop may report the window at the screen's corner while it
-// frames it and never report the place it then gives (it is the one the
-// program asked for): the toolkit would hold the dialog for one at the corner,
-// and a frame kept on the screen from there would put it at the corner indeed.
-// The dialog is centred again: a desktop answers the program's request with
-// where the window stands. False while the desktop has yet to frame or show it.
-bool SettleCentredDialog(QWidget* dialog)
-{
-    if (!dialog->property(kAwaitingPlace).toBool())
-        return true;
-    if (!dialog->isVisible() || !dialog->windowHandle() || !dialog->windowHandle()->isExposed() ||
-        !(FrameKnown(dialog) || (dialog->windowFlags() & Qt::FramelessWindowHint)))
-        return false;
-    dialog->setProperty(kAwaitingPlace, false);
-    if (IsMaximised(dialog))
-        return true;
-    CentreAgain(dialog);
-    return true;
-}
-
-// A place the desktop reports for a dialog centred as it showed, which the
-// user has not moved since. Where the dialog stood before it stood centred
-// (where it was made, where the program put it on the way to the middle) is
-// an old place passing: the desktop answers each request and frames the
-// window in steps, and on a busy machine a report may reach the program
-// after the desktop has shown the dialog. The dialog is centred again
-// (without it, a frame kept on the screen from the screen's corner would put
-// it at the corner indeed). Any other place, once the desktop has shown the
-// dialog, is the user's: it stays there, and the dialog's former places are
-// forgotten.
-void TakeReportedPlace(QWidget* dialog)
-{
-    const QPoint at = dialog->geometry().topLeft();
-    if (dialog->property(kFormerPlaces).toList().contains(at)) {
-        // (While the desktop maps it, the dialog is centred once it is shown.)
-        if (!dialog->property(kAwaitingPlace).toBool() && !IsMaximised(dialog))
-            CentreAgain(dialog);
-        return;
-    }
-    if (!dialog->property(kAwaitingPlace).toBool() && at != dialog->property(kCentredAt).toPoint())
-        dialog->setProperty(kFormerPlaces, QVariant());
-}
-
-// A size the desktop reports for a dialog centred as it showed. The desktop
-// answers the program's requests one by one, and on a busy machine its
-// answers to the first (the size the dialog was made at, before the program
-// fitted it) come while it still maps the dialog, or after: the dialog would
-// take an old size of its own for the user's, and the program would fit it
-// anew from that size (a caption that grows widens it from there), asking for
-// a size smaller than its content, which the desktop then gives it for good.
-// The dialog asks for its size again, centred over its owner (its frame kept
-// on the screen from where the old report put it would stand elsewhere): the
-// desktop's last answer is to that request. Any other size is the desktop's
-// or the user's: the dialog keeps it, and its former sizes are forgotten.
-void TakeReportedSize(QWidget* dialog)
-{
-    const QVariant given = dialog->property(kGivenSize);
-    if (!given.isValid() || IsMaximised(dialog))
-        return;
-    if (!dialog->property(kFormerSizes).toList().contains(dialog->size())) {
-        dialog->setProperty(kFormerSizes, QVariant());
-        return;
-    }
-    if (IsGivenSize(dialog))
-        return;
-    dialog->resize(given.toSize());
-    CentreOverOwner(dialog);
-}
-
-// Whether a window stands in the screen's corner: its frame's corner, or its
-// own, at the corner of the available area (to the pixel a desktop scaled by
-// a fraction rounds).
-bool InAreaCorner(const QWidget* window)
-{
-    const QPoint corner = AvailableArea(window).topLeft();
-    const QMargins frame = FrameMargins(window);
-    const QPoint at = window->geometry().topLeft();
-    const qreal ratio = window->devicePixelRatioF();
-    const int slack = ratio == std::floor(ratio) ? 0 : int(std::ceil(ratio));
-    const auto there = [&](QPoint p) {
-        return std::abs(p.x() - corner.x()) <= slack && std::abs(p.y() - corner.y()) <= slack;
-    };
-    return there(at) || there(at - QPoint(frame.left(), frame.top()));
-}
-
-// The desktop reports a dialog centred as it showed in the screen's corner,
-// away from where the program centred it, before the user has clicked or
-// typed in it. A desktop places a new window there while it maps it, and on a
-// busy machine that report can come last, after the dialog stood centred:
-// the dialog goes back over its owner. (A few times at most: a desktop that
-// keeps it in the corner has it there.)
-void ReturnFromCorner(QWidget* dialog)
-{
-    if (dialog->property(kAwaitingPlace).toBool() || dialog->property(kUserWorkedIn).toBool() ||
-        !dialog->property(kCentred).toBool() || IsMaximised(dialog) || !InAreaCorner(dialog))
-        return;
-    const QVariant centredAt = dialog->property(kCentredAt);
-    const int returns = dialog->property(kCornerReturns).toInt();
-    if (!centredAt.isValid() || returns >= 3)
-        return;
-    const QPoint corner = AvailableArea(dialog).topLeft();
-    const QPoint away = centredAt.toPoint() - corner;
-    if (std::abs(away.x()) <= 20 && std::abs(away.y()) <= 20)
-        return;
-    dialog->setProperty(kCornerReturns, returns + 1);
-    CentreAgain(dialog);
-}
-
-// Looks a moment later at where the desktop put a window, and brings a frame
-// it left past the screen's edge back inside. While it maps a window a
-// desktop may report passing places before the one it gives (the window at
-// the screen's corner, its frame past it), and its frame only after them:
-// until the frame is known the window is looked at again, a few times.
-void KeepFrameOnScreenSoon(QWidget* window, int tries = 8, int unshown = 240)
-{
-    QTimer::singleShot(250, window, [target = QPointer<QWidget>(window), tries, unshown] {
-        if (!target || !target->isVisible() || IsMaximised(target))
-            return;
-        if (!FrameKnown(target) || !SettleCentredDialog(target)) {
-            // The looks count from when the desktop shows the window (on a
-            // busy machine that may take a while).
-            const bool shown = target->windowHandle() && target->windowHandle()->isExposed();
-            if (!shown && unshown > 1)
-                KeepFrameOnScreenSoon(target, tries, unshown - 1);
-            else if (tries > 1)
-                KeepFrameOnScreenSoon(target, tries - 1, unshown);
-            else {
-                if (shown && target->property(kAwaitingPlace).toBool()) {
-                    // The desktop showed the dialog without a frame the toolkit
-                    // learnt of: it is settled where the program centred it, so
-                    // that the user's first drag stays where the user leaves it.
-                    target->setProperty(kAwaitingPlace, false);
-                    CentreAgain(target);
-                }
-                target->setProperty(kFrameLooked, true);
-            }
-            return;
-        }
-        RefitToKnownFrame(target);
-        if (OnlyFrameOffScreen(target))
-            KeepFrameOnScreen(target);
-        target->setProperty(kFrameLooked, true);
-    });
-}
-
-// A window the user restored, at the size and place the desktop gave it
-// (see KeepRestoredOnScreenSoon). A desktop that draws no sides around a
-// maximised window may tell the restored window's frame only after its new
-// size: the window is looked at again once, when that frame arrives.
-void LookAtRestored(QWidget* window)
-{
-    window->setProperty(kRestoreFrame, QVariant());
-    if (!window->isVisible() || IsMaximised(window) || (window->windowState() & Qt::WindowMinimized))
-        return;
-    const QSize room = AvailableFor(window);
-    const QRect normal = window->property(kNormalGeometry).toRect();
-    if (normal.isValid() && (window->width() > room.width() || window->height() > room.height()))
-        window->setGeometry(normal);
-    // A window still at the size the program gave it was fitted to a frame
-    // guessed before the desktop had drawn one (on a busy desktop, from a
-    // frame reported in passing): it takes the room the frame the desktop
-    // draws leaves for its content.
-    if (IsGivenSize(window) && FrameKnown(window))
-        FitWindow(window, true);
-    KeepFrameOnScreen(window);
-    const QMargins frame = FrameMargins(window);
-    window->setProperty(kRestoreFrame, QRect(frame.left(), frame.top(), frame.right(), frame.bottom()));
-}
-
-// A restored window the program has looked at is looked at again when the
-// desktop reports another frame around it than the one it was looked at with.
-void LookAgainAtRestoredFrame(QWidget* window)
-{
-    const QVariant looked = window->property(kRestoreFrame);
-    if (!looked.isValid())
-        return;
-    const QRect sides = looked.toRect();
-    if (FrameMargins(window) != QMargins(sides.x(), sides.y(), sides.width(), sides.height()))
-        LookAtRestored(window);
-}
-
-// The size the X server holds for a window's content, in the screen's
-// pixels (none where no X server holds it).
-QSize ServerSize(const QWidget* window)
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection() || !window->internalWinId())
-        return {};
-    xcb_connection_t* connection = x11->connection();
-    xcb_get_geometry_reply_t* reply =
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, xcb_window_t(window->internalWinId())), nullptr);
-    if (!reply)
-        return {};
-    const QSize size(reply->width, reply->height);
-    std::free(reply);
-    return size;
-}
-
-// A desktop restoring a window may take the program's request for a size
-// while it still holds the window maximised, then give it the size it
-// restores to, and tell the toolkit nothing of it: the window would keep
-// a size the program no longer knows of (on a busy machine, its frame past
-// the screen). Where the X server holds another size than the window has,
-// the window's size is asked for again; true where it was.
-bool AskAgainForHeldSize(QWidget* window)
-{
-    const QSize server = ServerSize(window);
-    if (!server.isValid() || IsMaximised(window))
-        return false;
-    const qreal ratio = window->devicePixelRatioF();
-    const QSize held(qRound(window->width() * ratio), qRound(window->height() * ratio));
-    const int rounding = int(std::ceil(ratio));
-    if (std::abs(server.width() - held.width()) <= rounding && std::abs(server.height() - held.height()) <= rounding)
-        return false;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    const uint32_t values[] = {uint32_t(held.width()), uint32_t(held.height())};
-    xcb_configure_window(x11->connection(), xcb_window_t(window->internalWinId()),
-                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-    xcb_flush(x11->connection());
-    return true;
-}
-
-// Looks a moment after the user restored a maximised window at the size and
-// place the desktop restored it to. A desktop that never learnt the window's
-// normal size (it showed the window maximised from the start) may restore it
-// at the maximised size, its frame past the screen's edges: the window then
-// takes the size and place it was fitted to as it opened. A size the user
-// gave it is kept, the window brought inside the area at most.
-void KeepRestoredOnScreenSoon(QWidget* window, QSize maximised = {}, int tries = 8)
-{
-    window->setProperty(kRestoreLooked, false);
-    if (!maximised.isValid())
-        maximised = window->size();
-    QTimer::singleShot(250, window, [target = QPointer<QWidget>(window), maximised, tries] {
-        if (!target)
-            return;
-        // A desktop may tell the window's new state before its new size (on
-        // a busy machine a good while before): it is looked at once resized.
-        if (target->size() == maximised && tries > 1 && target->isVisible() && !IsMaximised(target)) {
-            KeepRestoredOnScreenSoon(target, maximised, tries - 1);
-            return;
-        }
-        if (AskAgainForHeldSize(target) && tries > 1) {
-            KeepRestoredOnScreenSoon(target, maximised, tries - 1);
-            return;
-        }
-        target->setProperty(kRestoreLooked, true);
-        LookAtRestored(target);
-    });
-}
-
-// The window a dialog belongs to (for one that has none, the window a new
-// dialog belongs to), where it shows.
-const QWidget* OwnerOf(const QWidget* dialog)
-{
-    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : OwnerOfNewDialog();
-    return owner && owner != dialog && owner->isVisible() ? owner : nullptr;
-}
-
-// Centres a dialog over the window it belongs to (the screen without one),
-// frames side by side, and keeps its frame on the screen.
-void CentreOverOwner(QWidget* dialog)
-{
-    const QWidget* owner = OwnerOf(dialog);
-    const QRect over = owner ? FrameRect(owner) : AvailableArea(dialog);
-    const QMargins frame = FrameMargins(dialog);
-    const QSize framed = dialog->size().grownBy(frame);
-    const QPoint frameAt = over.center() - QPoint(framed.width() / 2, framed.height() / 2);
-    dialog->setProperty(kCentred, true);
-    // (The toolkit places a window by its frame's corner once it knows the
-    // frame, by its content's before.)
-    const QPoint toolkitFrame = dialog->geometry().topLeft() - dialog->pos();
-    MoveWindow(dialog, frameAt + QPoint(frame.left(), frame.top()) - toolkitFrame);
-    KeepFrameOnScreen(dialog);
-    dialog->setProperty(kCentredAt, dialog->geometry().topLeft());
-    // A dialog that opens as its owner first shows (the start-up window)
-    // finds the owner where the program made it, not yet where the desktop
-    // puts it: it is centred again once the owner stands there.
-    const bool ownerUnplaced = owner && !Headless() && !FrameKnown(owner) &&
-                               !(owner->windowFlags() & Qt::FramelessWindowHint);
-    dialog->setProperty(kCentredBeforeOwnerPlaced, ownerUnplaced ? QVariant(dialog->geometry().topLeft()) : QVariant());
-}
-
-// The desktop has framed `owner` and, when it `moved` it, placed it: the
-// dialogs centred over it before are centred over it where it stands,
-// unless the user has moved them since. (A desktop may size a window as it
-// frames it, and move it to its place after.)
-void CentreOverPlacedOwner(const QWidget* owner, bool moved)
-{
-    for (QWidget* dialog : QApplication::topLevelWidgets()) {
-        const QVariant centredAt = dialog->property(kCentredBeforeOwnerPlaced);
-        if (!centredAt.isValid() || !dialog->isVisible() || OwnerOf(dialog) != owner)
-            continue;
-        dialog->setProperty(kCentredBeforeOwnerPlaced, QVariant());
-        if (IsMaximised(dialog) || (dialog->geometry().topLeft() - centredAt.toPoint()).manhattanLength() > 2)
-            continue;
-        CentreOverOwner(dialog);
-        if (!moved)
-            dialog->setProperty(kCentredBeforeOwnerPlaced, dialog->geometry().topLeft());
-    }
-}
-
-// At a desktop scaled by a fraction the toolkit gives a window a size step
-// of a point (2 pixels at 175 %) and, for a window whose base size was
-// never set, a base size of -1 point (-2 pixels). A window manager that
-// sizes a window as the base size plus whole steps (fluxbox) then gives it
-// -2 pixels each way, which the X server reads as 65534: the window would
-// ask for a buffer of 16 GB. The window's sizes count from nothing.
-void CountSizeStepsFromNothing(QWidget* window)
-{
-    QWindow* handle = window->windowHandle();
-    if (handle && handle->baseSize() != QSize(0, 0))
-        handle->setBaseSize(QSize(0, 0));
-}
-
-// An X11 desktop tells the frame it draws around a window by a property of
-// the window (_NET_FRAME_EXTENTS), and may set it only after it has given the
-// window its new size: openbox, restoring a maximised window, frames it anew
-// once the program has drawn the window at its restored size. The toolkit
-// turns that notice into no event of the window's, and the notice that follows
-// it tells a size and place the window has already: a restored window looked
-// at before its frame came would keep its sides past the screen. A property
-// notice of a restored window has the window looked at again (once the
-// toolkit has taken the notice in) where its frame changed.
-class FrameNoticeWatcher : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const xcb_window_t changed = reinterpret_cast<const xcb_property_notify_event_t*>(event)->window;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->internalWinId() != WId(changed))
-                continue;
-            if (w->property(kRestoreFrame).isValid())
-                QTimer::singleShot(0, w, [w] { LookAgainAtRestoredFrame(w); });
-            // A window the room held back with a guessed frame takes the room
-            // the frame told now leaves, though no move or resize follows it.
-            if (w->property(kFrameGuessed).isValid())
-                QTimer::singleShot(0, w, [w] { RefitToKnownFrame(w); });
-        }
-        return false;
-    }
-};
-
-class WindowWatcher : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        // The user works in a dialog: where it stands from now on is the user's.
-        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
-            if (auto* widget = qobject_cast<QWidget*>(watched))
-                if (QWidget* window = widget->window(); window->property(kCentred).toBool())
-                    window->setProperty(kUserWorkedIn, true);
-            return false;
-        }
-        // The desktop shows a window it has framed and placed: a dialog
-        // centred as it showed is looked at where it stands.
-        if (type == QEvent::Expose) {
-            if (auto* shown = qobject_cast<QWindow*>(watched); shown && shown->isExposed())
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->windowHandle() == shown && w->property(kAwaitingPlace).toBool())
-                        SettleCentredDialog(w);
-            return false;
-        }
-        if (type != QEvent::Show && type != QEvent::LayoutRequest && type != QEvent::ShowToParent &&
-            type != QEvent::Resize && type != QEvent::Move && type != QEvent::WindowStateChange)
-            return false;
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (!w)
-            return false;
-        // The user restored a maximised window (by the desktop's button or
-        // by a double click on its title): it is looked at once the desktop
-        // has given it its restored size.
-        if (type == QEvent::WindowStateChange) {
-            w->setProperty(kRestoreFrame, QVariant());
-            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-            if (w->isWindow() && event->spontaneous() &&
-                (change->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !IsMaximised(w) &&
-                !(w->windowState() & Qt::WindowMinimized))
-                KeepRestoredOnScreenSoon(w);
-            return false;
-        }
-        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow())
-            LookAgainAtRestoredFrame(w);
-        if (type == QEvent::Show) {
-            // Forms and dialogs, each time they show (a hidden form's captions may
-            // have changed); menus, tool tips and drop-down lists size themselves.
-            const Qt::WindowType kind = w->windowType();
-            if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool)) {
-                CountSizeStepsFromNothing(w);
-                // A dialog opens over its owner, centred at the size it is
-                // fitted to. (The toolkit would centre it only after this, and
-                // not at all once the fitting has kept it on the screen.)
-                const bool centre = qobject_cast<QDialog*>(w) &&
-                                    (!w->testAttribute(Qt::WA_Moved) || w->property(kCentred).toBool());
-                // A window that opens maximised is fitted and placed first as
-                // the window the user gets by restoring it: its content's
-                // size inside the room, its frame inside the area. The
-                // desktop learns them before it maximises the window; one
-                // that restores it at the maximised size all the same is
-                // answered as the user restores it (KeepRestoredOnScreenSoon).
-                const Qt::WindowStates maximised = w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-                const bool opensMaximised = maximised && !w->property(kFitted).toBool();
-                if (opensMaximised) {
-                    w->setWindowState(w->windowState() & ~maximised);
-                    w->resize(w->size().expandedTo(w->sizeHint()));
-                }
-                // A dialog centred as it shows remembers where it stood
-                // before (where it was made, or where it showed last), and is
-                // centred before it is fitted as well: the fitting keeps its
-                // frame on the screen from where it stands, and a dialog
-                // never placed stands at the screen's corner, a place the
-                // desktop would be asked for first.
-                w->setProperty(kFormerPlaces, QVariant());
-                w->setProperty(kFormerSizes, QVariant());
-                w->setProperty(kUserWorkedIn, QVariant());
-                w->setProperty(kCornerReturns, QVariant());
-                w->setProperty(kFrameLooked, QVariant());
-                if (centre && !Headless()) {
-                    QVariantList former{w->geometry().topLeft()};
-                    if (w->windowHandle() && w->windowHandle()->position() != w->geometry().topLeft())
-                        former.append(w->windowHandle()->position());
-                    w->setProperty(kFormerPlaces, former);
-                    w->setProperty(kFormerSizes, QVariantList{w->size()});
-                }
-                if (centre)
-                    CentreOverOwner(w);
-                FitWindow(w, IsGivenSize(w));
-                if (centre) {
-                    CentreOverOwner(w);
-                    w->setProperty(kAwaitingPlace, !Headless());
-                }
-                if (opensMaximised) {
-                    w->setProperty(kNormalGeometry, w->geometry());
-                    // Without a desktop it takes the screen's available area at once.
-                    if (Headless())
-                        w->resize(AvailableFor(w));
-                    w->setWindowState(w->windowState() | maximised);
-                }
-                if (!Headless())
-                    KeepFrameOnScreenSoon(w);
-            }
-            return false;
-        }
-        // The desktop has framed the shown dialog: it no longer maps it.
-        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && w->property(kAwaitingPlace).toBool())
-            SettleCentredDialog(w);
-        // A place the desktop reports for a dialog centred as it showed: an
-        // old one passing, or the user's.
-        if (type == QEvent::Move && w->isWindow() && event->spontaneous() && w->property(kFormerPlaces).isValid())
-            TakeReportedPlace(w);
-        if (type == QEvent::Move && w->isWindow() && event->spontaneous())
-            ReturnFromCorner(w);
-        // The program's own resizing comes as it asks; the desktop's, when the
-        // user drags the window's frame, comes from outside.
-        if (type == QEvent::Resize && w->isWindow() && !event->spontaneous()) {
-            w->setProperty(kGivenSize, w->size());
-            // (A dialog centred as it shows notes the size it leaves among its former ones.)
-            const QVariant former = w->property(kFormerSizes);
-            const QSize left = static_cast<QResizeEvent*>(event)->oldSize();
-            if (former.isValid() && left.isValid() && !former.toList().contains(left))
-                w->setProperty(kFormerSizes, former.toList() << left);
-        }
-        // A size the desktop reports for a dialog centred as it showed: an
-        // old one passing, or the desktop's or the user's.
-        if (type == QEvent::Resize && w->isWindow() && event->spontaneous() && w->property(kFormerSizes).isValid())
-            TakeReportedSize(w);
-        // A dialog that sizes itself as it shows, after it was centred (a
-        // message box fits its text to its width then), is centred again at
-        // the size it shows at, before the desktop maps it.
-        if (type == QEvent::Resize && w->isWindow() && !event->spontaneous() && w->property(kCentred).toBool() &&
-            w->isVisible() && w->windowHandle() && !w->windowHandle()->isVisible())
-            CentreOverOwner(w);
-        // Every place and size the program gives a window (a dialog placed over
-        // its owner as it shows, a window widened for its pictures after that)
-        // keeps its frame inside the screen's available area: a desktop that
-        // leaves windows where the program puts them would show it cut.
-        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && !event->spontaneous())
-            KeepFrameOnScreen(w);
-        // A desktop that answers another program's request to move a window
-        // may keep only the window inside the available area, its frame a
-        // border past the edge: the frame goes inside too. (A window the
-        // user drags partly off the screen takes its content along, and
-        // stays where the user leaves it.) The place is looked at again a
-        // moment later: while it maps a window, a desktop may report passing
-        // places before the one it gives (the window at the screen's corner,
-        // its frame past it).
-        if (type == QEvent::Move && w->isWindow() && event->spontaneous() && !IsMaximised(w) &&
-            (!FrameKnown(w) || OnlyFrameOffScreen(w)))
-            KeepFrameOnScreenSoon(w);
-        // The desktop has framed or placed a window: dialogs centred over it
-        // before it stood there follow it.
-        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow() && event->spontaneous() && FrameKnown(w))
-            CentreOverPlacedOwner(w, type == QEvent::Move);
-        // The desktop has framed a window fitted with another frame, as it
-        // places it: the window takes the room the other frame kept from it.
-        if ((type == QEvent::Move || type == QEvent::Resize) && w->isWindow())
-            RefitToKnownFrame(w);
-        // A caption changed in a hand-placed form (the window itself asks for
-        // a new layout when a control placed directly on it changes its text),
-        // a hidden control appeared, or the form's own code placed or sized a
-        // panel anew.
-        if (type != QEvent::LayoutRequest && w->isWindow())
-            return false;
-        QWidget* container = (type == QEvent::ShowToParent || type == QEvent::Move) ? w->parentWidget() : w;
-        if (type == QEvent::Resize && !w->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            return false;
-        if (!container || container->layout())
-            return false;
-        // Scrolling moves the content of a scroll area's viewport: nothing to fit.
-        if (qobject_cast<QAbstractScrollArea*>(container->parentWidget()))
-            return false;
-        QWidget* window = container->window();
-        if (window->property(kFitted).toBool() && window->isVisible())
-            Refit(window);
-        return false;
-    }
-
-private:
-    void Refit(QWidget* window)
-    {
-        if (pending_.contains(window))
-            return;
-        pending_.append(window);
-        QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(window)] {
-            pending_.removeAll(target);
-            pending_.removeAll(nullptr);
-            if (!target)
-                return;
-            // The window keeps its size: it changes only by the user, or as a
-            // chart arrives (GrowWindowToContent).
-            FitWindow(target, false);
-        });
-    }
-
-    QList<QPointer<QWidget>> pending_;
-};
-
 } // namespace
-
-bool FrameKnown(const QWidget* window)
-{
-    return !ReportedFrame(window).isNull();
-}
-
-QWidget* OwnerOfNewDialog()
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    // (A dialog just closed may still count as active while it hides.)
-    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
-        return active;
-    QWidget* owner = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) &&
-            (!owner || qobject_cast<QMainWindow*>(w)))
-            owner = w;
-    return owner;
-}
 
 QSize TextNeeds(const QWidget* w)
 {
@@ -1600,30 +637,43 @@ QSize TextNeeds(const QWidget* w)
 
 void FitFormToText(QWidget* window)
 {
-    FitWindow(window, true);
+    WindowPlacement::Of(window).Fit(true);
 }
 
-bool GrowsToContent(const QWidget* window)
+FittedControls FitControls(QWidget* window, bool showAll)
 {
-    return window->property(kFitted).toBool() && IsGivenSize(window) &&
-           !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    Fitter fitter(showAll);
+    const QSize needs = fitter.FitContainer(window);
+    return {needs, fitter.Lacking()};
 }
 
-void GrowWindowToContent(QWidget* window)
+QSize RoomToSpare(const QScrollArea* scroll)
 {
-    if (GrowsToContent(window))
-        FitWindow(window, true);
+    const QSize shown = ShownWhole(scroll);
+    return shown.isValid() ? scroll->viewport()->size() - shown : scroll->viewport()->size();
 }
 
-void FitWindowsToTextWhenShown()
+bool MoveOntoScrollingPage(QWidget* window, QSize content)
 {
-    static WindowWatcher* watcher = nullptr;
-    if (watcher || !QCoreApplication::instance())
-        return;
-    watcher = new WindowWatcher(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(watcher);
-    static FrameNoticeWatcher frameNotices;
-    QCoreApplication::instance()->installNativeEventFilter(&frameNotices);
+    std::vector<QWidget*> controls;
+    for (QObject* child : window->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
+            controls.push_back(w);
+    if (controls.empty())
+        return false;
+    QWidget* page = ScrollingPage(window);
+    page->resize(content);
+    for (QWidget* w : controls) {
+        // (A control moved to another parent hides until shown again.)
+        const bool hidden = w->isHidden();
+        w->setParent(page);
+        w->setVisible(!hidden);
+    }
+    // The page and its view show at once in a window that shows already.
+    auto* scroll = window->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    page->show();
+    scroll->setVisible(true);
+    return true;
 }
 
 QSize RoomForWindow(const QWidget* window)
@@ -1633,47 +683,20 @@ QSize RoomForWindow(const QWidget* window)
     window->ensurePolished();
     for (const QWidget* w : window->findChildren<QWidget*>())
         w->ensurePolished();
-    return AvailableFor(window);
+    return placement::AvailableFor(window);
 }
 
 QWidget* ScrollingPage(QWidget* window)
 {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    page->setProperty(kWindowPage, true);
+    auto* page = new WindowPage;
     page->resize(window->size());
     scroll->setWidget(page);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
     return page;
-}
-
-void KeepFrameOnScreen(QWidget* window)
-{
-    // A window the program has not placed is placed by the desktop as it
-    // first shows, inside the area where it fits; once the desktop has shown
-    // it, a size the program gives it grows it from where it stands. A
-    // dialog is placed over its owner as it shows (which the toolkit does not
-    // count as placing it).
-    const bool placed = window->testAttribute(Qt::WA_Moved) ||
-                        (qobject_cast<const QDialog*>(window) && window->isVisible()) ||
-                        (window->windowHandle() && window->windowHandle()->isExposed());
-    if (!window->isWindow() || IsMaximised(window) || !placed)
-        return;
-    // A window whose frame the screen cannot hold at its size (a size given
-    // while the frame was not yet known) gives up what its frame needs.
-    const QSize room = AvailableFor(window);
-    if (window->minimumSize() != window->maximumSize() &&
-        (window->width() > room.width() || window->height() > room.height())) {
-        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
-        RecordFrameThatHeldBack(window);
-    }
-    const QRect at = window->geometry();
-    const QPoint inside(Across(window).Inside(at.x(), at.width()), Down(window).Inside(at.y(), at.height()));
-    if (inside != at.topLeft())
-        MoveWindow(window, window->pos() + (inside - at.topLeft()));
 }
 
 } // namespace platform

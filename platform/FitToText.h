@@ -1,6 +1,8 @@
 #pragma once
 // Growing the controls of a window so that every caption shows whole in the desktop's
-// font.
+// font. (Where windows stand and what size they take: WindowPlacement.)
+#include "platform/WindowPlacement.h"
+
 #include <QSize>
 
 class QWidget;
@@ -33,33 +35,6 @@ QSize RoomForWindow(const QWidget* window);
 // to show the window whole (a small screen, a large font, a scaled desktop):
 // elsewhere the window opens as large as the whole page.
 QWidget* ScrollingPage(QWidget* window);
-
-// Moves a window the program placed whose frame (as the desktop puts it
-// around the window) reaches past the screen's available area back inside it.
-// Every place and size the program gives a window passes it, as the window
-// shows and later (FitWindowsToTextWhenShown watches for them): no desktop
-// need pull a window back onto the screen.
-void KeepFrameOnScreen(QWidget* window);
-
-// Whether the desktop has told the frame it put around the window (a frame
-// it is still drawing, measured with sides of less than nothing, is none yet).
-bool FrameKnown(const QWidget* window);
-
-// The window a dialog about to open belongs to: the modal dialog in use (a
-// box it asks for opens over it), else the active window, else, in the moment
-// after a modal dialog closed and before the desktop activates the window
-// beneath, the main window (another window that shows where there is none).
-// Null only when no window shows.
-QWidget* OwnerOfNewDialog();
-
-// A chart arrived in the window: where the window still has the size the
-// program gave it (the user has not resized or maximised it), it grows to
-// show every control and picture, as at its first showing, where the screen
-// has room.
-void GrowWindowToContent(QWidget* window);
-// Whether GrowWindowToContent grows the window: it has shown, and it has the
-// size the program gave it, neither maximised nor sized by the user.
-bool GrowsToContent(const QWidget* window);
 
 // Watches every window of the application: fits it just before it shows,
 // and again, inside the size it has, when one of its captions changes, a

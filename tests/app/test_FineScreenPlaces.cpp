@@ -5,6 +5,7 @@
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "editor/view/ImageEditor.h"
+#include "platform/WindowPlacement.h"
 #include "tests/support/DescribeControl.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/Photograph.h"
@@ -65,7 +66,7 @@ QStringList RestoreFaults(QWidget& window)
     // The program looks a moment later (later on a busy machine) at where
     // the desktop restored it, and the desktop answers the program.
     const auto lookedAtAndStill = [&window] {
-        (void)QTest::qWaitFor([&] { return window.property("fitRestoreLooked").toBool(); }, HangGuardMs);
+        (void)QTest::qWaitFor([&] { return platform::RestoreLookedAt(&window); }, HangGuardMs);
         WaitUntilStill(window);
     };
     lookedAtAndStill();
@@ -513,7 +514,7 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
         // the dialog's place as the desktop's (it may still await the frame
         // a moment after the dialog stands centred: the first place reported
         // then would be taken as the desktop's own).
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.property("fitAwaitingPlace").toBool(); }, HangGuardMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !platform::AwaitsDesktopPlace(&dialog); }, HangGuardMs));
         const QPoint centred = InScreenPixels(dialog).Window.topLeft();
         AskToMove(dialog, ownerAt.Window.topLeft() + QPoint(10, 10));
         EXPECT_TRUE(QTest::qWaitFor([&] { return InScreenPixels(dialog).Window.topLeft() != centred; }, HangGuardMs));
@@ -601,7 +602,7 @@ TEST(FineScreenPlaces, ADialogKeepsItsFittedSizeWhateverSizesTheDesktopReportsAs
     HoldWindowManager(false);
     ASSERT_TRUE(reported);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.property("fitFrameLooked").toBool(); }, HangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::FrameLookedAt(&dialog); }, HangGuardMs));
     WaitUntilStill(dialog);
     const auto sized = [](QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); };
     EXPECT_EQ(dialog.size(), fitted) << "held at " << sized(dialog.size()) << ", fitted to " << sized(fitted);

@@ -31,6 +31,7 @@
 #include "platform/IniFile.h"
 #include "platform/Printer.h"
 #include "platform/StatusText.h"
+#include "platform/WindowPlacement.h"
 #include "threads/BackgroundColour.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourDelegate.h"
@@ -375,7 +376,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // The program looks at the frame the desktop gave a moment after the
         // window showed (later on a busy machine) and fits the window to it.
         (void)waitFor([&] {
-            return !framedByDesktop || window.isMaximized() || window.property("fitFrameLooked").toBool();
+            return !framedByDesktop || window.isMaximized() || platform::FrameLookedAt(&window);
         });
         QSize last = window.size();
         for (int still = 0; still < 4 && !guard.hasExpired();) {

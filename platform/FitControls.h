@@ -1,0 +1,32 @@
+#pragma once
+// The text-fitting half of a window's fitting, as the window placement
+// (WindowPlacement) uses it: the controls grow to their texts inside the
+// window, and the placement sizes the window from what they need.
+#include <QSize>
+
+class QScrollArea;
+class QWidget;
+
+namespace platform {
+
+// What a window's controls need once fitted to their texts.
+struct FittedControls {
+    QSize needs;     // the room the window's own hand-placed controls take
+    QSize lacking;   // what views and panels placed by layouts lack, which only a larger window gives
+};
+
+// Fits the window's controls to their texts, moving and growing them;
+// with `showAll` a scrolled content counts what it would need to show whole.
+FittedControls FitControls(QWidget* window, bool showAll);
+
+// The room a scroll area's view has beside and below what the window shows
+// whole of its content where the screen has room (less than nothing where the
+// content reaches past the view).
+QSize RoomToSpare(const QScrollArea* scroll);
+
+// Moves the controls of a hand-placed window onto a scrolling page of the
+// size they need (`content`), where each keeps its place; false where the
+// window holds no control.
+bool MoveOntoScrollingPage(QWidget* window, QSize content);
+
+} // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/ScreenRoom.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace platform::placement {
+
+bool Headless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == "offscreen" || platform == "minimal";
+}
+
+bool IsMaximised(const QWidget* window)
+{
+    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+QMargins ReportedFrame(const QWidget* window)
+{
+    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return QMargins();
+    return frame;
+}
+
+QMargins FrameMargins(const QWidget* window)
+{
+    // As the desktop last reported it: the widget's own record of its frame
+    // may miss a frame added around a window that stays where it was.
+    const auto measured = ReportedFrame;
+    if (!measured(window).isNull())
+        return measured(window);
+    // A window that is shown has no frame on a headless platform, nor when it
+    // asks for none.
+    if ((window->isVisible() && Headless()) || (window->windowFlags() & Qt::FramelessWindowHint))
+        return QMargins();
+    // A window manager frames a window only after it shows: the Show event
+    // finds it without one yet. The frames of one desktop differ little (a
+    // window the user cannot resize may lack the handle along its bottom):
+    // the largest seen on another window stands for it.
+    static QMargins largest;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        // (A maximised window may show without its side borders.)
+        if (other == window || !other->isVisible() || (other->windowFlags() & Qt::FramelessWindowHint) ||
+            IsMaximised(other))
+            continue;
+        const QMargins frame = measured(other);
+        largest = QMargins(std::max(largest.left(), frame.left()), std::max(largest.top(), frame.top()),
+                           std::max(largest.right(), frame.right()), std::max(largest.bottom(), frame.bottom()));
+    }
+    // Before any frame is known, one as large as desktops draw (a border of
+    // up to 6 pixels, a title bar of up to 30) stands for it: a window placed
+    // by it keeps its frame inside the area under any of them.
+    if (largest.isNull())
+        return QMargins(6, 30, 6, 6);
+    // A desktop scaled by a fraction rounds each side to the pixel.
+    const qreal ratio = window->devicePixelRatioF();
+    return ratio == std::floor(ratio) ? largest : largest + QMargins(1, 1, 1, 1);
+}
+
+QRect FrameRect(const QWidget* window)
+{
+    return window->geometry().marginsAdded(FrameMargins(window));
+}
+
+QRect AvailableArea(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(0, 0, INT_MAX / 2, INT_MAX / 2);
+    return screen->availableGeometry();
+}
+
+ScreenAxis::ScreenAxis(qreal r, int areaStart, int areaLength, int before, int after)
+    : ratio(r), low(int(std::ceil(areaStart * r))), high(int(std::floor((areaStart + areaLength) * r))),
+      frameBefore(Pixels(before, r)), frameAfter(Pixels(after, r))
+{
+}
+
+int ScreenAxis::Pixels(int points, qreal r)
+{
+    return std::max(int(std::ceil((points + 0.5) * r)) - 1, 0);
+}
+
+int ScreenAxis::Near(int pos) const
+{
+    return qRound(pos * ratio) - frameBefore;
+}
+
+int ScreenAxis::Far(int pos, int length) const
+{
+    return qRound(pos * ratio) + qRound(length * ratio) + frameAfter;
+}
+
+int ScreenAxis::Room() const
+{
+    int start = int(std::floor(low / ratio));
+    while (Near(start) < low)
+        ++start;
+    const int pixels = high - qRound(start * ratio) - frameAfter;
+    int length = std::max(int(std::floor(pixels / ratio)), 0);
+    while (length > 0 && qRound(length * ratio) > pixels)
+        --length;
+    while (qRound((length + 1) * ratio) <= pixels)
+        ++length;
+    return length;
+}
+
+int ScreenAxis::Inside(int pos, int length) const
+{
+    if (Far(pos, length) > high)
+        pos -= int(std::floor((Far(pos, length) - high) / ratio));
+    while (Far(pos, length) > high)
+        --pos;
+    if (Near(pos) < low)
+        pos += int(std::floor((low - Near(pos)) / ratio));
+    while (Near(pos) < low)
+        ++pos;
+    return pos;
+}
+
+ScreenAxis Across(const QWidget* window)
+{
+    const QRect area = AvailableArea(window);
+    const QMargins frame = FrameMargins(window);
+    return ScreenAxis(window->devicePixelRatioF(), area.x(), area.width(), frame.left(), frame.right());
+}
+
+ScreenAxis Down(const QWidget* window)
+{
+    const QRect area = AvailableArea(window);
+    const QMargins frame = FrameMargins(window);
+    return ScreenAxis(window->devicePixelRatioF(), area.y(), area.height(), frame.top(), frame.bottom());
+}
+
+QSize AvailableFor(const QWidget* window)
+{
+    return QSize(Across(window).Room(), Down(window).Room());
+}
+
+bool OnlyFrameOffScreen(const QWidget* window)
+{
+    if (ReportedFrame(window).isNull() || IsMaximised(window))
+        return false;
+    const QRect at = window->geometry();
+    const ScreenAxis across = Across(window), down = Down(window);
+    // (At a desktop scaled by a fraction the window's place and size in
+    // points stand for its pixels only to a pixel or two.)
+    const qreal ratio = window->devicePixelRatioF();
+    const int rounding = ratio == std::floor(ratio) ? 0 : int(std::ceil(ratio));
+    const auto inside = [rounding](const ScreenAxis& axis, int pos, int length) {
+        return axis.Near(pos) + axis.frameBefore >= axis.low - rounding &&
+               axis.Far(pos, length) - axis.frameAfter <= axis.high + rounding;
+    };
+    return inside(across, at.x(), at.width()) && inside(down, at.y(), at.height()) &&
+           (across.Inside(at.x(), at.width()) != at.x() || down.Inside(at.y(), at.height()) != at.y());
+}
+
+bool InAreaCorner(const QWidget* window)
+{
+    const QPoint corner = AvailableArea(window).topLeft();
+    const QMargins frame = FrameMargins(window);
+    const QPoint at = window->geometry().topLeft();
+    const qreal ratio = window->devicePixelRatioF();
+    const int slack = ratio == std::floor(ratio) ? 0 : int(std::ceil(ratio));
+    const auto there = [&](QPoint p) {
+        return std::abs(p.x() - corner.x()) <= slack && std::abs(p.y() - corner.y()) <= slack;
+    };
+    return there(at) || there(at - QPoint(frame.left(), frame.top()));
+}
+
+QSize ServerSize(const QWidget* window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || !window->internalWinId())
+        return {};
+    xcb_connection_t* connection = x11->connection();
+    xcb_get_geometry_reply_t* reply =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, xcb_window_t(window->internalWinId())), nullptr);
+    if (!reply)
+        return {};
+    const QSize size(reply->width, reply->height);
+    std::free(reply);
+    return size;
+}
+
+} // namespace platform::placement
