@@ -6,7 +6,9 @@ the copies that failed. A window test that fails now and then on a loaded
 machine shows its failure among a few loaded copies; its log tells the order
 in which the desktop answered.
 
-Usage: tools/repeat_window_entry.py <build folder> <entry> [copies] [rounds] [out folder]
+Usage: tools/repeat_window_entry.py <build folder> <entry> [copies] [rounds] [out folder] [programs]
+KEEP_TRACES=1 keeps the logs of the copies that passed too. With `programs`, the test programs are taken from there instead of <build folder>/bin (a copy of
+it, so that the build can go on meanwhile).
 """
 import json
 import os
@@ -35,6 +37,10 @@ def main():
     out = os.path.abspath(sys.argv[5] if len(sys.argv) > 5 else "/tmp/window-entry-" + name)
     os.makedirs(out, exist_ok=True)
     command, environment, folder = entry_of(build, name)
+    if len(sys.argv) > 6:
+        programs = os.path.abspath(sys.argv[6])
+        command = [programs + part[len(build) + 4:] if part.startswith(build + "/bin/") else part
+                   for part in command]
     failed = 0
     for round_ in range(rounds):
         running = []
@@ -64,7 +70,7 @@ def main():
             took = time.time() - started
             print("%s %s in %.0f s" % (tag, "passed" if status == 0 else "FAILED (%d)" % status, took), flush=True)
             shutil.rmtree(os.path.join(out, "home-" + tag), ignore_errors=True)
-            if status == 0:
+            if status == 0 and not os.environ.get("KEEP_TRACES"):
                 os.remove(os.path.join(out, "output-" + tag))
                 for trace in os.listdir(out):
                     if trace.startswith("trace-" + tag + "."):

@@ -1,4 +1,5 @@
 #include "WindowTrace.h"
+#include "platform/WindowPlacement.h"
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -72,6 +73,27 @@ QString AtomName(xcb_atom_t atom)
     return name;
 }
 
+// The window's size hints: minimum, maximum, base and step, in pixels.
+QString SizeHints(xcb_window_t window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return {};
+    auto* reply = xcb_get_property_reply(
+        x11->connection(), xcb_get_property(x11->connection(), 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_ANY, 0, 18),
+        nullptr);
+    if (!reply)
+        return {};
+    QString text;
+    if (xcb_get_property_value_length(reply) >= 18 * 4) {
+        const auto* v = static_cast<const int32_t*>(xcb_get_property_value(reply));
+        text = QString("flags %1 min %2x%3 max %4x%5 step %6x%7 base %8x%9")
+                   .arg(v[0], 0, 16).arg(v[5]).arg(v[6]).arg(v[7]).arg(v[8]).arg(v[9]).arg(v[10]).arg(v[15]).arg(v[16]);
+    }
+    std::free(reply);
+    return text;
+}
+
 // What the X server tells the program of its windows.
 class ServerNotices : public QAbstractNativeEventFilter {
 public:
@@ -95,6 +117,9 @@ public:
             if (name.startsWith("_NET_FRAME") || name == "_NET_WM_STATE" || name == "WM_STATE" ||
                 name == "_NET_WORKAREA")
                 trace->Line(QString("X property %1 %2").arg(NameOf(e->window), name));
+            // (The sizes the window asks the desktop to keep it between, as they stand now.)
+            if (name == "WM_NORMAL_HINTS")
+                trace->Line(QString("X property %1 %2 %3").arg(NameOf(e->window), name, SizeHints(e->window)));
             break;
         }
         case XCB_MAP_NOTIFY:
@@ -142,13 +167,12 @@ protected:
         default: return false;
         }
         const QMargins frame = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
-        // (The program's own notes on the window: see platform/FitToText.cpp.)
+        // (What the program has made of the desktop's reports: see platform/WindowPlacement.h.)
         QString notes;
-        for (const char* name : {"fitAwaitingPlace", "fitFrameLooked", "fitUserWorkedIn"})
-            if (w->property(name).toBool())
-                notes += QString(" ") + name;
-        if (const QVariant given = w->property("fitGivenSize"); given.isValid())
-            notes += QString(" given %1x%2").arg(given.toSize().width()).arg(given.toSize().height());
+        if (platform::AwaitsDesktopPlace(w))
+            notes += " awaiting place";
+        if (platform::FrameLookedAt(w))
+            notes += " frame looked at";
         trace->Line(QString("Qt %1%2 '%3' %4: geometry %5 frame %6 handle %7%8")
                         .arg(what, event->spontaneous() ? " (desktop)" : "", w->windowTitle(),
                              w->metaObject()->className(), Rect(w->geometry()), Margins(frame),
