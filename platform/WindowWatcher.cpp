@@ -2,6 +2,7 @@
 // placement (WindowPlacement), and a form's captions that change while it
 // shows to the text fitting.
 #include "platform/FitToText.h"
+#include "platform/ScreenRoom.h"
 #include "platform/WindowPlacement.h"
 
 #include <QAbstractNativeEventFilter>
@@ -34,7 +35,9 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
-        const xcb_window_t changed = reinterpret_cast<const xcb_property_notify_event_t*>(event)->window;
+        const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const xcb_window_t changed = notice->window;
+        placement::NotePropertyChange(changed, notice->atom, notice->state == XCB_PROPERTY_DELETE);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->internalWinId() == WId(changed))
                 if (WindowPlacement* placement = WindowPlacement::Find(w))
