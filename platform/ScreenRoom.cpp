@@ -115,9 +115,10 @@ void NotePropertyChange(unsigned window, unsigned atom, bool deleted)
     xcb_connection_t* connection = Connection();
     if (!connection || atom != FrameExtentsAtom(connection))
         return;
-    if (deleted)
-        FramesTold().remove(window);
-    else
+    // (A desktop that changes the frame may take the property away in
+    // passing, as fluxbox does maximising a window: the toolkit then measures
+    // the frame against the frame window around the window, which stands.)
+    if (!deleted)
         FramesTold().insert(window);
 }
 

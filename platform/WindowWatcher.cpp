@@ -24,8 +24,9 @@ namespace platform {
 namespace {
 
 // An X11 desktop tells the frame it draws around a window, among other
-// things, by a property of the window: the window's placement hears of it
-// (WindowPlacement::PropertyNoticed).
+// things, by a property of the window, and answers each request for a
+// window's place and size by a notice: the window's placement hears of both
+// (WindowPlacement::PropertyNoticed, ConfigureNoticed).
 class PropertyNoticeWatcher : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -33,6 +34,14 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+            const xcb_window_t configured = reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->internalWinId() == WId(configured))
+                    if (WindowPlacement* placement = WindowPlacement::Find(w))
+                        placement->ConfigureNoticed();
+            return false;
+        }
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event);

@@ -684,3 +684,50 @@ TEST(FineScreenPlaces, ADialogKeepsTheRoomItOpenedWhateverSizesTheDesktopReports
     EXPECT_TRUE(onScreen(wide)) << "shown " << InScreenPixels(dialog).Window.width() << " pixels wide, opened "
                                 << wide << " points wide";
 }
+
+// A window the program gives another size once the desktop shows it (a
+// chart arrived, a caption grew), while the desktop is busy: the desktop
+// answers the request keeping the size the window had (as fluxbox does now
+// and then while it maps a window). The toolkit tells the window nothing of
+// an answer that repeats the size it last reported, and the window would
+// take itself for larger than it shows, its last controls cut off. The
+// window stands at the size the program gave it, as the program holds it
+// and on the screen.
+TEST(FineScreenPlaces, AWindowTheDesktopKeptAtItsSizeAsksForTheSizeTheProgramGaveIt)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs a window manager on an X server";
+    QDialog owner;
+    new QLabel("Chart Creator", &owner);
+    const QRect area = owner.screen()->availableGeometry();
+    owner.resize(area.width() * 2 / 3, area.height() * 2 / 3);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, HangGuardMs));
+    WaitUntilStill(owner);
+    const qreal ratio = owner.devicePixelRatio();
+
+    QDialog dialog(&owner);
+    (new QVBoxLayout(&dialog))->addWidget(new QLabel("Convert Picture to Thread Colours"));
+    dialog.resize(area.width() / 3, area.height() / 3);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::FrameLookedAt(&dialog); }, HangGuardMs));
+    WaitUntilStill(dialog);
+    const QSize shown = InScreenPixels(dialog).Window.size();
+    // The program widens the window; the desktop, reading the window's size
+    // hints as they stood a moment before, keeps it at its size.
+    HoldWindowManager(true);
+    const QSize wider = dialog.size() + QSize(area.width() / 6, area.height() / 6);
+    dialog.resize(wider);
+    LimitSizeHints(dialog, shown);
+    HoldWindowManager(false);
+    const auto held = [&] {
+        const QSize pixels = InScreenPixels(dialog).Window.size();
+        return std::abs(pixels.width() - wider.width() * ratio) <= 2 &&
+               std::abs(pixels.height() - wider.height() * ratio) <= 2;
+    };
+    (void)QTest::qWaitFor([&] { return held() && dialog.size() == wider; }, HangGuardMs);
+    EXPECT_EQ(dialog.size(), wider);
+    EXPECT_TRUE(held()) << "shown at " << Describe(InScreenPixels(dialog).Window).toStdString()
+                        << " in pixels, held at " << dialog.width() << "x" << dialog.height() << " points";
+}
