@@ -5,6 +5,7 @@
 // program's own files lie.
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/WindowTrace.h"
+#include "platform/AppFolder.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
@@ -25,8 +26,9 @@ class RefusingResponder : public ScriptedResponder {
 // The folders a test could write into by mistake: where the desktop keeps the
 // user's settings, data and documents (Qt's file dialogs keep their state in
 // ~/.config/QtProject.conf; a print without a printer goes to the documents
-// folder), and the executable's folder, where the program keeps its settings
-// and data files.
+// folder), the folders where an installed program keeps each user's settings
+// and changed data files, and the executable's folder, where the program run
+// from the build folder keeps its settings and data files.
 struct WatchedFolder {
     QString Path;
     QStringList Patterns;   // empty: every file
@@ -88,7 +90,12 @@ std::vector<WatchedFolder> UsersFolders()
     const QString home = qEnvironmentVariable("HOME", QDir::homePath());
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME", home + "/.config");
     const QString data = qEnvironmentVariable("XDG_DATA_HOME", home + "/.local/share");
-    return {{config, {}}, {config + "/QtProject", {}}, {data, {}}, {home + "/Documents", {}}};
+    return {{config, {}},
+            {config + "/QtProject", {}},
+            {data, {}},
+            {home + "/Documents", {}},
+            {platform::UserConfigFolder(), {}},
+            {platform::UserDataFolder(), {}}};
 }
 
 } // namespace
