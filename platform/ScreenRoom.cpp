@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -24,12 +25,101 @@ bool IsMaximised(const QWidget* window)
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
+namespace {
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    // (The headless platform may offer an X11 interface with no server behind it.)
+    return x11 && !Headless() ? x11->connection() : nullptr;
+}
+
+xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection)
+{
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (atom == XCB_ATOM_NONE) {
+        constexpr char name[] = "_NET_FRAME_EXTENTS";
+        if (auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name),
+                                                nullptr)) {
+            atom = reply->atom;
+            std::free(reply);
+        }
+    }
+    return atom;
+}
+
+// The X windows on which the desktop has set the frame it draws around them.
+QSet<unsigned>& FramesTold()
+{
+    static QSet<unsigned> told;
+    return told;
+}
+
+// Whether the desktop tells the frame it draws around each window by the
+// window's _NET_FRAME_EXTENTS: it lists it among what it supports, as the
+// desktops of today do. (Asked once, the desktop running by then.)
+bool DesktopTellsFrames()
+{
+    static const bool tells = [] {
+        xcb_connection_t* connection = Connection();
+        if (!connection)
+            return false;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        constexpr char name[] = "_NET_SUPPORTED";
+        auto* named =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+        if (!named)
+            return false;
+        const xcb_atom_t supported = named->atom;
+        std::free(named);
+        if (supported == XCB_ATOM_NONE)
+            return false;
+        auto* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+        if (!reply)
+            return false;
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = reply->type == XCB_ATOM_ATOM ? xcb_get_property_value_length(reply) / 4 : 0;
+        const bool listed = std::find(atoms, atoms + count, FrameExtentsAtom(connection)) != atoms + count;
+        std::free(reply);
+        return listed;
+    }();
+    return tells;
+}
+
+} // namespace
+
+// Until the desktop has told the frame, the toolkit measures it against the
+// window's parent: where the desktop has put the window into its frame, a
+// frame window not yet grown around it reads sides of less than nothing (the
+// window's whole size taken off); before, the parent is the screen's root and
+// the window is measured against itself, the size the X server holds against
+// the last the toolkit heard of. On a busy machine the desktop's notice of a
+// size the program asked for on the way (a dialog that sized itself in steps
+// as it showed) reaches the program after the desktop has given the next:
+// the window then reads a side as wide as the two sizes differ (0,0,192,13),
+// and a dialog kept inside the screen's room with it would be made that much
+// narrower. Neither is a frame.
 QMargins ReportedFrame(const QWidget* window)
 {
+    if (DesktopTellsFrames() && !FramesTold().contains(unsigned(window->internalWinId())))
+        return QMargins();
     const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
         return QMargins();
     return frame;
+}
+
+void NotePropertyChange(unsigned window, unsigned atom, bool deleted)
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection || atom != FrameExtentsAtom(connection))
+        return;
+    // (A desktop that changes the frame may take the property away in
+    // passing, as fluxbox does maximising a window: the toolkit then measures
+    // the frame against the frame window around the window, which stands.)
+    if (!deleted)
+        FramesTold().insert(window);
 }
 
 QMargins FrameMargins(const QWidget* window)

@@ -18,10 +18,16 @@ bool Headless();
 bool IsMaximised(const QWidget* window);
 
 // The frame the toolkit learnt of around a window; none while it knows of
-// none. While the desktop frames a window the toolkit may measure the frame
-// against a frame window not yet grown around it, and read sides of less
-// than nothing (the window's whole size taken off): that is no frame yet.
+// none. A desktop that tells the frame it draws by a property of the window
+// (_NET_FRAME_EXTENTS) has told none before it sets it: until then the
+// toolkit measures a frame itself, against the window's parent, and reads
+// sides that are no frame (see ReportedFrame in ScreenRoom.cpp). A frame
+// measured with sides of less than nothing is none either.
 QMargins ReportedFrame(const QWidget* window);
+
+// Hears of a property of the X window `window` set (or deleted) by the
+// desktop: the frame the desktop draws around it, among others.
+void NotePropertyChange(unsigned window, unsigned atom, bool deleted);
 
 // The frame the desktop puts around a window, side by side: as the desktop
 // last reported it, else (before the desktop has framed the window) the

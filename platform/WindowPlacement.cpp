@@ -131,16 +131,20 @@ void WindowPlacement::Fit(bool showAll)
         const QSize available = AvailableFor(window);
         // A window lower than its content scrolls it: the scroll bar down
         // its side takes room the content needs beside it; one narrower than
-        // its content, the scroll bar along its bottom the room below.
+        // its content, the scroll bar along its bottom the room below, as far
+        // as the view has none to spare there. (Counted as lacking each time
+        // the window grows, a bar the view has room for would grow the window
+        // by its width again and again.)
         QSize lacking = fitted.lacking;
         const QSize wanted = needs.expandedTo(window->size() + lacking);
         const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
         const QScrollArea* scroll = window->findChild<QScrollArea*>();
+        const QSize spare = scroll ? RoomToSpare(scroll).expandedTo(QSize(0, 0)) : QSize(0, 0);
         if (wanted.height() > available.height() && scroll && !scroll->verticalScrollBar()->isVisible())
-            lacking.rwidth() += scrollBar;
+            lacking.rwidth() += std::max(scrollBar - spare.width(), 0);
         // (The room a scroll bar already shown takes is counted as lacking.)
         if (wanted.width() > available.width() && scroll && !scroll->horizontalScrollBar()->isVisible())
-            lacking.rheight() += scrollBar;
+            lacking.rheight() += std::max(scrollBar - spare.height(), 0);
         needs = needs.expandedTo(window->size() + lacking);
         const QSize bounded = needs.boundedTo(available);
         heldBack = bounded != needs;
@@ -687,6 +691,61 @@ void WindowPlacement::PropertyNoticed()
     // the frame told now leaves, though no move or resize follows it.
     if (asked_.frameThatHeldBack)
         QTimer::singleShot(0, window_, [this] { RefitToKnownFrame(); });
+}
+
+// The desktop answers each request for a size with the size it gives. One
+// that keeps the size the window had (fluxbox now and then, while it maps a
+// window on a busy machine; a desktop that read the window's size hints as
+// they stood a moment before) answers with that size, and the toolkit tells
+// the window of a size only where it differs from the last the desktop
+// reported: the window takes itself for the size the program gave it while
+// it shows smaller, its last controls cut off (the conversion dialog's OK
+// and Cancel 22 px below its bottom edge under fluxbox at 175 %).
+bool WindowPlacement::KeptOtherSize() const
+{
+    const QWidget* w = window_;
+    if (Headless() || !w->isVisible() || !w->windowHandle() || IsMaximised(w) ||
+        (w->windowState() & Qt::WindowMinimized))
+        return false;
+    // (The window's handle holds the size the desktop last told, until the
+    // program asks for another.)
+    const QSize told = w->windowHandle()->geometry().size();
+    // (A desktop scaled by a fraction may give a pixel less than asked for.)
+    const qreal ratio = w->devicePixelRatioF();
+    const int rounding = ratio == std::floor(ratio) ? 0 : 1;
+    return std::abs(told.width() - w->width()) > rounding || std::abs(told.height() - w->height()) > rounding;
+}
+
+// A moment after the desktop's answer, a window the desktop still keeps at
+// another size asks for its size again, a few times at most: a desktop that
+// refused it in passing gives it now. (An answer to an older request that
+// comes late is followed by the answer to the last.)
+void WindowPlacement::LookAtKeptSize()
+{
+    desktop_.keptSizeLookDue = false;
+    if (!KeptOtherSize()) {
+        desktop_.sizeAskedAgain = 0;
+        return;
+    }
+    if (desktop_.sizeAskedAgain >= 3)
+        return;
+    ++desktop_.sizeAskedAgain;
+    window_->windowHandle()->resize(window_->size());
+}
+
+void WindowPlacement::ConfigureNoticed()
+{
+    // (Looked at once the toolkit has taken the notice in.)
+    QTimer::singleShot(0, window_, [this] {
+        if (!KeptOtherSize()) {
+            desktop_.sizeAskedAgain = 0;
+            return;
+        }
+        if (desktop_.keptSizeLookDue)
+            return;
+        desktop_.keptSizeLookDue = true;
+        QTimer::singleShot(250, window_, [this] { LookAtKeptSize(); });
+    });
 }
 
 void WindowPlacement::UserWorkedIn()

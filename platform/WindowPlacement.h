@@ -100,6 +100,10 @@ public:
     void Exposed();
     // The desktop changed a property of the window: maybe the frame it draws.
     void PropertyNoticed();
+    // The desktop answered a request for the window's place or size (or
+    // placed it of its own accord), whether or not the toolkit turns its
+    // notice into an event.
+    void ConfigureNoticed();
     // The user clicked or typed in the window.
     void UserWorkedIn();
 
@@ -128,6 +132,8 @@ private:
     bool AskAgainForHeldSize();
     void LookAtRestoredSoon(QSize maximised = {}, int tries = 8);
     void CountSizeStepsFromNothing();
+    bool KeptOtherSize() const;
+    void LookAtKeptSize();
 
     QWidget* window_;
 
@@ -178,6 +184,11 @@ private:
         // How often a dialog centred as it shows went back over its owner
         // from the screen's corner since it showed.
         int cornerReturns = 0;
+        // A look at a size the desktop kept against the program's request is due.
+        bool keptSizeLookDue = false;
+        // How often the window asked again for its size since the desktop
+        // last held the size the program gave it.
+        int sizeAskedAgain = 0;
     } desktop_;
 
     // What the user did.
