@@ -96,6 +96,9 @@ public:
     // The desktop changed the window's state; `restored` where it (for the
     // user) took a maximised window out of that state.
     void StateChanged(bool restored);
+    // The toolkit is about to tell the desktop the window's size hints and
+    // show it (the Show event of its QWindow, after the widget's own).
+    void Mapping();
     // The desktop shows the window (Expose event).
     void Exposed();
     // The desktop changed a property of the window: maybe the frame it draws.
@@ -128,6 +131,7 @@ private:
     bool AskAgainForHeldSize();
     void LookAtRestoredSoon(QSize maximised = {}, int tries = 8);
     void CountSizeStepsFromNothing();
+    bool FillAreaUnmaximised();
 
     QWidget* window_;
 
@@ -148,6 +152,11 @@ private:
         std::optional<QMargins> frameThatHeldBack;
         // The place and size a window opened maximised takes when the user restores it.
         QRect restoredGeometry;
+        // The window showed last maximised by the program's request.
+        bool maximised = false;
+        // The size hints the desktop was told as it mapped the window allow
+        // it a point more height than its fixed size, until it shows it (Mapping).
+        bool hintsLoosened = false;
     } asked_;
 
     // What the desktop last reported, and what the program made of it.
