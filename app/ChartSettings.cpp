@@ -1,6 +1,7 @@
 #include "app/ChartSettings.h"
 #include "common/FileBounds.h"
 #include "platform/Ansi.h"
+#include "platform/FileNameRules.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
 #include "threads/ThreadCatalogue.h"
@@ -402,12 +403,15 @@ void ChartSettings::WriteOpeningWizard(platform::IniFile& ini, bool show)
 
 std::string ChartSettings::ReadLastFile(const platform::IniFile& ini)
 {
-    return platform::PathFromStored(ini.ReadString(kInitial, "Last File", platform::StoredPath(platform::Utf8Path(ini.FileName()))));
+    return platform::FoundPath(platform::PathFromStored(
+        ini.ReadString(kInitial, "Last File", platform::StoredPath(platform::Utf8Path(ini.FileName())))));
 }
 
 void ChartSettings::WriteLastFile(platform::IniFile& ini, const std::string& path)
 {
-    ini.WriteString(kInitial, "Last File", platform::StoredPath(path));
+    // A name with a line break would be kept as another name.
+    if (!platform::HasControlCharacter(path))
+        ini.WriteString(kInitial, "Last File", platform::StoredPath(path));
 }
 
 // ---- [ImageEditorSettings] ---------------------------------------------------

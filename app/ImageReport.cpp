@@ -86,7 +86,7 @@ std::vector<usedcolour> BlendThreadTally(const std::vector<DMCColourData>& usedT
             const QPoint pair = rangeBlends[ref.Index].Pairs[0];
             for (const int thread : {pair.x(), pair.y()})
                 if (inList(thread))
-                    Credit(tally[thread], count / 2 + 1);
+                    Credit(tally[thread], BlendHalf(count));
         }
     }
     std::stable_sort(tally.begin(), tally.end(), [&](const usedcolour& a, const usedcolour& b) {

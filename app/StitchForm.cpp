@@ -6,6 +6,7 @@
 #include "document/PaperSize.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/Printer.h"
 #include "symbols/SymbolStripView.h"
 #include "platform/FormControls.h"
@@ -102,11 +103,14 @@ void TPlanForm::CreateControls()
     // " Image Information "
     ImageInformationGroup = new QGroupBox(" Image Information ", content_);
     ImageInformationGroup->setGeometry(160, 8, 779, 161);
-    // The sizes stand a few pixels right of their captions, which at a large
-    // font reach the sizes' designed place and would read as one word with them.
+    // The sizes stand more than a space right of their captions, which at a
+    // large font reach the sizes' designed place and would read as one
+    // phrase with them.
     const QLabel* heightCaption = Caption(ImageInformationGroup, "Height", 12, 24);
     const QLabel* widthCaption = Caption(ImageInformationGroup, "Width", 12, 44);
-    const int sizesLeft = std::max({60, heightCaption->geometry().right() + 5, widthCaption->geometry().right() + 5});
+    const int apart = platform::CaptionGap(heightCaption);
+    const int sizesLeft = std::max(
+        {60, heightCaption->geometry().right() + 1 + apart, widthCaption->geometry().right() + 1 + apart});
     HeightLabel = Caption(ImageInformationGroup, "0 Pixels", sizesLeft, 24, 100);
     WidthLabel = Caption(ImageInformationGroup, "0 Pixels", sizesLeft, 44, 100);
     Caption(ImageInformationGroup, "Number of Colours", 12, 64);
@@ -220,7 +224,7 @@ void TPlanForm::CreateControls()
     // may be up before the window is laid out for the new chart.
     ChartPictureBox->installEventFilter(this);
     for (QScrollBar* bar : {scroll_->horizontalScrollBar(), scroll_->verticalScrollBar()})
-        connect(bar, &QScrollBar::rangeChanged, this, &TPlanForm::KeepControlsInSight);
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { KeepControlsInSight(); });
 }
 
 bool TPlanForm::eventFilter(QObject* watched, QEvent* event)

@@ -91,8 +91,10 @@ public:
     // ---- Layout
     void FormResize();
     // Scrolls the window, where it is smaller than the chart and its
-    // controls, so that the controls stand whole in sight, across and down.
-    void KeepControlsInSight();
+    // controls, so that the controls stand whole in sight, across and down;
+    // across, where they are wider than the view, a chart that arrived shows
+    // from the view's left edge instead.
+    void KeepControlsInSight(bool chartArrived = false);
     // The page index under the chart and the groups right of both: the chart
     // never lies under the groups, whose backgrounds let it show through.
     // `exactly` sets the groups' edge there; else they only move right where
@@ -252,6 +254,9 @@ private:
 public:
     platform::Bitmap& ChartPicture() { return chart_->ChartPicture; }
     const platform::Bitmap& ChartPicture() const { return chart_->ChartPicture; }
+    // A chart is there to save, edit and copy: any the program makes, one
+    // stitch high or wide too.
+    bool HasChart() const { return !chart_->ChartPicture.Empty(); }
     EditorLists& Lists() { return chart_->EditorObjects; }
     const EditorLists& Lists() const { return chart_->EditorObjects; }
     ThreadCatalogue& Catalogue = chart_->Catalogue;

@@ -191,7 +191,11 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
     }
     Lists() = editor.Lists();
     std::erase_if(Lists().DisplayList, [](const displaylist& e) { return e.DisplayType == DisplayType::BackStitch; });
-    // (The picture it replaces is freed now, not when this ends.)
+    // What the user drew is the chart a conversion converts from now on, not
+    // the picture it was made from. (The picture it replaces is freed now,
+    // not when this ends.)
+    if (baked != ChartPicture())
+        OriginalFrame.Drawn(QSize(OriginalPicture.Width(), OriginalPicture.Height()));
     std::swap(ChartPicture(), baked);
     baked = platform::Bitmap();
     ChartPictureBox->PictureChanged();

@@ -190,7 +190,7 @@ void ShowWhole(QScrollBar* bar, int start, int end, int shown)
 
 } // namespace
 
-void TPlanForm::KeepControlsInSight()
+void TPlanForm::KeepControlsInSight(bool chartArrived)
 {
     // The groups share one left edge and width (FormResize) and stand one
     // below another; whatever the previous chart left the window scrolled to,
@@ -198,7 +198,21 @@ void TPlanForm::KeepControlsInSight()
     const int left = ImageInformationGroup->x(), right = left + ImageInformationGroup->width() + 8;
     const int top = ImageInformationGroup->y();
     const int bottom = ChartInformationGroup->y() + ChartInformationGroup->height() + 8;
-    ShowWhole(scroll_->horizontalScrollBar(), left, right, scroll_->viewport()->width());
+    // Groups wider than the view cannot show whole beside the chart: a chart
+    // that arrives and fits the view shows whole at its left edge with its
+    // page index, rather than the groups' start scrolled over it, and the user
+    // scrolls across to the groups. A chart wider than the view scrolls out
+    // of sight for them.
+    QScrollBar* across = scroll_->horizontalScrollBar();
+    const int view = scroll_->viewport()->width();
+    const int pictures = std::max(ChartPictureBox->x() + ChartPictureBox->width(),
+                                  PageIndexPictureBox->x() + PageIndexPictureBox->width());
+    if (right - left > view && pictures <= view) {
+        if (chartArrived)
+            across->setValue(0);
+    } else {
+        ShowWhole(across, left, right, view);
+    }
     ShowWhole(scroll_->verticalScrollBar(), top, bottom, scroll_->viewport()->height());
 }
 
@@ -213,9 +227,8 @@ void TPlanForm::FileMenuPopup()
     SaveProjectData1->setEnabled(ProjectModified);
     SavePDFFile1->setEnabled(PrintWholeChartDocument1->isEnabled());
     PrintImage1->setText(HighResPicture.Empty() ? "Print Chart Image" : "Print High Res. Image");
-    const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
-    SaveChartImageAsItem->setEnabled(chart);
-    SaveProjectFile1->setEnabled(chart);
+    SaveChartImageAsItem->setEnabled(HasChart());
+    SaveProjectFile1->setEnabled(HasChart());
 }
 
 double TPlanForm::RoundHalfUp(double value)

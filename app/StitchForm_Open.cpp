@@ -433,10 +433,9 @@ void TPlanForm::EnableChartCommands(bool pasted)
     MergeSubstituteColours1->setEnabled(true);
     OpenFabricPicture1->setEnabled(true);
     BackStitch1->setEnabled(true);
-    // These follow the chart's size; the menus check again as they open.
-    const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
+    // The menus check again as they open.
     for (QAction* item : {ImageEditor1, SaveChartImageAsItem, SaveProjectFile1})
-        item->setEnabled(chart);
+        item->setEnabled(HasChart());
     GrowToChart();
 }
 
@@ -445,10 +444,9 @@ void TPlanForm::EditMenuPopup()
     const bool clipboard = platform::ClipboardHasBitmap();
     PasteChartImageItem->setEnabled(clipboard);
     ChartPopupPasteItem->setEnabled(clipboard);
-    // By the chart's size, whichever command made the chart.
-    const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
-    ImageEditor1->setEnabled(chart);
-    CopyChartImageItem->setEnabled(chart);
+    // Whichever command made the chart.
+    ImageEditor1->setEnabled(HasChart());
+    CopyChartImageItem->setEnabled(HasChart());
 }
 
 void TPlanForm::CopyChartImageClick()

@@ -13,6 +13,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
+#include "platform/FileNameRules.h"
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
@@ -28,6 +29,7 @@
 #include "project/OpenImageDialogue.h"
 #include "project/ProjectFormatError.h"
 #include "project/TextProjectReader.h"
+#include "threads/RangeRegistry.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -117,10 +119,7 @@ std::string WithOwnExt(const std::string& path, const char* ext)
     return LowerCaseExt(path) == ext ? path : ChangeFileExt(path, ext);
 }
 
-bool SamePath(const std::string& a, const std::string& b)
-{
-    return QFileInfo(Q(a)).absoluteFilePath() == QFileInfo(Q(b)).absoluteFilePath();
-}
+using platform::SamePath;
 
 // Selects the entry whose text is exactly `text`, or none; runs no handler.
 void SelectExactText(QComboBox* list, const std::string& text)
@@ -205,7 +204,8 @@ bool LoadNamedPicture(const std::string& path, const std::string& projectPath, b
     if (!IsHighResPicture(ext) && !(metafileListed && ext == ".wmf"))
         return false;
     const std::string beside = projectPath.substr(0, projectPath.size() - ExtractFileName(projectPath).size()) + path;
-    const std::string found = ExtractFileName(path) == path && Found(beside) ? beside : path;
+    // A path written where letter case is not told apart finds the one file it names.
+    const std::string found = ExtractFileName(path) == path && Found(beside) ? beside : platform::FoundPath(path);
     if (!Found(found))
         return false;
     ChargePicture(found, budgetLeft);
@@ -347,8 +347,11 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, const platform::Bi
             read.MockupLoaded = LoadNamedPicture(*file.MockupBackgroundPicture, projectPath, true, budgetLeft,
                                                  read.Mockup);
         // Of several editor pictures, the last whose file exists is the one kept.
-        const auto base = std::find_if(file.EditorBaseImagePaths.rbegin(), file.EditorBaseImagePaths.rend(), Found);
-        if (base != file.EditorBaseImagePaths.rend()) {
+        std::vector<std::string> basePaths;
+        for (const std::string& path : file.EditorBaseImagePaths)
+            basePaths.push_back(platform::FoundPath(path));
+        const auto base = std::find_if(basePaths.rbegin(), basePaths.rend(), Found);
+        if (base != basePaths.rend()) {
             // A chart saved with the editor's picture unchanged writes the
             // chart picture twice: that picture is shared, read and held
             // once, as the binary project holds it, so that whatever chart
@@ -383,7 +386,7 @@ void TPlanForm::ApplyProjectData(StagedProject&& staged)
         const int32_t i = floss.Index;
         if (i < 0 || i >= int32_t(Catalogue.RangeFiles.size()) || i == Catalogue.CurrentRange)
             continue;
-        if (platform::LowerPath(floss.Path) != platform::LowerPath(Catalogue.RangeFiles[size_t(i)]))
+        if (!SameRangeFile(floss.Path, Catalogue.RangeFiles[size_t(i)]))
             continue;
         Catalogue.CurrentRange = i;
         try {
@@ -767,7 +770,7 @@ void TPlanForm::SaveProjectDataClick()
         ErrorBox(platform::ErrorText(e));
         return;
     }
-    if (Q(chartFile).compare(Q(ChartFileName), Qt::CaseInsensitive) == 0)
+    if (SamePath(chartFile, ChartFileName))
         ProjectModified = false;
 }
 

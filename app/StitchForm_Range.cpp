@@ -141,6 +141,17 @@ void TPlanForm::AddFlossRange1Click()
     if (chosen.isEmpty())
         return;
     OpenRangeFileName = chosen;
+    // A range the program ships is in the menu already; registering it again
+    // would write its blend file over the one shipped beside it (in an
+    // install, every user's).
+    const std::string base = WithoutExtension(platform::Utf8Path(chosen));
+    for (const std::string& supplied : ThreadCatalogue::SuppliedRangeFiles())
+        if (SameRangeFile(supplied, base)) {
+            platform::MessageBox("Sorry, that is one of the Anchor, DMC and DMC Monochrome thread definitions "
+                                 "supplied with the program: it is registered already, under Choose Floss Range.",
+                                 "Warning", platform::MB_OK | platform::MB_ICONWARNING);
+            return;
+        }
     TAddThreadRangeForm form(this);
     form.RangeFile = platform::Utf8Path(chosen);
     form.SetupRegisterDialog();
@@ -195,13 +206,14 @@ void TPlanForm::EditARange1Click()
     editor.AppendColoursClick();
     if (editor.NoFileChosen)
         return;
-    const std::string p = platform::LowerPath(WithoutExtension(platform::Utf8Path(editor.OpenRangeFileName)));
+    const std::string p = WithoutExtension(platform::Utf8Path(editor.OpenRangeFileName));
     int known = -1;
     for (int i = 0; i < int(Catalogue.RangeFiles.size()); ++i)
-        if (platform::LowerPath(Catalogue.RangeFiles[size_t(i)]) == p)
+        if (SameRangeFile(Catalogue.RangeFiles[size_t(i)], p))
             known = i;
     QString refusal;
-    if (p.find("blend") != std::string::npos)
+    // The word, not a file: "Blend" in any letter case, folders included.
+    if (platform::QPath(p).contains("blend", Qt::CaseInsensitive))
         refusal = "Sorry, that file is a blend reference file & cannot be copied.";
     else if (known >= 0 && known <= 2)
         refusal = "Sorry, you cannot edit the Anchor, DMC or DMC Monochrome thread definitions supplied with the "

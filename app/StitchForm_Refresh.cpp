@@ -84,7 +84,7 @@ void TPlanForm::GrowToChart()
 {
     GrownToChart = QSize(ChartPicture().Width(), ChartPicture().Height());
     GrowToContent();
-    KeepControlsInSight();
+    KeepControlsInSight(true);
 }
 
 void TPlanForm::GrowToContent()

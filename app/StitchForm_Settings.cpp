@@ -77,7 +77,7 @@ void TPlanForm::LoadThreadRange()
 void TPlanForm::LoadSymbolToGlyphXRef()
 {
     try {
-        if (LoadSymbolMap(platform::AppFile(SymbolMapFileName), NumberofSymbols, SymbolMap))
+        if (LoadSymbolMap(platform::DataFile(SymbolMapFileName), NumberofSymbols, SymbolMap))
             ChartSymbols = false;
     } catch (const platform::FileError& e) {
         platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);

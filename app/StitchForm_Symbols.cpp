@@ -67,7 +67,7 @@ void TPlanForm::InstallSymbolsCommands()
 bool TPlanForm::SaveSymbolToGlyphXRef()
 {
     try {
-        SaveSymbolMap(platform::AppFile(SymbolMapFileName), SymbolMap);
+        SaveSymbolMap(platform::UserDataFile(SymbolMapFileName), SymbolMap);
         return true;
     } catch (const platform::FileError& e) {
         ShowWriteError(e);

@@ -452,9 +452,13 @@ QString KeyListLine(const std::vector<DMCColourData>& usedThreads, size_t i, con
     line += e.Count == 1 ? " Stitch." : " Stitches.";
     line += (i == 0 && fabricInKey) ? "  Available as a coloured fabric." : " ";
     // A name written right to left is set apart, so that the stitch count
-    // after it is not read as part of it.
-    return QString::number(i) + ", " + rangeTitle + " " + platform::Isolated(platform::TextFromStored(e.Number)) + ", " +
-           platform::Isolated(platform::TextFromStored(e.Name)) + platform::FromAnsi(line);
+    // after it is not read as part of it. A colour no thread has (a fabric
+    // chosen by its colour) has no number: it is named by its name alone.
+    const QString threadNumber = e.Number.empty()
+                                     ? QString()
+                                     : rangeTitle + " " + platform::Isolated(platform::TextFromStored(e.Number)) + ", ";
+    return QString::number(i) + ", " + threadNumber + platform::Isolated(platform::TextFromStored(e.Name)) +
+           platform::FromAnsi(line);
 }
 
 size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i, const QString& rangeTitle,
@@ -470,8 +474,8 @@ size_t KeyListLineLength(const std::vector<DMCColourData>& usedThreads, size_t i
                             : e.Name.size();
     const size_t threadNumber = platform::IsStoredAsUtf8(e.Number) ? size_t(platform::Isolated(platform::TextFromStored(e.Number)).size())
                                                                    : e.Number.size();
-    return digits + 2 + size_t(rangeTitle.size()) + 1 + threadNumber + 2 + name + 2 + count + (e.Count == 1 ? 8 : 10) +
-           ((i == 0 && fabricInKey) ? 33 : 1);
+    const size_t numbered = e.Number.empty() ? 0 : size_t(rangeTitle.size()) + 1 + threadNumber + 2;
+    return digits + 2 + numbered + name + 2 + count + (e.Count == 1 ? 8 : 10) + ((i == 0 && fabricInKey) ? 33 : 1);
 }
 
 QStringList KeyListLines(const std::vector<DMCColourData>& usedThreads, const QString& rangeTitle, bool fabricInKey)

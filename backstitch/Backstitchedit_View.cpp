@@ -7,6 +7,7 @@
 #include "backstitch/StitchSurface.h"
 #include "platform/AppFolder.h"
 #include "platform/Canvas.h"
+#include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/RulerLabels.h"
 #include "threads/TextHelpers.h"
@@ -220,6 +221,11 @@ void TBackStitchForm::FormMouseWheelDown()
 
 void TBackStitchForm::wheelEvent(QWheelEvent* event)
 {
+    // A turn a palette left at its end.
+    if (forms::PointerOver(this, event->position(), {CurrentPallette, FullPallette})) {
+        event->ignore();
+        return;
+    }
     // One notch is 120 units; finer wheels and touch pads add up to notches.
     wheelAngle_ += event->angleDelta().y();
     while (wheelAngle_ >= 120) {

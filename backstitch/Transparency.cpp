@@ -10,6 +10,7 @@
 #include "backstitch/TransparencyComposer.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
+#include "platform/FormControls.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
 #include "platform/Colour.h"
@@ -373,7 +374,7 @@ void TTransparencyForm::CreateMenus()
 
     // "What's This?" on the layer controls and the editing buttons.
     WhatsThisMenu = new QMenu(this);
-    WhatsThis1 = WhatsThisMenu->addAction("What's This?");
+    WhatsThis1 = WhatsThisMenu->addAction(forms::WhatsThisPicture(), "What's This?");
     connect(WhatsThisMenu, &QMenu::aboutToShow, this, &TTransparencyForm::WhatsThisMenuPopup);
     connect(WhatsThis1, &QAction::triggered, this, &TTransparencyForm::WhatsThis1Click);
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -476,8 +477,11 @@ void TTransparencyForm::SizeToPicture()
     };
     place();
     for (int round = 0; round < 16; ++round) {
-        const QSize wanted =
-            (size() + (picture - CompositeView->size()).expandedTo(QSize(0, 0))).boundedTo(room);
+        // Wider still for the palettes' longest names, which get what the
+        // view over the picture leaves.
+        const QSize lacking((picture - CompositeView->size()).expandedTo(QSize(0, 0)) +
+                            QSize(std::max(PaletteNeeds() - palettePanel_->width(), 0), 0));
+        const QSize wanted = (size() + lacking).boundedTo(room);
         if (wanted.width() <= width() && wanted.height() <= height())
             break;
         resize(size().expandedTo(wanted));
@@ -890,18 +894,25 @@ void TTransparencyForm::SharePaletteWidth()
     // small screen, or at a large scale, the palettes keep only what the
     // picture leaves of what the control column leaves, their captions'
     // width at the least, and end the names they cut in "…".
-    const QMargins margins = palettePanel_->layout()->contentsMargins();
-    const int lists = std::max(CurrentPallette->minimumSizeHint().width(), FullPallette->minimumSizeHint().width());
     const int captions = palettePanel_->layout()->minimumSize().width();
-    const int needs = std::max({kPaletteWidth, captions, lists + margins.left() + margins.right()});
-    // What the control column leaves, the view's scroll bar counted as the view's.
+    const int needs = PaletteNeeds();
+    // What the control column leaves, the view's scroll bar, where it shows,
+    // counted as the view's.
     const int spacing = std::max(0, middle_->spacing());
-    const int bar = VerticalScrollBar->sizeHint().width();
+    const int bar = VerticalScrollBar->isHidden() ? 0 : VerticalScrollBar->sizeHint().width();
     const int left = width() - controlColumn_->width() - 2 * spacing - bar;
     const int picture = CompositePicture.Width() * ViewScale;
     const int wide = std::max(captions, std::min(needs, left - picture));
     if (palettePanel_->minimumWidth() != wide || palettePanel_->maximumWidth() != wide)
         palettePanel_->setFixedWidth(wide);
+}
+
+int TTransparencyForm::PaletteNeeds() const
+{
+    const QMargins margins = palettePanel_->layout()->contentsMargins();
+    const int lists = std::max(CurrentPallette->minimumSizeHint().width(), FullPallette->minimumSizeHint().width());
+    const int captions = palettePanel_->layout()->minimumSize().width();
+    return std::max({kPaletteWidth, captions, lists + margins.left() + margins.right()});
 }
 
 bool TTransparencyForm::eventFilter(QObject* watched, QEvent* event)

@@ -184,6 +184,8 @@ private:
     void CreateMenus();
     void FitControlColumn();
     void SharePaletteWidth();
+    // The palettes' width for their longest names (as designed at the least).
+    int PaletteNeeds() const;
     void SetModeCaptions();
     void SetSurfaceCursor(const char* name);
     void DrawBand(QPoint from, QPoint to);

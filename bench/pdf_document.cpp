@@ -127,8 +127,8 @@ void BM_PhotographOnePage(benchmark::State& state)
 BENCHMARK(BM_PhotographOnePage)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Every section of the photograph's document (the mock-up aside): the
-// figure the README gives for a photograph left unconverted, on the machine
-// the README names.
+// figure docs/limits.md gives for a photograph left unconverted, on the
+// machine it names.
 void BM_PhotographEverySection(benchmark::State& state)
 {
     // The size question is answered Yes, as the user who wants every page does.

@@ -2,6 +2,7 @@
 #include "common/FileBounds.h"
 #include "document/PaperSize.h"
 #include "platform/Ansi.h"
+#include "platform/FileNameRules.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
 #include "platform/TextLines.h"
@@ -12,6 +13,7 @@
 #include "project/TextProjectWriter.h"
 #include "threads/ColourMaths.h"
 #include "threads/FlossRangeFile.h"
+#include "threads/RangeRegistry.h"
 #include <array>
 #include <set>
 #include <unordered_map>
@@ -232,18 +234,20 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
     chart.CellSize = p.CellSize;
 
     if (p.CurrentRange >= 0 && p.CurrentRange < int32_t(p.RangeFiles.size())) {
-        const std::string stored = platform::LowerPath(p.RangeFiles[size_t(p.CurrentRange)]);
-        const auto find = [&catalogue](const std::string& wanted, auto key) {
-            size_t i = 0;
-            while (i < catalogue.RangeFiles.size() && key(platform::LowerPath(catalogue.RangeFiles[i])) != wanted)
-                ++i;
-            return i;
-        };
-        size_t i = find(stored, [](const std::string& path) { return path; });
+        const std::string stored = p.RangeFiles[size_t(p.CurrentRange)];
+        size_t i = 0;
+        while (i < catalogue.RangeFiles.size() && !SameRangeFile(catalogue.RangeFiles[i], stored))
+            ++i;
         // A project made in another installation names the range in that
-        // installation's folder: the range of the same file name here is it.
-        if (i == catalogue.RangeFiles.size())
-            i = find(ExtractFileName(stored), [](const std::string& path) { return ExtractFileName(path); });
+        // installation's folder: the range of the same file name here is it,
+        // or the one range whose name is that name in another letter case.
+        if (i == catalogue.RangeFiles.size()) {
+            QStringList names;
+            for (const std::string& path : catalogue.RangeFiles)
+                names << platform::QPath(ExtractFileName(path));
+            const qsizetype one = platform::OnlyMatchInAnyCase(platform::QPath(ExtractFileName(stored)), names);
+            i = one < 0 ? catalogue.RangeFiles.size() : size_t(one);
+        }
         if (i == catalogue.RangeFiles.size())
             catalogue.RangeFiles.push_back(p.RangeFiles[size_t(p.CurrentRange)]);
         catalogue.CurrentRange = int32_t(i);

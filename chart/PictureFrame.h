@@ -35,6 +35,9 @@ public:
     void Resize(QSize picture, QSize chart, QPoint at, QSize size);
     // A conversion made the chart of `pixels` (as Pixels gave them).
     void Converted(QSize picture, QRect pixels);
+    // The user drew on the chart (the image editor): it shows nothing of the
+    // picture as it was any more, and a conversion converts its own stitches.
+    void Drawn(QSize picture) { Place(Rect(picture), QRectF()); }
 
     // What a project file keeps of the frame on a picture of `picture`
     // size: nothing when the frame is forgotten or there is no picture.

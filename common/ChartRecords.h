@@ -85,6 +85,13 @@ struct BlendXRef {
     bool operator==(const BlendXRef&) const = default;
 };
 
+// The stitches each of a blend's two threads serves: half the blend's,
+// rounded up, so that the halves of an odd count leave no stitch out.
+inline int32_t BlendHalf(int32_t blendStitches)
+{
+    return blendStitches / 2 + blendStitches % 2;
+}
+
 // In blend mode, the totals of one range thread.
 struct usedcolour {
     int32_t UsedIndex = -1;       // the key entry that is the thread on its own, -1 when none

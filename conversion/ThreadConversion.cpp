@@ -398,7 +398,7 @@ void TThreadConversionForm::CreateMenus()
 
     // "What's This?" on the settings that have a help section of their own.
     WhatsThisMenu = new QMenu(this);
-    HelpItem = WhatsThisMenu->addAction("What's This?");
+    HelpItem = WhatsThisMenu->addAction(forms::WhatsThisPicture(), "What's This?");
     connect(HelpItem, &QAction::triggered, this, &TThreadConversionForm::HelpItemClick);
     for (QWidget* w : std::initializer_list<QWidget*>{NumberofColoursEdit, Dithering, DitherMethodGroup, ImageWidth,
                                                       ImageHeight, FillColour, BlendCheckBox, RgbWeightingGroup,

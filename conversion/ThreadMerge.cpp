@@ -415,6 +415,8 @@ void TThreadMergeForm::FillColourCombos()
         ReplacementColour2->setCurrentIndex(0);
     SetStatus(0, "No. Colours = " + QString::number(n));
     EnableOperations();
+    // The hints name what the buttons act on: the colours now selected.
+    UpdateButtonHints();
 }
 
 void TThreadMergeForm::EnableOperations()
@@ -628,6 +630,11 @@ void TThreadMergeForm::showEvent(QShowEvent* e)
 
 void TThreadMergeForm::wheelEvent(QWheelEvent* e)
 {
+    // A turn the control column or a list of threads left at its end.
+    if (forms::PointerOver(this, e->position(), {panelArea_, CommandPanel})) {
+        e->ignore();
+        return;
+    }
     WheelTurned(e->angleDelta().y());
     e->accept();
 }

@@ -1,9 +1,12 @@
 #include "document/BackStitchSheet.h"
+#include "document/BackStitchLabels.h"
 #include "document/ChartSheet.h"
 #include "document/KeyColourIndex.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include <algorithm>
+#include <optional>
+#include <tuple>
 #include <array>
 #include <utility>
 #include <cmath>
@@ -84,6 +87,41 @@ QPointF Crossing(const BackStitchCrossing& crossing)
     return QPointF(crossing.IntersectionX, crossing.IntersectionY);
 }
 
+// Less than this, in cells, is a point, not a part of a stitch.
+constexpr double MinimumPart = 1e-4;
+
+double Length(QPointF a, QPointF b)
+{
+    return std::hypot(b.x() - a.x(), b.y() - a.y());
+}
+
+// The stretch of the stitch inside the page's closed rectangle, from the
+// start's side; none when it is no more than a point.
+std::optional<std::pair<QPointF, QPointF>> PartInside(const BackStitchData& s, const BackStitchWindow& w)
+{
+    const QPointF a(s.StartX, s.StartY), b(s.EndX, s.EndY);
+    const QPointF d = b - a;
+    double t0 = 0, t1 = 1;
+    const auto clip = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    const double right = double(w.LastColumn) + 1, bottom = double(w.LastRow) + 1;
+    if (!(clip(-d.x(), a.x() - w.Cx0) && clip(d.x(), right - a.x()) && clip(-d.y(), a.y() - w.Cy0) &&
+          clip(d.y(), bottom - a.y())))
+        return std::nullopt;
+    const QPointF from = a + d * t0, to = a + d * t1;
+    if (!(Length(from, to) >= MinimumPart))
+        return std::nullopt;
+    return std::pair(from, to);
+}
+
 } // namespace
 
 ClippedBackStitch ClipBackStitch(const BackStitchData& s, const BackStitchWindow& w, BackStitchCrossing& crossing)
@@ -96,7 +134,6 @@ ClippedBackStitch ClipBackStitch(const BackStitchData& s, const BackStitchWindow
         result.Outcome = ClippedBackStitch::Drawn;
         result.From = start;
         result.To = end;
-        result.MayLabel = true;
     } else if (startOn || endOn) {
         const float xo = startOn ? s.EndX : s.StartX, yo = startOn ? s.EndY : s.StartY;
         if (!FindCrossing(s, w, xo, yo, crossing)) {
@@ -106,7 +143,6 @@ ClippedBackStitch ClipBackStitch(const BackStitchData& s, const BackStitchWindow
         result.Outcome = ClippedBackStitch::Drawn;
         result.From = startOn ? start : end;
         result.To = Crossing(crossing);
-        result.MayLabel = true;
     } else {
         // Both ends off the page: the stitch may still cut across it.
         int first = -1;
@@ -124,6 +160,19 @@ ClippedBackStitch ClipBackStitch(const BackStitchData& s, const BackStitchWindow
                 result.To = Crossing(crossing);
                 break;
             }
+    }
+    // The crossing found may be the end on the page itself (a stitch from a
+    // corner along an edge): the part is then the stretch of the stitch
+    // inside the page's closed rectangle. A stitch that only meets the page
+    // at a point (an end on its edge, or through a corner) lies on the page
+    // beside it: this page shows none of its thread, neither counts nor
+    // labels it.
+    if (result.Outcome == ClippedBackStitch::Drawn && Length(result.From, result.To) < MinimumPart) {
+        result.Outcome = ClippedBackStitch::Outside;
+        if (const std::optional<std::pair<QPointF, QPointF>> inside = PartInside(s, w)) {
+            result.Outcome = ClippedBackStitch::Drawn;
+            std::tie(result.From, result.To) = *inside;
+        }
     }
     return result;
 }
@@ -179,46 +228,6 @@ SheetFreeCells FreeCellsOf(const DocumentSource& source, int cx0, int cy0, int c
 
 namespace {
 
-// Whether the segment from a to b meets the closed box.
-bool SegmentMeetsBox(QPointF a, QPointF b, const QRectF& box)
-{
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const auto clip = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double t = q / p;
-        if (p < 0) {
-            if (t > t1)
-                return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0)
-                return false;
-            t1 = std::min(t1, t);
-        }
-        return true;
-    };
-    return clip(-dx, a.x() - box.left()) && clip(dx, box.right() - a.x()) && clip(-dy, a.y() - box.top()) &&
-           clip(dy, box.bottom() - a.y());
-}
-
-double DistanceToBox(QPointF p, const QRectF& box)
-{
-    const double dx = std::max({box.left() - p.x(), 0.0, p.x() - box.right()});
-    const double dy = std::max({box.top() - p.y(), 0.0, p.y() - box.bottom()});
-    return std::hypot(dx, dy);
-}
-
-double DistanceToSegment(QPointF p, QPointF a, QPointF b)
-{
-    const QPointF d = b - a;
-    const double length2 = QPointF::dotProduct(d, d);
-    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
-    const QPointF q = a + d * t;
-    return std::hypot(p.x() - q.x(), p.y() - q.y());
-}
-
 // The width of the ink a canvas's pen `width` wide puts down: a pen of no
 // width draws one pixel wide.
 int DrawnPenWidth(int width)
@@ -227,41 +236,6 @@ int DrawnPenWidth(int width)
 }
 
 } // namespace
-
-bool SheetLine::Crosses(const QRectF& box) const
-{
-    if (SegmentMeetsBox(A, B, box))
-        return HalfPen > 0;
-    double nearest = std::min(DistanceToBox(A, box), DistanceToBox(B, box));
-    for (const QPointF corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
-        nearest = std::min(nearest, DistanceToSegment(corner, A, B));
-    // A label set right beside a line's ink touches it, by rounding a hair over.
-    return nearest < HalfPen - 1e-6;
-}
-
-std::vector<SheetLine> CentreLinesOf(int chartWidth, int chartHeight, int cx0, int cy0, int lastColumn, int lastRow,
-                                     double x0, double y0, double right, double bottom, double cell, bool wholePixels)
-{
-    // Half the ink of a pen `width` wide as the sheet draws it.
-    const auto half = [&](double width) { return (wholePixels ? DrawnPenWidth(int(width)) : width) / 2; };
-    std::vector<SheetLine> lines;
-    const int mx = chartWidth / 2, my = chartHeight / 2;
-    const bool vertical = 0 < mx && mx < chartWidth && cx0 <= mx && mx <= lastColumn + 1;
-    const bool horizontal = 0 < my && my < chartHeight && cy0 <= my && my <= lastRow + 1;
-    const double xc = x0 + (mx - cx0) * cell, yc = y0 + (my - cy0) * cell;
-    if (vertical)
-        lines.push_back({QPointF(xc, y0), QPointF(xc, bottom), half(cell / 10)});
-    if (horizontal)
-        lines.push_back({QPointF(x0, yc), QPointF(right, yc), half(cell / 10)});
-    if (vertical && horizontal) {
-        const double h = cell / 2, pen = half(cell / 5);
-        lines.push_back({QPointF(xc, yc - h), QPointF(xc, yc + h), pen});
-        lines.push_back({QPointF(xc - h, yc), QPointF(xc + h, yc), pen});
-        lines.push_back({QPointF(xc - h, yc - h), QPointF(xc + h, yc + h), pen});
-        lines.push_back({QPointF(xc - h, yc + h), QPointF(xc + h, yc - h), pen});
-    }
-    return lines;
-}
 
 namespace {
 
@@ -318,10 +292,10 @@ namespace {
 // The label at its place, on a white ground.
 void WriteLabel(platform::Canvas& canvas, const QString& label, QPointF at)
 {
-    const platform::BrushStyle style = canvas.brush.Style;
-    canvas.brush.Style = platform::BrushStyle::Solid;
+    const platform::Brush brush = canvas.brush;
+    canvas.brush = {0xFFFFFF, platform::BrushStyle::Solid};
     canvas.TextOut(int(std::lround(at.x())), int(std::lround(at.y())), label);
-    canvas.brush.Style = style;
+    canvas.brush = brush;
 }
 
 // The line from a to b cut at `area` with its pen: no ink outside the area.
@@ -390,10 +364,11 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
     }
 
     const SheetCells cells = DrawSheetCells(canvas, layout, source, window);
+    // The grid first, the stitches over it, the labels over both.
+    SheetMarks marks;
+    int gridBottom = DrawSheetGrid(canvas, layout, source, window, cells, &marks);
     int drawn = 0, leftOut = 0;
     if (cells.Any) {
-        const SheetFreeCells free = FreeCellsOf(source, window.Cx0(), window.Cy0(), window.StitchesAcross,
-                                                window.StitchesDown, layout.X0, layout.Y0, c, false);
         const BackStitchWindow page{float(window.Cx0()), float(window.Cy0()), float(cells.LastColumn),
                                     float(cells.LastRow)};
         // A stitch is cut at the grid's edges with its pen: a thick thread's
@@ -404,16 +379,11 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
             return QPoint(int(std::trunc((p.x() - window.Cx0()) * c + layout.X0)),
                           int(std::trunc((p.y() - window.Cy0()) * c + layout.Y0)));
         };
-        // The lines first, then the labels beside them, clear of every line.
-        std::vector<SheetLine> lines = CentreLinesOf(source.ChartWidth(), source.ChartHeight(), window.Cx0(),
-                                                     window.Cy0(), cells.LastColumn, cells.LastRow, layout.X0,
-                                                     layout.Y0, grid.right(), grid.bottom(), c, true);
-        struct Labelled {
-            QString Label;
+        struct Part {
+            const BackStitchData* Stitch;
             QPoint A, B;
-            double HalfPen;
         };
-        std::vector<Labelled> labelled;
+        std::vector<Part> parts;
         for (const BackStitchData& s : source.BackStitches) {
             if (s.ThreadIndex < 0 || s.ThreadIndex >= n)
                 continue;
@@ -425,36 +395,87 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
                                      "Error", platform::MB_OKCANCEL | platform::MB_ICONWARNING);
                 continue;
             }
-            if (part.Outcome != ClippedBackStitch::Drawn)
-                continue;
-            ++drawn;
-            canvas.pen.Colour = source.UsedThreads[size_t(s.ThreadIndex)].Colour;
-            canvas.pen.Width = (c * 4 * s.NumberOfThreads) / 20;
+            if (part.Outcome == ClippedBackStitch::Drawn)
+                parts.push_back({&s, position(part.From), position(part.To)});
+        }
+        drawn = int(parts.size());
+
+        // A thread as light as the paper is edged in black, as in the key.
+        // The light threads go down first: a darker stitch that meets one
+        // keeps its own end.
+        const int edge = std::max(1, c / 20);
+        const auto colourOf = [&](const Part& p) { return source.UsedThreads[size_t(p.Stitch->ThreadIndex)].Colour; };
+        const auto penOf = [&](const Part& p) { return (c * 4 * p.Stitch->NumberOfThreads) / 20; };
+        const auto stroke = [&](const Part& p, int width, int32_t colour) {
+            canvas.pen.Colour = colour;
+            canvas.pen.Width = width;
             canvas.pen.Style = platform::PenStyle::Solid;
             canvas.pen.Mode = platform::PenMode::Copy;
-            const QPoint a = position(part.From), b = position(part.To);
-            ClippedLine(canvas, a, b, grid);
-            const double halfPen = DrawnPenWidth(canvas.pen.Width) / 2.0;
-            lines.push_back({QPointF(a), QPointF(b), halfPen});
-            const QString label = BackStitchLabel(s, labelStitches);
-            if (part.MayLabel && !label.isEmpty())
-                labelled.push_back({label, a, b, halfPen});
+            ClippedLine(canvas, p.A, p.B, grid);
+        };
+        for (const Part& p : parts)
+            if (NearPaper(colourOf(p)))
+                stroke(p, DrawnPenWidth(penOf(p)) + 2 * edge, 0x000000);
+        for (const bool light : {true, false})
+            for (const Part& p : parts)
+                if (NearPaper(colourOf(p)) == light)
+                    stroke(p, penOf(p), colourOf(p));
+
+        // Each label where it can be read, clear of every line and mark.
+        SheetLabelRoom room;
+        room.Cells = FreeCellsOf(source, window.Cx0(), window.Cy0(), window.StitchesAcross, window.StitchesDown,
+                                 layout.X0, layout.Y0, c, false);
+        room.Grid = QRectF(QPointF(grid.topLeft()), QPointF(grid.bottomRight()));
+        room.Gap = layout.Space / 2.0;
+        room.Taken = marks.Texts;
+        if (source.SimpleKey)
+            room.Taken.emplace_back(QPointF(layout.L, layout.T), QPointF(pageWidth - layout.R, layout.T + layout.KeyHeight));
+        room.Lines = marks.Lines;
+        // The footer's lines, and room for two more above them, stay free.
+        const int footer = pageHeight - layout.B - layout.RowHeight - 2 * canvas.TextHeight("Tq");
+        room.Paper = QRectF(QPointF(layout.L, layout.T), QPointF(pageWidth - layout.R, footer));
+        // A leader is as thin as the grid's lines, and at least two pixels wide.
+        const int leader = std::max(2, c / 20);
+        room.LeaderHalfPen = leader / 2.0;
+        room.WholePixels = true;
+        std::vector<SheetLabel> labels;
+        std::vector<QString> texts, listed;
+        for (const Part& p : parts) {
+            const double halfPen = DrawnPenWidth(penOf(p)) / 2.0 + (NearPaper(colourOf(p)) ? edge : 0);
+            // (Its ink runs through the centres of its pixels.)
+            room.Lines.push_back({QPointF(p.A) + QPointF(0.5, 0.5), QPointF(p.B) + QPointF(0.5, 0.5), halfPen});
+            const QString label = BackStitchLabel(*p.Stitch, labelStitches);
+            if (label.isEmpty())
+                continue;
+            texts.push_back(label);
+            listed.push_back(QString::fromStdString(ListedBackStitch(label.toStdString(), *p.Stitch)));
+            labels.push_back({QPointF(p.A), QPointF(p.B), halfPen, double(canvas.TextWidth(label)),
+                              double(canvas.TextHeight(label)), double(canvas.TextWidth(listed.back()))});
         }
-        // A label covers no symbol, number, centre line's sign, line or other
-        // label: it stands on cells without symbols inside the grid, apart
-        // from the labels written and the lines, or is left out.
-        std::vector<QRectF> placed;   // the labels written
-        for (const Labelled& l : labelled) {
-            const std::optional<QPointF> at = PlaceBackStitchLabel(
-                l.A, l.B, l.HalfPen, canvas.TextWidth(l.Label), canvas.TextHeight(l.Label), true, free, lines, placed);
-            if (at)
-                WriteLabel(canvas, l.Label, *at);
-            else
+        const std::vector<SheetLabelPlace> places = PlaceSheetLabels(room, labels);
+        // The leaders first, thin lines from the labels on the paper to
+        // their stitches; then every label on its white ground.
+        canvas.pen = {0x000000, leader, platform::PenStyle::Solid, platform::PenMode::Copy};
+        for (const SheetLabelPlace& at : places)
+            if (at.Where == SheetLabelPlace::OnPaper) {
+                const QPoint from = at.LeaderFrom.toPoint(), to = at.LeaderTo.toPoint();
+                canvas.MoveTo(from.x(), from.y());
+                canvas.LineTo(to.x(), to.y());
+            }
+        for (size_t i = 0; i < places.size(); ++i) {
+            const SheetLabelPlace& at = places[i];
+            if (at.Where == SheetLabelPlace::LeftOut) {
                 ++leftOut;
+                continue;
+            }
+            WriteLabel(canvas, at.Where == SheetLabelPlace::Listed ? listed[i] : texts[i], at.At);
+            if (at.Where != SheetLabelPlace::Beside)
+                gridBottom = std::max(gridBottom, int(std::ceil(at.At.y() + labels[i].Height)));
         }
     }
 
-    const int gridBottom = DrawSheetGrid(canvas, layout, source, window, cells);
+    // The canvas is left with the grid's pen, as the grid leaves it.
+    canvas.pen = {0x000000, c / 20, platform::PenStyle::Solid, platform::PenMode::Copy};
     DrawSheetFooter(canvas, layout, source, window, pageWidth, pageHeight, drawn, gridBottom, leftOut);
     return drawn;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The back-stitch sheets: a chart sheet with every back stitch that touches
-// the page drawn over its cells, cut at the page's edges, optionally labelled,
-// and a simple key of the threads that carry back stitches.
+// The back-stitch sheets: a chart sheet with every back stitch a part of
+// whose length lies on the page drawn over its cells and grid, cut at the
+// page's edges, labelled where the user asks (see BackStitchLabels.h), and a
+// simple key of the threads that carry back stitches.
 #include "document/DocumentSource.h"
+#include "document/SheetMarks.h"
 #include "platform/Canvas.h"
 #include <QPointF>
 #include <QRectF>
@@ -35,11 +37,13 @@ struct ClippedBackStitch {
     enum Result { Outside, Drawn, NotFound };
     Result Outcome = Outside;
     QPointF From, To;          // the part on the page, corner coordinates
-    bool MayLabel = false;     // an end lies on the page: the part may carry a label
 };
 
 // Cuts a back stitch at the page's edges, testing them in the order top,
-// right, bottom, left. NotFound only for an end that is not a finite number.
+// right, bottom, left. A stitch is on the page where a part of its length
+// is: one that only meets the page at a point (an end on its edge, or
+// through a corner) is Outside. NotFound only for an end that is not a
+// finite number.
 ClippedBackStitch ClipBackStitch(const BackStitchData& stitch, const BackStitchWindow& window,
                                  BackStitchCrossing& crossing);
 
@@ -60,25 +64,6 @@ struct SheetFreeCells {
 
 SheetFreeCells FreeCellsOf(const DocumentSource& source, int cx0, int cy0, int columns, int rows, double x0,
                            double y0, double cell, bool unknownShowsFirst);
-
-// A line drawn on a sheet with its pen: a back stitch, a centre line or an
-// arm of the centre's star.
-struct SheetLine {
-    QPointF A, B;
-    double HalfPen = 0;
-
-    // Whether its ink comes into the inside of `box` (along its edge is not).
-    bool Crosses(const QRectF& box) const;
-};
-
-// The centre lines and the star where they meet, as the sheet's grid draws
-// them: `x0`, `y0` the grid's top-left corner, `right`, `bottom` its far
-// edges, `cell` a cell's side; `lastColumn`, `lastRow` the chart's last
-// column and row on the sheet. With `wholePixels` the lines' pens are those a
-// canvas draws: cut to whole pixels, a pen of no width one pixel wide.
-std::vector<SheetLine> CentreLinesOf(int chartWidth, int chartHeight, int cx0, int cy0, int lastColumn, int lastRow,
-                                     double x0, double y0, double right, double bottom, double cell,
-                                     bool wholePixels);
 
 // Where a label `width` x `height` stands beside the drawn line from a to b
 // (`p` half its pen): the place beside its middle that the line leaves free,

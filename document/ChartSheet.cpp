@@ -133,7 +133,7 @@ SheetCells DrawSheetCells(platform::Canvas& canvas, const SheetLayout& layout, c
 }
 
 int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
-                  const SheetWindow& window, const SheetCells& cells)
+                  const SheetWindow& window, const SheetCells& cells, SheetMarks* marks)
 {
     if (!cells.Any)
         return layout.Y0;
@@ -147,12 +147,28 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
 
     const int textHeight = canvas.TextHeight("123");
     int lowest = yb;
+    // Every line and text drawn is kept in `marks`, each line through the
+    // centres of its pixels with the half of its pen's ink (a pen of no
+    // width draws a pixel).
+    const auto drawLine = [&](int x1, int y1, int x2, int y2) {
+        Line(canvas, x1, y1, x2, y2);
+        if (marks)
+            marks->Lines.push_back({QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5),
+                                    std::max(1, canvas.pen.Width) / 2.0});
+    };
+    const auto write = [&](int x, int y, const QString& text, bool clearBrush) {
+        if (clearBrush)
+            ClearTextOut(canvas, x, y, text);
+        else
+            canvas.TextOut(x, y, text);
+        if (marks)
+            marks->Texts.emplace_back(x, y, canvas.TextWidth(text), canvas.TextHeight(text));
+    };
     SetPen(canvas, Black, c / 20, platform::PenStyle::Solid);
-    canvas.MoveTo(xr, Y0);
-    canvas.LineTo(xr, yb);
-    canvas.LineTo(X0, yb);
-    canvas.LineTo(X0, Y0);
-    canvas.LineTo(xr, Y0);
+    drawLine(xr, Y0, xr, yb);
+    drawLine(xr, yb, X0, yb);
+    drawLine(X0, yb, X0, Y0);
+    drawLine(X0, Y0, xr, Y0);
 
     // The numbers are placed first and written once the centre lines' signs
     // have their places beside them; `columnNumbers` and `rowNumbers` hold the
@@ -181,7 +197,7 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
         const int cx = cx0 + t;
         if (cx % 10 == 0 && cx <= W) {
             const int x = X0 + t * c;
-            Line(canvas, x, Y0, x, yb);
+            drawLine(x, Y0, x, yb);
             if (x >= columnsClear) {
                 placeColumn(x, cx, false);
                 columnsClear = int(columnNumbers.back().second) + s;
@@ -197,7 +213,7 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
     for (int t = 0; t <= window.StitchesDown; ++t) {
         const int cy = cy0 + t;
         if (cy % 10 == 0 && cy <= H) {
-            Line(canvas, X0, Y0 + t * c, xr, Y0 + t * c);
+            drawLine(X0, Y0 + t * c, xr, Y0 + t * c);
             const int beside = bandY + layout.RowHeight / 2 + t * c;
             const int y = std::max(beside, rowsClear);
             if (y - beside <= layout.RowHeight / 2) {
@@ -228,6 +244,28 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
     const int signWidth = std::max(canvas.TextWidth("C"), thirdWide + canvas.TextWidth("L"));
     const int signHeight = std::max(canvas.TextHeight("C"), thirdHigh + canvas.TextHeight("L"));
     std::vector<bool> columnsKept(columnTexts.size(), true), rowsKept(rowTexts.size(), true);
+    // The number of a centre line's own line (a ten, or the sheet's last
+    // column or row) stands right after the sign, which stands on the line:
+    // the column's number along the band, leaving out a number it then runs
+    // into; the row's beside the sign, out of the row numbers' lane.
+    std::vector<size_t> runInto;
+    for (size_t i = 0; vertical && i < columnTexts.size(); ++i)
+        if (columnTexts[i].X == xc) {
+            const int x = xc - thirdWide + signWidth + s;
+            columnTexts[i].X = x;
+            columnNumbers[i] = {x, x + canvas.TextWidth(columnTexts[i].Text)};
+            for (size_t j = i + 1; j < columnTexts.size() && columnNumbers[j].first < columnNumbers[i].second + s; ++j)
+                runInto.push_back(j);
+        }
+    std::vector<std::pair<double, double>> rowLane;
+    std::vector<size_t> inLane;
+    for (size_t i = 0; i < rowTexts.size(); ++i)
+        if (horizontal && rowTexts[i].Text == Num(my)) {
+            rowTexts[i].X = xr + s - thirdWide + signWidth + s;
+        } else {
+            rowLane.push_back(rowNumbers[i]);
+            inLane.push_back(i);
+        }
     // Each sign stands beside its own line, less than half a cell short of it:
     // the column's in the band above the grid, the row's between the band and
     // the grid's bottom, never below the grid where the footer goes.
@@ -236,36 +274,38 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
                                      xc - thirdWide, signWidth, columnNumbers,
                                      {double(xc), reach, double(layout.L), double(xr), s / 2.0}, columnsKept)))
                                : 0;
+    for (const size_t j : runInto)
+        columnsKept[j] = false;
+    std::vector<bool> laneKept;
     const int signY = horizontal ? int(std::lround(PlaceSignBesideNumbers(
-                                       yc - thirdHigh, signHeight, rowNumbers,
-                                       {double(yc), reach, double(bandY + textHeight), double(yb), 0}, rowsKept)))
+                                       yc - thirdHigh, signHeight, rowLane,
+                                       {double(yc), reach, double(bandY + textHeight), double(yb), 0}, laneKept)))
                                  : 0;
+    for (size_t k = 0; k < laneKept.size(); ++k)
+        rowsKept[inLane[k]] = laneKept[k];
     for (size_t i = 0; i < columnTexts.size(); ++i)
         if (columnsKept[i]) {
             const Number& n = columnTexts[i];
-            if (n.ClearBrush)
-                ClearTextOut(canvas, n.X, n.Y, n.Text);
-            else
-                canvas.TextOut(n.X, n.Y, n.Text);
+            write(n.X, n.Y, n.Text, n.ClearBrush);
         }
     // The footer stays below the numbers written, not those the signs left out.
     for (size_t i = 0; i < rowTexts.size(); ++i)
         if (rowsKept[i]) {
-            canvas.TextOut(rowTexts[i].X, rowTexts[i].Y, rowTexts[i].Text);
+            write(rowTexts[i].X, rowTexts[i].Y, rowTexts[i].Text, false);
             lowest = std::max(lowest, int(rowNumbers[i].second));
         }
 
     if (vertical) {
         SetPen(canvas, Purple, c / 10, platform::PenStyle::DashDotDot);
-        Line(canvas, xc, Y0, xc, yb);
-        ClearTextOut(canvas, signX, bandY, "C");
-        ClearTextOut(canvas, signX + thirdWide, bandY + thirdHigh, "L");
+        drawLine(xc, Y0, xc, yb);
+        write(signX, bandY, "C", true);
+        write(signX + thirdWide, bandY + thirdHigh, "L", true);
     }
     if (horizontal) {
         SetPen(canvas, Purple, c / 10, platform::PenStyle::DashDotDot);
-        Line(canvas, X0, yc, xr, yc);
-        ClearTextOut(canvas, xr + s - thirdWide, signY, "C");
-        ClearTextOut(canvas, xr + s, signY + thirdHigh, "L");
+        drawLine(X0, yc, xr, yc);
+        write(xr + s - thirdWide, signY, "C", true);
+        write(xr + s, signY + thirdHigh, "L", true);
         lowest = std::max(lowest, signY + signHeight);
     }
     if (vertical && horizontal) {
@@ -276,10 +316,10 @@ int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const Doc
         if (drawing)
             painter.setClipRect(QRect(QPoint(X0, Y0), QPoint(xr, yb)));
         const int h = c / 2;
-        Line(canvas, xc, yc - h, xc, yc + h);
-        Line(canvas, xc - h, yc, xc + h, yc);
-        Line(canvas, xc - h, yc - h, xc + h, yc + h);
-        Line(canvas, xc - h, yc + h, xc + h, yc - h);
+        drawLine(xc, yc - h, xc, yc + h);
+        drawLine(xc - h, yc, xc + h, yc);
+        drawLine(xc - h, yc - h, xc + h, yc + h);
+        drawLine(xc - h, yc + h, xc + h, yc - h);
         if (drawing)
             painter.setClipping(false);
     }

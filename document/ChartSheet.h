@@ -4,6 +4,7 @@
 // lines and the footer. The back-stitch sheets repeat it under their stitches.
 #include "document/DocumentSource.h"
 #include "document/PageGrid.h"
+#include "document/SheetMarks.h"
 #include "document/TextPageRoom.h"
 #include "platform/Canvas.h"
 #include <functional>
@@ -59,9 +60,10 @@ SheetCells DrawSheetCells(platform::Canvas& canvas, const SheetLayout& layout, c
 // Frame, every tenth line with its number, the numbers of the last column and
 // row, the centre lines and their crossing. Leaves a black solid pen of
 // width cell / 20 unless a centre line was drawn (its pen stays, width cell / 20).
-// Returns the lowest edge of what it drew: the footer stays below it.
+// Returns the lowest edge of what it drew: the footer stays below it. With
+// `marks`, the boxes of its texts and its lines join them.
 int DrawSheetGrid(platform::Canvas& canvas, const SheetLayout& layout, const DocumentSource& source,
-                  const SheetWindow& window, const SheetCells& cells);
+                  const SheetWindow& window, const SheetCells& cells, SheetMarks* marks = nullptr);
 
 // The band of numbers beside the grid along which a centre line's sign
 // stands: the line's place along it, how far short of the line the sign may

@@ -83,7 +83,7 @@ std::vector<usedcolour> ThreadTotals(const DocumentSource& source)
                 u.UsedIndex = e;
                 u.Count += count;
             } else {
-                u.Count += count / 2 + 1;
+                u.Count += BlendHalf(count);
             }
         }
     }
@@ -93,8 +93,6 @@ std::vector<usedcolour> ThreadTotals(const DocumentSource& source)
     std::erase_if(list, [](const usedcolour& u) { return !u.Used; });
     return list;
 }
-
-namespace {
 
 // The unstitched fabric has no symbol on the chart: its line shows the empty cell.
 void DrawKeySymbol(platform::Canvas& canvas, int x, int y, int size, int e, const ChartSymbolSource& symbols,
@@ -109,6 +107,8 @@ void DrawKeySymbol(platform::Canvas& canvas, int x, int y, int size, int e, cons
     else
         DrawChartSymbol(canvas, x, y, size, e, false, symbols);
 }
+
+namespace {
 
 void SetChartFont(platform::Canvas& canvas, const printout& d)
 {

@@ -27,10 +27,16 @@ std::string LengthEstimateText(int32_t count, int stitchesPerSkein);
 int FirstKeyLine(const DocumentSource& source);
 
 // Blend mode: the range threads the chart uses, sorted by thread number, with
-// the stitches they serve (half of each blend's stitches, plus one, to each
+// the stitches they serve (half of each blend's stitches, rounded up, to each
 // of its two threads; of the unstitched fabric only its back stitches) and the
 // key entry that is the thread on its own.
 std::vector<usedcolour> ThreadTotals(const DocumentSource& source);
+
+// The symbol of entry `e` in a table of the document: the unstitched
+// fabric's is the empty cell it has on the sheets, every other its chart
+// symbol, without cell edges.
+void DrawKeySymbol(platform::Canvas& canvas, int x, int y, int size, int e, const ChartSymbolSource& symbols,
+                   const DocumentSource& source);
 
 // Rows of one page of the detailed key on this canvas; the canvas font is left
 // at the chart font at its size + 2.

@@ -192,13 +192,13 @@ void TDocumentDefinitionForm::LineUpChartPageFields()
     // The page list and the chart font lists beside the brace stand in one
     // column, clear of the longest of their captions, with the label box
     // below them.
-    constexpr int Gap = 4;   // the design's gap between a caption and its field
     QWidget* const fields[] = {PageNumber, ChartFont, ChartFontSize, LabelBackStitchesCheckBox};
     int left = 0;
     for (QWidget* field : fields)
         left = std::max(left, field->x());
     for (const QLabel* caption : pagesCaptions_)
-        left = std::max(left, caption->x() + std::max(caption->width(), platform::TextNeeds(caption).width()) + Gap);
+        left = std::max(left, caption->x() + std::max(caption->width(), platform::TextNeeds(caption).width()) +
+                                  platform::CaptionGap(caption));
     for (QWidget* field : fields)
         field->move(left, field->y());
 }

@@ -156,8 +156,7 @@ void VisitBackStitchParts(const DocumentSource& source, const pagegrid& grid, Vi
                     continue;
                 const BackStitchWindow window{float(c * across), float(r * down), float(lastColumn), float(lastRow)};
                 const ClippedBackStitch part = ClipBackStitch(s, window, crossing);
-                // A stitch that only meets the page's edge puts no thread on it.
-                if (part.Outcome == ClippedBackStitch::Drawn && part.From != part.To) {
+                if (part.Outcome == ClippedBackStitch::Drawn) {
                     const QPointF d = part.To - part.From;
                     visit(s, r * pagesAcross + c, std::hypot(d.x(), d.y()));
                 }

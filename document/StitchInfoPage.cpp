@@ -1,4 +1,5 @@
 #include "document/StitchInfoPage.h"
+#include "document/DetailedKey.h"
 #include "document/NameFitting.h"
 #include "platform/Ansi.h"
 #include "platform/PathText.h"
@@ -71,7 +72,7 @@ void DrawStitchInfoPage(platform::Canvas& canvas, int page, double unitsPerMm, c
         const DMCColourData& entry = source.UsedThreads[size_t(e)];
         const int y = k.Top + (r + 2) * k.RowPitch;
         canvas.TextOut(k.Left, y, QString::number(e));
-        DrawChartSymbol(canvas, k.SymbolX, y, k.RowHeight, e, false, symbols);
+        DrawKeySymbol(canvas, k.SymbolX, y, k.RowHeight, e, symbols, source);
         if (source.UseBlends && size_t(e) < source.KeyXRef.size() && source.KeyXRef[size_t(e)].Kind == BlendXRef::Blend) {
             const int blend = source.KeyXRef[size_t(e)].Index;
             if (blend >= 0 && size_t(blend) < source.RangeBlends.size() && !source.RangeBlends[size_t(blend)].Pairs.empty()) {

@@ -1,4 +1,5 @@
 #include "document/ThreadsPerPage.h"
+#include "document/DetailedKey.h"
 #include "document/NameFitting.h"
 #include "document/StitchInfoPage.h"
 #include "platform/Ansi.h"
@@ -35,7 +36,7 @@ void DrawThreadsPerPage(platform::Canvas& canvas, int page, double unitsPerMm, c
         const int y = k.Top + (r + 2) * k.RowPitch;
         if (x.InKey) {
             canvas.TextOut(k.Left, y, QString::number(x.KeyIndex));
-            DrawChartSymbol(canvas, k.SymbolX, y, k.RowHeight, x.KeyIndex, false, symbols);
+            DrawKeySymbol(canvas, k.SymbolX, y, k.RowHeight, x.KeyIndex, symbols, source);
         }
         canvas.TextOut(k.NumberX, y, platform::TextFromStored(thread.Number));
         const QString name =

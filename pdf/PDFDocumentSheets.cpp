@@ -1,5 +1,6 @@
 // The chart sheets and back-stitch sheets of the PDF document: the layout of
 // the printed sheets in millimetres, with every cell placed as its symbol image.
+#include "document/BackStitchLabels.h"
 #include "document/ChartSheet.h"
 #include "document/KeyColourIndex.h"
 #include "pdf/PDFDocument.h"
@@ -141,7 +142,7 @@ void TextBlock(TPDFObject& pdf, const std::string& text, double x, double y)
 // frame's right edge once more at the end. Returns the lowest edge of what
 // it wrote: the footer stays below it.
 double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& source, const PDFSheetWindow& w,
-                 const PDFSheetCells& cells, bool backStitchSheet)
+                 const PDFSheetCells& cells, bool backStitchSheet, SheetMarks* marks = nullptr)
 {
     if (!cells.Any)
         return s.Y0;
@@ -153,12 +154,28 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     const double yb = s.T + cells.LargestY + c;
 
     double lowest = yb;
+    // Every line and text written is kept in `marks`.
+    const auto drawLine = [&](double x1, double y1, double x2, double y2) {
+        Line(pdf, x1, y1, x2, y2);
+        if (marks)
+            marks->Lines.push_back({QPointF(x1, y1), QPointF(x2, y2), pdf.LineWidth / 2});
+    };
+    const auto text = [&](const std::string& value, double x, double y) {
+        pdf.TextOut(value, x, y);
+        if (marks)
+            marks->Texts.emplace_back(x, y, pdf.TextWidth(value), PDFLineHeight(pdf));
+    };
+    const auto textBlock = [&](const std::string& value, double x, double y) {
+        pdf.BeginText();
+        text(value, x, y);
+        pdf.EndText();
+    };
     pdf.SetPenColour(Black);
     pdf.SetLineWidth(c / 20);
-    Line(pdf, xr, s.Y0, xr, yb);
-    Line(pdf, xr, yb, s.X0, yb);
-    Line(pdf, s.X0, yb, s.X0, s.Y0);
-    Line(pdf, s.X0, s.Y0, xr, s.Y0);
+    drawLine(xr, s.Y0, xr, yb);
+    drawLine(xr, yb, s.X0, yb);
+    drawLine(s.X0, yb, s.X0, s.Y0);
+    drawLine(s.X0, s.Y0, xr, s.Y0);
 
     // The numbers are placed first and written once the centre lines' signs
     // have their places beside them; `columnNumbers` and `rowNumbers` hold the
@@ -187,7 +204,7 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
         const int cx = cx0 + t;
         if (cx % 10 == 0 && cx <= W) {
             const double x = s.X0 + t * c;
-            Line(pdf, x, s.Y0, x, yb);
+            drawLine(x, s.Y0, x, yb);
             if (x >= columnsClear) {
                 placeColumn(x, cx);
                 columnsClear = columnNumbers.back().second + s.Space;
@@ -203,7 +220,7 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     for (int t = 0; t <= w.StitchesDown; ++t) {
         const int cy = cy0 + t;
         if (cy % 10 == 0 && cy <= H) {
-            Line(pdf, s.X0, s.Y0 + t * c, xr, s.Y0 + t * c);
+            drawLine(s.X0, s.Y0 + t * c, xr, s.Y0 + t * c);
             const double beside = bandY + s.RowHeight / 2 + t * c;
             const double y = std::max(beside, rowsClear);
             if (y - beside <= s.RowHeight / 2) {
@@ -235,8 +252,8 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     }
     const auto sign = [&](double cxPos, double cyPos, double lxPos, double lyPos) {
         pdf.BeginText();
-        pdf.TextOut("C", cxPos, cyPos);
-        pdf.TextOut("L", lxPos, lyPos);
+        text("C", cxPos, cyPos);
+        text("L", lxPos, lyPos);
         pdf.EndText();
     };
     // The sign's extent: the "L" stands dx right of the "C" and dy below it;
@@ -248,32 +265,60 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     // the column's in the band above the grid, the row's between the band and
     // the grid's bottom, never below the grid where the footer goes.
     std::vector<bool> columnsKept(columnTexts.size(), true), rowsKept(rowTexts.size(), true);
+    // The number of a centre line's own line (a ten, or the sheet's last
+    // column or row) stands right after the sign, which stands on the line:
+    // the column's number along the band, leaving out a number it then runs
+    // into; the row's beside the sign, out of the row numbers' lane.
+    std::vector<size_t> runInto;
+    for (size_t i = 0; vertical && i < columnTexts.size(); ++i)
+        if (std::abs(columnTexts[i].X - xc) < c / 100) {
+            const double x = xc - dx + signWidth + s.Space;
+            columnTexts[i].X = x;
+            columnNumbers[i] = {x, x + pdf.TextWidth(columnTexts[i].Text)};
+            for (size_t j = i + 1; j < columnTexts.size() && columnNumbers[j].first < columnNumbers[i].second + s.Space;
+                 ++j)
+                runInto.push_back(j);
+        }
+    std::vector<std::pair<double, double>> rowLane;
+    std::vector<size_t> inLane;
+    for (size_t i = 0; i < rowTexts.size(); ++i)
+        if (horizontal && rowTexts[i].Text == Num(my)) {
+            rowTexts[i].X = xr + s.Space - dx + signWidth + s.Space;
+        } else {
+            rowLane.push_back(rowNumbers[i]);
+            inLane.push_back(i);
+        }
     const double signX = vertical ? PlaceSignBesideNumbers(xc - dx, signWidth, columnNumbers,
                                                            {xc, c / 2, s.L, xr, s.Space / 2}, columnsKept)
                                   : 0;
-    const double signY = horizontal ? PlaceSignBesideNumbers(yc - dy, signHeight, rowNumbers,
-                                                             {yc, c / 2, bandY + numberHeight, yb, 0}, rowsKept)
+    for (const size_t j : runInto)
+        columnsKept[j] = false;
+    std::vector<bool> laneKept;
+    const double signY = horizontal ? PlaceSignBesideNumbers(yc - dy, signHeight, rowLane,
+                                                             {yc, c / 2, bandY + numberHeight, yb, 0}, laneKept)
                                     : 0;
+    for (size_t k = 0; k < laneKept.size(); ++k)
+        rowsKept[inLane[k]] = laneKept[k];
     for (size_t i = 0; i < columnTexts.size(); ++i)
         if (columnsKept[i])
-            TextBlock(pdf, columnTexts[i].Text, columnTexts[i].X, columnTexts[i].Y);
+            textBlock(columnTexts[i].Text, columnTexts[i].X, columnTexts[i].Y);
     // The footer stays below the numbers written, not those the signs left out.
     for (size_t i = 0; i < rowTexts.size(); ++i)
         if (rowsKept[i]) {
-            TextBlock(pdf, rowTexts[i].Text, rowTexts[i].X, rowTexts[i].Y);
+            textBlock(rowTexts[i].Text, rowTexts[i].X, rowTexts[i].Y);
             lowest = std::max(lowest, rowNumbers[i].second);
         }
 
     if (vertical) {
         pdf.SetPenColour(Purple);
         pdf.SetLineWidth(c / 10);
-        Line(pdf, xc, s.Y0, xc, yb);
+        drawLine(xc, s.Y0, xc, yb);
         sign(signX, bandY, signX + dx, bandY + dy);
     }
     if (horizontal) {
         pdf.SetPenColour(Purple);
         pdf.SetLineWidth(c / 10);
-        Line(pdf, s.X0, yc, xr, yc);
+        drawLine(s.X0, yc, xr, yc);
         sign(xr + s.Space - dx, signY, xr + s.Space, signY + dy);
         lowest = std::max(lowest, signY + signHeight);
     }
@@ -283,10 +328,10 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
         pdf.SetLineWidth(c / 5);
         pdf.ClipRectangle(s.X0, s.Y0, xr, yb);
         const double h = c / 2;
-        Line(pdf, xc, yc - h, xc, yc + h);
-        Line(pdf, xc - h, yc, xc + h, yc);
-        Line(pdf, xc - h, yc - h, xc + h, yc + h);
-        Line(pdf, xc - h, yc + h, xc + h, yc - h);
+        drawLine(xc, yc - h, xc, yc + h);
+        drawLine(xc - h, yc, xc + h, yc);
+        drawLine(xc - h, yc - h, xc + h, yc + h);
+        drawLine(xc - h, yc + h, xc + h, yc - h);
         pdf.EndClip();
     }
     if (backStitchSheet) {
@@ -294,7 +339,7 @@ double WriteGrid(TPDFObject& pdf, const PDFSheet& s, const DocumentSource& sourc
     } else {
         pdf.SetPenColour(Black);
         pdf.SetLineWidth(c / 20);
-        Line(pdf, xr, s.Y0, xr, yb);
+        drawLine(xr, s.Y0, xr, yb);
     }
     return lowest;
 }
@@ -417,27 +462,22 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
         PlaceCells(pdf_, s, Source, w, [&](int k) { return Symbols.Image(pdf_, std::max(0, k), picture); });
     Source.PrintColour = true;
 
+    // The grid first, the stitches over it, the labels over both.
+    SheetMarks marks;
+    double gridBottom = WriteGrid(pdf_, s, Source, w, cells, true, &marks);
     int drawn = 0, leftOut = 0;
     if (cells.Any) {
-        // A colour found in no entry shows the first entry's picture here.
-        const SheetFreeCells free =
-            FreeCellsOf(Source, w.Cx0(), w.Cy0(), w.StitchesAcross, w.StitchesDown, s.X0, s.Y0, c, true);
         const BackStitchWindow page{float(w.Cx0()), float(w.Cy0()), float(cells.LastColumn), float(cells.LastRow)};
         // A stitch is cut at the grid's edges with its pen: a thick thread's
         // round end would reach past them into the margin.
         const double right = s.L + cells.LargestX + c, bottom = s.T + cells.LargestY + c;
         const auto x = [&](double corner) { return (corner - w.Cx0()) * c + s.X0; };
         const auto y = [&](double corner) { return (corner - w.Cy0()) * c + s.Y0; };
-        // The lines first, then the labels beside them, clear of every line.
-        std::vector<SheetLine> lines = CentreLinesOf(Source.ChartWidth(), Source.ChartHeight(), w.Cx0(), w.Cy0(),
-                                                     cells.LastColumn, cells.LastRow, s.X0, s.Y0, right, bottom, c,
-                                                     false);
-        struct Labelled {
-            std::string Label;
+        struct Part {
+            const BackStitchData* Stitch;
             QPointF A, B;
-            double HalfPen;
         };
-        std::vector<Labelled> labelled;
+        std::vector<Part> parts;
         for (const BackStitchData& stitch : Source.BackStitches) {
             // A stitch of a thread outside the key has no colour to draw in.
             if (stitch.ThreadIndex < 0 || stitch.ThreadIndex >= n)
@@ -451,35 +491,90 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
                                      "Error", platform::MB_OKCANCEL | platform::MB_ICONWARNING);
                 continue;
             }
-            if (part.Outcome != ClippedBackStitch::Drawn)
-                continue;
-            ++drawn;
-            pdf_.SetPenColour(Source.UsedThreads[size_t(stitch.ThreadIndex)].Colour);
-            pdf_.SetLineWidth(stitch.NumberOfThreads * c * 4 / 20);
-            const QPointF a(x(part.From.x()), y(part.From.y())), b(x(part.To.x()), y(part.To.y()));
-            pdf_.ClipRectangle(s.X0, s.Y0, right, bottom);
-            Line(pdf_, a.x(), a.y(), b.x(), b.y());
-            pdf_.EndClip();
-            lines.push_back({a, b, pdf_.LineWidth / 2});
-            const std::string label = platform::ToAnsi(BackStitchLabel(stitch, labelStitches));
-            if (part.MayLabel && !label.empty())
-                labelled.push_back({label, a, b, pdf_.LineWidth / 2});
+            if (part.Outcome == ClippedBackStitch::Drawn)
+                parts.push_back({&stitch, QPointF(x(part.From.x()), y(part.From.y())),
+                                 QPointF(x(part.To.x()), y(part.To.y()))});
         }
-        // A label covers no symbol, number, centre line's sign, line or other
-        // label: it stands on cells without symbols inside the grid, apart
-        // from the labels written and the lines, or is left out.
-        std::vector<QRectF> placed;   // the labels written
-        for (const Labelled& l : labelled) {
-            const std::optional<QPointF> at = PlaceBackStitchLabel(l.A, l.B, l.HalfPen, pdf_.TextWidth(l.Label),
-                                                                   pdf_.FontHeight(), false, free, lines, placed);
-            if (at)
-                TextBlock(pdf_, l.Label, at->x(), at->y());
-            else
+        drawn = int(parts.size());
+
+        // A thread as light as the paper is edged in black, as in the key.
+        // The light threads go down first: a darker stitch that meets one
+        // keeps its own end.
+        const double edge = c / 20;
+        const auto colourOf = [&](const Part& p) { return Source.UsedThreads[size_t(p.Stitch->ThreadIndex)].Colour; };
+        const auto penOf = [&](const Part& p) { return p.Stitch->NumberOfThreads * c * 4 / 20; };
+        const auto stroke = [&](const Part& p, double width, int32_t colour) {
+            pdf_.SetPenColour(colour);
+            pdf_.SetLineWidth(width);
+            pdf_.ClipRectangle(s.X0, s.Y0, right, bottom);
+            Line(pdf_, p.A.x(), p.A.y(), p.B.x(), p.B.y());
+            pdf_.EndClip();
+        };
+        for (const Part& p : parts)
+            if (NearPaper(colourOf(p)))
+                stroke(p, penOf(p) + 2 * edge, Black);
+        for (const bool light : {true, false})
+            for (const Part& p : parts)
+                if (NearPaper(colourOf(p)) == light)
+                    stroke(p, penOf(p), colourOf(p));
+
+        // Each label where it can be read, clear of every line and mark.
+        SheetLabelRoom room;
+        // A colour found in no entry shows the first entry's picture here.
+        room.Cells = FreeCellsOf(Source, w.Cx0(), w.Cy0(), w.StitchesAcross, w.StitchesDown, s.X0, s.Y0, c, true);
+        room.Grid = QRectF(QPointF(s.X0, s.Y0), QPointF(right, bottom));
+        room.Gap = s.Space / 2;
+        room.Taken = marks.Texts;
+        if (Grid.ShowSimpleKey)
+            room.Taken.emplace_back(QPointF(s.L, s.T), QPointF(pdf_.PageWidth - s.R, s.T + s.KeyHeight));
+        room.Lines = marks.Lines;
+        // The footer's lines, and room for two more above them, stay free.
+        const double footer = pdf_.PageHeight - s.B - s.RowHeight - 2 * PDFLineHeight(pdf_);
+        room.Paper = QRectF(QPointF(s.L, s.T), QPointF(pdf_.PageWidth - s.R, footer));
+        // A leader is as thin as the grid's lines.
+        const double leader = c / 20;
+        room.LeaderHalfPen = leader / 2;
+        std::vector<SheetLabel> labels;
+        std::vector<std::string> texts, listed;
+        for (const Part& p : parts) {
+            const double halfPen = penOf(p) / 2 + (NearPaper(colourOf(p)) ? edge : 0);
+            room.Lines.push_back({p.A, p.B, halfPen});
+            const std::string label = platform::ToAnsi(BackStitchLabel(*p.Stitch, labelStitches));
+            if (label.empty())
+                continue;
+            texts.push_back(label);
+            listed.push_back(ListedBackStitch(label, *p.Stitch));
+            labels.push_back({p.A, p.B, halfPen, pdf_.TextWidth(label), PDFLineHeight(pdf_),
+                              pdf_.TextWidth(listed.back())});
+        }
+        const std::vector<SheetLabelPlace> places = PlaceSheetLabels(room, labels);
+        // The leaders first, thin lines from the labels on the paper to
+        // their stitches; then every label on its white ground.
+        pdf_.SetPenColour(Black);
+        pdf_.SetLineWidth(leader);
+        for (const SheetLabelPlace& at : places)
+            if (at.Where == SheetLabelPlace::OnPaper)
+                Line(pdf_, at.LeaderFrom.x(), at.LeaderFrom.y(), at.LeaderTo.x(), at.LeaderTo.y());
+        for (size_t i = 0; i < places.size(); ++i) {
+            const SheetLabelPlace& at = places[i];
+            if (at.Where == SheetLabelPlace::LeftOut) {
                 ++leftOut;
+                continue;
+            }
+            const std::string& text = at.Where == SheetLabelPlace::Listed ? listed[i] : texts[i];
+            // The cells' edges under a label on the grid give way to its white ground.
+            if (at.Where == SheetLabelPlace::Beside) {
+                pdf_.Pen.Style = platform::PenStyle::Clear;
+                pdf_.SetBrushColour(0xFFFFFF);
+                pdf_.Rectangle(at.At.x(), at.At.y(), at.At.x() + labels[i].Width, at.At.y() + labels[i].Height);
+                pdf_.Pen.Style = platform::PenStyle::Solid;
+            }
+            TextBlock(pdf_, text, at.At.x(), at.At.y());
+            if (at.Where != SheetLabelPlace::Beside)
+                gridBottom = std::max(gridBottom, at.At.y() + labels[i].Height);
         }
     }
 
-    const double gridBottom = WriteGrid(pdf_, s, Source, w, cells, true);
     WriteFooter(pdf_, s, Source, w, PagesFor(Source.ChartWidth(), w.StitchesAcross),
                 PagesFor(Source.ChartHeight(), w.StitchesDown), drawn, gridBottom, leftOut);
 }

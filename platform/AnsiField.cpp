@@ -1,6 +1,7 @@
 #include "platform/AnsiField.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/FileNameRules.h"
 #include "platform/PathText.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +16,13 @@ namespace platform {
 
 QValidator::State StoredTextValidator::validate(QString& input, int&) const
 {
-    if (StoredText(input).size() <= room_ || input.toUcs4().size() <= kept_)
+    // A line break would end the text's line in the file that keeps it, and
+    // a line separator the line of every list and menu that shows it.
+    if (HasTypedLineBreak(input)) {
+        refusal_ = ControlCharacterRefusal();
+        return Invalid;
+    }
+    if (room_ == NoRoomLimit || StoredText(input).size() <= room_ || input.toUcs4().size() <= kept_)
         return Acceptable;
     refusal_ = QString("A project file keeps at most %1 characters of this text when all are of the Western "
                        "(Windows-1252) character set. With any other character among them, %2 places are kept: "
@@ -155,6 +162,12 @@ void LimitToStoredField(QLineEdit* box, std::size_t room, qsizetype kept)
     RefusalTip* tip = RefusalTipOf(box);
     QObject::connect(box, &QLineEdit::inputRejected, validator,
                      [tip, validator] { tip->ShowFor(validator->Refusal()); });
+}
+
+void RefuseControlCharacters(QLineEdit* box)
+{
+    if (!dynamic_cast<const StoredTextValidator*>(box->validator()))
+        LimitToStoredField(box, StoredTextValidator::NoRoomLimit);
 }
 
 bool InputAnsiText(const QString& caption, const QString& prompt, QString& value, int length)

@@ -9,7 +9,9 @@ class QLineEdit;
 
 namespace platform {
 
-// Refuses text longer than a field of `room` bytes holds as StoredText
+// Refuses a line break, a tab or any other control character, which would
+// break the line of the file that keeps the text, and text longer than a
+// field of `room` bytes holds as StoredText
 // stores it, each character counted as the field stores it: a text of
 // Windows-1252 characters keeps `room` of them (a byte each); any other text
 // is stored as UTF-8 after its mark, so each character takes the bytes UTF-8
@@ -21,6 +23,8 @@ public:
         : QValidator(parent), room_(room), kept_(kept)
     {
     }
+    // A box whose text has no field of fixed length.
+    static constexpr std::size_t NoRoomLimit = std::size_t(-1);
     State validate(QString& input, int& pos) const override;
     // Why the last text refused was refused, as the box shows it.
     QString Refusal() const { return refusal_; }
@@ -38,6 +42,11 @@ private:
 // controls (none wherever the screen has room), until the user clicks,
 // leaves the box or moves its window.
 void LimitToStoredField(QLineEdit* box, std::size_t room, qsizetype kept = 0);
+
+// The box refuses a line break, a tab or any other control character, typed,
+// pasted or committed by an input method, and shows why as
+// LimitToStoredField does; a box limited to a stored field already does.
+void RefuseControlCharacters(QLineEdit* box);
 
 // Asks for a text as Dialogs().InputQuery does, and again, saying why, while
 // the answer has more than `length` characters or one outside Windows-1252.

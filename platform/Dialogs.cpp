@@ -1,6 +1,8 @@
 #include "platform/Dialogs.h"
 
+#include "platform/AnsiField.h"
 #include "platform/Colour.h"
+#include "platform/FileNameRules.h"
 #include "platform/FitToText.h"
 #include "platform/Fonts.h"
 #include "platform/Printer.h"
@@ -241,8 +243,10 @@ public:
         setOption(QFileDialog::DontConfirmOverwrite);
         // Qt's dialog greys Save for a name too long and says nothing: Enter
         // on such a name tells the user why.
-        if (QLineEdit* nameBox = NameBox())
+        if (QLineEdit* nameBox = NameBox()) {
             nameBox->installEventFilter(this);
+            RefuseControlCharacters(nameBox);
+        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -442,13 +446,19 @@ public:
         return true;
     }
 
-    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override
+    bool AskInput(const QString& caption, const QString& prompt, QString& value) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
-        if (ok)
-            value = text;
-        return ok;
+        QInputDialog dialog(dialogParent());
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setTextValue(value);
+        if (QLineEdit* box = dialog.findChild<QLineEdit*>())
+            RefuseControlCharacters(box);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        value = dialog.textValue();
+        return true;
     }
 
     bool PrinterSetup() override
@@ -495,6 +505,19 @@ bool DialogResponder::SaveFile(FileDialogOptions& options, QString& fileName)
         return true;
     return NameFits(options, fileName) && !(options.Refuses && options.Refuses(fileName)) &&
            AgreeToReplace(options, fileName);
+}
+
+bool DialogResponder::InputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    QString typed = value;
+    while (AskInput(caption, prompt, typed)) {
+        if (!HasControlCharacter(typed)) {
+            value = typed;
+            return true;
+        }
+        MessageBox(ControlCharacterRefusal(), caption, MB_OK | MB_ICONWARNING);
+    }
+    return false;
 }
 
 DialogResponder& Dialogs()

@@ -70,7 +70,9 @@ public:
     bool SaveFile(FileDialogOptions& options, QString& fileName);
     virtual bool PickColour(int32_t& colour) = 0;
     virtual bool PickFont(FontSpec& font) = 0;
-    virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
+    // Asks for one line of text: an answer holding a line break or another
+    // control character is refused, saying why, and asked for again.
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value);
     virtual bool PrinterSetup() = 0;
 
 protected:
@@ -79,6 +81,9 @@ protected:
     // No) gives the name the user agreed to in `agreed`; any other name
     // returned is asked about after it closes, and No cancels the save.
     virtual bool ChooseSaveFile(FileDialogOptions& options, QString& fileName, QString& agreed) = 0;
+    // Shows the input query (the real one refuses control characters as they
+    // are typed or pasted); `value` holds the proposal and the answer.
+    virtual bool AskInput(const QString& caption, const QString& prompt, QString& value) = 0;
 };
 
 // A responder for runs without a user (benchmarks, fuzzing, tests): every
@@ -89,11 +94,11 @@ public:
     bool OpenFile(FileDialogOptions&, QString&) override { return false; }
     bool PickColour(int32_t&) override { return false; }
     bool PickFont(FontSpec&) override { return false; }
-    bool InputQuery(const QString&, const QString&, QString&) override { return false; }
     bool PrinterSetup() override { return false; }
 
 protected:
     bool ChooseSaveFile(FileDialogOptions&, QString&, QString&) override { return false; }
+    bool AskInput(const QString&, const QString&, QString&) override { return false; }
 };
 
 DialogResponder& Dialogs();

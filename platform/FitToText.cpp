@@ -12,6 +12,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
@@ -369,9 +370,6 @@ void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy
     }
 }
 
-// The gap a caption keeps from the value or field on its right.
-constexpr int kCaptionGap = 4;
-
 // How far `value` lies too close to the right of the caption `caption`: a
 // caption that holds its text, and a control that shows text, side by side in
 // one row as the form placed them.
@@ -393,7 +391,11 @@ int CaptionGapLacking(const Placed& caption, const Placed& value)
     while (end > 0 && text[end - 1].isSpace())
         --end;
     const int gap = value.after.left() - now.right() - 1 + label->fontMetrics().horizontalAdvance(text.mid(end));
-    return gap >= 0 && gap < kCaptionGap ? kCaptionGap - gap : 0;
+    // (A sign in a larger font than the text beside it, as the brace before
+    // the chart pages' captions, keeps the design's 4 pixels.)
+    const bool sign = QFontInfo(label->font()).pixelSize() > QFontInfo(value.widget->font()).pixelSize();
+    const int wanted = sign ? 4 : CaptionGap(label);
+    return gap >= 0 && gap < wanted ? wanted - gap : 0;
 }
 
 void Fitter::Separate(std::vector<Placed>& placed)
@@ -582,6 +584,11 @@ QSize Fitter::FitContainer(QWidget* container)
 }
 
 } // namespace
+
+int CaptionGap(const QWidget* caption)
+{
+    return std::max(4, caption->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+}
 
 QSize TextNeeds(const QWidget* w)
 {

@@ -23,6 +23,10 @@ void FitFormToText(QWidget* window);
 // size where it needs no more, or where it holds no text).
 QSize TextNeeds(const QWidget* control);
 
+// The gap a caption keeps from the value or field on its right: a space of
+// its font (nearer, the two read as one phrase), and 4 pixels at the least.
+int CaptionGap(const QWidget* caption);
+
 // The largest size the window may take on its screen: the available area
 // less the frame the desktop puts around it (known once a window has shown;
 // before, another window's frame stands for it). A form that asks it to size

@@ -1,12 +1,17 @@
 #include "platform/FormControls.h"
 #include <QAction>
 #include <QComboBox>
+#include <QFont>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace forms {
 
@@ -72,6 +77,38 @@ QString ShowInBox(QLineEdit* box, const QString& text, const QString& tip)
 void SelectIndex(QComboBox* list, int index)
 {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+bool PointerOver(const QWidget* window, QPointF at, std::initializer_list<const QWidget*> areas)
+{
+    for (const QWidget* w = window->childAt(at.toPoint()); w && w != window; w = w->parentWidget())
+        if (std::find(areas.begin(), areas.end(), w) != areas.end())
+            return true;
+    return false;
+}
+
+QIcon WhatsThisPicture()
+{
+    // Drawn at the menus' size and at twice it, for a desktop scaled by 2.
+    QIcon picture;
+    for (const int side : {16, 32}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(20, 60, 140), side / 16.0));
+        painter.setBrush(QColor(50, 110, 210));
+        painter.drawEllipse(QRectF(0.5, 0.5, side - 1, side - 1));
+        QFont font("DejaVu Sans");
+        font.setPixelSize(side * 3 / 4);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, "?");
+        painter.end();
+        picture.addPixmap(pixmap);
+    }
+    return picture;
 }
 
 } // namespace forms

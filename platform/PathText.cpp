@@ -22,11 +22,6 @@ std::string Utf8Path(const QString& path)
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-std::string LowerPath(const std::string& path)
-{
-    return Utf8Path(QPath(path).toLower());
-}
-
 std::string StoredPath(const std::string& path)
 {
     const QString name = QPath(path);

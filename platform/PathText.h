@@ -12,10 +12,6 @@ namespace platform {
 QString QPath(const std::string& path);
 std::string Utf8Path(const QString& path);
 
-// The path as two paths are compared where the letters' case is not told
-// apart: every letter of every script in lower case.
-std::string LowerPath(const std::string& path);
-
 // A path as a project or settings file stores it. A path whose every
 // character Windows-1252 has is stored in 1252, byte for byte as ever; any
 // other is stored as UTF-8 after the UTF-8 byte-order mark (EF BB BF), which

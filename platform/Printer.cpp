@@ -1,6 +1,8 @@
 #include "platform/Printer.h"
+#include "platform/FileNameRules.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -8,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cups/cups.h>
 
@@ -37,6 +40,29 @@ std::unique_ptr<QPrinter> makeInstalledPrinter(const QPrinterInfo& info)
     return printer;
 }
 
+// The job's title as the user reads the chart's name: a run of line breaks,
+// tabs or other control characters (which a print server refuses in a title)
+// or line and paragraph separators (which break the title's line in a list
+// of jobs) a blank, and no dot or blank in front (a job file named ".dot
+// chart…" is hidden from the user).
+QString jobTitle(const QString& title)
+{
+    QString shown;
+    bool control = false;
+    for (const QChar c : title) {
+        const bool isControl = HasTypedLineBreak(QString(c));
+        if (!isControl)
+            shown += c;
+        else if (!control)
+            shown += QLatin1Char(' ');
+        control = isControl;
+    }
+    qsizetype start = 0;
+    while (start < shown.size() && (shown.at(start) == QLatin1Char('.') || shown.at(start).isSpace()))
+        ++start;
+    return shown.mid(start).trimmed();
+}
+
 // A job of the virtual printer without a chosen file goes to the user's
 // documents folder (the home folder where there is none), named after the
 // job; a file already there is never replaced: the job takes "<title> 2.pdf"
@@ -51,9 +77,25 @@ QString defaultOutputFile(const QString& title)
         name = "Print";
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QDir folder(!documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath());
-    QString file = folder.filePath(name + ".pdf");
+    // A chart's name may take nearly the 255 bytes a file's name may: the
+    // job's, a few bytes longer, is cut between letters so that it fits with
+    // the number a free name takes.
+    const auto fitting = [&name](const QString& ending) {
+        constexpr qsizetype longest = 255;
+        if (QFile::encodeName(name + ending).size() <= longest)
+            return name + ending;
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
+        qsizetype kept = 0;
+        for (qsizetype next = letters.toNextBoundary(); next > 0; next = letters.toNextBoundary()) {
+            if (QFile::encodeName(name.left(next) + ending).size() > longest)
+                break;
+            kept = next;
+        }
+        return name.left(kept).trimmed() + ending;
+    };
+    QString file = folder.filePath(fitting(".pdf"));
     for (int n = 2; QFileInfo::exists(file); ++n)
-        file = folder.filePath(QString("%1 %2.pdf").arg(name).arg(n));
+        file = folder.filePath(fitting(QString(" %1.pdf").arg(n)));
     return file;
 }
 
@@ -279,14 +321,14 @@ void PrinterDevice::BeginDoc()
                                .arg(d->name, paper)
                                .toStdString());
     if (d->isVirtual) {
-        d->printer->setOutputFileName(d->outputFile.isEmpty() ? defaultOutputFile(Title) : d->outputFile);
+        d->printer->setOutputFileName(d->outputFile.isEmpty() ? defaultOutputFile(jobTitle(Title)) : d->outputFile);
     } else {
         const QString refusal = queueRefusal(d->name);
         if (!refusal.isEmpty())
             throw PrinterError(refusal.toStdString());
         d->jobsBefore = lastJobId(d->name);
     }
-    d->printer->setDocName(Title);
+    d->printer->setDocName(jobTitle(Title));
     // One printer canvas to the program: the job takes over what was set for measuring.
     auto canvas = std::make_unique<Canvas>(d->printer.get(), Resolution());
     canvas->font = d->measuring->font;

@@ -38,7 +38,9 @@ public:
     int PageHeight() const;
     // The paper as the user chose it: "A4 portrait (210 x 297 mm)".
     QString PaperDescription() const;
-    QString Title;                            // job title given to BeginDoc
+    // The job's title given to BeginDoc, the chart's name: the job is titled with
+    // it as the user reads it (no control characters, no dot in front).
+    QString Title;
 
     // A canvas for measuring text when no job is open (keeps its font between calls).
     Canvas& MeasuringCanvas();

@@ -373,7 +373,29 @@ namespace {
 
 const char* const JournalKind = "save-journal";
 const char* const JournalPartKind = "journal-part";
+// A journal of this header keeps each field as it is; one of the second
+// keeps it with a per cent sign, tab and line break written as %25, %09, %0A
+// and %0D, so that a file in a folder whose name holds a tab or a line break
+// is named on its own line, in its own field.
 const QString JournalHeader = QStringLiteral("Chart Creator save journal");
+const QString EscapedJournalHeader = QStringLiteral("Chart Creator save journal 2");
+
+QString journalField(const QString& field)
+{
+    QString kept;
+    for (const QChar c : field) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            kept += QLatin1Char('%') + QString::number(c.unicode(), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        else
+            kept += c;
+    }
+    return kept;
+}
+
+QString fieldOfJournal(const QString& field)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(field.toUtf8()));
+}
 const char* const NewSuffix = "saving";
 const char* const KeptSuffix = "kept";
 
@@ -404,9 +426,10 @@ struct Journal {
 // The journal replaces any earlier one atomically. 0 or the error number.
 int writeJournal(const QString& path, const Journal& journal)
 {
-    QString text = JournalHeader + "\n" + (journal.Forward ? "forward" : "back") + "\n";
+    QString text = EscapedJournalHeader + "\n" + (journal.Forward ? "forward" : "back") + "\n";
     for (const JournalEntry& e : journal.Entries)
-        text += QString(e.Existed ? "1" : "0") + "\t" + e.Target + "\t" + e.New + "\t" + e.Kept + "\n";
+        text += QString(e.Existed ? "1" : "0") + "\t" + journalField(e.Target) + "\t" + journalField(e.New) + "\t" +
+                journalField(e.Kept) + "\n";
     QString part;
     const int fd = createBeside(part, path, JournalPartKind);
     if (fd < 0)
@@ -448,11 +471,16 @@ bool readJournal(const QString& path, Journal& journal)
     if (!bytes)
         return false;
     const QStringList lines = QString::fromUtf8(*bytes).split('\n', Qt::SkipEmptyParts);
-    if (lines.size() < 2 || lines[0] != JournalHeader || (lines[1] != "forward" && lines[1] != "back"))
+    if (lines.size() < 2 || (lines[0] != JournalHeader && lines[0] != EscapedJournalHeader) ||
+        (lines[1] != "forward" && lines[1] != "back"))
         return false;
+    const bool escaped = lines[0] == EscapedJournalHeader;
     journal.Forward = lines[1] == "forward";
     for (qsizetype i = 2; i < lines.size(); ++i) {
-        const QStringList fields = lines[i].split('\t');
+        QStringList fields = lines[i].split('\t');
+        if (escaped)
+            for (QString& field : fields)
+                field = fieldOfJournal(field);
         if (fields.size() != 4 || fields[1].isEmpty() || !journalsOwn(fields[2], fields[1], NewSuffix) ||
             !journalsOwn(fields[3], fields[1], KeptSuffix))
             return false;

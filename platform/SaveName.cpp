@@ -1,3 +1,4 @@
+#include "platform/FileNameRules.h"
 #include "platform/NameDirection.h"
 #include "platform/SaveName.h"
 
@@ -34,15 +35,6 @@ QStringList extensionsOfKind(const QString& pattern)
         extensions << extension;
     }
     return extensions;
-}
-
-bool samePath(const QString& a, const QString& b)
-{
-    const QFileInfo first(a), second(b);
-    const QString canonicalFirst = first.canonicalFilePath(), canonicalSecond = second.canonicalFilePath();
-    if (!canonicalFirst.isEmpty() && !canonicalSecond.isEmpty())
-        return canonicalFirst == canonicalSecond;
-    return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
 }   // namespace
@@ -87,16 +79,36 @@ QString CleanFilePath(const QString& path)
 bool NameFits(const FileDialogOptions& options, const QString& path)
 {
     constexpr qsizetype longest = 255;   // bytes of one name on the file systems the program writes to
-    const QString name = QFileInfo(path).fileName();
-    if (QFile::encodeName(name).size() <= longest)
-        return true;
     const QString caption = options.Caption.isEmpty() ? QStringLiteral("Save As") : options.Caption;
-    MessageBox(QStringLiteral("The file name is too long:\n\n") + ShownName(name.left(40)) + QStringLiteral("…") +
-                   QStringLiteral("\n\nA file name may take at most %1 bytes, its extension included (a letter "
-                                  "outside Latin script takes two or more). Please choose a shorter name.")
-                       .arg(longest),
-               caption, MB_OK | MB_ICONWARNING);
-    return false;
+    const QString name = QFileInfo(path).fileName();
+    if (HasControlCharacter(name)) {
+        MessageBox(QStringLiteral("The file name holds a line break, a tab or another control character.\n\n") +
+                       ControlCharacterRefusal() + QStringLiteral(" Please choose another name."),
+                   caption, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    // The files a save writes beside the one chosen are named after it, a
+    // few bytes longer (" High Res.bmp").
+    QStringList names = {name};
+    if (options.Companions)
+        for (const QString& companion : options.Companions(path))
+            names << QFileInfo(companion).fileName();
+    for (const QString& one : names) {
+        if (QFile::encodeName(one).size() <= longest)
+            continue;
+        const QString beside = one == name ? QString()
+                                           : QStringLiteral("The save writes a file named after it beside it, "
+                                                            "whose name passes the limit:\n\n…") +
+                                                 ShownName(one.right(24)) + QStringLiteral("\n\n");
+        MessageBox(QStringLiteral("The file name is too long:\n\n") + ShownName(name.left(40)) + QStringLiteral("…") +
+                       QStringLiteral("\n\n") + beside +
+                       QStringLiteral("A file name may take at most %1 bytes, its extension included (a letter "
+                                      "outside Latin script takes two or more). Please choose a shorter name.")
+                           .arg(longest),
+                   caption, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
 }
 
 QString ShownName(const QString& name)
@@ -125,7 +137,7 @@ bool AgreeToReplace(const FileDialogOptions& options, const QString& path)
 {
     const auto own = [&options](const QString& file) {
         return std::any_of(options.OwnFiles.begin(), options.OwnFiles.end(),
-                           [&file](const QString& one) { return samePath(one, file); });
+                           [&file](const QString& one) { return SamePath(one, file); });
     };
     const QString caption = options.Caption.isEmpty() ? QStringLiteral("Save As") : options.Caption;
     // A folder of the settled name is no file to replace: the user is told
@@ -145,7 +157,7 @@ bool AgreeToReplace(const FileDialogOptions& options, const QString& path)
     QStringList replaced;
     for (const QString& file : files)
         if (QFileInfo::exists(file) && !own(file) &&
-            std::none_of(replaced.begin(), replaced.end(), [&file](const QString& r) { return samePath(r, file); }))
+            std::none_of(replaced.begin(), replaced.end(), [&file](const QString& r) { return SamePath(r, file); }))
             replaced << file;
     if (replaced.isEmpty())
         return true;

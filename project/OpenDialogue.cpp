@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/FileNameRules.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
 #include "project/FilePreview.h"
@@ -278,21 +279,27 @@ QString TOpenDialogueForm::typedName(const QString& text) const
     return text.trimmed();
 }
 
-// Chooses the listed file of that name, the exact spelling first, then one
-// that differs only in case.
+// Chooses the listed file of that name, or the one listed file whose name
+// is that name in another letter case.
 bool TOpenDialogueForm::selectListedFile(const QString& name)
 {
     if (name.isEmpty())
         return false;
-    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
-        for (int i = 0; i < FileListBox->count(); ++i)
-            if (FileListBox->item(i)->text().compare(name, cs) == 0) {
-                if (!FileListBox->item(i)->isSelected())
-                    FileListBox->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
-                FileListBox->scrollToItem(FileListBox->item(i));
-                return true;
-            }
-    return false;
+    const int i = int(platform::OnlyMatchInAnyCase(name, listedNames()));
+    if (i < 0)
+        return false;
+    if (!FileListBox->item(i)->isSelected())
+        FileListBox->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+    FileListBox->scrollToItem(FileListBox->item(i));
+    return true;
+}
+
+QStringList TOpenDialogueForm::listedNames() const
+{
+    QStringList names;
+    for (int i = 0; i < FileListBox->count(); ++i)
+        names << FileListBox->item(i)->text();
+    return names;
 }
 
 void TOpenDialogueForm::refuse(const QString& text)
@@ -304,8 +311,13 @@ void TOpenDialogueForm::OpenButtonClick()
 {
     const QString typed = typedName(FileName->text());
     const QList<QListWidgetItem*> chosen = FileListBox->selectedItems();
-    // The chosen file, also when its name was typed in another letter case.
-    if (!chosen.isEmpty() && (typed.isEmpty() || typed.compare(chosen.first()->text(), Qt::CaseInsensitive) == 0)) {
+    // The chosen file, also when its name was typed in another letter case
+    // and no other listed file has that name in any case.
+    const auto typedNamesChosen = [&] {
+        const qsizetype one = platform::OnlyMatchInAnyCase(typed, listedNames());
+        return one >= 0 && FileListBox->item(int(one)) == chosen.first();
+    };
+    if (!chosen.isEmpty() && (typed.isEmpty() || typedNamesChosen())) {
         if (QFileInfo(SelectedFile()).isFile()) {
             done(platform::mrOk);
             return;
@@ -510,7 +522,8 @@ void TOpenDialogueForm::FormCreate()
 {
     changeAttached_ = false;
     const platform::IniFile ini(platform::SettingsFilePath());
-    const QString last = platform::QPath(platform::PathFromStored(ini.ReadString(Section, LastFileKey, "")));
+    const QString last =
+        platform::FoundPath(platform::QPath(platform::PathFromStored(ini.ReadString(Section, LastFileKey, ""))));
     // The dialogue opens where every file dialog opens (beside the chart); the
     // file last chosen is picked when it lies there, and a remembered file
     // that has gone leaves the dialogue quietly without a choice.
@@ -572,6 +585,10 @@ void TOpenDialogueForm::CopyPreviewItemClick()
 
 void TOpenDialogueForm::FormDestroy()
 {
+    // A name with a line break would be kept as another name: the last file
+    // the settings can name stays.
+    if (platform::HasControlCharacter(SelectedFile()))
+        return;
     try {
         platform::IniFile ini(platform::SettingsFilePath());
         ini.WriteString(Section, LastFileKey, platform::StoredPath(platform::Utf8Path(SelectedFile())));

@@ -109,6 +109,7 @@ private:
     void fileNameEdited(const QString& text);
     QString typedName(const QString& text) const;
     bool selectListedFile(const QString& name);
+    QStringList listedNames() const;
     void refuse(const QString& text);
     QStringList masks() const;
 

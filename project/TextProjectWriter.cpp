@@ -1,9 +1,13 @@
 #include "project/TextProjectWriter.h"
 #include "project/EditorLines.h"
 #include "project/TextProjectReader.h"
+#include "platform/FileNameRules.h"
 #include "platform/Numbers.h"
+#include "platform/SaveName.h"
 #include "platform/PathText.h"
+#include "threads/TextHelpers.h"
 #include <charconv>
+#include <stdexcept>
 
 namespace {
 
@@ -32,6 +36,25 @@ std::string ExactReal(double value)
     return std::string(text, end);
 }
 
+// A path as a line of the project stores it. A name holding a line break
+// (or another control character) would end its line where the reader reads
+// the rest as a line of its own: such a project is not written.
+std::string StoredName(const std::string& path)
+{
+    if (platform::HasControlCharacter(path)) {
+        QString shown = platform::QPath(path);
+        for (QChar& c : shown)
+            if (c.category() == QChar::Other_Control)
+                c = QChar::ReplacementCharacter;
+        throw std::runtime_error(("The text project cannot name the file " + platform::ShownName(shown) +
+                                  ": its name holds a line break, a tab or another control character, which a line "
+                                  "of the project file cannot keep. Give that file another name, or save the chart "
+                                  "as a binary project (Save Project File, .bsb), which keeps the name.")
+                                     .toStdString());
+    }
+    return platform::StoredPath(path);
+}
+
 // The key, then a comma before each value.
 std::string Line(const char* key, std::initializer_list<std::string> values)
 {
@@ -45,7 +68,7 @@ void AddHeader(const TextProjectSettings& s, std::vector<std::string>& lines)
 {
     lines = {
         TextProjectFirstLine,
-        "# Image Filename = " + platform::StoredPath(s.ChartPicturePath),
+        "# Image Filename = " + StoredName(s.ChartPicturePath),
         "# Image Size = " + Int(s.ImageWidth) + "W x " + Int(s.ImageHeight) + "H",
         "# Image Title = " + s.Printout.Title,
         "# ",
@@ -101,8 +124,9 @@ void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines
                                         Int(b.NumberOfThreads)}) +
                         ",");
     if (s.OriginalImage.Loaded)
-        lines.push_back(Line("OriginalImageFile", {Int(s.OriginalImage.OffsetX), Int(s.OriginalImage.OffsetY),
-                                                   Real(s.OriginalImage.ScaleFactor), platform::StoredPath(s.OriginalImage.FileName)}));
+        lines.push_back(
+            Line("OriginalImageFile", {Int(s.OriginalImage.OffsetX), Int(s.OriginalImage.OffsetY),
+                                       Real(s.OriginalImage.ScaleFactor), StoredName(s.OriginalImage.FileName)}));
     if (s.OriginalImage.Loaded && s.OriginalFrame) {
         const PictureFrameRecord& f = *s.OriginalFrame;
         const QRectF& r = f.Rect;
@@ -148,11 +172,11 @@ void AddChartLines(const TextProjectSettings& s, std::vector<std::string>& lines
         }
         lines.push_back(Line("SetNumberofSymbols", {Int(s.NumberofSymbols)}));
     }
-    lines.push_back(Line("Floss", {Int(s.CurrentRange), platform::StoredPath(s.RangeFile)}));
+    lines.push_back(Line("Floss", {Int(s.CurrentRange), StoredName(s.RangeFile)}));
     lines.push_back(Line("Margins", {Real(p.TopMargin), Real(p.BottomMargin), Real(p.LeftMargin),
                                      Real(p.RightMargin), Int(p.DisplayUnits)}));
     if (!s.FabricPictureFile.empty())
-        lines.push_back(Line("MockupBackgroundPicture", {platform::StoredPath(s.FabricPictureFile)}));
+        lines.push_back(Line("MockupBackgroundPicture", {StoredName(s.FabricPictureFile)}));
     lines.push_back(Line("PDFPage", {Int(s.PDFPage.PaperSize), Int(s.PDFPage.Orientation), Int(s.PDFPage.Dpi),
                                      Flag(s.MockupFullSize)}));
     // Readers of old pass over a line whose key they do not know.
@@ -168,10 +192,16 @@ std::vector<std::string> TextProjectLines(const TextProjectSettings& settings, c
     AddHeader(settings, lines);
     AddChartLines(settings, lines);
     if (!editorBaseImagePath.empty()) {
-        lines.push_back("ImageEditorBaseImage," + platform::StoredPath(editorBaseImagePath));
+        lines.push_back("ImageEditorBaseImage," + StoredName(editorBaseImagePath));
         AppendEditorObjectLines(editor, lines);
     }
     // A file that lacks this line was cut short (see TrimIncompleteTextProject).
     lines.push_back(TextProjectLastLine);
+    // A text of a binary project of old may hold a line break, which no box
+    // takes: it stays on its line, a blank in its place, rather than end the
+    // line there and have the rest read as a line of its own. (A file's name
+    // never gets here with one: StoredName refuses it.)
+    for (std::string& line : lines)
+        line = OnOneLine(std::move(line));
     return lines;
 }

@@ -39,14 +39,22 @@ start_manager() {
   fi
   exec $manager_command
 }
+# A manager that has not ended a few seconds after TERM (fluxbox blocked
+# inside its own signal handler) is ended with KILL, and then its bus's
+# session, so that the caller gets its command's result rather than a wait
+# without end. The watch is ended as soon as the manager has.
 stop_manager() {
   if [ -s "$manager_home/manager.pid" ]; then
-    kill "$(cat "$manager_home/manager.pid")" 2>/dev/null
+    own=$(cat "$manager_home/manager.pid")
     rm -f "$manager_home/manager.pid"
   else
-    kill "$manager" 2>/dev/null
+    own=$manager
   fi
+  kill "$own" 2>/dev/null
+  (sleep 5; kill -KILL "$own"; sleep 2; kill -KILL "$manager") </dev/null >/dev/null 2>&1 &
+  watch=$!
   wait "$manager" 2>/dev/null
+  kill "$watch" 2>/dev/null
 }
 started=0
 for attempt in 1 2 3; do

@@ -1,5 +1,6 @@
 #include "threads/AddThreadRange.h"
 #include "common/FileBounds.h"
+#include "platform/AnsiField.h"
 #include "platform/Ansi.h"
 #include "platform/PathText.h"
 #include "platform/AppFolder.h"
@@ -87,6 +88,9 @@ TAddThreadRangeForm::TAddThreadRangeForm(QWidget* owner) : QDialog(owner)
     ShortThreadName = Edit(this, 120, 86, 80);
     ShortThreadName->setMaxLength(6);
     setHint(ShortThreadName, "Maximum 6 Characters");
+    // The titles are kept a line each in the range file and the settings.
+    for (QLineEdit* title : {ThreadName, ShortThreadName})
+        platform::RefuseControlCharacters(title);
 
     RangeColoursCaption = Caption(this, "Range Colours", 8, 120);
     scroll2_ = new QScrollArea(this);
@@ -354,6 +358,11 @@ void TAddThreadRangeForm::OKButtonClick()
 {
     if (TakeTypedLimits())
         return;
+    // Nothing is written for a range the settings could not name.
+    if (const QString refusal = UnregistrableRange(WithoutExtension(RangeFile)); !refusal.isEmpty()) {
+        platform::MessageBox(refusal, "Error", platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
     const platform::TextLines blendFile = BlendFileText(RangeFile, Blends);
     // A blend file larger than the range loader reads would be written for nothing.
     if (!blendFile.FitsIn(text_bounds::Blends)) {

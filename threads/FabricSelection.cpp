@@ -504,7 +504,7 @@ void TFabricSelectionForm::AddColourButtonClick()
         return;
     takeNewColour();
     try {
-        AppendFabricColour(ThreadCatalogue::FabricFilePath(), ColourNumber->text().trimmed(),
+        AppendFabricColour(ThreadCatalogue::FabricFileForChanges(), ColourNumber->text().trimmed(),
                            ColourName->text(), SelectedColour.Red, SelectedColour.Green, SelectedColour.Blue);
     } catch (const platform::FileError& e) {
         // The colour is still chosen; only the file could not take it.

@@ -11,6 +11,8 @@
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/Cursors.h"
+#include "platform/FitToText.h"
+#include "platform/WindowPlacement.h"
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
@@ -34,6 +36,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -135,10 +138,10 @@ void TObtainRGBForm::CreateControls()
     ZoomLabel = Caption(ControlPanel, "Zoom = 100%", 8, 46);
     ZoomLabel->resize(200, ZoomLabel->height());
 
-    auto* line = new QFrame(ControlPanel);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(4, 66, kRgbPanelWidth - 8, 4);
+    SettingsRule = new QFrame(ControlPanel);
+    SettingsRule->setFrameShape(QFrame::HLine);
+    SettingsRule->setFrameShadow(QFrame::Sunken);
+    SettingsRule->setGeometry(4, 66, kRgbPanelWidth - 8, 4);
     // A heading over the range's own settings below it, not a command: the
     // skein settings are Edit > Settings.
     Caption(ControlPanel, "<u>Settings</u>", 8, 76);
@@ -148,6 +151,9 @@ void TObtainRGBForm::CreateControls()
     Caption(ControlPanel, "Thread Range Name (6 characters max)", 8, 140);
     ShortThreadName = Edit(ControlPanel, 8, 156, 100);
     ShortThreadName->setMaxLength(6);
+    // The titles are kept a line each in the range file and the settings.
+    for (QLineEdit* title : {ThreadName, ShortThreadName})
+        platform::RefuseControlCharacters(title);
     // The tip of a title shown cut holds the title the user now types over.
     connect(ShortThreadName, &QLineEdit::textEdited, ShortThreadName,
             [this] { ShortThreadName->setToolTip(QString()); });
@@ -306,9 +312,27 @@ void TObtainRGBForm::PlaceColourList()
         ControlPanel->setFixedWidth(panel);
         layout()->activate();
     }
+    // The fields, the count and the rule above the list widen with it: a
+    // long name shows as much of itself as the list shows of its line.
+    for (QWidget* field : std::initializer_list<QWidget*>{ThreadName, ColourNumber, ColourName, CountLabel})
+        field->resize(panel - 16, field->height());
+    SettingsRule->resize(panel - 8, SettingsRule->height());
     // The list fills the panel below the count label.
     const int top = CountLabel->y() + CountLabel->height() + 4;
     ColourList->setGeometry(8, top, panel - 16, std::max(40, ControlPanel->height() - top - 8));
+}
+
+void TObtainRGBForm::WidenForColourList()
+{
+    if (isVisible() && !platform::GrowsToContent(this))
+        return;
+    const int panel = ThreadColourDelegate::ListWidthFor(ColourList) + 16;
+    const int wanted = std::min(2 * panel, platform::RoomForWindow(this).width());
+    if (wanted <= width())
+        return;
+    resize(wanted, height());
+    if (isVisible())
+        platform::KeepFrameOnScreen(this);
 }
 
 // ---- The picture view --------------------------------------------------------
@@ -499,6 +523,11 @@ void TObtainRGBForm::FormMouseWheelUp()
 
 void TObtainRGBForm::wheelEvent(QWheelEvent* event)
 {
+    // A turn the colour list left at its end.
+    if (forms::PointerOver(this, event->position(), {ControlPanel})) {
+        event->ignore();
+        return;
+    }
     // A notch is 120; a notch towards the user turns the wheel down.
     wheelRemainder_ += event->angleDelta().y();
     while (wheelRemainder_ <= -120) {

@@ -26,6 +26,7 @@
 class ColourSwatch;
 class QAction;
 class QButtonGroup;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -143,6 +144,7 @@ public:
             *MoveDownItem = nullptr, *DeleteItem = nullptr, *ListUndoItem = nullptr;
     RangePictureArea* PictureArea = nullptr;
     QWidget* ControlPanel = nullptr;
+    QFrame* SettingsRule = nullptr;   // the rule under the zoom, over the settings
     QToolButton *PanButton = nullptr, *PickRectangle = nullptr, *PickEyeDropper = nullptr, *SaveButton = nullptr,
                 *PasteButton = nullptr, *ZoomIn = nullptr, *ZoomOut = nullptr;
     QButtonGroup* PickButtons = nullptr;
@@ -165,6 +167,9 @@ protected:
 private:
     // The list below the count label, its panel as wide as its lines need.
     void PlaceColourList();
+    // A window the user has not sized widens, where the screen has room, for a
+    // panel as wide as the list's lines need beside a picture as wide.
+    void WidenForColourList();
     void CreateControls();
     void CreateMenus();
     void ShowZoom();

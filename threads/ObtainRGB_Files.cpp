@@ -4,6 +4,8 @@
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/FileNameRules.h"
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
@@ -21,18 +23,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QToolButton>
-
-namespace {
-
-// A path as Save As compares it with the known ranges: absolute, without its
-// extension, in lower case.
-std::string ComparablePath(const std::string& path)
-{
-    const QString absolute = QDir::cleanPath(QFileInfo(platform::QPath(path)).absoluteFilePath());
-    return platform::LowerPath(WithoutExtension(platform::Utf8Path(absolute)));
-}
-
-} // namespace
 
 void TObtainRGBForm::AppendColoursClick()
 {
@@ -55,6 +45,11 @@ void TObtainRGBForm::AppendColoursClick()
     if (NoFileChosen)
         return;
     SaveRangeFileName = chosen;
+    // A range the install ships is read there; a copy of it is offered a
+    // place among the user's documents, never the install's folder, which is
+    // not the user's to write.
+    if (platform::RunsInstalled() && platform::SamePath(QFileInfo(chosen).absolutePath(), platform::ApplicationFolder()))
+        SaveRangeFileName = QDir(platform::DocumentFolder()).filePath(QFileInfo(chosen).fileName());
 
     if (platform::PathExists(chosen)) {
         platform::TextLines text;
@@ -83,6 +78,8 @@ void TObtainRGBForm::AppendColoursClick()
         ListChanged = false;
     }
     RefreshColourList();
+    // The range arrived: the window widens to show its lines.
+    WidenForColourList();
 }
 
 void TObtainRGBForm::EnableFileCommands(bool enabled)
@@ -104,11 +101,13 @@ void TObtainRGBForm::SaveAsClick()
 
 bool TObtainRGBForm::RefuseRangeFile(const QString& name)
 {
-    const std::string chosen = ComparablePath(platform::Utf8Path(name));
+    // The range files and their blend files, as the file system tells them
+    // apart: a range "ρόδο" may be saved beside the registered "Ρόδο".
+    const std::string chosen = platform::Utf8Path(name);
     int match = -1;
     for (int i = 0; i < int(RangeFiles.size()); ++i) {
-        const std::string base = ComparablePath(RangeFiles[size_t(i)] + ".csv");
-        if (chosen == base || chosen == base + "blend")
+        const std::string base = FoundRangePath(RangeFiles[size_t(i)]);
+        if (platform::SamePath(chosen, base + ".csv") || platform::SamePath(chosen, base + "Blend.csv"))
             match = i;
     }
     if (match < 0)

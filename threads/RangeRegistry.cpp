@@ -1,5 +1,6 @@
 #include "threads/RangeRegistry.h"
 #include "platform/Ansi.h"
+#include "platform/FileNameRules.h"
 #include "platform/PathText.h"
 #include <algorithm>
 #include <set>
@@ -34,22 +35,39 @@ std::string WithoutExtension(const std::string& path)
     return path.substr(0, dot);
 }
 
-std::string RangeKey(const std::string& path)
+std::string FoundRangePath(const std::string& path)
 {
-    size_t first = 0, last = path.size();
-    while (first < last && static_cast<unsigned char>(path[first]) <= ' ')
-        ++first;
-    while (last > first && static_cast<unsigned char>(path[last - 1]) <= ' ')
-        --last;
-    return platform::LowerPath(path.substr(first, last - first));
+    const std::string found = platform::FoundPath(path + ".csv");
+    return found.size() >= 4 && found.compare(found.size() - 4, 4, ".csv") == 0 ? found.substr(0, found.size() - 4)
+                                                                                : path;
+}
+
+bool SameRangeFile(const std::string& a, const std::string& b)
+{
+    return platform::SamePath(FoundRangePath(a) + ".csv", FoundRangePath(b) + ".csv");
+}
+
+QString UnregistrableRange(const std::string& baseName)
+{
+    if (platform::HasControlCharacter(baseName))
+        return "The range was not registered: the name of its file holds a line break, a tab or another control "
+               "character, which the settings file cannot keep on the range's line. Give the file another name "
+               "and register it again.";
+    // The settings keep the path without ".csv", and read a value without
+    // the blanks at its end.
+    if (!baseName.empty() && baseName.back() == ' ')
+        return "The range was not registered: the name of its file ends with a blank before \".csv\", which the "
+               "settings file cannot keep. Give the file another name and register it again.";
+    return {};
 }
 
 RangeRegistration RegisterRange(platform::IniFile& ini, const std::string& baseName, const std::string& title)
 {
+    if (const QString refusal = UnregistrableRange(baseName); !refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
     const int32_t n = ReadNumberofRanges(ini);
-    const std::string key = RangeKey(baseName);
     for (int32_t k = 3; k < n; ++k) {
-        if (RangeKey(platform::PathFromStored(ini.ReadString(kSection, fileKey(k), "DMCCottonFloss"))) == key) {
+        if (SameRangeFile(platform::PathFromStored(ini.ReadString(kSection, fileKey(k), "DMCCottonFloss")), baseName)) {
             ini.WriteString(kSection, titleKey(k), title);
             return {k, false};
         }

@@ -9,6 +9,7 @@
 //   std::vector<threadfile> kept = ReadRegisteredRanges(ini);    // de-register dialog
 //   WriteRegisteredRanges(ini, kept, currentRange);
 #include "platform/IniFile.h"
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,14 +33,24 @@ int32_t ReadCurrentRange(const platform::IniFile& ini);
 
 // The path without its extension ("C:\a\b.csv" -> "C:\a\b").
 std::string WithoutExtension(const std::string& path);
-// A range path as registrations compare them: blanks and control characters
-// at both ends removed, lower case.
-std::string RangeKey(const std::string& path);
+// The range path as a settings file or project stored it, found on disk:
+// the path (without ".csv") of the range file that platform::FoundPath finds
+// for it, letter case and all.
+std::string FoundRangePath(const std::string& path);
+// Whether two range paths (without ".csv") name the same range file, as the
+// file system tells files apart: "Ρόδο" and "ρόδο" are two ranges.
+bool SameRangeFile(const std::string& a, const std::string& b);
+
+// Why the range whose path without extension is `baseName` cannot be
+// registered (its name holds a control character, or ends with a blank
+// before ".csv": the settings could not name it), or nothing.
+QString UnregistrableRange(const std::string& baseName);
 
 // Records the range whose path without extension is `baseName`: a recorded
-// range of the same key gets the new title; otherwise a new entry is added
-// with the path as given. A new entry beyond the last range the loader reads
-// throws std::runtime_error and writes nothing.
+// range of the same file gets the new title; otherwise a new entry is added
+// with the path as given. A path UnregistrableRange refuses, or a new entry
+// beyond the last range the loader reads, throws std::runtime_error and
+// writes nothing.
 RangeRegistration RegisterRange(platform::IniFile& ini, const std::string& baseName, const std::string& title);
 
 // Ranges 3 and above, `Index` counting from 0; a missing title reads "DMC

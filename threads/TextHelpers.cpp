@@ -191,6 +191,14 @@ bool NumberTextBefore(const std::string& a, const std::string& b)
 std::string OnOneLine(std::string text)
 {
     // (No byte of a character's UTF-8 form but the breaks themselves is 10 or 13.)
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    return text;
+    // A break written as CR LF is one break: one blank.
+    std::string kept;
+    kept.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        kept += c == '\n' || c == '\r' ? ' ' : c;
+    }
+    return kept;
 }

@@ -3,6 +3,7 @@
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/FileNameRules.h"
 #include "platform/InputFile.h"
 #include "platform/PathText.h"
 #include "platform/SaveName.h"
@@ -10,6 +11,7 @@
 #include "threads/BlendFile.h"
 #include "threads/FabricFile.h"
 #include "threads/FlossRangeFile.h"
+#include "threads/RangeRegistry.h"
 #include "platform/ErrorText.h"
 
 namespace {
@@ -64,7 +66,12 @@ DMCColourData ThreadCatalogue::WhiteFabric()
 
 QString ThreadCatalogue::FabricFilePath()
 {
-    return platform::AppFile("background.csv");
+    return platform::DataFile("background.csv");
+}
+
+QString ThreadCatalogue::FabricFileForChanges()
+{
+    return platform::UserDataFile("background.csv");
 }
 
 bool ThreadCatalogue::LoadThreadRange()
@@ -74,7 +81,9 @@ bool ThreadCatalogue::LoadThreadRange()
         RangeFiles = SuppliedRangeFiles();
     if (CurrentRange < 0 || CurrentRange >= int32_t(RangeFiles.size()))
         CurrentRange = 0;
-    const std::string base = RangeFiles[CurrentRange];
+    // A range registered or named by a project in another letter case than
+    // its file has is found where it is the only such file.
+    const std::string base = FoundRangePath(RangeFiles[CurrentRange]);
 
     const std::string rangePath = base + ".csv";
     FlossRange range;
@@ -95,7 +104,7 @@ bool ThreadCatalogue::LoadThreadRange()
     }
 
     LoadFabricColours();
-    LoadBlends(base + "Blend.csv");
+    LoadBlends(platform::FoundPath(base + "Blend.csv"));
     return found;
 }
 

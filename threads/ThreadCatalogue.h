@@ -39,8 +39,11 @@ struct ThreadCatalogue {
     static std::vector<std::string> SuppliedRangeFiles();
     // The fabric used when no fabric colour is known: white, no number or name.
     static DMCColourData WhiteFabric();
-    // "<application folder>/background.csv".
+    // The fabric colour file "background.csv" to read: the user's own copy
+    // when there is one, else the shipped one (platform::DataFile).
     static QString FabricFilePath();
+    // The same file, to add a colour to (platform::UserDataFile).
+    static QString FabricFileForChanges();
 
     // Makes range CurrentRange the current range: resets Skein, reads the range
     // file (settings, title, threads), the fabric colours snapped to the

@@ -1,5 +1,6 @@
 #include "editor/library/AddToLibrary.h"
 #include "editor/library/LibraryFiles.h"
+#include "platform/AnsiField.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/NameDirection.h"
@@ -55,6 +56,8 @@ TAddToLibraryForm::TAddToLibraryForm(QWidget* owner) : QDialog(owner)
     ItemNameCaption->setGeometry(8, 228, 480, 16);
     ItemNameEdit = new QLineEdit(this);
     ItemNameEdit->setGeometry(8, 246, 481, 24);
+    // The name is kept a line of the library file.
+    platform::RefuseControlCharacters(ItemNameEdit);
     IncludeSizeCheckBox = new QCheckBox("Automatically Include Stitch Size in Name", this);
     IncludeSizeCheckBox->setGeometry(8, 278, 400, 20);
     IncludeSizeCheckBox->setChecked(true);

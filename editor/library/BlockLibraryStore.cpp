@@ -42,7 +42,12 @@ int32_t Coordinate(LibraryLineReader& in)
 
 QString BlockLibraryStore::LibraryFilePath()
 {
-    return platform::AppFile("BlockLibrary.csv");
+    return platform::DataFile("BlockLibrary.csv");
+}
+
+QString BlockLibraryStore::LibraryFileForChanges()
+{
+    return platform::UserDataFile("BlockLibrary.csv");
 }
 
 std::string BlockLibraryStore::BlockLine(const blocklibrary& entry, int32_t number, int32_t section)

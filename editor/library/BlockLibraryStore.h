@@ -15,8 +15,11 @@ public:
     std::vector<blocklibrary> BlockLibrary;        // in file order, the order the dialogs list them
     std::vector<std::string> BlockSectionTitles;   // index = section number
 
-    // "BlockLibrary.csv" in the application folder.
+    // The library file "BlockLibrary.csv" to read: the user's own copy when there is
+    // one, else the shipped one (platform::DataFile).
     static QString LibraryFilePath();
+    // The same file, to save the library to (platform::UserDataFile).
+    static QString LibraryFileForChanges();
 
     // Reads the library file in place of the library. A missing file leaves
     // the library empty and returns false. A file that cannot be read throws

@@ -52,7 +52,12 @@ float ReadReal(LibraryLineReader& in)
 
 QString StitchLibraryStore::LibraryFilePath()
 {
-    return platform::AppFile("SpecialityStitches.csv");
+    return platform::DataFile("SpecialityStitches.csv");
+}
+
+QString StitchLibraryStore::LibraryFileForChanges()
+{
+    return platform::UserDataFile("SpecialityStitches.csv");
 }
 
 std::string StitchLibraryStore::StitchLine(const librarydata& item, int32_t number, int32_t section)

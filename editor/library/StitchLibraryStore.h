@@ -16,8 +16,11 @@ public:
     std::vector<std::string> StitchSectionTitles;       // index = section number
     std::vector<int32_t> LibraryIndex;                  // library number -> position
 
-    // "SpecialityStitches.csv" in the application folder.
+    // The library file "SpecialityStitches.csv" to read: the user's own copy when there is
+    // one, else the shipped one (platform::DataFile).
     static QString LibraryFilePath();
+    // The same file, to save the library to (platform::UserDataFile).
+    static QString LibraryFileForChanges();
 
     // Reads the library file in place of the library and rebuilds the index.
     // A missing file leaves the library empty and returns false. A file that

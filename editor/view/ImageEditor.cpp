@@ -4,6 +4,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 #include "platform/ErrorText.h"
@@ -348,7 +349,7 @@ void TImageEditorForm::CreateToolButtons(QWidget* panel)
                                       "ReplaceHelp", "PanHelp", "SpecialityStitchHelp", "BlockLibraryHelp",
                                       "BackStitchHelp", "SelectStitchHelp", "SelectBlockLibraryHelp"};
     for (int tag = 0; tag < int(std::size(helpItems)); ++tag) {
-        QAction* item = WhatsThisMenu->addAction("What's This?");
+        QAction* item = WhatsThisMenu->addAction(forms::WhatsThisPicture(), "What's This?");
         item->setObjectName(helpItems[tag]);
         item->setProperty("Tag", tag);
         connect(item, &QAction::triggered, this, [this, tag] { PointHelpClick(tag); });

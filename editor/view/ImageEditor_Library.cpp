@@ -206,7 +206,7 @@ void TImageEditorForm::SelectBlockLibraryButtonClick()
 
 void TImageEditorForm::SaveBlockLibrary1Click()
 {
-    BlockLibraryFile.WriteBlockLibrary(BlockLibraryStore::LibraryFilePath());
+    BlockLibraryFile.WriteBlockLibrary(BlockLibraryStore::LibraryFileForChanges());
     BlockLibraryModified = false;
 }
 
@@ -357,7 +357,7 @@ void TImageEditorForm::ShowLoadedStitchLibrary()
 
 void TImageEditorForm::SaveSpecialityStitchLibrary1Click()
 {
-    StitchLibrary.WriteSpecialityStitchLibrary(StitchLibraryStore::LibraryFilePath());
+    StitchLibrary.WriteSpecialityStitchLibrary(StitchLibraryStore::LibraryFileForChanges());
     StitchLibraryModified = false;
 }
 

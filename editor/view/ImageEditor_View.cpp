@@ -8,6 +8,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Colour.h"
 #include "platform/Cursors.h"
+#include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/RulerLabels.h"
 #include <QAction>
@@ -105,6 +106,13 @@ void TImageEditorForm::FormMouseWheelDown()
 
 void TImageEditorForm::wheelEvent(QWheelEvent* event)
 {
+    // The wheel over the tool column or the palettes scrolls them; one that
+    // has reached its end hands the wheel on to the window, which leaves the
+    // picture's zoom alone.
+    if (forms::PointerOver(this, event->position(), {ToolPanel, PalettePanel})) {
+        event->ignore();
+        return;
+    }
     // One event per notch of 120; finer wheels add up to whole notches.
     wheelRemainder_ += event->angleDelta().y();
     while (wheelRemainder_ >= 120) {

@@ -14,7 +14,10 @@
 
 // Every control of the main window's surface that its view does not show
 // (the chart and its page index may scroll). Where the user left the window
-// smaller than the controls, their left or top edge shows at the view's.
+// smaller than the controls, their left or top edge shows at the view's;
+// across, where the chart and its page index fit the view, the view shows
+// them from its left edge instead (scrolled to the controls, it would show
+// neither whole).
 inline QStringList ControlsOutOfSight(TPlanForm& form)
 {
     auto& surface = *qobject_cast<QScrollArea*>(form.centralWidget());
@@ -44,8 +47,16 @@ inline QStringList ControlsOutOfSight(TPlanForm& form)
                               .arg(surface.horizontalScrollBar()->maximum())
                               .arg(surface.verticalScrollBar()->maximum());
     QStringList out;
-    if ((!acrossFits && all.left() != 0) || (!downFits && all.top() != 0))
-        out << "the controls " + describe(all) + ", larger than the view, do not start at its edge";
+    const int pictures =
+        std::max(form.ChartPictureBox->geometry().right(), form.PageIndexPictureBox->geometry().right()) + 1;
+    const bool picturesFit = pictures <= view.width();
+    if (!downFits && all.top() != 0)
+        out << "the controls " + describe(all) + ", higher than the view, do not start at its top";
+    if (!acrossFits && !picturesFit && all.left() != 0)
+        out << "the controls " + describe(all) + ", wider than the view, do not start at its left edge";
+    if (!acrossFits && picturesFit && surface.horizontalScrollBar()->value() != 0)
+        out << "the controls " + describe(all) + ", wider than the view, are scrolled to" + where +
+                   ", over a chart that fits it";
     for (const auto& [w, at] : controls)
         if ((acrossFits && (at.left() < view.left() || at.right() > view.right())) ||
             (downFits && (at.top() < view.top() || at.bottom() > view.bottom())))

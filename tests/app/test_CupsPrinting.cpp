@@ -588,4 +588,36 @@ TEST_F(CupsPrinting, RefusedJobIsReportedNotPrinted)
     }
 }
 
+// The job is titled with the chart's name as a user reads it. A chart whose
+// name has a dot in front, a line break and Thai letters prints as a file
+// cups-pdf does not hide, named after the whole name: CUPS refused a title
+// with a line break ("Bad name value") and printed it as "Untitled", and
+// cups-pdf hides a file whose name begins with a dot. (cups-pdf writes each
+// byte of a letter beyond ASCII in the file's name as an octal number, and
+// reads the title's UTF-8 as Windows-1252 for the document's own title,
+// whatever program sends the job.)
+TEST_F(CupsPrinting, TheJobIsTitledWithTheChartsNameAsItReads)
+{
+    const QString picture = folder.file(QString::fromUtf8(".ลาย\n") + token + ".png");
+    ASSERT_TRUE(QFile::copy(folder.file(token + ".png"), picture));
+    form->OpenChartImageFileName = picture;
+    form->OpenChartImage();
+    form->ProjectModified = false;
+    dialogs.Modal([](QDialog& dialog) {
+        auto& d = dynamic_cast<TDefinePrintoutForm&>(dialog);
+        for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
+                               d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
+            box->setChecked(box == d.FrontSheet);
+        return platform::mrOk;
+    });
+    ClickPrint();
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    const QString output = WaitForOutput();
+    ASSERT_FALSE(output.isEmpty()) << "no document named after the chart: " << server->Log().toStdString();
+    const QString name = QFileInfo(output).fileName();
+    EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
+    // ล, า, ย: E0 B8 A5, E0 B8 B2, E0 B8 A2.
+    EXPECT_TRUE(name.startsWith("340_270_245_340_270_262_340_270_242_" + token)) << name.toStdString();
+}
+
 }   // namespace test_CupsPrinting

@@ -7,7 +7,10 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
+#include "app/NewImage.h"
 #include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
+#include "threads/PictureView.h"
 #include "editor/view/ImageEditor.h"
 #include "project/OpenDialogue.h"
 #include <QAction>
@@ -110,6 +113,53 @@ TEST_F(EditorHandOverTest, AcceptBringsTheWorkBackAndReopeningContinuesIt)
     });
     form->ImageEditor1->trigger();
     EXPECT_EQ(form->Lists().DisplayList.size(), 1u);
+}
+
+// After File > New and the image editor, the conversion the colours no
+// thread has call for converts what the user drew, not the blank picture
+// the editor opened on: its Original Image shows the drawing, and OK keeps
+// the drawing in the threads nearest its colour.
+TEST_F(EditorHandOverTest, TheConversionAfterTheEditorConvertsWhatWasDrawn)
+{
+    const int32_t drawn = 0x123456;   // a colour no thread of the range has
+    form->ChartModified = form->ProjectModified = false;
+    ASSERT_TRUE(std::none_of(form->Catalogue.RangeThreads.begin(), form->Catalogue.RangeThreads.end(),
+                             [&](const DMCColourData& t) { return t.Colour == drawn; }));
+    dialogs.Modal([](QDialog& d) {
+        auto& size = dynamic_cast<TNewImageForm&>(d);
+        size.ImageWidth->setText("90");
+        size.ImageHeight->setText("30");
+        return int(platform::mrOk);
+    });
+    dialogs.Modal([&](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        for (int y = 10; y < 20; ++y)
+            for (int x = 20; x < 60; ++x)
+                Draw(editor, QPoint(x, y), drawn);
+        editor.ForegroundColour = drawn;
+        editor.Exit1Click();
+        return platform::mrOk;
+    });
+    dialogs.Modal([&](QDialog& d) {
+        auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+        const platform::Bitmap& original = conversion.OriginalPicture->Picture;
+        EXPECT_EQ(original.Pixel(30, 15), drawn);
+        EXPECT_NE(original.Pixel(5, 5), drawn);
+        // Each stitch converted from its own colour alone.
+        if (conversion.Dithering->isChecked())
+            QTest::mouseClick(conversion.Dithering, Qt::LeftButton);
+        if (conversion.UpdateButton->isVisible())
+            QTest::mouseClick(conversion.UpdateButton, Qt::LeftButton);
+        QTest::mouseClick(conversion.OKButton, Qt::LeftButton);
+        return conversion.result();
+    });
+    QStringList faults;
+    Choose(*form, "File|New", faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    ASSERT_EQ(form->ChartPicture().Width(), 90);
+    // The drawing is there, in the thread nearest its colour, on the fabric.
+    EXPECT_NE(form->ChartPicture().Pixel(30, 15), form->ChartPicture().Pixel(5, 5));
+    EXPECT_EQ(form->ChartPicture().Pixel(30, 15), form->ChartPicture().Pixel(55, 12));
 }
 
 // A text of a project saved as binary stands where it stood when it is first

@@ -706,7 +706,7 @@ TEST(ImageReport, BlendThreadTally)
         int32_t count310;     // 310's own entry, when stitched, and its blend
         int32_t usedIndex310;
     };
-    for (const Row& row : {Row{true, 104, 0},      // 100 alone + 7 div 2 + 1
+    for (const Row& row : {Row{true, 104, 0},      // 100 alone + 7 halved, rounded up
                            Row{false, 4, -1}}) {   // the bare fabric takes no thread
         SCOPED_TRACE(row.stitchBackground ? "background stitched" : "background bare");
         const std::vector<usedcolour> tally = BlendThreadTally(key, xref, range, blends, row.stitchBackground);
@@ -718,7 +718,7 @@ TEST(ImageReport, BlendThreadTally)
         EXPECT_EQ(tally[3].RangeIndex, 0);
         EXPECT_EQ(tally[3].Count, row.count310);
         EXPECT_EQ(tally[3].UsedIndex, row.usedIndex310);
-        EXPECT_EQ(tally[0].Count, 12);   // 10 div 2 + 1 + 11 div 2 + 1
+        EXPECT_EQ(tally[0].Count, 11);   // 10 and 11 halved, rounded up: 5 + 6
         EXPECT_EQ(tally[0].UsedIndex, -1);
         EXPECT_TRUE(tally[2].Used);
     }
@@ -936,7 +936,9 @@ TEST_F(ImageCommandsTest, ChartPreviewOpensOnTheClickedPage)
 
 // ---- Menu enabling --------------------------------------------------------------
 
-TEST_F(ImageCommandsTest, ChartCommandsFollowTheChartsSizeWhicheverCommandMadeIt)
+// Every chart the program makes, one stitch high or wide too, can be saved,
+// edited and copied; a window without a chart offers none of it.
+TEST_F(ImageCommandsTest, ChartCommandsServeEveryChartWhicheverCommandMadeIt)
 {
     auto states = [this] {
         emit form->FileMenu->aboutToShow();
@@ -948,21 +950,18 @@ TEST_F(ImageCommandsTest, ChartCommandsFollowTheChartsSizeWhicheverCommandMadeIt
     const std::vector<bool> none(4, false), all(4, true);
     EXPECT_EQ(states(), none);   // a new window has no chart
 
-    const struct {
-        const char *Width, *Height;
-        bool Chart;
-    } cases[] = {{"1", "1", false}, {"1", "30", false}, {"30", "1", false}, {"2", "2", true}};
-    for (const auto& c : cases) {
-        ScriptNewImage(dialogs, c.Width, c.Height);
+    const std::pair<const char*, const char*> sizes[] = {{"1", "1"}, {"1", "30"}, {"30", "1"}, {"2", "2"}};
+    for (const auto& [width, height] : sizes) {
+        ScriptNewImage(dialogs, width, height);
         form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
         form->New1->trigger();
         // Keys reach the commands before any menu opens.
-        EXPECT_EQ(form->SaveChartImageAsItem->isEnabled(), c.Chart);
-        EXPECT_EQ(form->ImageEditor1->isEnabled(), c.Chart);
-        EXPECT_EQ(states(), c.Chart ? all : none) << c.Width << " x " << c.Height;
+        EXPECT_TRUE(form->SaveChartImageAsItem->isEnabled()) << width << " x " << height;
+        EXPECT_TRUE(form->ImageEditor1->isEnabled()) << width << " x " << height;
+        EXPECT_EQ(states(), all) << width << " x " << height;
     }
 
-    // A pasted chart larger than one stitch.
+    // A pasted chart.
     platform::Bitmap pasted(20, 10);
     pasted.Fill(White());
     ASSERT_TRUE(platform::ClipboardSetBitmap(pasted));

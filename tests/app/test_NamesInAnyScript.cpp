@@ -1,9 +1,11 @@
 // A file's name is kept whole in any script, from the dialog to the file
 // system and in the projects that name pictures: the file written is the one
-// named, no two names become one file, and a project reopens with its pictures
-// wherever it lies.
+// named, no two names become one file (not even two that differ only in
+// letter case), a name with a control character is refused before anything
+// is written, and a project reopens with its pictures wherever it lies.
 #include "tests/app/WindowScripts.h"
 #include "tests/support/FilesInFolder.h"
+#include "tests/support/RefusalTip.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/VisualOrder.h"
@@ -12,21 +14,31 @@
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "document/DefinePDF.h"
+#include "document/DefinePrintout.h"
 #include "platform/Ansi.h"
+#include "platform/FileNameRules.h"
+#include "platform/IniFile.h"
+#include "platform/AppFolder.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "platform/SaveName.h"
 #include "platform/Shell.h"
 #include "project/OpenDialogue.h"
 #include "threads/AddThreadRange.h"
+#include "threads/DeleteThreadRange.h"
+#include "threads/ObtainRGB.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -56,6 +68,31 @@ platform::Bitmap Photograph(int shade)
 QString Written(const QString& name, const QString& extension)
 {
     return name + (name.endsWith('.') ? "" : ".") + extension;
+}
+
+// The name with the case of each of its letters turned: upper to lower,
+// lower (or title) to upper; another file wherever it differs.
+QString OtherCase(const QString& name)
+{
+    QString turned;
+    for (const char32_t c : name.toUcs4()) {
+        const char32_t other = QChar::isUpper(c) ? QChar::toLower(c) : QChar::toUpper(c);
+        turned += QString::fromUcs4(&other, 1);
+    }
+    return turned;
+}
+
+bool Usable(const QString& name)
+{
+    return !name.trimmed().isEmpty() && name != "." && name != ".." && name.toUtf8().size() <= 251;
+}
+
+bool OfOwnKind(const QString& name)
+{
+    for (const char* ext : {".bmp", ".bs", ".bsb", ".jpg"})
+        if (name.endsWith(ext, Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 class NamesInAnyScriptTest : public ::testing::Test {
@@ -105,30 +142,58 @@ public:
 
     // Save Chart Image As under `textName` and Save Project File under
     // `binaryName`, in a folder named `folderName`, then reopen both projects:
-    // what went wrong, or nothing when every file is the one named and each
-    // project reopens with its pictures.
+    // what went wrong, or nothing when every file is the one named, each
+    // project reopens with its pictures, and each save the program cannot
+    // make is refused with its reason before anything is written (a name
+    // with a control character, a name whose files pass a name's 255 bytes,
+    // a text project that would name a picture in a folder whose name holds
+    // a control character).
     QString SavedAndReopened(const QString& folderName, const QString& textName, const QString& binaryName)
     {
         form = std::make_unique<TPlanForm>();
         dialogs.clear();
+        dialogs.AllowMessages();
         const QString folder = Folder(folderName);
         const QString photo = folder + "/" + textName + ".jpg";
+        // The user's own picture opens under whatever name it has.
         if (!Photograph(0).Image().save(photo))
             return "photograph not written";
         OpenPhotograph(photo);
         const platform::Bitmap chart = form->ChartPicture(), highRes = form->HighResPicture;
         if (highRes.Empty())
             return "no high-resolution picture";
+        if (!dialogs.messages().empty())
+            return "opening told: " + dialogs.messages().front().Text;
 
         const auto before = FilesInFolder(folder);
-        FileCommand(form->SaveChartImageAsItem, folder + "/" + textName);
         const QString text = Written(textName, "bmp");
         const QString textStem = text.chopped(4);
         const QStringList textFiles = {text, textStem + ".bs", textStem + " High Res.bmp"};
-        FileCommand(form->SaveProjectFile1, folder + "/" + binaryName);
         const QString binary = Written(binaryName, "bsb");
-        if (!dialogs.messages().empty())
-            return "saving told: " + dialogs.messages().front().Text;
+        QStringList expected;
+        const auto saved = [this, &expected](QAction* item, const QString& path, const QStringList& files,
+                                             QString refusal) -> QString {
+            dialogs.clear();
+            FileCommand(item, path);
+            const auto told = dialogs.messages();
+            dialogs.clear();
+            if (refusal.isEmpty()) {
+                expected << files;
+                return told.empty() ? QString() : "saving told: " + told.front().Text;
+            }
+            if (told.size() != 1 || !told.front().Text.startsWith(refusal))
+                return "saving " + files.first() + " did not tell: " + refusal +
+                       (told.empty() ? QString() : "; told: " + told.front().Text);
+            return {};
+        };
+        QString fault = saved(form->SaveChartImageAsItem, folder + "/" + textName, textFiles,
+                              !SaveRefusal(textFiles).isEmpty()              ? SaveRefusal(textFiles)
+                              : platform::HasControlCharacter(folderName) ? "The text project cannot name the file"
+                                                                          : QString());
+        if (fault.isEmpty())
+            fault = saved(form->SaveProjectFile1, folder + "/" + binaryName, {binary}, SaveRefusal({binary}));
+        if (!fault.isEmpty())
+            return fault;
 
         const auto after = FilesInFolder(folder);
         for (const auto& [name, sum] : before)
@@ -139,12 +204,13 @@ public:
             if (!before.count(name))
                 added << name;
         added.sort();
-        QStringList expected = textFiles + QStringList{binary};
         expected.sort();
         if (added != expected)
             return "written: " + added.join(" | ") + "; expected: " + expected.join(" | ");
 
         for (const QString& project : {textStem + ".bs", binary}) {
+            if (!expected.contains(project))
+                continue;
             ReopenProject(folder + "/" + project);
             if (!dialogs.messages().empty())
                 return project + " told: " + dialogs.messages().front().Text;
@@ -155,6 +221,207 @@ public:
         }
         if (FilesInFolder(folder).size() != after.size())
             return "reopening wrote files";
+        return {};
+    }
+
+    // What the save dialog tells of a save that writes these files, or
+    // nothing when it saves them.
+    static QString SaveRefusal(const QStringList& files)
+    {
+        if (platform::HasControlCharacter(files.first()))
+            return "The file name holds a line break, a tab or another control character.";
+        for (const QString& file : files)
+            if (QFile::encodeName(file).size() > 255)
+                return "The file name is too long";
+        return {};
+    }
+
+    // Print Chart Document, its front sheet only, on the virtual printer:
+    // the job's title, or a fault.
+    QString PrintedTitle()
+    {
+        platform::Printer().SetOutputFile(root.filePath("job.pdf"));
+        dialogs.Modal([](QDialog& d) {
+            auto& printout = dynamic_cast<TDefinePrintoutForm&>(d);
+            for (QCheckBox* box : {printout.FrontSheet, printout.IndexPage, printout.ColourChart,
+                                   printout.MonochromeChart, printout.BackStitches, printout.DetailedKey,
+                                   printout.StitchesPerPage, printout.FabricDetails, printout.Mockup})
+                box->setChecked(box == printout.FrontSheet);
+            return int(platform::mrOk);
+        });
+        form->PrintWholeChartDocument1->trigger();
+        return platform::Printer().Qt()->docName();
+    }
+
+    // A floss range file of two threads, the first of the colour `red`.
+    static void WriteRange(const QString& path, int red)
+    {
+        QFile range(path);
+        ASSERT_TRUE(range.open(QIODevice::WriteOnly)) << path.toStdString();
+        range.write("# DO NOT DELETE THIS LINE Short Title=Mine\r\n1,Red," + QByteArray::number(red) +
+                    ",10,10,657096,Comment\r\n2,Blue,10,12,190,12455946,Comment\r\n");
+    }
+
+    // Register Floss Range on the file, with that title and the register
+    // dialog's OK, through the system's open dialog.
+    void Register(const QString& path, const QString& title)
+    {
+        form->SystemDialogues = true;
+        dialogs.OpenFile(path);
+        dialogs.Modal([title](QDialog& d) {
+            auto& reg = dynamic_cast<TAddThreadRangeForm&>(d);
+            reg.ThreadName->setText(title);
+            reg.OKButton->click();
+            return reg.result();
+        });
+        form->AddFlossRange1->trigger();
+    }
+
+    // Copy A Range: the range file chosen, Save Thread List As under `copy`;
+    // what the editor told.
+    QStringList CopyRange(const QString& path, const QString& copy)
+    {
+        platform::IniFile(platform::SettingsFilePath()).WriteBool("InitialSettings", "SystemDialogues", true);
+        dialogs.clear();
+        dialogs.OpenFile(path);
+        dialogs.Modal([this, copy](QDialog& d) {
+            auto& editor = dynamic_cast<TObtainRGBForm&>(d);
+            dialogs.SaveFile(copy);
+            editor.SaveAsItem->trigger();
+            return int(platform::mrOk);
+        });
+        form->CopyARange1->trigger();
+        QStringList told;
+        for (const auto& shown : dialogs.messages())
+            told << shown.Text;
+        dialogs.clear();
+        return told;
+    }
+
+    // The titles of the registered ranges in the range menu, opened as the user opens it.
+    QStringList RegisteredTitles() const
+    {
+        emit form->ChooseRangeMenu->aboutToShow();
+        QStringList titles;
+        for (QAction* a : form->ChooseRangeMenu->actions())
+            if (a->property("Tag").toInt() >= 3)
+                titles << a->text();
+        return titles;
+    }
+
+    // Chooses the range of that number in the range menu.
+    void ChooseRange(int tag)
+    {
+        emit form->ChooseRangeMenu->aboutToShow();
+        for (QAction* a : form->ChooseRangeMenu->actions())
+            if (a->property("Tag").toInt() == tag)
+                a->trigger();
+    }
+
+    // The roads of floss ranges and of printing for a range file and a
+    // picture of the name `name` in the folder `folderName`: what went wrong,
+    // or nothing.
+    QString RangesAndPrinting(const QString& folderName, const QString& name)
+    {
+        form = std::make_unique<TPlanForm>();
+        dialogs.clear();
+        dialogs.AllowMessages();
+        const QString folder = Folder(folderName);
+        const QString base = folder + "/" + name;
+        const auto told = [this] {
+            QStringList texts;
+            for (const auto& shown : dialogs.messages())
+                texts << shown.Text;
+            dialogs.clear();
+            return texts.join(" // ");
+        };
+        const auto blendFits = [](const QString& n) { return QFile::encodeName(n + "Blend.csv").size() <= 255; };
+        WriteRange(base + ".csv", 200);
+        Register(base + ".csv", "First");
+        const QString registering = told();
+        if (platform::HasControlCharacter(base) || name.endsWith(' ')) {
+            if (!registering.startsWith("The range was not registered"))
+                return "registering a name the settings cannot keep told: " + registering;
+            if (form->Catalogue.RangeFiles.size() != 3 || QFileInfo::exists(base + "Blend.csv"))
+                return "a name the settings cannot keep was registered";
+        } else if (!blendFits(name)) {
+            if (!registering.contains("too long") || form->Catalogue.RangeFiles.size() != 3)
+                return "registering a name whose blend file is too long told: " + registering;
+        } else {
+            if (!registering.isEmpty())
+                return "registering told: " + registering;
+            if (form->Catalogue.RangeFiles.size() != 4 || platform::QPath(form->Catalogue.RangeFiles[3]) != base ||
+                RegisteredTitles() != QStringList{"First"})
+                return "not registered as itself";
+            const QString other = OtherCase(name);
+            // A copy saved under the name in another case is another file (a
+            // name typed with a dot at its end takes ".csv" after that dot).
+            const QString copy = folder + "/" + Written(other, "csv");
+            if (other != name && Usable(other) && blendFits(other) && !copy.chopped(4).endsWith(' ')) {
+                const QString copying = CopyRange(base + ".csv", folder + "/" + other).join(" // ");
+                if (!copying.isEmpty())
+                    return "saving a copy as " + other + " told: " + copying;
+                if (!QFileInfo(copy).isFile())
+                    return "the copy was not written";
+                Register(copy, "Second");
+                if (const QString t = told(); !t.isEmpty())
+                    return "registering the other case told: " + t;
+                if (form->Catalogue.RangeFiles.size() != 5 ||
+                    platform::QPath(form->Catalogue.RangeFiles[4]) != copy.chopped(4) ||
+                    RegisteredTitles() != QStringList{"First", "Second"})
+                    return "the other case was not registered beside the first";
+                ChooseRange(4);
+                if (form->Catalogue.CurrentRange != 4 || !told().isEmpty())
+                    return "the other case was not chosen";
+                // The registered file itself is still refused (typed whole: a
+                // name typed with a dot at its end would take ".csv" after that dot).
+                const QStringList over = CopyRange(base + ".csv", base + ".csv");
+                if (over != QStringList{"Sorry, That would overwrite a registered thread file."})
+                    return "a copy over the registered range was not refused";
+                // De-register the first: the second stays.
+                dialogs.Modal([](QDialog& d) {
+                    auto& del = dynamic_cast<TDeleteThreadRangeForm&>(d);
+                    del.RangeList->setCurrentRow(0);
+                    del.RangeListDblClick();
+                    del.OKButtonClick();
+                    return del.result();
+                });
+                form->DeleteRange1->trigger();
+                if (form->Catalogue.RangeFiles.size() != 4 ||
+                    platform::QPath(form->Catalogue.RangeFiles[3]) != copy.chopped(4) ||
+                    RegisteredTitles() != QStringList{"Second"})
+                    return "de-registering the first took the second";
+                if (const QString t = told(); !t.isEmpty())
+                    return "de-registering told: " + t;
+            }
+        }
+
+        if (!platform::Printer().Virtual())
+            return {};   // no test job goes to a real printer
+        form = std::make_unique<TPlanForm>();
+        const QString photo = base + ".jpg";
+        if (!Photograph(0).Image().save(photo))
+            return "photograph not written";
+        OpenPhotograph(photo);
+        const QString chartName = QString(form->windowTitle()).remove(QChar(0x200E));
+        const QString job = PrintedTitle();
+        if (const QString t = told(); !t.isEmpty())
+            return "printing told: " + t;
+        if (platform::HasControlCharacter(job) || job.startsWith('.') || job.startsWith(' ') ||
+            !job.endsWith(" Chart Doc"))
+            return "the job is titled \"" + job + "\"";
+        // Every other character of the chart's name is in the title, in order.
+        const auto read = [](const QString& title) {
+            QString kept;
+            for (const QChar c : title)
+                if (c.category() != QChar::Other_Control && !c.isSpace())
+                    kept += c;
+            while (kept.startsWith('.'))
+                kept.remove(0, 1);
+            return kept;
+        };
+        if (read(job.chopped(10)) != read(chartName))
+            return "the job \"" + job + "\" is not the chart \"" + chartName + "\"";
         return {};
     }
 
@@ -454,11 +721,16 @@ TEST_F(NamesInAnyScriptTest, ATextProjectTypedUnderTheBinaryKindOpens)
                               Qt::LayoutDirectionAuto));
 }
 
-// The pieces generated names are made of: letters of several scripts,
-// combining marks and the decomposed forms they make, quotes, spaces and dots.
+// The pieces generated names are made of: letters of several scripts, in
+// both cases in every script that has case (Latin, Greek with its final
+// sigma, Cyrillic, Armenian, Georgian, Cherokee, Glagolitic, Coptic, and
+// Deseret and Adlam beyond 16 bits), combining marks and the decomposed forms
+// they make, quotes, spaces, dots, control characters and the line separator.
 const char* const NamePieces[] = {
-    "a", "Z", "7", "é", "ß", "ÿ", "Œ", "Ł", "ő", "ș", "Ω", "λ", "Ж", "щ", "ש", "ל", "ע", "ب", "ح", "٣",
+    "a", "Z", "7", "é", "É", "ß", "ÿ", "Œ", "Ł", "ő", "ș", "İ", "ı", "ǅ", "Ω", "λ", "Σ", "σ", "ς", "Ж", "щ",
+    "Ա", "ա", "Ა", "ა", "Ꭰ", "ꭰ", "Ⰰ", "ⰰ", "Ⲁ", "ⲁ", "𐐀", "𐐨", "𞤀", "𞤢", "ש", "ל", "ע", "ب", "ح", "٣",
     "日", "絵", "한", "🌼", "😀", "e\u0301", "\u0308", "\u05B8", "'", "\"", "«", "„", " ", ".", "-", "_",
+    "\n", "\r\n", "\t", "\x1B", "\u0085", "\x7F", "\u2028",
 };
 
 QString GeneratedName(const std::vector<int>& pieces)
@@ -469,10 +741,22 @@ QString GeneratedName(const std::vector<int>& pieces)
     return name;
 }
 
-rc::Gen<std::vector<int>> NameGen()
+// A name of one to eight pieces; one in four is lengthened with one of its
+// pieces to near the 255 bytes a name may take (a picture of it, "<name>.jpg",
+// still fits).
+rc::Gen<QString> NameGen()
 {
-    return rc::gen::mapcat(rc::gen::inRange(1, 7), [](int length) {
-        return rc::gen::container<std::vector<int>>(length, rc::gen::inRange(0, int(std::size(NamePieces))));
+    return rc::gen::exec([] {
+        const int length = *rc::gen::inRange(1, 9);
+        QString name = GeneratedName(
+            *rc::gen::container<std::vector<int>>(size_t(length), rc::gen::inRange(0, int(std::size(NamePieces)))));
+        if (*rc::gen::inRange(0, 4) == 0) {
+            const int bytes = *rc::gen::inRange(200, 252);
+            const QString pad = QString::fromUtf8(NamePieces[*rc::gen::inRange(0, int(std::size(NamePieces)))]);
+            while (name.toUtf8().size() + pad.toUtf8().size() <= bytes)
+                name += pad;
+        }
+        return name;
     });
 }
 
@@ -481,28 +765,52 @@ rc::Gen<std::vector<int>> NameGen()
 // Generated names of charts and folders through the saves and opens of
 // projects: Save Chart Image As writes the chart, its project and its
 // high-resolution picture under the name typed, Save Project File the binary
-// project under another; no other file of the folder changes, no two names
-// become one file, and each project reopens with its pictures.
+// project under another (at times the first in another letter case); no
+// other file of the folder changes, no two names become one file, and each
+// project reopens with its pictures. A save that cannot keep its name says
+// why before anything is written.
 RC_GTEST_FIXTURE_PROP(NamesInAnyScriptTest, GeneratedNamesAreKeptWhole, ())
 {
-    const QString folderName = GeneratedName(*NameGen());
-    const QString textName = GeneratedName(*NameGen());
-    const QString binaryName = GeneratedName(*NameGen());
-    const auto usable = [](const QString& name) {
-        return !name.trimmed().isEmpty() && name != "." && name != "..";
-    };
-    RC_PRE(usable(folderName) && usable(textName) && usable(binaryName));
+    const QString folderName = *NameGen();
+    const QString textName = *NameGen();
+    const QString binaryName = *rc::gen::oneOf(NameGen(), rc::gen::just(OtherCase(textName)));
+    RC_PRE(Usable(folderName) && Usable(textName) && Usable(binaryName));
     RC_PRE(Written(textName, "bsb") != Written(binaryName, "bsb"));
-    const auto ownKind = [](const QString& name) {
-        for (const char* ext : {".bmp", ".bs", ".bsb", ".jpg"})
-            if (name.endsWith(ext, Qt::CaseInsensitive))
-                return true;
-        return false;
-    };
-    RC_PRE(!ownKind(textName) && !ownKind(binaryName));
-    RC_TAG(folderName.toStdString(), textName.toStdString(), binaryName.toStdString());
+    RC_PRE(!OfOwnKind(textName) && !OfOwnKind(binaryName));
     const QString fault = SavedAndReopened(folderName, textName, binaryName);
     RC_ASSERT(fault.toStdString() == "");
+}
+
+// A generated name through the roads of floss ranges and printing: a range
+// file of that name (the user's, whatever its name) is registered, a copy of
+// it saved under the name in another letter case is not taken for it and is
+// registered beside it, de-registering the first keeps the second, and the
+// chart opened from a picture of that name prints under its name as a user
+// reads it. A name the settings could not keep is not registered, and says so.
+RC_GTEST_FIXTURE_PROP(NamesInAnyScriptTest, GeneratedNamesOfRangesAndPrintJobs, ())
+{
+    const QString folderName = *NameGen();
+    const QString name = *NameGen();
+    RC_PRE(Usable(folderName) && Usable(name));
+    const QString fault = RangesAndPrinting(folderName, name);
+    RC_ASSERT(fault.toStdString() == "");
+}
+
+// Names generated once and kept, through the roads of ranges and printing: a
+// range file whose name ends with a blank before ".csv", which the settings
+// would keep without it, and one whose name ends with a dot.
+TEST_F(NamesInAnyScriptTest, RangeNamesOnceFoundByGenerationAreKept)
+{
+    const struct {
+        const char* folder;
+        const char* name;
+    } rows[] = {
+        {"a", "aaaaa "},
+        {"a", "aaaaaa."},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(RangesAndPrinting(QString::fromUtf8(row.folder), QString::fromUtf8(row.name)).toStdString(), "")
+            << row.folder << " / " << row.name;
 }
 
 // Names generated once and kept: a project whose name begins with a dot.
@@ -594,6 +902,261 @@ TEST_F(NamesInAnyScriptTest, AFlossRangeOfAnyNameIsFoundEverywhere)
         form->OpenProjectFileItem->trigger();
         expectRangeLoaded();
     }
+}
+
+// Two range files whose names differ only in letter case are two ranges:
+// a copy of the one registered may be saved under the other's name, and each
+// is registered, listed and chosen with its own colours.
+TEST_F(NamesInAnyScriptTest, TwoRangesWhoseNamesDifferInCaseAreTwoRanges)
+{
+    const QString folder = Folder("ranges");
+    const QString upper = folder + QString::fromUtf8("/Ρόδο"), lower = folder + QString::fromUtf8("/ρόδο");
+    WriteRange(upper + ".csv", 200);
+    dialogs.AllowMessages();
+    Register(upper + ".csv", "Anchor Roses");
+    ASSERT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    // Copy A Range, Save Thread List As the other case: another file.
+    EXPECT_EQ(CopyRange(upper + ".csv", lower), QStringList());
+    ASSERT_TRUE(QFileInfo(lower + ".csv").isFile());
+    WriteRange(lower + ".csv", 120);   // the user's own colours
+    dialogs.clear();
+    Register(lower + ".csv", "My Roses");
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    const platform::IniFile ini(platform::SettingsFilePath());
+    EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 5);
+    EXPECT_EQ(platform::QPath(platform::PathFromStored(ini.ReadString("ThreadSettings", "RangeFilename3", ""))), upper);
+    EXPECT_EQ(platform::QPath(platform::PathFromStored(ini.ReadString("ThreadSettings", "RangeFilename4", ""))), lower);
+    EXPECT_EQ(RegisteredTitles(), (QStringList{"Anchor Roses", "My Roses"}));
+    for (const auto& [tag, red] : {std::pair{3, 200}, std::pair{4, 120}}) {
+        SCOPED_TRACE(tag);
+        ChooseRange(tag);
+        ASSERT_EQ(form->Catalogue.CurrentRange, tag);
+        ASSERT_FALSE(form->Catalogue.RangeThreads.empty());
+        EXPECT_EQ(form->Catalogue.RangeThreads[0].Red, red);
+    }
+}
+
+// A settings file or project written where letter case is not told apart
+// names its files in another case: the one file of that name is found.
+TEST_F(NamesInAnyScriptTest, AStoredNameInAnotherCaseFindsItsOneFile)
+{
+    const QString folder = Folder(QString::fromUtf8("Νήματα"));
+    WriteRange(folder + QString::fromUtf8("/Νήμα.csv"), 150);
+    dialogs.AllowMessages();
+    Register(folder + QString::fromUtf8("/Νήμα.csv"), "Threads");
+    ASSERT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    {
+        platform::IniFile ini(platform::SettingsFilePath());
+        ini.WriteInteger("ThreadSettings", "CurrentRange", 3);
+        ini.WriteString("ThreadSettings", "RangeFilename3",
+                        platform::StoredPath(platform::Utf8Path(root.path() + QString::fromUtf8("/νήματα/ΝΉΜΑ"))));
+    }
+    form = std::make_unique<TPlanForm>();
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    ASSERT_EQ(form->Catalogue.CurrentRange, 3);
+    ASSERT_FALSE(form->Catalogue.RangeThreads.empty());
+    EXPECT_EQ(form->Catalogue.RangeThreads[0].Red, 150);
+
+    // A text project whose high-resolution picture was renamed to another case.
+    Photograph(0).Image().save(folder + "/Aqua.jpg");
+    OpenPhotograph(folder + "/Aqua.jpg");
+    const platform::Bitmap highRes = form->HighResPicture;
+    FileCommand(form->SaveChartImageAsItem, folder + QString::fromUtf8("/Κήπος"));
+    ASSERT_TRUE(QFile::rename(folder + QString::fromUtf8("/Κήπος High Res.bmp"),
+                              folder + QString::fromUtf8("/ΚΉΠΟΣ HIGH RES.bmp")));
+    ReopenProject(folder + QString::fromUtf8("/Κήπος.bs"));
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    EXPECT_EQ(form->HighResPicture, highRes);
+}
+
+// A name pasted with a line break into a save dialog is refused with the
+// reason before anything is written; a picture the user already has under
+// such a name opens, and a text project that would have to name such a file
+// says so and is not written, while the binary project keeps the name.
+TEST_F(NamesInAnyScriptTest, ANameWithALineBreakIsRefusedAndAFileOfSuchANameOpens)
+{
+    const QString folder = Folder("charts");
+    const QString broken = QString::fromUtf8("تطريز\n٢٠٢٧ Plan");
+    Photograph(0).Image().save(folder + "/" + broken + ".jpg");
+    dialogs.AllowMessages();
+    OpenPhotograph(folder + "/" + broken + ".jpg");
+    ASSERT_FALSE(form->HighResPicture.Empty());
+    ASSERT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    const auto before = FilesInFolder(folder);
+    for (QAction* save : {form->SaveChartImageAsItem, form->SaveProjectFile1, form->SaveHighResImage1}) {
+        SCOPED_TRACE(save->text().toStdString());
+        dialogs.clear();
+        FileCommand(save, folder + "/" + broken);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("The file name holds a line break"))
+            << dialogs.messages()[0].Text.toStdString();
+    }
+    EXPECT_EQ(FilesInFolder(folder), before);
+
+    // The mock-up's fabric picture is the user's file of such a name.
+    const QString fabric = folder + "/" + QString::fromUtf8("Linen\tcream.bmp");
+    platform::Bitmap linen(30, 20);
+    linen.Fill(0x336699);
+    linen.SaveToFile(fabric);
+    form->Stitching.FabricPictureFile = platform::Utf8Path(fabric);
+    dialogs.clear();
+    FileCommand(form->SaveChartImageAsItem, folder + "/Plan");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("The text project cannot name the file"))
+        << dialogs.messages()[0].Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Plan.bmp"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Plan.bs"));
+    dialogs.clear();
+    FileCommand(form->SaveProjectFile1, folder + "/Plan");
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+    ReopenProject(folder + "/Plan.bsb");
+    EXPECT_EQ(platform::QPath(form->Stitching.FabricPictureFile), fabric);
+}
+
+// A name whose files pass a name's 255 bytes (" High Res.bmp" after 246
+// bytes) is refused by the save dialog, where the name can be changed,
+// before anything is written.
+TEST_F(NamesInAnyScriptTest, ANameWhoseFilesAreTooLongIsRefusedInTheDialog)
+{
+    const QString folder = Folder("charts");
+    Photograph(0).Image().save(folder + "/Aqua.jpg");
+    dialogs.AllowMessages();
+    OpenPhotograph(folder + "/Aqua.jpg");
+    const auto before = FilesInFolder(folder);
+    dialogs.clear();
+    FileCommand(form->SaveChartImageAsItem, folder + "/" + QString(246, 'a'));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("The file name is too long"))
+        << dialogs.messages()[0].Text.toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains(" High Res.bmp")) << dialogs.messages()[0].Text.toStdString();
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Save As");
+    EXPECT_EQ(FilesInFolder(folder), before);
+}
+
+// The print job is titled with the chart's name as a user reads it: no dot
+// in front (a file named after the job would be hidden), no control
+// character (a print server refuses the title and prints "Untitled") and no
+// line separator (a queue's list of jobs would break the title's line).
+TEST_F(NamesInAnyScriptTest, ThePrintJobIsTitledWithTheChartsNameAsItReads)
+{
+    if (!platform::Printer().Virtual())
+        GTEST_SKIP() << "a real printer is installed; no test jobs are sent to it";
+    const QString folder = Folder("charts");
+    const struct {
+        const char* picture;
+        const char* job;
+    } rows[] = {
+        {".dot chart", "dot chart reduced colours.bmp Chart Doc"},
+        {"..\nLine\r\nbreak\tPlan", "Line break Plan reduced colours.bmp Chart Doc"},
+        {"ลายปัก สีชมพู", "ลายปัก สีชมพู reduced colours.bmp Chart Doc"},
+        {"Rosen\u2028Plan\u2029Mai", "Rosen Plan Mai reduced colours.bmp Chart Doc"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.picture);
+        form = std::make_unique<TPlanForm>();
+        dialogs.clear();
+        const QString photo = folder + "/" + QString::fromUtf8(row.picture) + ".jpg";
+        ASSERT_TRUE(Photograph(0).Image().save(photo));
+        OpenPhotograph(photo);
+        EXPECT_EQ(PrintedTitle().toStdString(), row.job);
+    }
+}
+
+// A chart whose name is near the 255 bytes a name may take prints, on the
+// virtual printer, to a file in the documents folder named after the job and
+// shortened between letters so that the name fits, never over a file already
+// there.
+TEST_F(NamesInAnyScriptTest, ALongChartNamePrintsToAFileWhoseNameFits)
+{
+    if (!platform::Printer().Virtual())
+        GTEST_SKIP() << "a real printer is installed; no test jobs are sent to it";
+    const QString folder = Folder("charts");
+    // 236 bytes of Greek: the chart "… reduced colours.bmp" and its job "… Chart Doc" pass 255.
+    const QString name = QString(118, QChar(0x3B1));
+    ASSERT_TRUE(Photograph(0).Image().save(folder + "/" + name + ".jpg"));
+    dialogs.AllowMessages();
+    OpenPhotograph(folder + "/" + name + ".jpg");
+    dialogs.clear();
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QDir home = QDir::home();
+    const QDir& out = documents.exists() ? documents : home;
+    const auto jobs = [&out] { return out.entryList({"*.pdf"}, QDir::Files); };
+    const QStringList before = jobs();
+    for (int print = 1; print <= 2; ++print) {
+        SCOPED_TRACE(print);
+        platform::Printer().SetOutputFile(QString());
+        dialogs.Modal([](QDialog& d) {
+            auto& printout = dynamic_cast<TDefinePrintoutForm&>(d);
+            for (QCheckBox* box : {printout.FrontSheet, printout.IndexPage, printout.ColourChart,
+                                   printout.MonochromeChart, printout.BackStitches, printout.DetailedKey,
+                                   printout.StitchesPerPage, printout.FabricDetails, printout.Mockup})
+                box->setChecked(box == printout.FrontSheet);
+            return int(platform::mrOk);
+        });
+        EXPECT_NO_THROW(form->PrintWholeChartDocument1->trigger());
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+        dialogs.clear();
+        QStringList added = jobs();
+        for (const QString& old : before)
+            added.removeAll(old);
+        ASSERT_EQ(added.size(), print);
+        for (const QString& job : added) {
+            EXPECT_LE(QFile::encodeName(job).size(), 255) << job.toStdString();
+            EXPECT_TRUE(job.startsWith(QString(100, QChar(0x3B1)))) << job.toStdString();
+        }
+    }
+    for (const QString& job : jobs())
+        if (!before.contains(job))
+            QFile::remove(out.filePath(job));
+}
+
+// Every box that names a range, a range's short title or the document
+// refuses a line break, a tab or another control character, pasted or
+// committed by an input method, with the reason shown beside it.
+TEST_F(NamesInAnyScriptTest, EveryNameBoxRefusesControlCharacters)
+{
+    const QString pasted = QString::fromUtf8("تطريز\n٢٠٢٧ Plan");
+    // The line and paragraph separators break the line wherever the text is
+    // shown (the range menu, the key) as a line feed does; DEL and NEL are
+    // control characters.
+    const QStringList breaks = {pasted, QString::fromUtf8("Rosen\u2028Plan"), QString::fromUtf8("Rosen\u2029Plan"),
+                                QString::fromUtf8("Rosen\u0085Plan"), QString::fromUtf8("Rosen\x7FPlan")};
+    const QString folder = Folder("ranges");
+    {
+        // A range file without a short title: the register dialog asks for one.
+        QFile range(folder + "/Mine.csv");
+        ASSERT_TRUE(range.open(QIODevice::WriteOnly));
+        range.write("1,Red,200,10,10,657096,Comment\r\n2,Blue,10,12,190,12455946,Comment\r\n");
+    }
+    form->SystemDialogues = true;
+    dialogs.OpenFile(folder + "/Mine.csv");
+    dialogs.Modal([&breaks](QDialog& d) {
+        auto& reg = dynamic_cast<TAddThreadRangeForm&>(d);
+        // (The short title's box takes six characters of a paste, the line break after them aside.)
+        for (const QString& pasted : breaks)
+            ExpectControlCharactersRefused(reg.ThreadName, pasted);
+        ExpectControlCharactersRefused(reg.ShortThreadName, "\t");
+        return int(platform::mrCancel);
+    });
+    form->AddFlossRange1->trigger();
+
+    Photograph(0).Image().save(folder + "/Aqua.jpg");
+    OpenPhotograph(folder + "/Aqua.jpg");
+    dialogs.Modal([&breaks](QDialog& d) {
+        auto& printout = dynamic_cast<TDefinePrintoutForm&>(d);
+        for (QLineEdit* box : {printout.Title, printout.ImageCopyright, printout.ChartCopyright})
+            for (const QString& pasted : breaks)
+                ExpectControlCharactersRefused(box, pasted);
+        return int(platform::mrCancel);
+    });
+    form->PrintWholeChartDocument1->trigger();
+    dialogs.Modal([&pasted](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        ExpectControlCharactersRefused(pdf.Title, pasted);
+        return int(platform::mrCancel);
+    });
+    emit form->FileMenu->aboutToShow();
+    form->SavePDFFile1->trigger();
 }
 
 }   // namespace test_NamesInAnyScript

@@ -1443,14 +1443,14 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
 
 INSTANTIATE_TEST_SUITE_P(PictureMemory, NoRoadCostsAGigabyte, ::testing::ValuesIn(Roads), RoadTestName);
 
-// The README gives the largest picture kept at its full size as the window's
-// message gives it, and the colours a picture's key may have as the budget
-// counts them.
-TEST(PictureMemory, ReadmeGivesTheFullSizeLimitOfTheWindow)
+// The page of limits gives the largest picture kept at its full size as the
+// window's message gives it, and the colours a picture's key may have as the
+// budget counts them.
+TEST(PictureMemory, LimitsPageGivesTheFullSizeLimitOfTheWindow)
 {
-    QFile readme(CHART_RESOURCES "/../README.md");
-    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    QFile limitsPage(CHART_RESOURCES "/../docs/limits.md");
+    ASSERT_TRUE(limitsPage.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(limitsPage.readAll()).simplified();
     const QLocale english(QLocale::English);
     const QString limits[] = {
         QString("at its full size up to %1 million pixels").arg(platform::LargestFullSizeChartPixels / 1000000),

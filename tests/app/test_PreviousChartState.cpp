@@ -361,7 +361,12 @@ QStringList Crowding(TPlanForm& form)
                 // height holds the space between lines).
                 const bool lines = qobject_cast<QLabel*>(a) && qobject_cast<QLabel*>(b);
                 const bool caption = qobject_cast<QLabel*>(a) || qobject_cast<QLabel*>(b);
-                const int beside = caption && (BeginsColumn(a) || BeginsColumn(b)) ? kColumnApart : kApart;
+                // A caption and the value beside it stand at least a space
+                // apart in the caption's font: nearer, they read as one phrase.
+                const QWidget* left = ra.left() <= rb.left() ? a : b;
+                const int space = lines ? left->fontMetrics().horizontalAdvance(QLatin1Char(' ')) : 0;
+                const int beside = caption && (BeginsColumn(a) || BeginsColumn(b)) ? kColumnApart
+                                                                                    : std::max(kApart, space);
                 QString fault;
                 if (ra.intersects(rb))
                     fault = "overlaps";
@@ -663,6 +668,9 @@ TEST(PreviousChartStates, CaptionsKeptApart)
         {13, {QSize(200, 150), {"maximised", -1, -1, QSize(), true}, QSize(600, 400)}},
         // A maximised window shows the symbols of a short key whole.
         {13, {QSize(200, 150), {"maximised, a short key", 0, 0, QSize(), true}, QSize(12, 10)}},
+        // At 11 and 12 pt "Height" stood less than a space from "187 Pixels".
+        {11, {QSize(200, 150), {"the program's size", 0, 0, QSize(), false}, QSize(280, 187)}},
+        {12, {QSize(200, 150), {"the program's size", 0, 0, QSize(), false}, QSize(280, 187)}},
     };
     const std::vector<int> sizes = DesktopFontSizes();
     for (const auto& c : cases) {
@@ -672,6 +680,43 @@ TEST(PreviousChartStates, CaptionsKeptApart)
         const QStringList faults = CrowdingAfter(c.Points, c.Charts.First, c.Charts.State, c.Charts.Next);
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }
+}
+
+// A project of a small chart opened, after another chart, in a window
+// narrower than the boxes beside the chart (a small screen scaled to 150 %):
+// the boxes cannot show whole, and the window shows the chart and its page
+// index across from the view's left edge rather than the boxes' start
+// scrolled over them.
+TEST_F(PreviousChartState, AProjectOpenedInAWindowNarrowerThanItsBoxesShowsItsChart)
+{
+    NewWindow();
+    OpenPhotograph(Photograph("small.png", 150, 100), false, true);
+    const QString project = charts.filePath("small.bsb");
+    dialogs.SaveFile(project);
+    MenuCommand(*form, "File|Save Project File")->trigger();
+    NewChart(400, 300);
+    dialogs.OpenFile(project);
+    MenuCommand(*form, "File|Open Project File")->trigger();
+    Settle(*form);
+    ASSERT_EQ(form->ChartPicture().Width(), 150);
+    QScrollArea& surface = Surface(*form);
+    if (form->ImageInformationGroup->width() <= surface.viewport()->width())
+        GTEST_SKIP() << "the boxes show whole beside the chart on this screen";
+    QStringList faults = ControlsOutOfSight(*form);
+    for (const QWidget* picture : {static_cast<QWidget*>(form->ChartPictureBox),
+                                   static_cast<QWidget*>(form->PageIndexPictureBox)}) {
+        const QRect at(picture->mapTo(surface.viewport(), QPoint(0, 0)), picture->size());
+        if (at.left() < 0 || at.right() >= surface.viewport()->width())
+            faults << QString("%1 at %2,%3 %4x%5 outside the view %6x%7 across")
+                          .arg(DescribeControl(picture))
+                          .arg(at.x())
+                          .arg(at.y())
+                          .arg(at.width())
+                          .arg(at.height())
+                          .arg(surface.viewport()->width())
+                          .arg(surface.viewport()->height());
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 // A converted chart made wider than the view with Change Chart Image Size,
@@ -823,6 +868,17 @@ TEST_F(PreviousChartState, TheWindowOverTheHighResolutionPictureGrowsToItsPictur
                           .arg(picture.height())
                           .arg(framed.width())
                           .arg(framed.height());
+        // Beside it the palettes show their longest thread names whole,
+        // where the screen has room for them.
+        const int names = std::max(window.CurrentPallette->minimumSizeHint().width(),
+                                   window.FullPallette->minimumSizeHint().width());
+        const int namesCut = std::min(names - window.FullPallette->width(), room.width() - framed.width());
+        if (namesCut > rounding)
+            faults << QString("the palettes %1 px wide cut names that need %2 px where the screen has room for %3 "
+                              "more")
+                          .arg(window.FullPallette->width())
+                          .arg(names)
+                          .arg(room.width() - framed.width());
         // Nor does it ever take more than the screen, whatever steps of size
         // the desktop's scale gives it.
         if (window.width() > room.width() || window.height() > room.height())

@@ -677,4 +677,46 @@ TEST_F(ProjectRoundTripTest, AStoredKeyIsTrustedOnlyWhenItCountsItsChart)
     }
 }
 
+// A text that a binary project of old holds with a line break (which no box
+// of the program takes) stays on its one line of a text project: the chart
+// saved as a text project opens again with the text whole, a blank in place
+// of each break, and no part of it read as a line of its own (a title whose
+// second line reads as a back stitch adds none).
+TEST_F(ProjectRoundTripTest, ALineBreakInATextOfAnOldBinaryProjectStaysOnItsLine)
+{
+    auto form = NewWindow();
+    OpenChart(*form);
+    dialogs.SaveFile(folder.file("old.bsb"));
+    form->SaveProjectFile1->trigger();
+    form.reset();
+    BinaryProject p;
+    std::string problem;
+    ASSERT_EQ(ReadBinaryProjectFile(folder.file("old.bsb"), p, problem), BinaryReadResult::Read) << problem;
+    const std::vector<BackStitchData> stitches = p.BackStitches;
+    p.Printout.Title = "Roses\nStitch,0.5,0.5,9.5,9.5,255,2,";
+    p.Printout.ImageCopyright = "Photo\r\nAnna";
+    p.Printout.ChartCopyright = "Chart\rBen";
+    p.SelectedFabric.Name = "Linen\nMatt";
+    p.UserSelectsFabricColour = true;
+    ASSERT_TRUE(WriteBinaryProjectFile(folder.file("old.bsb"), p));
+
+    form = NewWindow();
+    dialogs.OpenFile(folder.file("old.bsb"));
+    form->OpenProjectFileItem->trigger();
+    ASSERT_EQ(form->Printout.Title, p.Printout.Title);
+    dialogs.SaveFile(folder.file("Roses.bmp"));
+    form->SaveChartImageAsItem->trigger();
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+
+    const auto fresh = NewWindow();
+    dialogs.OpenFile(folder.file("Roses.bs"));
+    fresh->OpenProjectFileItem->trigger();
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+    EXPECT_EQ(fresh->Printout.Title, "Roses Stitch,0.5,0.5,9.5,9.5,255,2,");
+    EXPECT_EQ(fresh->Printout.ImageCopyright, "Photo Anna");
+    EXPECT_EQ(fresh->Printout.ChartCopyright, "Chart Ben");
+    EXPECT_EQ(fresh->Catalogue.SelectedFabric.Name, "Linen Matt");
+    EXPECT_EQ(fresh->BackStitches.size(), stitches.size());
+}
+
 }   // namespace test_ProjectRoundTrip

@@ -255,6 +255,14 @@ TEST(UsedThreadKey, KeyListAndFinishedSize)
     EXPECT_EQ(lines[0], "0, DMC White, White, 1 Stitch.  Available as a coloured fabric.");
     EXPECT_EQ(lines[1], "1, DMC 310, Black, 12 Stitches. ");
     EXPECT_EQ(KeyListLines(key, "DMC", false)[0], "0, DMC White, White, 1 Stitch. ");
+    // A fabric chosen by a colour no thread has has no number: it is named
+    // by its name alone, not by the range's title and an empty number.
+    key[0] = Thread("", "Night sky", 0x402010);
+    key[0].Count = 3;
+    EXPECT_EQ(KeyListLines(key, "Anchor", true)[0], "0, Night sky, 3 Stitches.  Available as a coloured fabric.");
+    for (const bool fabric : {false, true})
+        for (size_t i = 0; i < key.size(); ++i)
+            EXPECT_EQ(KeyListLineLength(key, i, "Anchor", fabric), size_t(KeyListLine(key, i, "Anchor", fabric).size()));
 
     EXPECT_EQ(FinishedSizeText(140, 14, false), "10\",   25.4cm");
     EXPECT_EQ(FinishedSizeText(140, 14, true), "20\",   50.8cm");

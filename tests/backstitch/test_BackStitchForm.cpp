@@ -150,6 +150,10 @@ TEST_F(BackStitchFormTest, ZoomFollowsTheFabricCountAndStaysWithinBounds)
     ShowForInput(form.get());
     QTest::mouseClick(form->Zoom100Button, Qt::LeftButton);
     EXPECT_EQ(form->Zoom, form->FullSizeZoom);
+    // Notches a palette leaves at its end zoom nothing.
+    for (const QWidget* palette : {form->CurrentPallette, form->FullPallette})
+        WheelPassedOn(*form, palette, -6);
+    EXPECT_EQ(form->Zoom, form->FullSizeZoom);
 }
 
 TEST_F(BackStitchFormTest, ChainsAreSnappedAndCutIntoPieces)

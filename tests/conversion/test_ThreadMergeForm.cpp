@@ -1,6 +1,7 @@
 // The merge dialog driven headless through its controls.
 #include "tests/conversion/ThreadMergeFixtures.h"
 #include "tests/support/DesktopFont.h"
+#include "tests/support/WidgetInput.h"
 #include "conversion/MergePictureView.h"
 #include "conversion/ThreadMerge.h"
 #include "threads/ColourSwatch.h"
@@ -206,6 +207,24 @@ TEST_F(MergeFormTest, MergeAndUndoThroughTheButtons)
     EXPECT_TRUE(form->Changed);
 }
 
+// The merge with the lists' own choices merges the last colour away: the
+// Find and Replace hints then name the colour the list shows in its place.
+TEST_F(MergeFormTest, HintsNameTheColoursLeftAfterAMerge)
+{
+    Open();
+    const std::string last = form->UsedThreads.back().Number;
+    EXPECT_EQ(form->FindReplaceButton->statusTip(), QString::fromStdString("Find DMC" + last));
+    QTest::mouseClick(form->MergeButton, Qt::LeftButton);
+    ASSERT_EQ(form->UsedThreads.size(), 3u);
+    ASSERT_NE(form->UsedThreads.back().Number, last);
+    const auto shown = [&](QComboBox* list, const std::vector<DMCColourData>& threads) {
+        return "DMC" + QString::fromStdString(threads[size_t(list->currentIndex())].Number);
+    };
+    EXPECT_EQ(form->FindReplaceButton->statusTip(), "Find " + shown(form->SubstituteColour, form->UsedThreads));
+    EXPECT_EQ(form->ReplaceButton->statusTip(), "Replace " + shown(form->SubstituteColour, form->UsedThreads) +
+                                                    " with " + shown(form->ReplacementColour2, form->RangeThreads));
+}
+
 TEST_F(MergeFormTest, ReplacingThroughTheDialog)
 {
     Open();
@@ -271,6 +290,11 @@ TEST_F(MergeFormTest, ZoomPanAndTheStitchUnderTheMouse)
     QApplication::sendEvent(form.get(), &wheel);   // the third notch
     EXPECT_EQ(form->Scale, 2);
     EXPECT_EQ(Panel(2), " Scale = 2");
+    // Notches the column of controls leaves at its end zoom nothing.
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    WheelPassedOn(*form, form->ControlPanel, 6);
+    EXPECT_EQ(form->Scale, 2);
 
     form->ViewMouseMove(form->ModifiedView, 7, 5);
     EXPECT_EQ(Panel(1), " X = 3 Y = 2");

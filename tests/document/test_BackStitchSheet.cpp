@@ -1,7 +1,9 @@
 // Back stitches cut at the page's edges, their labels, the key of the
 // back-stitch threads and the count in the footer.
 #include "document/BackStitchSheet.h"
+#include "document/BackStitchLabels.h"
 #include "document/ChartSheet.h"
+#include "document/PageTables.h"
 #include "document/PageGrid.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -14,6 +16,8 @@
 #include <rapidcheck/gtest.h>
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace test_BackStitchSheet {
@@ -58,17 +62,22 @@ TEST(BackStitchSheet, ClippingAtThePageEdges)
         BackStitchData stitch;
         ClippedBackStitch::Result outcome;
         QPointF from, to;
-        bool label;
     };
     const Case cases[] = {
-        {"inside", Stitch(2, 2, 5, 5), ClippedBackStitch::Drawn, {2, 2}, {5, 5}, true},
-        {"out through the right edge", Stitch(25, 10, 35, 10), ClippedBackStitch::Drawn, {25, 10}, {30, 10}, true},
-        {"in through the right edge", Stitch(35, 10, 25, 10), ClippedBackStitch::Drawn, {25, 10}, {30, 10}, true},
-        {"out through the corner", Stitch(28, 18, 32, 22), ClippedBackStitch::Drawn, {28, 18}, {30, 20}, true},
-        {"across a corner", Stitch(27, -1, 32, 4), ClippedBackStitch::Drawn, {28, 0}, {30, 2}, false},
-        {"along the top edge", Stitch(-5, 0, 35, 0), ClippedBackStitch::Drawn, {30, 0}, {0, 0}, false},
-        {"beside the page", Stitch(31, -5, 35, -1), ClippedBackStitch::Outside, {}, {}, false},
-        {"not a number", Stitch(5, 5, nan, 5), ClippedBackStitch::NotFound, {}, {}, false},
+        {"inside", Stitch(2, 2, 5, 5), ClippedBackStitch::Drawn, {2, 2}, {5, 5}},
+        {"out through the right edge", Stitch(25, 10, 35, 10), ClippedBackStitch::Drawn, {25, 10}, {30, 10}},
+        {"in through the right edge", Stitch(35, 10, 25, 10), ClippedBackStitch::Drawn, {25, 10}, {30, 10}},
+        {"out through the corner", Stitch(28, 18, 32, 22), ClippedBackStitch::Drawn, {28, 18}, {30, 20}},
+        {"across a corner", Stitch(27, -1, 32, 4), ClippedBackStitch::Drawn, {28, 0}, {30, 2}},
+        {"along the top edge", Stitch(-5, 0, 35, 0), ClippedBackStitch::Drawn, {30, 0}, {0, 0}},
+        {"along the bottom edge into its corner", Stitch(-10, 20, 30, 20), ClippedBackStitch::Drawn, {0, 20}, {30, 20}},
+        {"beside the page", Stitch(31, -5, 35, -1), ClippedBackStitch::Outside, {}, {}},
+        // Only a point of these lies on the page: none of their thread does.
+        {"ending on the right edge from beside it", Stitch(35, 10, 30, 10), ClippedBackStitch::Outside, {}, {}},
+        {"starting on the bottom edge, going down", Stitch(4, 20, 6, 24), ClippedBackStitch::Outside, {}, {}},
+        {"ending on the top left corner", Stitch(-3, -2, 0, 0), ClippedBackStitch::Outside, {}, {}},
+        {"through the bottom right corner only", Stitch(29, 21, 31, 19), ClippedBackStitch::Outside, {}, {}},
+        {"not a number", Stitch(5, 5, nan, 5), ClippedBackStitch::NotFound, {}, {}},
     };
     for (const Case& c : cases) {
         BackStitchCrossing crossing;
@@ -78,7 +87,6 @@ TEST(BackStitchSheet, ClippingAtThePageEdges)
             continue;
         EXPECT_EQ(r.From, c.from) << c.what;
         EXPECT_EQ(r.To, c.to) << c.what;
-        EXPECT_EQ(r.MayLabel, c.label) << c.what;
     }
     // A stitch on the boundary between two pages is whole on both.
     BackStitchCrossing crossing;
@@ -156,6 +164,41 @@ TEST(BackStitchSheet, WhiteThreadShowsInTheSheetKey)
     EXPECT_GT(dark, c) << "the line's slot at " << x << "," << y;
 }
 
+// Stitches lie over the grid: one along the centre row, one along a tenth
+// column and one along the frame's top edge each show their thread along
+// their whole length, on the sheet and on the sheet the centre row ends.
+TEST(BackStitchSheet, StitchesLieOverTheGrid)
+{
+    ChartFixture f;
+    f.BackStitches = {Stitch(2, 15, 12, 15, 3), Stitch(10, 20, 10, 28, 1), Stitch(22, 0, 30, 0, 4)};
+    const DocumentSource s = f.Source();
+    const int c = s.CellSize;
+    struct Sheet {
+        int Row, Down;
+    };
+    for (const Sheet sheet : {Sheet{0, 30}, Sheet{0, 15}}) {
+        SCOPED_TRACE("rows " + std::to_string(sheet.Row * sheet.Down) + " to " + std::to_string((sheet.Row + 1) * sheet.Down));
+        platform::Bitmap page(794, 1123);
+        page.Fill(0xFFFFFF);
+        platform::Canvas canvas(page);
+        const SheetLayout L = MeasureChartSheet(canvas, f.Definition, int(f.UsedThreads.size()), c, s.SimpleKey, 794);
+        BackStitchCrossing crossing;
+        DrawBackStitchSheet(canvas, 794, 1123, sheet.Row, 0, 40, sheet.Down, false, s, crossing);
+        for (const BackStitchData& b : f.BackStitches) {
+            if (b.EndY > sheet.Down)
+                continue;
+            int other = 0, along = 0;
+            for (float t = 0.05f; t < 1; t += 0.05f, ++along) {
+                const int x = int((b.StartX + t * (b.EndX - b.StartX)) * c) + L.X0;
+                const int y = int((b.StartY + t * (b.EndY - b.StartY) - sheet.Row * sheet.Down) * c) + L.Y0;
+                other += page.Pixel(x, y) != f.UsedThreads[size_t(b.ThreadIndex)].Colour;
+            }
+            EXPECT_EQ(other, 0) << "the stitch from " << b.StartX << "," << b.StartY << " shows another colour at "
+                                << other << " of " << along << " points";
+        }
+    }
+}
+
 TEST(BackStitchSheet, ThickStitchesKeepTheirInkInsideTheMargins)
 {
     // Chart count 2 on A4 with uneven margins: three-thread stitches (a pen
@@ -207,7 +250,7 @@ TEST(BackStitchSheet, ThickStitchesKeepTheirInkInsideTheMargins)
     }
 }
 
-TEST(BackStitchSheet, LabelsCoverNoNumberSignOrSymbol)
+TEST(BackStitchSheet, EveryLabelIsReadBesideItsStitchOrJoinedToIt)
 {
     // Labelled six-thread stitches along every edge of the chart, one along
     // the red band and one across the middle's green block, on one sheet of
@@ -224,7 +267,7 @@ TEST(BackStitchSheet, LabelsCoverNoNumberSignOrSymbol)
             s.Background = background;
             RecordingPage page(width, 1123);
             platform::Canvas canvas(&page, 96);
-            const SheetLayout L = MeasureChartSheet(canvas, f.Definition, 5, 12, false, width);
+            const SheetLayout L = MeasureChartSheet(canvas, f.Definition, 5, 12, s.SimpleKey, width);
             BackStitchCrossing crossing;
             EXPECT_EQ(DrawBackStitchSheet(canvas, width, 1123, 0, 0, 40, 30, true, s, crossing), 7);
             const auto box = [](const RecordingPage::Text& t) {
@@ -234,32 +277,37 @@ TEST(BackStitchSheet, LabelsCoverNoNumberSignOrSymbol)
             for (const RecordingPage::Text& t : page.Texts)
                 (t.Value.startsWith("(") ? labels : others).push_back(t);
             const QRectF grid(L.X0, L.Y0, 40 * 12, 30 * 12);
+            const QRectF paper(QPointF(L.L, L.T), QPointF(width - L.R, 1123 - L.B));
             for (const RecordingPage::Text& label : labels) {
                 const QRectF at = box(label);
-                EXPECT_TRUE(grid.contains(at)) << label.Value.toStdString();
+                const std::string name = label.Value.toStdString();
+                EXPECT_TRUE(paper.contains(at)) << name;
                 for (const RecordingPage::Text& other : others)
-                    EXPECT_FALSE(at.intersects(box(other)))
-                        << label.Value.toStdString() << " over " << other.Value.toStdString();
-                // The cells under it show no symbol: they are the unstitched fabric's.
-                for (int j = 0; j < 30; ++j)
-                    for (int i = 0; i < 40; ++i) {
-                        if (at.intersects(QRectF(L.X0 + i * 12, L.Y0 + j * 12, 12, 12))) {
-                            EXPECT_TRUE(!background && f.Picture.Pixel(i, j) == FixtureWhite)
-                                << label.Value.toStdString() << " over the symbol of cell " << i << "," << j;
-                        }
-                    }
+                    EXPECT_FALSE(at.intersects(box(other))) << name << " over " << other.Value.toStdString();
+                if (grid.contains(at)) {
+                    // The cells under it show no symbol: they are the unstitched fabric's.
+                    for (int j = 0; j < 30; ++j)
+                        for (int i = 0; i < 40; ++i)
+                            if (at.intersects(QRectF(L.X0 + i * 12, L.Y0 + j * 12, 12, 12))) {
+                                EXPECT_TRUE(!background && f.Picture.Pixel(i, j) == FixtureWhite)
+                                    << name << " over the symbol of cell " << i << "," << j;
+                            }
+                    continue;
+                }
+                // Off the grid, on the paper beside it, a line joins it to its stitch.
+                EXPECT_FALSE(at.intersects(grid)) << name;
+                // (The leader starts a little clear of the letters; its ends are the centres of its pixels.)
+                const QRectF edge = at.adjusted(-5, -5, 5, 5), inside = grid.adjusted(-1, -1, 1, 1);
+                EXPECT_TRUE(std::any_of(page.Lines.begin(), page.Lines.end(), [&](const QLineF& l) {
+                    return (edge.contains(l.p1()) && inside.contains(l.p2())) ||
+                           (edge.contains(l.p2()) && inside.contains(l.p1()));
+                })) << name << " joined to no stitch ";
             }
-            // With a symbol in every cell no label has room. The footer
-            // tells of the labels left out, inside the margins.
-            EXPECT_EQ(labels.empty(), background);
-            const size_t leftOut = 7 - labels.size();
+            // Every stitch is labelled: the paper beside the chart has room
+            // where the cells have none.
+            EXPECT_EQ(labels.size(), 7u);
             const RecordingPage::Text count = page.Starting("7 of ");
-            EXPECT_EQ(count.Value.endsWith(leftOut == 1   ? QString("  1 Label left out: no room beside its stitch.")
-                                           : leftOut > 1 ? QString("  %1 Labels left out: no room beside their "
-                                                                   "stitches.").arg(leftOut)
-                                                         : QString("Stitches on this Page.")),
-                      true)
-                << count.Value.toStdString();
+            EXPECT_TRUE(count.Value.endsWith("Stitches on this Page.")) << count.Value.toStdString();
             EXPECT_GE(count.X, L.L);
             EXPECT_LE(count.Right, width - L.R);
         }
@@ -287,16 +335,17 @@ bool LineRunsThrough(const QLineF& line, double half, const QRectF& box)
     return false;
 }
 
-// One back-stitch sheet of the fixture on a paper at 96 dots an inch.
+// The back-stitch sheets of the fixture on a paper at 96 dots an inch.
 struct MarkedSheet {
     int Paper = 0;                       // into kSheetPapers
     double Left = 0, Right = 0, Top = 0, Bottom = 0;   // margins, mm
     int Count = 10;                      // chart count: cells of 96 / count pixels
     bool Background = false;             // the fabric stitched: a symbol in every cell
     bool SimpleKey = true;
-    int PageRow = 0, PageColumn = 0;     // cut to the pages the grid has
     std::vector<BackStitchData> Stitches;
     bool SheetsOnly = false;             // the document prints the back-stitch sheets alone
+    bool Labelled = true;                // "Label Back Stitches"
+    int32_t Fabric = FixtureWhite;       // the fabric's colour: the key's first entry
 };
 
 struct SheetPaper {
@@ -307,17 +356,56 @@ constexpr SheetPaper kSheetPapers[] = {
     {"A4", 794, 1123}, {"Letter", 816, 1056}, {"Junior Legal", 480, 768}, {"Ledger", 1632, 1056}, {"B4", 945, 1334},
     {"A6", 397, 559}};
 
-// The marks of the sheet that collide: a text (number, centre sign, label,
-// key number, footer) outside the margins or over another text, a label
-// over a cell with a symbol or over another label (two labels may touch) or
-// crossed by a line thicker than the grid's (a back stitch, a centre line,
-// the centre's star); and
-// a footer that does not say how many labels were left out, or says so when
-// none was.
+// Beside the fixture's five entries: a thread as light as the paper, and
+// one a shade off the fabric's colour.
+constexpr int NearPaperThread = 5, NearFabricThread = 6;
+
+// The stitches of the fixture's chart with a part of their length on the
+// page whose corners run from (x0, y0) to (x1, y1): found by points along
+// each stitch, not by the sheets' own clipping.
+std::vector<size_t> StitchesOnPage(const std::vector<BackStitchData>& stitches, double x0, double y0, double x1,
+                                   double y1)
+{
+    std::vector<size_t> on;
+    for (size_t i = 0; i < stitches.size(); ++i) {
+        const BackStitchData& b = stitches[i];
+        constexpr int steps = 256;
+        for (int k = 0; k < steps; ++k) {
+            const double t = (k + 0.5) / steps;
+            const double x = b.StartX + t * (b.EndX - b.StartX), y = b.StartY + t * (b.EndY - b.StartY);
+            if ((b.StartX != b.EndX || b.StartY != b.EndY) && x0 <= x && x <= x1 && y0 <= y && y <= y1) {
+                on.push_back(i);
+                break;
+            }
+        }
+    }
+    return on;
+}
+
+// What is wrong with the case's back-stitch sheets:
+// - a sheet's count of stitches that is not the number of stitches with a
+//   part of their length on it, or page tables that put a thread on other
+//   pages, or whose shares of a thread do not add up to the key's;
+// - a stitch whose ink on a sheet does not differ from the paper (a white
+//   thread over unstitched fabric must still show);
+// - a text (number, centre sign, label, key number, footer) outside the
+//   margins or over another text; a label over a cell with a symbol, over
+//   another label (two labels may touch), or crossed by a line: a back
+//   stitch, a leader, a centre line, the centre's star, a tenth line or the
+//   frame;
+// - a footer that does not say how many labels were left out, or says so
+//   when none was.
 std::vector<std::string> CollidingMarks(const MarkedSheet& m)
 {
     const SheetPaper& paper = kSheetPapers[m.Paper];
     ChartFixture f;
+    for (int y = 0; y < f.Picture.Height(); ++y)
+        for (int x = 0; x < f.Picture.Width(); ++x)
+            if (f.Picture.Pixel(x, y) == FixtureWhite)
+                f.Picture.SetPixel(x, y, m.Fabric);
+    f.UsedThreads[0].Colour = m.Fabric;
+    f.UsedThreads.push_back(FixtureThread("B5200", "Snow White", 0xF4F6F8));
+    f.UsedThreads.push_back(FixtureThread("3865", "Near the fabric", m.Fabric ^ 0x030201));
     f.BackStitches = m.Stitches;
     printout& d = f.Definition;
     d.LeftMargin = m.Left;
@@ -353,73 +441,164 @@ std::vector<std::string> CollidingMarks(const MarkedSheet& m)
     s.CellSize = request.CellSize;
     s.SimpleKey = grid.ShowSimpleKey;
     s.Background = m.Background;
-    const SheetWindow window{std::min(m.PageRow, grid.PagesDown - 1), std::min(m.PageColumn, grid.PagesAcross - 1),
-                             grid.StitchesAcross, grid.StitchesDown};
-
-    RecordingPage page(paper.Width, paper.Height);
-    platform::Canvas canvas(&page, 96);
-    BackStitchCrossing crossing;
-    DrawBackStitchSheet(canvas, paper.Width, paper.Height, window.PageRow, window.PageColumn, window.StitchesAcross,
-                        window.StitchesDown, true, s, crossing);
-    const SheetLayout L = MeasureChartSheet(canvas, f.Definition, int(f.UsedThreads.size()), s.CellSize, s.SimpleKey,
-                                            paper.Width);
+    const int c = s.CellSize;
+    const int width = f.Picture.Width(), height = f.Picture.Height();
     std::vector<std::string> found;
+    // The same chart without its back stitches.
+    ChartFixture unstitched = f;
+    unstitched.BackStitches.clear();
+    DocumentSource bare = unstitched.Source();
+    bare.CellSize = c;
+    bare.SimpleKey = s.SimpleKey;
+    bare.Background = s.Background;
+
+    // The page tables put each thread on the pages a part of its stitch lies on, and share it out whole.
+    std::set<std::pair<int32_t, int32_t>> onPages;
+    for (int r = 0; r < grid.PagesDown; ++r)
+        for (int col = 0; col < grid.PagesAcross; ++col)
+            for (const size_t i : StitchesOnPage(m.Stitches, col * grid.StitchesAcross, r * grid.StitchesDown,
+                                                 std::min((col + 1) * grid.StitchesAcross, width),
+                                                 std::min((r + 1) * grid.StitchesDown, height)))
+                onPages.emplace(m.Stitches[i].ThreadIndex, r * grid.PagesAcross + col);
+    const std::vector<std::pair<int32_t, int32_t>> tabled = BackStitchPages(s, grid);
+    if (std::set<std::pair<int32_t, int32_t>>(tabled.begin(), tabled.end()) != onPages)
+        found.push_back("the page tables put threads on other pages than their stitches lie on");
+    std::map<int32_t, int64_t> keyThread, shared;
+    for (const BackStitchData& b : m.Stitches)
+        keyThread[b.ThreadIndex] += BackStitchThreadLength(b);
+    for (const BackStitchPageThread& t : BackStitchThreadByPage(s, grid))
+        shared[t.Entry] += t.Thread;
+    for (const auto& [entry, thread] : keyThread)
+        if (thread > 0 && shared[entry] != thread)
+            found.push_back("the pages share out " + std::to_string(shared[entry]) + " of thread " +
+                            std::to_string(entry) + "'s " + std::to_string(thread));
+
     const auto name = [](const RecordingPage::Text& t) { return ("\"" + t.Value + "\"").toStdString(); };
-    const QRectF within(QPointF(L.L, L.T), QPointF(paper.Width - L.R, paper.Height - L.B));
     const auto label = [](const RecordingPage::Text& t) { return t.Value.startsWith("("); };
     // A centre line's sign is a "C" written over an "L".
     const auto sign = [](const RecordingPage::Text& a, const RecordingPage::Text& b) {
         return (a.Value == "C" && b.Value == "L") || (a.Value == "L" && b.Value == "C");
     };
-    for (size_t i = 0; i < page.Texts.size(); ++i) {
-        const RecordingPage::Text& t = page.Texts[i];
-        if (!within.adjusted(-0.5, -0.5, 0.5, 0.5).contains(Box(t)))
-            found.push_back(name(t) + " outside the margins");
-        for (size_t j = i + 1; j < page.Texts.size(); ++j)
-            if (!sign(t, page.Texts[j]) && Box(t).intersects(Box(page.Texts[j])))
-                found.push_back(name(t) + " over " + name(page.Texts[j]));
-        if (!label(t))
-            continue;
-        const int c = s.CellSize;
-        for (int j = 0; j < window.StitchesDown && window.Cy0() + j < f.Picture.Height(); ++j)
-            for (int i2 = 0; i2 < window.StitchesAcross && window.Cx0() + i2 < f.Picture.Width(); ++i2)
-                if ((m.Background || f.Picture.Pixel(window.Cx0() + i2, window.Cy0() + j) != FixtureWhite) &&
-                    Box(t).intersects(QRectF(L.X0 + i2 * c, L.Y0 + j * c, c, c)))
-                    found.push_back(name(t) + " over the symbol of cell " + std::to_string(window.Cx0() + i2) + "," +
-                                    std::to_string(window.Cy0() + j));
-        for (size_t l = 0; l < page.Lines.size(); ++l) {
-            const QPen& pen = page.LinePens[l];
-            if (pen.style() == Qt::NoPen || pen.widthF() <= c / 20)
+    const int sheets = std::min(grid.PagesDown * grid.PagesAcross, 12);
+    for (int sheet = 0; sheet < sheets; ++sheet) {
+        const SheetWindow window{sheet / grid.PagesAcross, sheet % grid.PagesAcross, grid.StitchesAcross,
+                                 grid.StitchesDown};
+        const std::string where = "sheet " + std::to_string(sheet + 1) + ": ";
+        RecordingPage page(paper.Width, paper.Height);
+        platform::Canvas canvas(&page, 96);
+        BackStitchCrossing crossing;
+        DrawBackStitchSheet(canvas, paper.Width, paper.Height, window.PageRow, window.PageColumn,
+                            window.StitchesAcross, window.StitchesDown, m.Labelled, s, crossing);
+        const SheetLayout L = MeasureChartSheet(canvas, f.Definition, int(f.UsedThreads.size()), c, s.SimpleKey,
+                                                paper.Width);
+        const int lastColumn = std::min(window.Cx0() + window.StitchesAcross, width) - 1;
+        const int lastRow = std::min(window.Cy0() + window.StitchesDown, height) - 1;
+        const std::vector<size_t> on =
+            StitchesOnPage(m.Stitches, window.Cx0(), window.Cy0(), lastColumn + 1, lastRow + 1);
+        const QRectF gridBox(L.X0, L.Y0, (lastColumn - window.Cx0() + 1) * c, (lastRow - window.Cy0() + 1) * c);
+
+        // The count in the footer.
+        const auto count = std::find_if(page.Texts.begin(), page.Texts.end(),
+                                        [](const RecordingPage::Text& t) { return t.Value.contains("Stitches on this Page"); });
+        if (count == page.Texts.end() || count->Value.section(' ', 0, 0).toInt() != int(on.size()))
+            found.push_back(where + (count == page.Texts.end() ? std::string("no count")
+                                                                 : count->Value.toStdString()) +
+                            ", where " + std::to_string(on.size()) + " stitches lie");
+
+        const QRectF within(QPointF(L.L, L.T), QPointF(paper.Width - L.R, paper.Height - L.B));
+        for (size_t i = 0; i < page.Texts.size(); ++i) {
+            const RecordingPage::Text& t = page.Texts[i];
+            if (!within.adjusted(-0.5, -0.5, 0.5, 0.5).contains(Box(t)))
+                found.push_back(where + name(t) + " outside the margins");
+            for (size_t j = i + 1; j < page.Texts.size(); ++j)
+                if (!sign(t, page.Texts[j]) && Box(t).intersects(Box(page.Texts[j])))
+                    found.push_back(where + name(t) + " over " + name(page.Texts[j]));
+            if (!label(t))
                 continue;
-            const QLineF& line = page.Lines[l];
-            if (LineRunsThrough(line, pen.widthF() / 2, Box(t)))
-                found.push_back(name(t) + " crossed by the line from " + std::to_string(line.x1()) + "," +
-                                std::to_string(line.y1()) + " to " + std::to_string(line.x2()) + "," +
-                                std::to_string(line.y2()));
+            for (int j = 0; window.Cy0() + j <= lastRow; ++j)
+                for (int i2 = 0; window.Cx0() + i2 <= lastColumn; ++i2)
+                    if ((m.Background || f.Picture.Pixel(window.Cx0() + i2, window.Cy0() + j) != m.Fabric) &&
+                        Box(t).intersects(QRectF(L.X0 + i2 * c, L.Y0 + j * c, c, c)))
+                        found.push_back(where + name(t) + " over the symbol of cell " +
+                                        std::to_string(window.Cx0() + i2) + "," + std::to_string(window.Cy0() + j));
+            // Lines of a pen: the back stitches, their leaders, the centre
+            // lines and the star; a line with both ends on the grid is cut at it.
+            const QRectF onGrid = gridBox.adjusted(-1, -1, 1, 1);
+            for (size_t l = 0; l < page.Lines.size(); ++l) {
+                const QPen& pen = page.LinePens[l];
+                // A line of a pixel (a styled one) fills the pixels right of and below its points.
+                const QLineF line = pen.widthF() <= 1 ? page.Lines[l].translated(0.5, 0.5) : page.Lines[l];
+                const QRectF inked = onGrid.contains(line.p1()) && onGrid.contains(line.p2()) ? Box(t) & gridBox : Box(t);
+                if (pen.style() != Qt::NoPen && !inked.isEmpty() &&
+                    LineRunsThrough(line, std::max(1.0, pen.widthF()) / 2, inked))
+                    found.push_back(where + name(t) + " crossed by the line from " + std::to_string(line.x1()) + "," +
+                                    std::to_string(line.y1()) + " to " + std::to_string(line.x2()) + "," +
+                                    std::to_string(line.y2()));
+            }
+            // Lines of a pixel: the frame and the tenth lines (a cell's own
+            // edges, no longer than a cell, give way to a label's white ground).
+            for (const RecordingPage::Drawing& drawing : page.Drawings) {
+                const QRectF& r = drawing.Bounds;
+                if (std::string(drawing.Kind) == "rectangle" && std::min(r.width(), r.height()) <= 1.5 &&
+                    std::max(r.width(), r.height()) > c + 1 && r.intersects(Box(t)))
+                    found.push_back(where + name(t) + " crossed by the line of a pixel at " +
+                                    std::to_string(r.left()) + "," + std::to_string(r.top()));
+            }
+        }
+
+        // Every stitch on the sheet that has a label shows it, or the footer
+        // tells of those left out.
+        int labelled = 0;
+        for (const size_t i : on)
+            labelled += !BackStitchLabel(m.Stitches[i], m.Labelled).isEmpty();
+        const int leftOut = labelled - int(std::count_if(page.Texts.begin(), page.Texts.end(), label));
+        const QString note = QString("%1 Label%2 left out").arg(leftOut).arg(leftOut == 1 ? "" : "s");
+        const auto notes = std::count_if(page.Texts.begin(), page.Texts.end(), [](const RecordingPage::Text& t) {
+            return t.Value.contains("left out");
+        });
+        const bool told = std::any_of(page.Texts.begin(), page.Texts.end(), [&](const RecordingPage::Text& t) {
+            return t.Value.startsWith(note) || t.Value.contains("  " + note);
+        });
+        if (leftOut > 0 && (!told || notes != 1))
+            found.push_back(where + "the footer does not say \"" + note.toStdString() + "\"");
+        if (leftOut < 0 || (leftOut == 0 && notes > 0))
+            found.push_back(where + "the footer tells of labels left out, and none was");
+
+        // Each stitch's ink differs from the paper: drawn with and without
+        // the back stitches, the sheet changes somewhere along the stitch to
+        // a colour that is not the paper's.
+        const auto drawn = [&](const DocumentSource& source) {
+            platform::Bitmap picture(paper.Width, paper.Height);
+            picture.Fill(0xFFFFFF);
+            platform::Canvas on(picture);
+            BackStitchCrossing unused;
+            DrawBackStitchSheet(on, paper.Width, paper.Height, window.PageRow, window.PageColumn,
+                                window.StitchesAcross, window.StitchesDown, m.Labelled, source, unused);
+            return picture;
+        };
+        const platform::Bitmap with = drawn(s), without = drawn(bare);
+        for (const size_t i : on) {
+            const BackStitchData& b = m.Stitches[i];
+            const int reach = (c * 4 * b.NumberOfThreads) / 40 + std::max(1, c / 20) + 1;
+            bool shows = false;
+            for (int k = 0; k < 64 && !shows; ++k) {
+                const double t = (k + 0.5) / 64;
+                const double x = b.StartX + t * (b.EndX - b.StartX), y = b.StartY + t * (b.EndY - b.StartY);
+                if (x < window.Cx0() || x > lastColumn + 1 || y < window.Cy0() || y > lastRow + 1)
+                    continue;
+                const int px = int(std::trunc((x - window.Cx0()) * c + L.X0));
+                const int py = int(std::trunc((y - window.Cy0()) * c + L.Y0));
+                for (int dy = -reach; dy <= reach && !shows; ++dy)
+                    for (int dx = -reach; dx <= reach && !shows; ++dx) {
+                        const int32_t ink = with.Pixel(px + dx, py + dy);
+                        shows = ink != without.Pixel(px + dx, py + dy) && !NearPaper(ink);
+                    }
+            }
+            if (!shows)
+                found.push_back(where + "the stitch " + std::to_string(i) + " of thread " +
+                                std::to_string(b.ThreadIndex) + " cannot be told from the paper");
         }
     }
-
-    // Every stitch with an end on the sheet is labelled, or counted in the footer.
-    const BackStitchWindow shown{float(window.Cx0()), float(window.Cy0()),
-                                 float(std::min(window.Cx0() + window.StitchesAcross, f.Picture.Width()) - 1),
-                                 float(std::min(window.Cy0() + window.StitchesDown, f.Picture.Height()) - 1)};
-    int labelled = 0;
-    for (const BackStitchData& b : m.Stitches) {
-        const ClippedBackStitch part = ClipBackStitch(b, shown, crossing);
-        labelled += part.Outcome == ClippedBackStitch::Drawn && part.MayLabel;
-    }
-    const int leftOut = labelled - int(std::count_if(page.Texts.begin(), page.Texts.end(), label));
-    const QString note = QString("%1 Label%2 left out").arg(leftOut).arg(leftOut == 1 ? "" : "s");
-    const auto notes = std::count_if(page.Texts.begin(), page.Texts.end(), [](const RecordingPage::Text& t) {
-        return t.Value.contains("left out");
-    });
-    const bool told = std::any_of(page.Texts.begin(), page.Texts.end(), [&](const RecordingPage::Text& t) {
-        return t.Value.startsWith(note) || t.Value.contains("  " + note);
-    });
-    if (leftOut > 0 && (!told || notes != 1))
-        found.push_back("the footer does not say \"" + note.toStdString() + "\"");
-    if (leftOut == 0 && notes > 0)
-        found.push_back("the footer tells of labels left out, and none was");
     return found;
 }
 
@@ -428,12 +607,11 @@ std::string Described(const MarkedSheet& m)
 {
     std::ostringstream text;
     text << "{" << m.Paper << ", " << m.Left << ", " << m.Right << ", " << m.Top << ", " << m.Bottom << ", "
-         << m.Count << ", " << std::boolalpha << m.Background << ", " << m.SimpleKey << ", " << m.PageRow << ", "
-         << m.PageColumn << ", {";
+         << m.Count << ", " << std::boolalpha << m.Background << ", " << m.SimpleKey << ", {";
     for (const BackStitchData& b : m.Stitches)
         text << "Stitch(" << b.StartX << ", " << b.StartY << ", " << b.EndX << ", " << b.EndY << ", " << b.ThreadIndex
              << ", " << b.NumberOfThreads << "), ";
-    text << "}, " << m.SheetsOnly << "}";
+    text << "}, " << m.SheetsOnly << ", " << m.Labelled << ", 0x" << std::hex << m.Fabric << "}";
     return text.str();
 }
 
@@ -451,19 +629,29 @@ std::string Joined(const std::vector<std::string>& lines)
 // note of labels left out dropped from the footer of the narrowest sheets;
 // a label crossed by the line of a stitch drawn after it; a label beside a
 // centre line or a thick stitch, clear of it where it was placed, crossed
-// where it was written, on whole pixels, on cells of five pixels and of three.
+// where it was written, on whole pixels, on cells of five pixels and of
+// three; a label over the end of a stitch that has no label of its own; a
+// white stitch over the white fabric, left as a gap in the grid.
 TEST(BackStitchSheet, NoTwoMarksCollideFoundCases)
 {
     const MarkedSheet cases[] = {
-        {0, 0, 26, 0, 0, 8, false, false, 0, 0, {Stitch(0, 0, 0, 0, 0, 1), Stitch(1, 0, 0, 0, 0, 1)}},
-        {0, 0, 0, 0, 0, 14, false, false, 0, 0, {Stitch(0, 0, 0, 0, 0, 1), Stitch(0, 1, 0, 0, 0, 1)}},
-        {0, 26, 0, 0, 0, 8, false, false, 0, 0, {Stitch(40, 0, 38, 0, 0, 1), Stitch(40, 1, 38, 0, 0, 1)}},
-        {2, 400, 400, 400, 400, 8, true, true, 1, 1, {Stitch(10, 10, 12, 10, 1, 1), Stitch(11, 11, 13, 11, 2, 1)}, true},
-        {2, 400, 400, 400, 400, 18, true, false, 0, 0, {Stitch(0, 0, 3, 3, 1, 6)}, true},
-        {0, 0, 0, 0, 0, 18, false, false, 0, 0, {Stitch(40, 30, 32, 22, 0, 1), Stitch(18, 30, 17, 26, 0, 1)}},
-        {0, 0, 0, 0, 0, 32, false, false, 0, 0,
+        {0, 0, 26, 0, 0, 8, false, false, {Stitch(0, 0, 0, 0, 0, 1), Stitch(1, 0, 0, 0, 0, 1)}},
+        {0, 0, 0, 0, 0, 14, false, false, {Stitch(0, 0, 0, 0, 0, 1), Stitch(0, 1, 0, 0, 0, 1)}},
+        {0, 26, 0, 0, 0, 8, false, false, {Stitch(40, 0, 38, 0, 0, 1), Stitch(40, 1, 38, 0, 0, 1)}},
+        {2, 400, 400, 400, 400, 8, true, true, {Stitch(10, 10, 12, 10, 1, 1), Stitch(11, 11, 13, 11, 2, 1)}, true},
+        {2, 400, 400, 400, 400, 18, true, false, {Stitch(0, 0, 3, 3, 1, 6)}, true},
+        {0, 0, 0, 0, 0, 18, false, false, {Stitch(40, 30, 32, 22, 0, 1), Stitch(18, 30, 17, 26, 0, 1)}},
+        {0, 0, 0, 0, 0, 32, false, false,
          {Stitch(0, 0, 0, 0, 0, 1), Stitch(8, 30, 6, 28, 0, 1), Stitch(9, 30, 7, 28, 0, 2)}},
-        {0, 0, 0, 0, 0, 32, false, false, 0, 0, {Stitch(0, 30, 1, 22, 0, 4)}},
+        {0, 0, 0, 0, 0, 32, false, false, {Stitch(0, 30, 1, 22, 0, 4)}},
+        {0, 0, 0, 0, 0, 8, false, false,
+         {Stitch(1, 0, 0, 0, 0, 2), Stitch(40, 30, 32, 22, 0, 1), Stitch(1, 1, 0, 0, 0, 1), Stitch(2, 1, 0, 0, 0, 1)},
+         false, false},
+        {0, 0, 0, 0, 26, 8, false, false,
+         {Stitch(0, 0, 0, 0, 0, 1), Stitch(0, 30, 0, 22, 0, 1), Stitch(3, 0, 1, 0, 0, 1), Stitch(3, 1, 1, 0, 0, 1),
+          Stitch(3, 2, 1, 0, 0, 2)},
+         false, false, 0xd7ebf5},
+        {0, 0, 0, 0, 0, 14, false, false, {Stitch(0, 30, 0, 22, 0, 1)}, false, false},
     };
     for (const MarkedSheet& m : cases)
         EXPECT_EQ(Joined(CollidingMarks(m)), "") << Described(m);
@@ -485,21 +673,22 @@ RC_GTEST_PROP(BackStitchSheet, NoTwoMarksCollideOnAnyPaperMarginOrStitch, ())
     m.Count = *rc::gen::element(8, 10, 14, 18);
     m.Background = *rc::gen::arbitrary<bool>();
     m.SimpleKey = *rc::gen::arbitrary<bool>();
-    m.PageRow = *rc::gen::inRange(0, 3);
-    m.PageColumn = *rc::gen::inRange(0, 3);
     m.SheetsOnly = *rc::gen::arbitrary<bool>();
-    // Stitches from the chart's edges and corners as often as from inside it,
-    // of one to six threads, in every thread of the key.
+    m.Labelled = *rc::gen::arbitrary<bool>();
+    m.Fabric = *rc::gen::element(FixtureWhite, int32_t(0xD7EBF5));
+    // Stitches from the chart's edges and corners as often as from inside
+    // it, of one to six threads, in every thread of the key, those as light
+    // as the paper and near the fabric's colour among them.
     const auto hole = [](int most) {
         return rc::gen::oneOf(rc::gen::just(0), rc::gen::just(most), rc::gen::inRange(0, most + 1));
     };
+    const auto thread = [] { return rc::gen::inRange(0, 7); };
     const int n = *rc::gen::inRange(1, 6);
     for (int k = 0; k < n; ++k) {
         const int x1 = *hole(40), y1 = *hole(30);
         const int x2 = std::clamp(x1 + *rc::gen::inRange(-8, 9), 0, 40);
         const int y2 = std::clamp(y1 + *rc::gen::inRange(-8, 9), 0, 30);
-        m.Stitches.push_back(
-            Stitch(float(x1), float(y1), float(x2), float(y2), *rc::gen::inRange(0, 5), *rc::gen::inRange(1, 7)));
+        m.Stitches.push_back(Stitch(float(x1), float(y1), float(x2), float(y2), *thread(), *rc::gen::inRange(1, 7)));
     }
     // Stitches that crowd their labels: parallel short stitches of different
     // threads side by side, ending at neighbouring holes.
@@ -512,9 +701,25 @@ RC_GTEST_PROP(BackStitchSheet, NoTwoMarksCollideOnAnyPaperMarginOrStitch, ())
             const int x1 = std::clamp(x + (across ? k : 0), 0, 40), y1 = std::clamp(y + (across ? 0 : k), 0, 30);
             const int x2 = std::clamp(x1 + dx, 0, 40), y2 = std::clamp(y1 + dy, 0, 30);
             if (x1 != x2 || y1 != y2)
-                m.Stitches.push_back(Stitch(float(x1), float(y1), float(x2), float(y2), *rc::gen::inRange(0, 5),
+                m.Stitches.push_back(Stitch(float(x1), float(y1), float(x2), float(y2), *thread(),
                                             *rc::gen::inRange(1, 7)));
         }
+    }
+    // Stitches at the sheets' boundaries: along one, ending on one from
+    // either side, and across one (where the page grid puts them is known
+    // only once it is laid out; these take the boundaries of a grid of
+    // whole tens and fives, which most grids here share one of).
+    if (*rc::gen::arbitrary<bool>()) {
+        const int step = *rc::gen::element(5, 10, 15, 20);
+        const int at = step * *rc::gen::inRange(1, 40 / step + 1);
+        const int y = *hole(30), length = *rc::gen::inRange(1, 6);
+        const int kind = *rc::gen::inRange(0, 4);
+        const float x1 = float(std::min(at, 40)), from = float(std::clamp(y, 0, 30));
+        const float to = float(std::clamp(y + length, 0, 30));
+        const float x2 = kind == 0 ? x1 : kind == 1 ? x1 - length : kind == 2 ? x1 + length : x1 + length;
+        const float x0 = kind == 3 ? x1 - length : x1;
+        m.Stitches.push_back(Stitch(std::clamp(x0, 0.0f, 40.0f), from, std::clamp(x2, 0.0f, 40.0f),
+                                    kind == 0 ? to : from, *thread(), *rc::gen::inRange(1, 7)));
     }
     const std::vector<std::string> found = CollidingMarks(m);
     RC_LOG() << Described(m) << "\n" << Joined(found);

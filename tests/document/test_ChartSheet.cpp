@@ -57,7 +57,7 @@ TEST(ChartSheet, FirstPageTextsAndCount)
 
     const int band = L.T + L.KeyHeight;
     const int xr = L.X0 + 30 * Cell, yb = L.Y0 + 20 * Cell;
-    for (int cx : {0, 10, 20, 30})
+    for (int cx : {0, 10, 30})
         EXPECT_TRUE(At(page, QString::number(cx), L.X0 + cx * Cell, band)) << cx;
     // The first row number stands below the band of column numbers, clear of the last column's.
     const int numberHeight = canvas.TextHeight("123");
@@ -69,12 +69,17 @@ TEST(ChartSheet, FirstPageTextsAndCount)
     EXPECT_FALSE(At(page, "20", xr + L.Space, yb - numberHeight + 3));
 
     // Both centre lines cross this page: "C" and "L" at each. The centre
-    // column, 20, is a tenth line: its sign stands beside the number, in the band.
+    // column, 20, is a tenth line: its sign stands on the line, in the band,
+    // and its number right after the sign.
     const int yc = L.Y0 + 15 * Cell;
+    const int third = canvas.TextWidth("C") / 3;
     const std::vector<RecordingPage::Text> signs = page.Find("C");
     const auto columnSign = std::find_if(signs.begin(), signs.end(), [&](const auto& t) { return t.Y == band; });
     ASSERT_NE(columnSign, signs.end());
-    EXPECT_TRUE(At(page, "L", columnSign->X + canvas.TextWidth("C") / 3, band + canvas.TextHeight("C") / 3));
+    EXPECT_EQ(columnSign->X, L.X0 + 20 * Cell - third);
+    EXPECT_TRUE(At(page, "L", columnSign->X + third, band + canvas.TextHeight("C") / 3));
+    const int signWidth = std::max(canvas.TextWidth("C"), third + canvas.TextWidth("L"));
+    EXPECT_TRUE(At(page, "20", columnSign->X + signWidth + L.Space, band));
     EXPECT_TRUE(SignsOverNumbers(page).empty());
     EXPECT_TRUE(At(page, "C", xr + L.Space - canvas.TextWidth("C") / 3, yc - canvas.TextHeight("C") / 3));
     EXPECT_TRUE(At(page, "L", xr + L.Space, yc));
@@ -121,7 +126,8 @@ TEST(ChartSheet, CentreOnAPageBoundaryIsMarkedOnBothPages)
     // A 60 x 40 chart whose centre column 30 is the edge between two pages
     // across, and whose centre row 20 the edge between two pages down: each
     // page marks both centre lines, with their signs and the star where they
-    // cross, on the chart sheets and the back-stitch sheets alike.
+    // cross, on the chart sheets and the back-stitch sheets alike, and
+    // numbers them as it numbers every tenth line.
     ChartFixture f;
     f.Picture.SetSize(60, 40);
     Sheet sheet{f};
@@ -148,6 +154,25 @@ TEST(ChartSheet, CentreOnAPageBoundaryIsMarkedOnBothPages)
             EXPECT_EQ(std::count_if(signs.begin(), signs.end(), [&](const auto& t) { return t.Y == band; }), 1);
             EXPECT_TRUE(SignsAwayFromTheirLines(page, L, s, window).empty());
             EXPECT_TRUE(SignsOverNumbers(page).empty());
+            // The numbers of the centre lines' own lines stay, beside the
+            // signs, which stand on the lines.
+            const int xc = L.X0 + (30 - window.Cx0()) * Cell, yc = L.Y0 + (20 - window.Cy0()) * Cell;
+            const int xr = L.X0 + std::min(p.Across, 60 - window.Cx0()) * Cell;
+            const std::vector<RecordingPage::Text> thirty = page.Find("30"), twenty = page.Find("20");
+            EXPECT_TRUE(std::any_of(thirty.begin(), thirty.end(), [&](const auto& t) { return t.Y == band; }));
+            EXPECT_TRUE(std::any_of(twenty.begin(), twenty.end(), [&](const auto& t) { return t.X > xr; }));
+            for (const RecordingPage::Text& c : signs) {
+                QRect sign(QPoint(c.X, c.Y), QPoint(int(c.Right), c.Bottom));
+                for (const RecordingPage::Text& l : page.Find("L"))
+                    if (sign.intersects(QRect(QPoint(l.X, l.Y), QPoint(int(l.Right), l.Bottom))))
+                        sign |= QRect(QPoint(l.X, l.Y), QPoint(int(l.Right), l.Bottom));
+                if (c.Y == band)
+                    EXPECT_TRUE(sign.left() <= xc && xc <= sign.right()) << "the column's sign from " << sign.left()
+                                                                        << " to " << sign.right() << ", its line at " << xc;
+                else
+                    EXPECT_TRUE(sign.top() <= yc && yc <= sign.bottom()) << "the row's sign from " << sign.top()
+                                                                        << " to " << sign.bottom() << ", its line at " << yc;
+            }
             // The star: its diagonals cross at the centre.
             const QPointF centre(L.X0 + (30 - window.Cx0()) * Cell, L.Y0 + (20 - window.Cy0()) * Cell);
             EXPECT_EQ(std::count_if(page.Lines.begin(), page.Lines.end(),

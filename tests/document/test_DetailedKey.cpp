@@ -80,24 +80,29 @@ TEST(DetailedKey, HeadingThatSetsTheNameColumnFitsIt)
 
 TEST(DetailedKey, ThreadTotalsInBlendMode)
 {
-    ChartFixture f;
-    f.MakeBlendMode();
-    f.UsedThreads[2].Count = 101;   // the blend of Ecru and 5
-    f.KeyXRef.push_back({BlendXRef::RangeThread, "Ecru", "Ecru", 2});   // Ecru also on its own
-    DMCColourData ecru = f.RangeThreads[2];
-    ecru.Count = 7;
-    f.UsedThreads.push_back(ecru);
-    DocumentSource s = f.Source();
-    s.UseBlends = true;
-    const std::vector<usedcolour> totals = ThreadTotals(s);
-    // Ecru, 5, 310, 321 and the colour of no range thread (the key's 820):
-    // the unused and the unstitched fabric's thread left out.
-    ASSERT_EQ(totals.size(), 5u);
-    EXPECT_EQ(f.RangeThreads[size_t(totals[0].RangeIndex)].Number, "Ecru");
-    EXPECT_EQ(totals[0].Count, 51 + 7);
-    EXPECT_EQ(totals[0].UsedIndex, 5);
-    EXPECT_EQ(totals[1].Count, 51);
-    EXPECT_EQ(totals[1].UsedIndex, -1);
+    // Each thread of a blend serves half its stitches, rounded up: an even
+    // count is shared exactly.
+    for (const auto& [blend, half] : {std::pair(101, 51), std::pair(100, 50), std::pair(1, 1), std::pair(0, 0)}) {
+        SCOPED_TRACE("a blend of " + std::to_string(blend) + " stitches");
+        ChartFixture f;
+        f.MakeBlendMode();
+        f.UsedThreads[2].Count = blend;   // the blend of Ecru and 5
+        f.KeyXRef.push_back({BlendXRef::RangeThread, "Ecru", "Ecru", 2});   // Ecru also on its own
+        DMCColourData ecru = f.RangeThreads[2];
+        ecru.Count = 7;
+        f.UsedThreads.push_back(ecru);
+        DocumentSource s = f.Source();
+        s.UseBlends = true;
+        const std::vector<usedcolour> totals = ThreadTotals(s);
+        // Ecru, 5, 310, 321 and the colour of no range thread (the key's 820):
+        // the unused and the unstitched fabric's thread left out.
+        ASSERT_EQ(totals.size(), 5u);
+        EXPECT_EQ(f.RangeThreads[size_t(totals[0].RangeIndex)].Number, "Ecru");
+        EXPECT_EQ(totals[0].Count, half + 7);
+        EXPECT_EQ(totals[0].UsedIndex, 5);
+        EXPECT_EQ(totals[1].Count, half);
+        EXPECT_EQ(totals[1].UsedIndex, -1);
+    }
 }
 
 TEST(DetailedKey, PageLines)

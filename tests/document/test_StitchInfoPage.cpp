@@ -152,3 +152,45 @@ TEST(StitchInfoPage, RefNumbersOfEveryWidthAreDrawnWhole)
         EXPECT_LE(ref.front().Right, k.SymbolX);
     }
 }
+
+// The unstitched fabric's row, listed for the thread of its back stitches,
+// shows the empty cell the sheets give it, as the key and the totals do, not
+// the chart symbol of a stitched cell: in the stitch information and in the
+// threads used on each page alike.
+TEST(StitchInfoPage, UnstitchedFabricShowsItsEmptyCell)
+{
+    ChartFixture f;
+    f.MakeBlendMode();
+    f.BackStitches = {{2, 2, 12, 2, 0, FixtureWhite, 1, 1}};
+    f.UsedThreads[0].Count += BackStitchThreadLength(f.BackStitches[0]);   // the key counts its thread
+    DocumentSource s = f.Source();
+    s.UseBlends = true;
+    const PageTables t = Tables(s, 30, 20, 5);
+    // The centre of a symbol's cell: empty for the fabric, the symbol's own ink for every other entry.
+    const auto centre = [](const platform::Bitmap& page, const keypagelayout& k, int row) {
+        return page.Pixel(k.SymbolX + k.RowHeight / 2, k.Top + (row + 2) * k.RowPitch + k.RowHeight / 2);
+    };
+
+    platform::Bitmap info(794, 1123);
+    info.Fill(0xFFFFFF);
+    {
+        platform::Canvas canvas(info);
+        DrawStitchInfoPage(canvas, 0, t.KeyLayout.UnitsPerMm, t, s);
+    }
+    EXPECT_EQ(centre(info, t.KeyLayout, 0), 0xFFFFFF);   // entry 0, the fabric
+    EXPECT_NE(centre(info, t.KeyLayout, 1), 0xFFFFFF);   // entry 1, the red
+
+    platform::Bitmap threads(794, 1123);
+    threads.Fill(0xFFFFFF);
+    {
+        platform::Canvas canvas(threads);
+        DrawThreadsPerPage(canvas, 0, t.BlendKeyLayout.UnitsPerMm, t, s);
+    }
+    int fabricRows = 0;
+    for (size_t r = 0; r < t.BlendComponents.size() && int(r) < t.BlendKeyLayout.RowsPerPage; ++r)
+        if (t.BlendComponents[r].InKey && t.BlendComponents[r].KeyIndex == 0) {
+            ++fabricRows;
+            EXPECT_EQ(centre(threads, t.BlendKeyLayout, int(r)), 0xFFFFFF) << "row " << r;
+        }
+    EXPECT_EQ(fabricRows, 1);
+}

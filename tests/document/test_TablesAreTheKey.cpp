@@ -164,8 +164,8 @@ struct CaseChart {
         if (f.KeyXRef[1].Kind != BlendXRef::Unknown)
             threads[0] += Stitched(1, background);
         threads[1] += Stitched(4, background);
-        threads[2] += blend / 2 + 1;
-        threads[3] += blend / 2 + 1;
+        threads[2] += (blend + 1) / 2;
+        threads[3] += (blend + 1) / 2;
         std::vector<Row> rows;
         for (const auto& [t, count] : threads) {
             // A thread used alone is named as its key entry names it.

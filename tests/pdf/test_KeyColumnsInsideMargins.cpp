@@ -306,8 +306,9 @@ void ExpectSheetFootersClear(const std::vector<Word>& words, double blanks, cons
             page, [&place](const Word& w) { return w.Top >= place.Top - 0.5; });
         EXPECT_TRUE(over.empty()) << where << ": " << over.size() << " footer words over others, first "
                                   << over.front();
-        const auto column = std::find_if(words.begin() + long(i), words.end(), [&place](const Word& w) {
-            return w.Page == place.Page && w.Text == "Column";
+        // (Poppler may read the footer's words before or after other texts of the page.)
+        const auto column = std::find_if(words.begin(), words.end(), [&place](const Word& w) {
+            return w.Page == place.Page && w.Text == "Column" && std::abs(w.Top - place.Top) < 0.5;
         });
         ASSERT_TRUE(column != words.end() && words.end() - column > 3) << where << " page " << place.Page;
         const Word& across = column[3];
@@ -1089,8 +1090,8 @@ std::optional<std::vector<std::string>> KeyColumnsInsideMargins::SheetMarksFound
                             std::to_string(coloured) + " coloured pixels)");
     }
 
-    // The back-stitch sheet (the second page) labels every stitch with an end
-    // on it, or tells in its footer of the labels it left out.
+    // The back-stitch sheet (the second page) labels every stitch with a part
+    // of its length on it, or tells in its footer of the labels it left out.
     const BackStitchWindow shown{float(column * grid.StitchesAcross), float(row * grid.StitchesDown),
                                  float(std::min((column + 1) * grid.StitchesAcross, width) - 1),
                                  float(std::min((row + 1) * grid.StitchesDown, height) - 1)};
@@ -1098,7 +1099,7 @@ std::optional<std::vector<std::string>> KeyColumnsInsideMargins::SheetMarksFound
     int labelled = 0, labels = 0, told = 0, notes = 0;
     for (const BackStitchData& b : chart.BackStitches) {
         const ClippedBackStitch part = ClipBackStitch(b, shown, crossing);
-        labelled += part.Outcome == ClippedBackStitch::Drawn && part.MayLabel;
+        labelled += part.Outcome == ClippedBackStitch::Drawn;
     }
     for (size_t i = 0; i < words.size(); ++i) {
         if (words[i].Page != 2)

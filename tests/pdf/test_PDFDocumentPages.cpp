@@ -133,6 +133,9 @@ TEST_F(PDFDocumentPages, BackStitchSheet)
     EXPECT_TRUE(Has(content, "((3x2W)) Tj"));
     EXPECT_TRUE(Has(content, "(3 of 328 Stitches on this Page.) Tj"));
     EXPECT_TRUE(document.Source.PrintColour);
+    // The grid goes down first and the stitches over it: the blue stitch is
+    // stroked after the centre lines (the key's blue sample comes before both).
+    EXPECT_GT(content.rfind("0.00 0.00 1.00 RG"), content.rfind("0.50 0.00 0.50 RG"));
 
     // A stitch crossing the page's top edge is cut there; a page no stitch
     // touches counts none.
@@ -140,14 +143,14 @@ TEST_F(PDFDocumentPages, BackStitchSheet)
     EXPECT_TRUE(Has(pdf().Content, "(1 of 328 Stitches on this Page.) Tj"));
     document.WritePDFBackStitchSheets(1, 1, 20, 15, false);
     EXPECT_TRUE(Has(pdf().Content, "(0 of 328 Stitches on this Page.) Tj"));
-    // With the fabric stitched every cell holds a symbol: no label has room,
-    // and the footer says so.
+    // With the fabric stitched every cell holds a symbol: the labels stand on
+    // the paper beside the chart, none left out.
     document.Source.Background = true;
     const size_t before = pdf().Content.size();
     document.WritePDFBackStitchSheets(0, 0, 40, 30, true);
-    EXPECT_EQ(pdf().Content.find("((3x2W)) Tj", before), std::string::npos);
-    EXPECT_TRUE(Has(pdf().Content.substr(before),
-                    "(3 of 328 Stitches on this Page.  3 Labels left out: no room beside their stitches.) Tj"));
+    for (const char* label : {"((1)) Tj", "((3x2W)) Tj", "((4)) Tj"})
+        EXPECT_NE(pdf().Content.find(label, before), std::string::npos) << label;
+    EXPECT_TRUE(Has(pdf().Content.substr(before), "(3 of 328 Stitches on this Page.) Tj"));
     End();
 }
 

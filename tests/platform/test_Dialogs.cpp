@@ -3,6 +3,8 @@
 #include "support/GeneratedNames.h"
 #include "support/ScriptedResponder.h"
 #include "support/WidgetInput.h"
+#include "support/RefusalTip.h"
+#include "platform/FileNameRules.h"
 
 #include "tests/support/DesktopFont.h"
 #include "tests/support/HangGuard.h"
@@ -556,21 +558,29 @@ TEST(Dialogs, EveryResponderPassesTheSaveRule)
     }
 }
 
-// A name too long for the file system, as typed or with the extension the
-// dialog adds, is not passed over in silence: Enter says so, and the dialog
-// stays open for a shorter name.
+// A name too long for the file system, as typed, with the extension the
+// dialog adds, or in the name of a file the save writes beside it (246 bytes
+// and " High Res.bmp" make 259), is not passed over in silence: Enter says
+// so, and the dialog stays open for a shorter name.
 TEST(Dialogs, ANameTooLongIsToldAbout)
 {
     RealDialogs real;
     QTemporaryDir folder;
     // Latin names beyond the limit, and a Cyrillic one of 130 letters: fewer
     // than 255 characters, but more than 255 bytes.
-    for (const QString& typed : {QString(252, QLatin1Char('a')), QString(260, QLatin1Char('a')),
-                                 QString(130, QChar(0x0436))}) {
+    const std::pair<QString, bool> cases[] = {{QString(252, QLatin1Char('a')), false},
+                                              {QString(260, QLatin1Char('a')), false},
+                                              {QString(130, QChar(0x0436)), false},
+                                              {QString(246, QLatin1Char('a')), true}};
+    for (const auto& [typed, companion] : cases) {
         SCOPED_TRACE(typed.size());
         FileDialogOptions options;
         options.Filter = "Bitmaps (*.bmp)|*.bmp";
         options.DefaultExt = "bmp";
+        if (companion)
+            options.Companions = [](const QString& settled) {
+                return QStringList{settled.chopped(4) + " High Res.bmp"};
+            };
         QString name = folder.filePath("Chart.bmp");
         QString told;
         whenTypedIntoFileDialog(typed, [&told](QFileDialog* dialog, QLineEdit* box) {
@@ -590,7 +600,59 @@ TEST(Dialogs, ANameTooLongIsToldAbout)
         EXPECT_TRUE(told.startsWith("The file name is too long")) << told.toStdString();
         // The limit is told in the measure it is checked in.
         EXPECT_TRUE(told.contains("at most 255 bytes")) << told.toStdString();
+        EXPECT_EQ(told.contains(" High Res.bmp"), companion) << told.toStdString();
     }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A line break, a tab or another control character pasted into the save
+// dialog's name box, or committed by an input method, is refused as it
+// comes, with the reason shown beside the box; a name that holds one all the
+// same (a file of the user's chosen in the list) is refused on Enter, and so
+// is one given by any other responder.
+TEST(Dialogs, TheSaveDialogRefusesControlCharacters)
+{
+    RealDialogs real;
+    QTemporaryDir folder;
+    FileDialogOptions options;
+    options.Filter = "Bitmaps (*.bmp)|*.bmp";
+    options.DefaultExt = "bmp";
+    QString name = folder.filePath("Chart.bmp");
+    whenTypedIntoFileDialog("Plan", [](QFileDialog* dialog, QLineEdit* box) {
+        for (const QString& pasted :
+             {QString::fromUtf8("\n٢٠٢٧"), QString("\t"), QString("\r\n"), QString("\x1b")}) {
+            SCOPED_TRACE(pasted.toStdString());
+            ExpectControlCharactersRefused(box, pasted);
+        }
+        dialog->reject();
+    });
+    EXPECT_FALSE(Dialogs().SaveFile(options, name));
+
+    QString told;
+    whenTypedIntoFileDialog("Plan", [&told](QFileDialog* dialog, QLineEdit* box) {
+        box->setText("Line\nbreak");   // as the dialog sets a file chosen in its list
+        whenShown([&told, dialog](QWidget* shown) {
+            auto* message = qobject_cast<QMessageBox*>(shown);
+            ASSERT_NE(message, nullptr);
+            told = message->text();
+            message->button(QMessageBox::Ok)->click();
+            QTimer::singleShot(0, dialog, [dialog] {
+                EXPECT_TRUE(dialog->isVisible());
+                dialog->reject();
+            });
+        });
+        PressEnter(box);
+    });
+    EXPECT_FALSE(Dialogs().SaveFile(options, name));
+    EXPECT_TRUE(told.startsWith("The file name holds a line break")) << told.toStdString();
+
+    ScriptedResponder script;
+    script.SaveFile(folder.filePath("Line\nbreak"));
+    script.AllowMessages();
+    EXPECT_FALSE(Dialogs().SaveFile(options, name));
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_TRUE(script.messages()[0].Text.startsWith("The file name holds a line break"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // Every road by which a message box opens: it belongs to the window it opens

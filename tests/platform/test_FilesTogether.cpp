@@ -54,13 +54,22 @@ TEST(FilesTogether, AKillAtEveryStepLeavesTheOldOrTheNewPairAndNoStrayFile)
         const char* name;
         bool oldPair;           // the files exist before the save
         bool killRecoveryToo;   // the first recovery is killed at its first step as well
+        const char* folder;     // the folder of the files, in the test's own
     };
-    for (const Case& c : {Case{"replacing", true, false}, Case{"new files", false, false},
-                          Case{"recovery killed", true, true}}) {
+    // The journal keeps a line of fields for each file: a folder whose name
+    // holds a tab, a line break or a per cent sign (a chart the user keeps
+    // there, saved back) is kept whole in it.
+    for (const Case& c : {Case{"replacing", true, false, "."}, Case{"new files", false, false, "."},
+                          Case{"recovery killed", true, true, "."},
+                          Case{"a tab in the folder's name", true, false, "Plan\t2"},
+                          Case{"a line break in the folder's name", true, false, "Plan\n2"},
+                          Case{"a per cent sign in the folder's name", true, false, "100%25 Plan"}}) {
         int oldSeen = 0, newSeen = 0;
         for (int stop = 1;; ++stop) {
             SCOPED_TRACE(std::string(c.name) + ", step " + std::to_string(stop));
-            QTemporaryDir dir;
+            QTemporaryDir root;
+            QDir(root.path()).mkpath(QString::fromUtf8(c.folder));
+            const QDir dir(root.filePath(QString::fromUtf8(c.folder)));
             const QString picture = dir.filePath("Roses.bmp"), project = dir.filePath("Roses.bs");
             if (c.oldPair) {
                 WriteFileBytes(picture, "old picture");

@@ -1,10 +1,14 @@
 #include "tests/support/RefusalTip.h"
 #include "tests/support/WidgetInput.h"
+#include "platform/FileNameRules.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTest>
 #include <QToolTip>
+#include "tests/support/HangGuard.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -56,4 +60,32 @@ void ExpectRefusalTipClearOfControls(QLineEdit* box, const QString& typed)
     EXPECT_TRUE(clicked == next || (clicked && next->isAncestorOf(clicked)))
         << "a click on the " << next->metaObject()->className() << " reaches "
         << (clicked ? clicked->metaObject()->className() : "nothing");
+}
+
+void ExpectControlCharactersRefused(QLineEdit* box, const QString& pasted)
+{
+    QWidget* window = box->window();
+    ShowForInput(window);
+    window->activateWindow();
+    // The window takes its place and size as it shows: a tip shown before
+    // that would go with the move.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, HangGuardMs));
+    QCoreApplication::processEvents();
+    const QString held = box->text();
+    for (const bool paste : {true, false}) {
+        SCOPED_TRACE(paste ? "pasted" : "committed by an input method");
+        // The box's own tip, beside it.
+        auto* tip = box->findChild<QLabel*>("refusalTip", Qt::FindDirectChildrenOnly);
+        if (tip)
+            tip->hide();
+        box->setCursorPosition(int(box->text().size()));
+        if (paste)
+            PasteInto(box, pasted);
+        else
+            CommitInto(box, pasted);
+        EXPECT_EQ(box->text().toStdString(), held.toStdString());
+        tip = box->findChild<QLabel*>("refusalTip", Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(tip && tip->isVisible()) << "no reason shown";
+        EXPECT_EQ(tip->text().toStdString(), platform::ControlCharacterRefusal().toStdString());
+    }
 }

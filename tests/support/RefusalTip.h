@@ -9,3 +9,8 @@ class QString;
 // the window or a third of the screen, inside the screen, covering none of
 // the window's controls, so that a click on the next box reaches that box.
 void ExpectRefusalTipClearOfControls(QLineEdit* box, const QString& typed);
+
+// Pastes `pasted` into the box (shown in its window), and commits it as an
+// input method does: the box refuses it both ways, keeps what it held, and
+// shows why (platform::ControlCharacterRefusal).
+void ExpectControlCharactersRefused(QLineEdit* box, const QString& pasted);

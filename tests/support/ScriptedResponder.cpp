@@ -184,7 +184,7 @@ bool ScriptedResponder::PickFont(platform::FontSpec& font)
     return s.Ok;
 }
 
-bool ScriptedResponder::InputQuery(const QString& caption, const QString& prompt, QString& value)
+bool ScriptedResponder::AskInput(const QString& caption, const QString& prompt, QString& value)
 {
     shown_.push_back({"input", prompt, caption, 0, {}, {}});
     Step s = take("input", caption + ": " + prompt);

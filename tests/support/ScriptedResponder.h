@@ -52,10 +52,11 @@ public:
     using platform::DialogResponder::SaveFile;
     bool PickColour(int32_t& colour) override;
     bool PickFont(platform::FontSpec& font) override;
-    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
+    using platform::DialogResponder::InputQuery;
     bool PrinterSetup() override;
 
 protected:
+    bool AskInput(const QString& caption, const QString& prompt, QString& value) override;
     // The name scripted, which the save rule then settles and asks about as
     // it asks about a name the real dialog returns.
     bool ChooseSaveFile(platform::FileDialogOptions& options, QString& fileName, QString& agreed) override;

@@ -4,6 +4,7 @@
 // guard fails the run when a test writes where the user's files or the
 // program's own files lie.
 #include "tests/support/ScriptedResponder.h"
+#include "platform/AppFolder.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/Numbers.h"
@@ -24,8 +25,9 @@ class RefusingResponder : public ScriptedResponder {
 // The folders a test could write into by mistake: where the desktop keeps the
 // user's settings, data and documents (Qt's file dialogs keep their state in
 // ~/.config/QtProject.conf; a print without a printer goes to the documents
-// folder), and the executable's folder, where the program keeps its settings
-// and data files.
+// folder), the folders where an installed program keeps each user's settings
+// and changed data files, and the executable's folder, where the program run
+// from the build folder keeps its settings and data files.
 struct WatchedFolder {
     QString Path;
     QStringList Patterns;   // empty: every file
@@ -87,7 +89,12 @@ std::vector<WatchedFolder> UsersFolders()
     const QString home = qEnvironmentVariable("HOME", QDir::homePath());
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME", home + "/.config");
     const QString data = qEnvironmentVariable("XDG_DATA_HOME", home + "/.local/share");
-    return {{config, {}}, {config + "/QtProject", {}}, {data, {}}, {home + "/Documents", {}}};
+    return {{config, {}},
+            {config + "/QtProject", {}},
+            {data, {}},
+            {home + "/Documents", {}},
+            {platform::UserConfigFolder(), {}},
+            {platform::UserDataFolder(), {}}};
 }
 
 } // namespace

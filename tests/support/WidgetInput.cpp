@@ -1,6 +1,8 @@
 #include "tests/support/WidgetInput.h"
 #include "tests/support/HangGuard.h"
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,8 +11,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolTip>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 void ShowForInput(QWidget* window)
 {
@@ -52,6 +56,21 @@ void TypeInto(QLineEdit* box, const QString& text)
             ++i;
         } else
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(text[i]), Qt::NoModifier);
+}
+
+void PasteInto(QLineEdit* box, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+void CommitInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(box, &commit);
 }
 
 void PressEnter(QWidget* widget)
@@ -105,4 +124,14 @@ QAction* MenuCommand(QMainWindow& window, const QString& path)
         }
     }
     return found;
+}
+
+void WheelPassedOn(QWidget& window, const QWidget* over, int notches)
+{
+    const QPointF at = QPointF(over->mapTo(&window, over->rect().center()));
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, notches < 0 ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&window, &wheel);
+    }
 }

@@ -19,6 +19,10 @@ QPoint RowCentre(QListWidget* list, const QString& text);
 void ClickRow(QListWidget* list, const QString& text);
 // Replaces what the box holds by typing, key by key.
 void TypeInto(QLineEdit* box, const QString& text);
+// Puts the text on the clipboard and pastes it with Ctrl+V where the box's cursor stands.
+void PasteInto(QLineEdit* box, const QString& text);
+// The text committed into the box by an input method, as one piece.
+void CommitInto(QLineEdit* box, const QString& text);
 void PressEnter(QWidget* widget);
 // The tip the widget shows while the mouse rests on it, greyed or not; empty when none shows.
 QString HoverTip(QWidget* widget);
@@ -26,6 +30,10 @@ QString HoverTip(QWidget* widget);
 QWidget* ShownTip();
 // Its text; empty when none shows.
 QString ShownTipText();
+// Turns the mouse wheel `notches` notches (< 0: towards the user) over the
+// middle of `over`, as `window` gets the turns once the control under the
+// pointer has left them (a list or a column of controls at its end).
+void WheelPassedOn(QWidget& window, const QWidget* over, int notches);
 // The menu command at a path of captions such as "File|Save Project File",
 // each menu opened on the way so that it sets its items' states as it does
 // for the user; null when a caption is missing.

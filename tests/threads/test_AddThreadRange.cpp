@@ -463,20 +463,32 @@ TEST_F(AddThreadRangeTest, MissingFileIsReportedAndStillRegistered)
     EXPECT_EQ(Ini().ReadString("ThreadSettings", "RangeFilename3", ""), folder.file("Gone").toStdString());
 }
 
-TEST_F(AddThreadRangeTest, RegistrationRuleMatchesTrimmedLowerCaseKeys)
+// A range is the file the settings name, as the file system tells files
+// apart: letter case is part of its name.
+TEST_F(AddThreadRangeTest, RegistrationRuleMatchesTheSameFile)
 {
     platform::IniFile ini = Ini();
     ini.WriteInteger("ThreadSettings", "NumberofRanges", 5);
     ini.WriteString("ThreadSettings", "RangeFilename3", "/a/One");
     ini.WriteString("ThreadSettings", "RangeTitle3", "One");
     // Entry 4 has no file name: it reads as the supplied default.
-    EXPECT_EQ(RegisterRange(ini, " /A/one\t", "First").Entry, 3);
+    EXPECT_EQ(RegisterRange(ini, "/a/One", "First").Entry, 3);
     EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "First");
     const RangeRegistration added = RegisterRange(ini, "/a/Two", "Second");
     EXPECT_TRUE(added.Added);
     EXPECT_EQ(added.Entry, 5);
     EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 6);
-    EXPECT_EQ(RegisterRange(ini, "dmccottonfloss", "Hmm").Entry, 4);
+    EXPECT_EQ(RegisterRange(ini, "DMCCottonFloss", "Hmm").Entry, 4);
+    // Another case names another file.
+    const RangeRegistration other = RegisterRange(ini, "/a/one", "Third");
+    EXPECT_TRUE(other.Added);
+    EXPECT_EQ(other.Entry, 6);
+    EXPECT_EQ(ini.ReadString("ThreadSettings", "RangeTitle3", ""), "First");
+    // A file whose name holds a line break, or ends with a blank, is not
+    // registered: the settings could not name it.
+    EXPECT_THROW(RegisterRange(ini, "/a/Line\nbreak", "Fourth"), std::runtime_error);
+    EXPECT_THROW(RegisterRange(ini, "/a/Blank ", "Fourth"), std::runtime_error);
+    EXPECT_EQ(ini.ReadInteger("ThreadSettings", "NumberofRanges", 0), 7);
     EXPECT_EQ(WithoutExtension("/x.y/file"), "/x.y/file");
     EXPECT_EQ(WithoutExtension("/x/file.csv"), "/x/file");
 }
@@ -587,7 +599,18 @@ RC_GTEST_FIXTURE_PROP(AddThreadRangeTest, TheBlendFileNamesARangeOfAnyNameAsTheU
     auto form = Open(path);
     form->ThreadName->setText("Beads");
     TypeInto(form->ShortThreadName, "B");
+    // The settings read a path back without the blanks at its end: a range
+    // file named so is not registered, and says why.
+    const bool unregistrable = name.endsWith(' ');
+    if (unregistrable)
+        dialogs.Answer(platform::IDOK);
     QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    if (unregistrable) {
+        RC_ASSERT(form->result() != platform::mrOk);
+        RC_ASSERT(dialogs.messages().back().Text.startsWith("The range was not registered"));
+        RC_ASSERT(!QFileInfo::exists(folder.file(name + "Blend.csv")));
+        return;
+    }
     RC_ASSERT(form->result() == platform::mrOk);
 
     const QString blendPath = folder.file(name + "Blend.csv");

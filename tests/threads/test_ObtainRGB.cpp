@@ -2,9 +2,11 @@
 // edits and list commands, loading, saving and registering.
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
+#include "platform/FitToText.h"
 #include "platform/IniFile.h"
 #include "platform/PathText.h"
 #include "platform/TextLines.h"
+#include "tests/support/RefusalTip.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -31,6 +33,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace {
 
@@ -171,6 +174,13 @@ TEST_F(ObtainRGBTest, ZoomStaysWithinItsLimitsAndTheWheelZoomsEveryThirdNotch)
     EXPECT_EQ(second.Zoom, 1);
     second.FormMouseWheelDown();   // seventh
     EXPECT_EQ(second.Zoom, 2);
+
+    // Notches the colour list leaves at its end zoom nothing; over the picture they zoom.
+    ShowForInput(&second);
+    WheelPassedOn(second, second.ColourList, -6);
+    EXPECT_EQ(second.Zoom, 2);
+    WheelPassedOn(second, second.PictureArea, -3);
+    EXPECT_EQ(second.Zoom, 3);
 }
 
 TEST_F(ObtainRGBTest, PanStaysWithinThePicture)
@@ -356,6 +366,35 @@ TEST_F(ObtainRGBTest, TheListShowsItsLongestLinesWholeWhereTheWindowHasRoom)
     }
 }
 
+// A range of long thread names arrives in the editor on a screen with room
+// for them: the window widens so that the list shows its lines whole beside
+// a picture as wide, and the fields above the list widen with it.
+TEST_F(ObtainRGBTest, ARangeOfLongNamesWidensTheWindowWhereTheScreenHasRoom)
+{
+    QStringList lines = {"# DO NOT DELETE THIS LINE Short Title=Mine"};
+    for (int i = 0; i < 12; ++i)
+        lines << QString("%1,Coral Red Very Dark Twisted with Metallic Silver Strand %2,200,40,50,3287240")
+                     .arg(3700 + i)
+                     .arg(i);
+    dialogs.OpenFile(folder.write("Mine.csv", lines));
+    editor->AppendColoursClick();
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get(), HangGuardMs));
+    QCoreApplication::processEvents();
+    QListWidget* list = editor->ColourList;
+    int widest = 0;
+    for (int row = 0; row < list->count(); ++row)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance("  " + list->item(row)->text()));
+    const int room = platform::RoomForWindow(editor.get()).width();
+    EXPECT_TRUE(widest <= list->viewport()->width() || editor->width() >= room)
+        << "lines of " << widest << " px in a list of " << list->viewport()->width() << " px, a window "
+        << editor->width() << " px wide where the screen has room for " << room;
+    EXPECT_GE(editor->PictureArea->width(), editor->width() / 2 - 1);
+    for (const QWidget* field : std::initializer_list<const QWidget*>{editor->ThreadName, editor->ColourNumber,
+                                                                      editor->ColourName})
+        EXPECT_EQ(field->geometry().right(), list->geometry().right()) << field->metaObject()->className();
+}
+
 TEST_F(ObtainRGBTest, ListCommandsWorkOnTheSelection)
 {
     for (int i = 0; i < 10; ++i)
@@ -491,11 +530,12 @@ TEST_F(ObtainRGBTest, SaveAsRefusesTheKnownRanges)
                           folder.file("AnchorFloss").toStdString(), folder.file("Reg").toStdString()};
     const struct {
         QString file, message;
-    } cases[] = {{folder.file("dmccottonfloss.CSV"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
-                                                     "Monochrome thread definitions supplied with the program."},
+    } cases[] = {{folder.file("DMCMonochromeFloss.csv"), "Sorry, that would overwrite one of the Anchor, DMC or "
+                                                         "DMC Monochrome thread definitions supplied with the program."},
                  {folder.file("AnchorFlossBlend.csv"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
                                                        "Monochrome thread definitions supplied with the program."},
-                 {folder.file("reg.csv"), "Sorry, That would overwrite a registered thread file."},
+                 {folder.file("Reg.csv"), "Sorry, That would overwrite a registered thread file."},
+                 {folder.file("RegBlend.csv"), "Sorry, That would overwrite a registered thread file."},
                  // Existing, typed without its extension: refused before any question about replacing it.
                  {folder.file("DMCCottonFloss"), "Sorry, that would overwrite one of the Anchor, DMC or DMC "
                                                  "Monochrome thread definitions supplied with the program."}};
@@ -517,6 +557,15 @@ TEST_F(ObtainRGBTest, SaveAsRefusesTheKnownRanges)
     dialogs.SaveFile(QString());   // cancelled: nothing written, nothing said
     editor->SaveAsClick();
     EXPECT_TRUE(dialogs.messages().empty());
+    // A name that differs only in letter case names another file: it is written.
+    for (const char* other : {"reg.csv", "dmccottonfloss.CSV", "REGBLEND.csv"}) {
+        SCOPED_TRACE(other);
+        dialogs.clear();
+        dialogs.SaveFile(folder.file(other));
+        editor->SaveAsItem->trigger();
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_TRUE(QFileInfo(folder.file(other)).size() > 0);
+    }
 }
 
 TEST_F(ObtainRGBTest, RegisteringWithoutBlendsWritesTheSettingsDirectly)
@@ -582,20 +631,27 @@ TEST_F(ObtainRGBTest, LeavingAChangedListAsksToSaveIt)
 // The descriptive name typed, in any script, is saved with the range: the
 // range opened again shows it, and registering it, from the editor or by
 // Register Floss Range, proposes it rather than the file's name.
-// A name pasted with line breaks in it is saved on one line: none of its
-// lines reads back as the range's short title or as a colour.
-TEST_F(ObtainRGBTest, ANamePastedWithLineBreaksIsSavedOnOneLine)
+// A name or number pasted with line breaks in it, or committed so by an
+// input method, is refused with the reason shown beside its box: none of its
+// lines reaches the range file, to read back as the range's short title or
+// as a colour.
+TEST_F(ObtainRGBTest, ANamePastedWithLineBreaksIsRefused)
 {
     TObtainRGBForm first(nullptr);
     ShowForInput(&first);
     TypeInto(first.ColourNumber, "1");
     TypeInto(first.ColourName, "Red");
-    QTest::mouseClick(first.AddButton, Qt::LeftButton);
     TypeInto(first.ShortThreadName, "Mine");
-    QApplication::clipboard()->setText("Evil\n# DO NOT DELETE THIS LINE Short Title=HACK\r\nRangeName=Z");
-    first.ThreadName->setFocus();
-    QTest::keyClick(first.ThreadName, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(first.ThreadName->text().startsWith("Evil"));
+    TypeInto(first.ThreadName, "Reds");
+    const QString evil = "Evil\n# DO NOT DELETE THIS LINE Short Title=HACK\r\nRangeName=Z";
+    for (QLineEdit* box : {first.ColourNumber, first.ColourName, first.ShortThreadName, first.ThreadName}) {
+        SCOPED_TRACE(box->text().toStdString());
+        // (The short title's box takes six characters of a paste, the line break after them aside.)
+        if (box != first.ShortThreadName)
+            ExpectControlCharactersRefused(box, evil);
+        ExpectControlCharactersRefused(box, "\t");
+    }
+    QTest::mouseClick(first.AddButton, Qt::LeftButton);
     const QString path = folder.file("Pasted.csv");
     dialogs.SaveFile(path);
     first.SaveAsItem->trigger();
@@ -605,8 +661,8 @@ TEST_F(ObtainRGBTest, ANamePastedWithLineBreaksIsSavedOnOneLine)
     dialogs.OpenFile(path);
     again.AppendColoursItem->trigger();
     EXPECT_EQ(again.ShortThreadName->text(), "Mine");
-    EXPECT_TRUE(again.ThreadName->text().startsWith("Evil # DO NOT DELETE")) << again.ThreadName->text().toStdString();
-    EXPECT_EQ(again.Colours.size(), 1u);
+    EXPECT_EQ(again.ThreadName->text(), "Reds");
+    ASSERT_EQ(again.Colours.size(), 1u);
 }
 
 TEST_F(ObtainRGBTest, TheDescriptiveNameIsSavedWithTheRangeInAnyScript)

@@ -1,4 +1,7 @@
 #include "tests/support/DesktopFont.h"
+#include "tests/support/RefusalTip.h"
+#include "tests/support/WidgetInput.h"
+#include "platform/FileNameRules.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/VisualOrder.h"
 #include "editor/library/AddToLibrary.h"
@@ -110,6 +113,24 @@ TEST(AddToLibraryForm, ShowsTheFullNameAndTheSectionsEntries)
     form.CategoryItems->setTextCursor(caret);
     form.CategoryItemsClick();
     EXPECT_EQ(form.ItemNameEdit->text(), "Stitch 2");
+}
+
+// A name or category pasted or committed with a line break, which would
+// break its line of the library file, is refused with the reason: the name
+// box keeps what it held, and a new category is asked for again.
+TEST(AddToLibraryForm, NamesAndCategoriesWithControlCharactersAreRefused)
+{
+    ScriptedResponder dialogs;
+    TAddToLibraryForm form(nullptr);
+    form.SetSectionTitles({"Flowers"});
+    ShowForInput(&form);
+    TypeInto(form.ItemNameEdit, "Rose");
+    ExpectControlCharactersRefused(form.ItemNameEdit, "red\nSectionTitle,9,Evil");
+    dialogs.Input(true, "Leaves\nSectionTitle,9,Evil").Answer(platform::IDOK).Input(true, "Leaves");
+    QTest::mouseClick(form.NewButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Text, platform::ControlCharacterRefusal());
+    EXPECT_EQ(form.SectionTitles(), (std::vector<std::string>{"Flowers", "Leaves"}));
 }
 
 // A name typed in letters written right to left keeps the size after it,

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 #include <QToolButton>
@@ -653,6 +654,26 @@ TEST(EditorForm, ToolsAndPalettesFitTheWindow)
                                   static_cast<QWidget*>(f->FabricColour)})
         EXPECT_FALSE(swatch->geometry().intersects(f->BlendPaletteTitle->geometry()));
     EXPECT_GE(f->BlendPalettePicture->y(), f->BlendPaletteTitle->y() + f->BlendPaletteTitle->height());
+}
+
+// The wheel over the tool column or the palettes scrolls them; a turn the
+// column leaves (at its end, or holding all it shows) passes on to the
+// window, which keeps the picture's zoom. Over the picture the wheel zooms,
+// every third notch.
+TEST(EditorForm, TheWheelOverAColumnAtItsEndLeavesTheZoomAlone)
+{
+    EditorFixture f(300, 200);
+    f.OpenAtZoom(5);
+    ShowForInput(f.editor.get());
+    for (QWidget* column : {static_cast<QWidget*>(f->ToolPanel), f->PalettePanel})
+        for (const int notches : {-6, 6}) {
+            const int zoom = f->Zoom;
+            WheelPassedOn(*f, static_cast<QScrollArea*>(column)->viewport(), notches);
+            EXPECT_EQ(f->Zoom, zoom) << (column == f->ToolPanel ? "the tools, " : "the palettes, ") << notches;
+        }
+    const int zoom = f->Zoom;
+    WheelPassedOn(*f, f->EditorPicture, -3);
+    EXPECT_EQ(f->Zoom, zoom + 1);
 }
 
 // On an editor narrower than its status bar's panels, resting on a tool
