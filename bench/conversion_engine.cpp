@@ -3,20 +3,26 @@
 // colour-space divisions (target: about 30 ms per megapixel) and at 100.
 // The exact conversion: 255 divisions and Floyd-Steinberg on a 1000 x 1000
 // picture of 10^6 distinct colours and on the photograph, single threads and
-// blends, with its peak memory; and the nearest-thread search alone, once for
-// each of the 10^6 colours. Each conversion runs on the threads the engine
-// chooses (".../0"), alone (".../1") and on 2 and 4 threads: the target for the 10^6 colours onto
-// the 489 threads is a twentieth of ImageMagick's remap of the same picture
-// (tools/compare_imagemagick.sh measures both in one run), and no slower
-// alone than before the pass was shared.
+// blends, with its peak memory, after a first conversion that finds the
+// range's grid (its time the counter "first ms"); and the nearest-thread
+// search alone, once for each of the 10^6 colours, with the grid found before
+// and afresh. Each conversion runs on the threads the engine chooses
+// (".../0"), alone (".../1") and on 2, 4 and 8 threads. The targets
+// (tools/compare_imagemagick.sh measures them beside ImageMagick's remap of
+// the same picture in one run): the exact conversion a hundredth of the
+// remap's time (best of five) and a fiftieth (median of five) while other
+// work runs beside it, blends within three times single threads, and more
+// threads never slower than fewer in the same run.
 //
-// With "--picture FILE [--workers N]" the program instead converts FILE
-// exactly (255 divisions, Floyd-Steinberg) onto the 489 DMC threads five
-// times and prints "best <ms> median <ms>".
+// With "--picture FILE [--workers N] [--blends]" the program instead converts
+// FILE exactly (255 divisions, Floyd-Steinberg) onto the 489 DMC threads (and
+// their blends) once, then five times, and prints "first <ms> best <ms>
+// median <ms> search <ns a stitch>".
 #include "bench/BenchPictures.h"
 #include "bench/BenchRange.h"
 #include "bench/PeakMemory.h"
 #include "conversion/ConversionEngine.h"
+#include "conversion/ColourGrid.h"
 #include "conversion/ThreadMatcher.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -26,6 +32,7 @@
 #include <cstdlib>
 #include <random>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 // The photograph, 1000 x 1000, made once.
@@ -87,6 +94,13 @@ ConversionInput exactInput(const platform::Bitmap& picture, bool blends, int32_t
     return in;
 }
 
+// Whether a conversion with (true) or without blends ran before in this process.
+bool convertedBefore(bool blends)
+{
+    static bool before[2] = {false, false};
+    return std::exchange(before[blends ? 1 : 0], true);
+}
+
 // state.range(0): the 10^6-colour picture (0) or the photograph (1);
 // state.range(1): blends on (1) or off (0); state.range(2): workers (0: the engine's choice).
 void convertExact(benchmark::State& state)
@@ -95,6 +109,16 @@ void convertExact(benchmark::State& state)
                                           static_cast<int32_t>(state.range(2)));
     ConversionResult result;
     double peak = 0;
+    // The grid of the range and weights is found by the dialog's first
+    // conversion and serves every later one: a first conversion finds it
+    // before the runs (its time a counter of its own, once in the process).
+    const bool found = convertedBefore(in.BlendMode);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        platform::Bitmap out;
+        ConversionEngine::Convert(in, out);
+    }
+    const double first = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     for (auto _ : state) {
         benchmem::ResetPeak();
         platform::Bitmap out;
@@ -104,43 +128,112 @@ void convertExact(benchmark::State& state)
     }
     state.counters["colours"] = result.ColourCount;
     state.counters["peak MB"] = peak;
+    if (!found)
+        state.counters["first ms"] = first;
     state.SetLabel(std::string(state.range(0) == 0 ? "10^6 colours" : "photograph")
                    + (in.BlendMode ? ", blends" : ", single threads") + (in.Workers == 1 ? ", alone" : ""));
 }
 
+// A search for every stitch, as the conversion's pass makes them: compiled
+// for the processor's wide vector lanes where it has them, as the pass is.
+int32_t nearest(const ColourGrid& grid, int32_t r, int32_t g, int32_t b)
+{
+    return grid.Nearest(r, g, b);
+}
+int32_t nearest(const ThreadMatcher& matcher, int32_t r, int32_t g, int32_t b)
+{
+    return matcher.Choose(r, g, b);
+}
+template <class Search>
+int64_t searchRows(const Search& search, const platform::Bitmap& picture)
+{
+    int64_t sum = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        const QRgb* row = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x)
+            sum += nearest(search, qRed(row[x]), qGreen(row[x]), qBlue(row[x]));
+    }
+    return sum;
+}
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+template <class Search>
+__attribute__((target("avx2"), flatten)) int64_t searchRowsWide(const Search& search, const platform::Bitmap& picture)
+{
+    return searchRows(search, picture);
+}
+#endif
+template <class Search>
+int64_t searchPicture(const Search& search, const platform::Bitmap& picture)
+{
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    if (__builtin_cpu_supports("avx2"))
+        return searchRowsWide(search, picture);
+#endif
+    return searchRows(search, picture);
+}
+
+// state.range(0): blends on (1) or off (0); state.range(1): the grid found
+// afresh for every run (1) or found already, as the dialog's later
+// conversions find it (0).
 void nearestThreads(benchmark::State& state)
 {
     const platform::Bitmap& picture = millionColours();
-    for (auto _ : state) {
-        // As the conversion asks for it: a search for every stitch.
-        const ThreadMatcher matcher(benchrange::Dmc().Threads, {}, ConversionWeights(), 1, int64_t(picture.Width()) * picture.Height());
-        int64_t sum = 0;
-        for (int y = 0; y < picture.Height(); ++y) {
-            const QRgb* row = picture.ScanLine(y);
-            for (int x = 0; x < picture.Width(); ++x)
-                sum += matcher.Choose(qRed(row[x]), qGreen(row[x]), qBlue(row[x]));
-        }
-        benchmark::DoNotOptimize(sum);
+    const bool blends = state.range(0) != 0, afresh = state.range(1) != 0;
+    const benchrange::Range& range = benchrange::Dmc();
+    std::vector<int32_t> red, green, blue;
+    for (const DMCColourData& t : range.Threads) {
+        red.push_back(t.Red);
+        green.push_back(t.Green);
+        blue.push_back(t.Blue);
     }
-    state.SetLabel("10^6 colours, single threads");
+    if (blends)
+        for (const TweedColourData& b : range.Blends) {
+            red.push_back(b.Blend.Red);
+            green.push_back(b.Blend.Green);
+            blue.push_back(b.Blend.Blue);
+        }
+    // The default weights: 100 each, overall 100.
+    const ColourGrid::Weights weights{100, 100, 100, 100};
+    auto searchAll = [&picture](const ColourGrid& grid) { return searchPicture(grid, picture); };
+    std::shared_ptr<const ColourGrid> found;
+    if (!afresh)
+        searchAll(*ColourGrid::Shared(red, green, blue, weights));   // found before the runs
+    for (auto _ : state) {
+        const std::shared_ptr<const ColourGrid> grid =
+            afresh ? std::make_shared<const ColourGrid>(red, green, blue, weights) : ColourGrid::Shared(red, green, blue, weights);
+        // As the conversion asks for it: a search for every stitch.
+        benchmark::DoNotOptimize(searchAll(*grid));
+        found = grid;
+    }
+    state.counters["grid MB"] = double(found->Bytes()) / (1 << 20);
+    state.counters["ns/search"] = benchmark::Counter(double(state.iterations()) * picture.Width() * picture.Height(),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(std::string("10^6 colours, ") + (blends ? "blends" : "single threads") + (afresh ? ", grid found afresh" : ""));
 }
 
-BENCHMARK(nearestThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(nearestThreads)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(convertExact)
     ->Args({0, 0, 0})
     ->Args({0, 0, 1})
     ->Args({0, 0, 2})
     ->Args({0, 0, 4})
+    ->Args({0, 0, 8})
     ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({0, 1, 2})
+    ->Args({0, 1, 4})
     ->Args({1, 0, 0})
     ->Args({1, 0, 1})
     ->Args({1, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The exact conversion of a picture file, five times: the best and the median time.
-int convertPictureFile(const QString& path, int32_t workers)
+// The exact conversion of a picture file: once to find the grid, as the
+// dialog's first conversion does, then five times; the first time, the best
+// and the median of the five, and the search alone for every stitch of the
+// picture in nanoseconds a stitch (the best of five).
+int convertPictureFile(const QString& path, int32_t workers, bool blends)
 {
     platform::Bitmap picture;
     picture.LoadFromFile(path);
@@ -148,24 +241,45 @@ int convertPictureFile(const QString& path, int32_t workers)
         std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
         return 1;
     }
-    const ConversionInput in = exactInput(picture, false, workers);
-    std::vector<double> times;
-    for (int run = 0; run < 5; ++run) {
+    const ConversionInput in = exactInput(picture, blends, workers);
+    auto timed = [&in] {
         platform::Bitmap out;
         const auto start = std::chrono::steady_clock::now();
         ConversionEngine::Convert(in, out);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double first = timed();
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run)
+        times.push_back(timed());
     std::sort(times.begin(), times.end());
-    std::printf("best %.1f median %.1f\n", times.front(), times[times.size() / 2]);
+    // The search as the conversion makes it, on the picture's own colours.
+    const ThreadMatcher matcher(in.Threads, blends ? in.Blends : std::span<const TweedColourData>(), ConversionWeights(), 1);
+    std::vector<double> searches;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(searchPicture(matcher, picture));
+        searches.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count()
+                           / (double(picture.Width()) * picture.Height()));
+    }
+    std::sort(searches.begin(), searches.end());
+    std::printf("first %.1f best %.1f median %.1f search %.1f\n", first, times.front(), times[times.size() / 2],
+                searches.front());
     return 0;
 }
 
 int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "--picture") {
-        const int32_t workers = argc >= 5 && std::string(argv[3]) == "--workers" ? std::atoi(argv[4]) : 0;
-        return convertPictureFile(QString::fromLocal8Bit(argv[2]), workers);
+        int32_t workers = 0;
+        bool blends = false;
+        for (int i = 3; i < argc; ++i) {
+            if (std::string(argv[i]) == "--workers" && i + 1 < argc)
+                workers = std::atoi(argv[++i]);
+            else if (std::string(argv[i]) == "--blends")
+                blends = true;
+        }
+        return convertPictureFile(QString::fromLocal8Bit(argv[2]), workers, blends);
     }
     std::unordered_set<QRgb> distinct;
     for (int y = 0; y < photograph().Height(); ++y)

@@ -1,6 +1,7 @@
 #include "conversion/ConversionEngine.h"
 #include "conversion/AreaMask.h"
 #include "conversion/ColourQuantiser.h"
+#include "conversion/ErrorDiffusion.h"
 #include "conversion/RareColourMerge.h"
 #include "conversion/ThreadMatcher.h"
 #include "platform/Ansi.h"
@@ -8,14 +9,17 @@
 #include "platform/PathText.h"
 #include "platform/NameDirection.h"
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <bit>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <latch>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #ifdef __linux__
 #include <sched.h>
@@ -24,7 +28,8 @@
 namespace {
 constexpr int32_t NoEntry = INT32_MIN;
 
-// The thread colour chosen for each key colour met so far. Keys are quantised
+// The candidate chosen for each key colour met so far (-1: the fabric colour
+// itself). Keys are quantised
 // colours, so a direct table over the level triples serves when it is small;
 // finer divisions use an open-addressed table keyed by the colour itself.
 class KeyCache {
@@ -110,36 +115,35 @@ QString refusalFor(const ConversionInput& in)
     return {};
 }
 
-// The source picture at the target size as colour values, one row at a
-// time; a smaller size takes the nearest source pixel to each stitch's centre.
-class WorkingRows {
+// The source picture at the target size as colour values; a smaller size
+// takes the nearest source pixel to each stitch's centre.
+class SourceRows {
 public:
-    WorkingRows(const platform::Bitmap& picture, int32_t width, int32_t height)
+    SourceRows(const platform::Bitmap& picture, int32_t width, int32_t height)
         : source_(picture.Image().format() == QImage::Format_RGB32
                       ? picture.Image()
                       : picture.Image().convertToFormat(QImage::Format_RGB32)),
-          width_(width), height_(height), column_(width)
+          height_(height)
     {
-        for (int32_t x = 0; x < width; ++x)
-            column_[x] = static_cast<int32_t>((int64_t(2 * x + 1) * source_.width()) / (2 * int64_t(width)));
-    }
-
-    void Load(int32_t y, int32_t* out) const
-    {
-        const int32_t sy = static_cast<int32_t>((int64_t(2 * y + 1) * source_.height()) / (2 * int64_t(height_)));
-        const QRgb* in = reinterpret_cast<const QRgb*>(source_.constScanLine(sy));
-        if (width_ == source_.width()) {
-            for (int32_t x = 0; x < width_; ++x)
-                out[x] = platform::toColourValue(in[x]);
-        } else {
-            for (int32_t x = 0; x < width_; ++x)
-                out[x] = platform::toColourValue(in[column_[x]]);
+        if (width != source_.width()) {
+            column_.resize(static_cast<size_t>(width));
+            for (int32_t x = 0; x < width; ++x)
+                column_[x] = static_cast<int32_t>((int64_t(2 * x + 1) * source_.width()) / (2 * int64_t(width)));
         }
     }
 
+    // The source row of row y, and for each stitch its column in it (null
+    // when the picture keeps its width).
+    const QRgb* Row(int32_t y) const
+    {
+        const int32_t sy = static_cast<int32_t>((int64_t(2 * y + 1) * source_.height()) / (2 * int64_t(height_)));
+        return reinterpret_cast<const QRgb*>(source_.constScanLine(sy));
+    }
+    const int32_t* Columns() const { return column_.empty() ? nullptr : column_.data(); }
+
 private:
     const QImage source_;
-    int32_t width_, height_;
+    int32_t height_;
     std::vector<int32_t> column_;
 };
 
@@ -156,72 +160,583 @@ std::vector<QPoint> scaledCorners(const std::vector<QPoint>& corners, int32_t sw
     return scaled;
 }
 
-// The processors this process may run on that no other thread wants at the
-// moment. A shared pass pays only on idle processors: a worker whose
-// processor is taken stalls every row below its own.
-int32_t idleProcessors()
+// The processors this process may run on.
+int32_t processors()
 {
-    int32_t processors = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
+    int32_t count = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
 #ifdef __linux__
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof(set), &set) == 0)
-        processors = std::max(1, CPU_COUNT(&set));
-    // The fourth field of the load figures: threads runnable now (this one
-    // among them) / threads in all.
-    if (FILE* load = std::fopen("/proc/loadavg", "r")) {
-        double minute = 0, five = 0, fifteen = 0;
-        int running = 0, all = 0;
-        if (std::fscanf(load, "%lf %lf %lf %d/%d", &minute, &five, &fifteen, &running, &all) == 5 && running > 1)
-            processors = std::max(1, processors - (running - 1));
-        std::fclose(load);
-    }
+        count = std::max(1, CPU_COUNT(&set));
 #endif
-    return processors;
+    return count;
 }
 
 // Pictures of fewer stitches convert faster than threads start, and rows
 // narrower than this leave the threads waiting for one another.
 constexpr int64_t SharedPassStitches = int64_t(1) << 15;
 constexpr int32_t SharedPassWidth = 256;
-// Stitches a row converts between reports of its progress to the row below.
-constexpr int32_t ProgressStep = 32;
-// A stitch takes its error from the row above up to two columns to its
-// right, and passes error up to two columns on: a row may convert column x
-// once the row above has converted columns up to x + 4, and every addition
-// to a stitch then comes in the order of a pass row after row. The rows keep
-// farther apart than that, so that the memory the row above still writes
-// is not the memory the row below works on.
-constexpr int32_t RowLead = 96;
 
-// How far a row has come, for the row below to wait on; each on a cache line of its own.
-struct alignas(64) RowProgress {
-    std::atomic<int32_t> Done{0};       // stitches converted
-    std::atomic<int32_t> Sleepers{0};   // threads asleep until Done grows
+// What the stitches of a pass read and where they leave what they found.
+// Each stitch's colour is its source colour with the error of the stitches
+// before it gathered in (GatherError): the errors are kept by stitch, blank
+// columns either side of each row (ErrorPad) and a blank row above the
+// picture standing for the stitches outside it.
+constexpr int32_t ErrorPad = 12;
+struct PassData {
+    int32_t Width = 0, Height = 0;
+    const SourceRows* Source = nullptr;
+    const ColourQuantiser* Quantiser = nullptr;
+    const ThreadMatcher* Matcher = nullptr;
+    const ErrorDiffuser* Diffuser = nullptr;
+    bool Exact = false;   // every component is its own level
+    bool UserSelectsFabricColour = false;
+    int32_t Fabric = 0;
+    KeyCache* Keys = nullptr;   // a pass alone only
+    // The errors: rows of Width + 2 * ErrorPad, the blank row first. A pass
+    // alone keeps the rows in work and the two above them in turn
+    // (RingRows), a shared pass every row (RingRows 0).
+    int32_t* Errors = nullptr;
+    int32_t RingRows = 0;
+    uint8_t* Drawn = nullptr;   // the randomised methods' weights, twelve a stitch, rows in turn
+    // A pass alone writes the picture at once; a shared pass keeps the
+    // candidate chosen for every stitch (-1: the fabric colour itself).
+    QRgb* const* Out = nullptr;
+    const uint8_t* Inside = nullptr;
+    bool FillOutside = false;
+    QRgb Fill = 0;
+    int32_t* Chosen = nullptr;
 
-    void Report(int32_t done)
+    int32_t* ErrorRow(int32_t y) const
     {
-        Done.store(done, std::memory_order_seq_cst);
-        if (Sleepers.load(std::memory_order_seq_cst) != 0)
-            Done.notify_all();
+        const size_t stride = static_cast<size_t>(Width) + 2 * ErrorPad;
+        if (y < 0)
+            return Errors + ErrorPad;
+        return Errors + stride * (1 + static_cast<size_t>(RingRows > 0 ? y % RingRows : y)) + ErrorPad;
     }
-    // Spins a little, then sleeps, leaving the processor to the thread that is
-    // to report (on a busy machine it may be waiting for one).
-    void Await(int32_t wanted)
+    uint8_t* DrawnRow(int32_t y) const
     {
-        for (int spins = 0; spins < 512; ++spins) {
-            if (Done.load(std::memory_order_acquire) >= wanted)
+        return y < 0 ? nullptr : Drawn + static_cast<size_t>(y % RingRows) * Width * 12;
+    }
+};
+
+// One thread's share of a pass: the candidates it chose (a pass alone), the
+// answer for the fabric colour and, in a shared pass, the rows it took and
+// how long they kept it waiting.
+struct Worker {
+    std::vector<uint8_t> Used;
+    int32_t FabricEntry = NoEntry;
+    bool FabricChosen = false;   // a stitch took the fabric colour itself
+    int32_t OwnFirst = 0, OwnLast = 0;
+    int64_t Waited = 0;   // nanoseconds
+};
+
+// Reads and writes of what other threads of a shared pass read and write
+// too: several may convert the same stitches, all finding the same.
+template <bool Shared>
+inline int32_t loadShared(int32_t* at)
+{
+    if constexpr (Shared)
+        return std::atomic_ref<int32_t>(*at).load(std::memory_order_relaxed);
+    else
+        return *at;
+}
+template <bool Shared>
+inline void storeShared(int32_t* at, int32_t value)
+{
+    if constexpr (Shared)
+        std::atomic_ref<int32_t>(*at).store(value, std::memory_order_relaxed);
+    else
+        *at = value;
+}
+
+// The memory of a shared pass: every stitch's error, in rows of the width
+// and ErrorPad blank columns either side after a blank row, and its choice. The
+// threads that may still hold it after the pass keep it alive; once none
+// does it serves the next shared pass, since fresh memory costs the system
+// a fault for every page.
+struct PassMemory {
+    std::vector<int32_t> Errors, Chosen;
+    std::atomic<int32_t> Users{0};   // threads that may still write to it
+
+    static std::shared_ptr<PassMemory> Take(int32_t width, int32_t height)
+    {
+        std::shared_ptr<PassMemory> memory;
+        {
+            const std::lock_guard<std::mutex> lock(keptLock());
+            if (kept() && kept()->Users.load(std::memory_order_acquire) == 0)
+                memory = std::move(kept());
+        }
+        if (!memory)
+            memory = std::make_shared<PassMemory>();
+        const size_t stride = static_cast<size_t>(width) + 2 * ErrorPad;
+        memory->Errors.resize((static_cast<size_t>(height) + 1) * stride);
+        memory->Chosen.resize(static_cast<size_t>(width) * height);
+        // Only the blank row and columns are read before they are written.
+        std::fill_n(memory->Errors.begin(), stride, 0);
+        for (size_t row = 1; row <= static_cast<size_t>(height); ++row) {
+            int32_t* at = memory->Errors.data() + row * stride;
+            std::fill_n(at, ErrorPad, 0);
+            std::fill_n(at + stride - ErrorPad, ErrorPad, 0);
+        }
+        return memory;
+    }
+    // Keeps the memory of a pass for the next, up to a size.
+    static void Keep(std::shared_ptr<PassMemory> memory)
+    {
+        constexpr size_t Largest = size_t(2) << 20;   // stitches
+        if (memory->Chosen.size() > Largest)
+            return;
+        const std::lock_guard<std::mutex> lock(keptLock());
+        kept() = std::move(memory);
+    }
+
+private:
+    static std::mutex& keptLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::shared_ptr<PassMemory>& kept()
+    {
+        static std::shared_ptr<PassMemory> memory;
+        return memory;
+    }
+};
+
+// Rows converted together: one thread converts a band of rows at once, each
+// row Stagger stitches behind the row above, so that the processor works on
+// several stitches whose results do not wait on one another. The errors
+// from the rows above are gathered for Segment stitches at once (kernels of
+// constant weights), which needs the row above done two columns past them
+// before the first of them: a row follows Segment + 2 stitches behind at least.
+constexpr int32_t Segment = 8;
+constexpr int32_t Stagger = Segment + 4;
+
+// One row of a band: where its stitches read and write, and the stitches to
+// convert, From..To - 1.
+struct BandRow {
+    int32_t Y = 0;
+    int32_t From = 0, To = 0;
+    int32_t* Errors[3] = {};   // rows y, y - 1 and y - 2
+    uint8_t* Drawn[3] = {};
+    const QRgb* Source = nullptr;
+    QRgb* Out = nullptr;
+    const uint8_t* Inside = nullptr;
+    int32_t* Chosen = nullptr;
+    // The errors of the two stitches before the one in work, packed and component by component.
+    int32_t Left[2] = {};
+    ComponentLanes LeftComponents[2] = {};
+};
+
+BandRow bandRow(const PassData& p, int32_t y, int32_t from, int32_t to)
+{
+    BandRow row;
+    row.Y = y;
+    row.From = from;
+    row.To = to;
+    for (int32_t d = 0; d < 3; ++d) {
+        row.Errors[d] = p.ErrorRow(y - d);
+        if (p.Drawn != nullptr)
+            row.Drawn[d] = p.DrawnRow(y - d);
+    }
+    row.Source = p.Source->Row(y);
+    row.Out = p.Out != nullptr ? p.Out[y] : nullptr;
+    row.Inside = p.Inside == nullptr ? nullptr : p.Inside + static_cast<size_t>(y) * p.Width;
+    row.Chosen = p.Chosen == nullptr ? nullptr : p.Chosen + static_cast<size_t>(y) * p.Width;
+    return row;
+}
+
+// Converts the band's rows over steps first..last - 1: at step s, row j
+// converts stitch s - j * Stagger when it lies in From..To - 1. Every error a
+// stitch gathers is there when it is converted: those of the row above the
+// band up to two columns past the band's last stitch there.
+template <bool Shared, int32_t Rows, class Kernel>
+void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRow* band, int32_t first, int32_t last)
+{
+    const int32_t* columns = p.Source->Columns();
+    const ThreadMatcher& matcher = *p.Matcher;
+    const ColourQuantiser& quantiser = *p.Quantiser;
+    const int32_t fabric = p.Fabric;
+    // Stitches pass error on (dithering).
+    constexpr bool dithering = !std::is_same_v<Kernel, kernels::None>;
+    const bool exact = p.Exact, userFabric = p.UserSelectsFabricColour,
+               fillOutside = p.FillOutside;
+    const QRgb fill = p.Fill;
+    KeyCache* const keys = p.Keys;
+    const int32_t width = p.Width;
+    auto source = [&](const BandRow& row, int32_t x) {
+        return platform::toColourValue(row.Source[columns ? columns[x] : x]);
+    };
+    // The colours of Segment stitches from x0 on with the errors of the rows
+    // above gathered (kernels of constant weights).
+    using Lanes = int32_t __attribute__((vector_size(Segment * sizeof(int32_t))));
+    auto gather = [&](const BandRow& row, int32_t x0, int32_t colours[Segment]) __attribute__((always_inline)) {
+        if (columns == nullptr && x0 >= 0 && x0 + Segment <= width) {
+            Lanes q;
+            std::memcpy(&q, row.Source + x0, sizeof q);
+            const Lanes value = ((q >> 16) & 0xFF) | (q & 0xFF00) | ((q & 0xFF) << 16);
+            std::memcpy(colours, &value, sizeof value);
+        } else {
+            for (int32_t i = 0; i < Segment; ++i)
+                colours[i] = source(row, std::clamp(x0 + i, 0, width - 1));
+        }
+        if constexpr (Kernel::Constant && dithering) {
+            // A shared pass reads the rows above once, each stitch of them an
+            // atomic load, for all the kernel's positions.
+            int32_t above[Shared ? 2 : 1][Shared ? Segment + 4 : 1];
+            if constexpr (Shared)
+                for (int32_t dy = 1; dy <= 2; ++dy)
+                    for (int32_t i = 0; i < Segment + 4; ++i)
+                        above[dy - 1][i] = loadShared<true>(row.Errors[dy] + x0 - 2 + i);
+            GatherAboveEight<Kernel>(colours, fabric, [&](int32_t dy, int32_t dx, auto& lanes) {
+                if constexpr (Shared)
+                    std::memcpy(&lanes, &above[dy - 1][2 - dx], sizeof lanes);
+                else
+                    std::memcpy(&lanes, row.Errors[dy] + x0 - dx, sizeof lanes);
+            });
+        }
+    };
+    const ComponentLanes fabricComponents = {fabric & 0xFF, (fabric >> 8) & 0xFF, (fabric >> 16) & 0xFF, 0};
+    auto stitch = [&](BandRow& row, int32_t x, int32_t gathered) __attribute__((always_inline)) {
+        int32_t packed = gathered;
+        ComponentLanes c = ((ComponentLanes{} + packed) >> ComponentLanes{0, 8, 16, 24}) & 0xFF;
+        if constexpr (dithering) {
+            if constexpr (Kernel::Constant) {
+                GatherLeft<Kernel>(c, packed, fabric, row.LeftComponents, row.Left);
+            } else {
+                // The errors of the row's own stitches come from the stitches just converted.
+                auto errorAt = [&](int32_t dy, int32_t dx) {
+                    return dy == 0 ? row.Left[dx - 1] : loadShared<Shared>(row.Errors[dy] + x - dx);
+                };
+                auto drawnAt = [&](int32_t dy, int32_t dx) {
+                    return row.Drawn[dy] + static_cast<size_t>(x - dx) * 12;
+                };
+                packed = GatherError(kernel, packed, fabric, errorAt, drawnAt);
+                c = ((ComponentLanes{} + packed) >> ComponentLanes{0, 8, 16, 24}) & 0xFF;
+            }
+        }
+        const int32_t r = c[0], g = c[1], b = c[2];
+        const bool isFabric = (r | (g << 8) | (b << 16)) == fabric;
+        int32_t chosen;
+        if (isFabric) {
+            if (worker.FabricEntry == NoEntry)
+                worker.FabricEntry = userFabric ? -1 : matcher.Choose(r, g, b);
+            chosen = worker.FabricEntry;
+        } else if (exact && !keys) {
+            // Every component its own level: the search components are the colour's.
+            chosen = matcher.Choose(r, g, b);
+        } else {
+            const int32_t sr = quantiser.Quantise(r), sg = quantiser.Quantise(g), sb = quantiser.Quantise(b);
+            const int32_t key = sr + 256 * sg + 65536 * sb;
+            // The chosen fabric stays fabric, even when no thread has its colour.
+            if (keys) {
+                int32_t& entry = keys->Entry(quantiser.Level(r), quantiser.Level(g), quantiser.Level(b), key);
+                if (entry == NoEntry)
+                    entry = key == fabric && userFabric ? -1 : matcher.Choose(sr, sg, sb);
+                chosen = entry;
+            } else {
+                chosen = key == fabric && userFabric ? -1 : matcher.Choose(sr, sg, sb);
+            }
+        }
+        ComponentLanes thread = fabricComponents;
+        if (chosen >= 0)
+            std::memcpy(&thread, matcher.Components(chosen), sizeof thread);
+        if constexpr (Shared) {
+            storeShared<true>(row.Chosen + x, chosen);
+        } else {
+            if (chosen >= 0)
+                worker.Used[chosen] = 1;
+            else
+                worker.FabricChosen = true;
+            if (row.Inside == nullptr || row.Inside[x] != 0)
+                row.Out[x] = chosen < 0 ? platform::toQRgb(fabric) : matcher.Argb(chosen);
+            else if (fillOutside)
+                row.Out[x] = fill;
+        }
+        int32_t error = 0;
+        if constexpr (dithering) {
+            const ComponentLanes e = c - thread;
+            const ComponentLanes fields = (e & ComponentLanes{0x3FF, 0x3FF, -1, 0}) << ComponentLanes{0, 10, 20, 0};
+            error = fields[0] | fields[1] | fields[2];
+            if constexpr (Kernel::Present(1))
+                row.LeftComponents[1] = row.LeftComponents[0];
+            row.LeftComponents[0] = e;
+        }
+        storeShared<Shared>(row.Errors[0] + x, error);
+        row.Left[1] = row.Left[0];
+        row.Left[0] = error;
+        if constexpr (Kernel::Drawn)
+            if (error != 0)
+                p.Diffuser->Draw(row.Drawn[0] + static_cast<size_t>(x) * 12);
+    };
+    // The rows in locals, so that what each carries from stitch to stitch stays in registers.
+    BandRow rows[Rows];
+    for (int32_t j = 0; j < Rows; ++j) {
+        rows[j] = band[j];
+        for (int32_t d = 0; d < 2; ++d) {
+            const int32_t e = loadShared<Shared>(rows[j].Errors[0] + rows[j].From - 1 - d);
+            rows[j].Left[d] = e;
+            rows[j].LeftComponents[d] = ComponentLanes{ErrorRed(e), ErrorGreen(e), ErrorBlue(e), 0};
+        }
+    }
+    int32_t gathered[Rows][Segment];
+    for (int32_t segment = first; segment < last; segment += Segment) {
+        const int32_t end = std::min(segment + Segment, last);
+#pragma GCC unroll 8
+        for (int32_t j = 0; j < Rows; ++j) {
+            const int32_t x0 = segment - j * Stagger;
+            if (x0 + Segment <= rows[j].From || x0 >= rows[j].To)
+                continue;
+            gather(rows[j], x0, gathered[j]);
+
+        }
+        for (int32_t step = segment; step < end; ++step) {
+#pragma GCC unroll 8
+            for (int32_t j = 0; j < Rows; ++j) {
+                const int32_t x = step - j * Stagger;
+                if (x >= rows[j].From && x < rows[j].To)
+                    stitch(rows[j], x, gathered[j][step - segment]);
+            }
+        }
+    }
+}
+
+// convertBand compiled for the processor's wide vector lanes, where the
+// search takes eight distances at once, and for the processors without them.
+using BandFunction = void (*)(const PassData&, const void* kernel, Worker&, BandRow*, int32_t first, int32_t last);
+template <bool Shared, int32_t Rows, class Kernel>
+void convertBandAnywhere(const PassData& p, const void* kernel, Worker& worker, BandRow* band, int32_t first,
+                         int32_t last)
+{
+    convertBand<Shared, Rows>(p, *static_cast<const Kernel*>(kernel), worker, band, first, last);
+}
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+template <bool Shared, int32_t Rows, class Kernel>
+__attribute__((target("avx2"), flatten)) void convertBandWide(const PassData& p, const void* kernel, Worker& worker,
+                                                              BandRow* band, int32_t first, int32_t last)
+{
+    convertBand<Shared, Rows>(p, *static_cast<const Kernel*>(kernel), worker, band, first, last);
+}
+#endif
+template <bool Shared, int32_t Rows, class Kernel>
+BandFunction bandFunction()
+{
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    if (__builtin_cpu_supports("avx2"))
+        return &convertBandWide<Shared, Rows, Kernel>;
+#endif
+    return &convertBandAnywhere<Shared, Rows, Kernel>;
+}
+
+// Rows a band holds: the randomised kernels draw their weights in the order
+// of a pass row after row, one row at a time.
+template <class Kernel>
+constexpr int32_t BandRows = Kernel::Drawn ? 1 : 3;
+
+// A pass on one thread, band after band.
+template <class Kernel>
+void convertAlone(const PassData& p, const Kernel& kernel, Worker& worker)
+{
+    constexpr int32_t Rows = BandRows<Kernel>;
+    const BandFunction full = bandFunction<false, Rows, Kernel>(), single = bandFunction<false, 1, Kernel>();
+    for (int32_t y = 0; y < p.Height; y += Rows) {
+        const int32_t rows = std::min(Rows, p.Height - y);
+        BandRow band[Rows];
+        for (int32_t j = 0; j < rows; ++j)
+            band[j] = bandRow(p, y + j, 0, p.Width);
+        if (rows == Rows) {
+            full(p, &kernel, worker, band, 0, p.Width + (Rows - 1) * Stagger);
+        } else {
+            for (int32_t j = 0; j < rows; ++j)
+                single(p, &kernel, worker, band + j, 0, p.Width);
+        }
+    }
+}
+
+// A pass shared among threads. Bands of rows are taken in turn by whichever
+// thread is free. A row converts a stitch once the row above has converted
+// the stitches up to two columns past it; each reports how far it has come
+// after every few stitches, and every thread reports that it runs while it
+// converts or waits. A thread that finds the thread of the row above
+// reporting nothing for a while (it lost its processor) converts that row's
+// band to its end itself, and the bands above as far as they are needed, so
+// no thread waits long on one that does not run: a stitch's errors come only
+// from stitches already converted, so whoever converts it finds the same.
+// The state lives as long as the last thread that uses it; the picture is
+// written from the chosen candidates once every row is done.
+template <class Kernel>
+class SharedPass {
+public:
+    static constexpr int32_t Rows = BandRows<Kernel>;
+    // Steps a band converts between reports of its progress.
+    static constexpr int32_t Chunk = 128;
+    // How far ahead of a band the row above keeps, so that the two write apart.
+    static constexpr int32_t Lead = 64;
+    // How long a row may report nothing before another thread takes it
+    // over: some ten times a report's stitches.
+    static constexpr std::chrono::nanoseconds Stalled{100000};
+
+    // `threads` threads take part, each ending with Leave().
+    SharedPass(PassData data, const Kernel& kernel, std::shared_ptr<const void> keep, int32_t threads)
+        : data_(data), kernel_(kernel), keep_(std::move(keep)), memory_(PassMemory::Take(data.Width, data.Height)),
+          done_(static_cast<size_t>(data.Height))
+    {
+        memory_->Users.store(threads, std::memory_order_relaxed);
+        data_.Errors = memory_->Errors.data();
+        data_.RingRows = 0;
+        data_.Chosen = memory_->Chosen.data();
+        data_.Out = nullptr;
+        data_.Keys = nullptr;
+    }
+    void Leave() { memory_->Users.fetch_sub(1, std::memory_order_release); }
+    const std::shared_ptr<PassMemory>& Memory() const { return memory_; }
+
+    // Takes bands until none is left, or (`mayRetire`) until a band has kept
+    // it waiting longer than converting: the threads in work are as many as
+    // the picture and the machine keep busy. One thread takes bands to the end.
+    void Work(bool mayRetire)
+    {
+        Worker worker;
+        for (int32_t y = next_.fetch_add(Rows); y < data_.Height; y = next_.fetch_add(Rows)) {
+            const int32_t rows = std::min(Rows, data_.Height - y);
+            worker.OwnFirst = y;
+            worker.OwnLast = y + rows;
+            worker.Waited = 0;
+            alive(worker);
+            const int64_t start = now();
+            advanceBand(worker, y, rows);
+            if (mayRetire && 2 * worker.Waited > now() - start)
                 return;
+        }
+    }
+    // Returns when every row is converted, converting what is left.
+    void Finish()
+    {
+        Worker worker;
+        advance(worker, data_.Height - 1);
+    }
+private:
+    struct alignas(64) RowDone {
+        std::atomic<int32_t> Done{0};       // stitches converted
+        std::atomic<int64_t> Reported{0};   // when last reported, or taken
+    };
+    static int64_t now()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    int32_t done(int32_t y) const { return done_[y].Done.load(std::memory_order_acquire); }
+    void report(int32_t y, int32_t to)
+    {
+        std::atomic<int32_t>& done = done_[y].Done;
+        int32_t reported = done.load(std::memory_order_relaxed);
+        while (reported < to && !done.compare_exchange_weak(reported, to, std::memory_order_release,
+                                                           std::memory_order_relaxed)) {
+        }
+    }
+    // Reports that the worker's thread runs, for the rows it took, whatever it converts or waits for.
+    void alive(const Worker& worker)
+    {
+        const int64_t time = now();
+        for (int32_t y = worker.OwnFirst; y < worker.OwnLast; ++y)
+            done_[y].Reported.store(time, std::memory_order_relaxed);
+    }
+    // The last step the row above lets a band starting at row y take (none past the picture's end).
+    int32_t stepLimit(int32_t y) const
+    {
+        if (y == 0)
+            return INT32_MAX;
+        const int32_t above = done(y - 1);
+        return above >= data_.Width ? INT32_MAX : above - Lead;
+    }
+
+    // Converts the rows y..y + rows - 1 to their ends, the rows above as far as they are needed.
+    void advanceBand(Worker& worker, int32_t y, int32_t rows)
+    {
+        if (rows != Rows)
+            return advanceRows(worker, y, rows);
+        for (;;) {
+            BandRow band[Rows];
+            int32_t first = INT32_MAX, end = 0;
+            for (int32_t j = 0; j < rows; ++j) {
+                const int32_t from = done(y + j);
+                band[j] = bandRow(data_, y + j, from, data_.Width);
+                if (from < data_.Width)
+                    first = std::min(first, from + j * Stagger);
+                end = std::max(end, data_.Width + j * Stagger);
+            }
+            if (first == INT32_MAX)
+                return;
+            const int32_t limit = stepLimit(y);
+            if (limit <= first) {
+                await(worker, y - 1, std::min(data_.Width, first + Lead + Chunk));
+                continue;
+            }
+            const int32_t last = std::min({limit, first + Chunk, end});
+            for (int32_t j = 0; j < rows; ++j)
+                band[j].To = std::clamp(last - j * Stagger, 0, data_.Width);
+            full_(data_, &kernel_, worker, band, first, last);
+            for (int32_t j = 0; j < rows; ++j)
+                if (band[j].To > band[j].From)
+                    report(y + j, band[j].To);
+            alive(worker);
+        }
+    }
+    // The rows of a band of fewer rows than most, one after another.
+    void advanceRows(Worker& worker, int32_t y, int32_t rows)
+    {
+        for (int32_t j = 0; j < rows; ++j)
+            advance(worker, y + j);
+    }
+    // Converts row y to its end, the rows above as far as they are needed.
+    void advance(Worker& worker, int32_t y)
+    {
+        for (int32_t x = done(y); x < data_.Width; x = done(y)) {
+            const int32_t limit = stepLimit(y);
+            if (limit <= x) {
+                await(worker, y - 1, std::min(data_.Width, x + Lead + Chunk));
+                continue;
+            }
+            BandRow row = bandRow(data_, y, x, std::min({limit, x + Chunk, data_.Width}));
+            single_(data_, &kernel_, worker, &row, x, row.To);
+            report(y, row.To);
+            alive(worker);
+        }
+    }
+    // Waits for row y to reach `wanted` while its thread runs, else converts its band.
+    void await(Worker& worker, int32_t y, int32_t wanted)
+    {
+        const int64_t start = now();
+        struct Count {
+            Worker& Waiting;
+            int64_t Start;
+            ~Count() { Waiting.Waited += now() - Start; }
+        } count{worker, start};
+        while (done(y) < wanted) {
+            alive(worker);
+            if (now() - done_[y].Reported.load(std::memory_order_relaxed) > Stalled.count()) {
+                // The band of row y, which its thread took, converted as a band.
+                const int32_t band = y / Rows * Rows;
+                const int64_t helping = now();
+                advanceBand(worker, band, std::min(Rows, data_.Height - band));
+                count.Start += now() - helping;   // converting, not waiting
+                return;
+            }
 #if defined(__x86_64__) || defined(__i386__)
             __builtin_ia32_pause();
 #endif
         }
-        Sleepers.fetch_add(1, std::memory_order_seq_cst);
-        for (int32_t now = Done.load(std::memory_order_seq_cst); now < wanted; now = Done.load(std::memory_order_seq_cst))
-            Done.wait(now, std::memory_order_seq_cst);
-        Sleepers.fetch_sub(1, std::memory_order_relaxed);
     }
-};
 
+    PassData data_;
+    Kernel kernel_;
+    const BandFunction full_ = bandFunction<true, Rows, Kernel>(), single_ = bandFunction<true, 1, Kernel>();
+    std::shared_ptr<const void> keep_;   // what the data points to
+    std::shared_ptr<PassMemory> memory_;
+    std::vector<RowDone> done_;
+    std::atomic<int32_t> next_{0};
+};
 // The distinct colours of a picture, as colour values in ascending order.
 std::vector<int32_t> distinctColours(const platform::Bitmap& picture)
 {
@@ -307,7 +822,6 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     result.Refusal = SizeRefusal(target, QSize(sw, sh), in.LargestStitches);
     if (!result.Refusal.isEmpty())
         return result;
-    const WorkingRows source(in.Source, width, height);
     converted.SetSize(width, height);
     if (converted.Image().format() != QImage::Format_RGB32)
         converted.Image() = converted.Image().convertToFormat(QImage::Format_RGB32);
@@ -316,168 +830,160 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     if (method != 0)
         inside = AreaMask(scaledCorners(in.SelectionPolygon, sw, sh, width, height), width, height);
 
+    // What a shared pass's threads read, alive as long as the last of them.
+    struct Common {
+        SourceRows Source;
+        ColourQuantiser Quantiser;
+        ThreadMatcher Matcher;
+        ErrorDiffuser Diffuser;
+    };
+    const auto common = std::make_shared<const Common>(Common{
+        SourceRows(in.Source, width, height), quantiser,
+        ThreadMatcher(in.Threads, in.BlendMode ? in.Blends : std::span<const TweedColourData>(), result.Weights,
+                      std::clamp(in.BlendPreference, 1, 4)),
+        ErrorDiffuser(in.DitherMethod, in.CustomDither)});
+    const ThreadMatcher& matcher = common->Matcher;
     const int32_t threadCount = static_cast<int32_t>(in.Threads.size());
-    const QRgb fill = in.FillOutside ? platform::toQRgb(in.Threads[in.FillIndex].Colour) : 0;
-    // A search for each key colour met, at most one for each stitch.
-    const int64_t levels = quantiser.Levels();
-    const int64_t searches = std::min(int64_t(width) * height, levels * levels * levels);
-    const ThreadMatcher matcher(in.Threads, in.BlendMode ? in.Blends : std::span<const TweedColourData>(),
-                                result.Weights, std::clamp(in.BlendPreference, 1, 4), searches);
     // With fine divisions nearly every stitch has a key colour of its own, and
     // a quick search answers sooner than a hashed table of answers would.
     std::optional<KeyCache> cache;
     if (KeyCache::Direct(quantiser.Levels()) || !matcher.QuickSearch())
         cache.emplace(quantiser.Levels());
-    const ErrorDiffuser diffuser(in.DitherMethod, in.CustomDither);
-    const int32_t fabric = in.FabricColour;
 
-    // One worker's share of the pass: the used flags it set and the answer
-    // for the fabric colour, which it keeps beside the cache.
-    struct Worker {
-        std::vector<uint8_t> Used;
-        int32_t FabricEntry = NoEntry;
-    };
-    auto markUsed = [&](std::vector<uint8_t>& used, int32_t candidate) {
-        used[matcher.FirstThread(candidate)] = 1;
-        if (matcher.SecondThread(candidate) >= 0)
-            used[matcher.SecondThread(candidate)] = 1;
-    };
-    // The rows of the converted picture, found before threads share them.
-    std::vector<QRgb*> outRows(static_cast<size_t>(height));
-    for (int32_t y = 0; y < height; ++y)
-        outRows[y] = converted.ScanLine(y);
-    // Rows share the pass along a wavefront: each worker converts every
-    // workers-th row, a little behind the row above. Passes that search for
-    // every stitch share it; with a cache the pass is quick alone. The
-    // randomised kernels draw from the one generator in the pass's order:
-    // those passes run alone.
-    const bool worthSharing = int64_t(width) * height >= SharedPassStitches && width >= SharedPassWidth;
-    int32_t workers = in.Workers > 0 ? in.Workers : (worthSharing ? idleProcessors() : 1);
-    const bool randomised = in.Dithering && (diffuser.Method() == 6 || diffuser.Method() == 7);
-    if (randomised || cache)
+    PassData data;
+    data.Width = width;
+    data.Height = height;
+    data.Source = &common->Source;
+    data.Quantiser = &common->Quantiser;
+    data.Matcher = &matcher;
+    data.Diffuser = &common->Diffuser;
+    data.Exact = quantiser.Divisions() == 255;
+    data.UserSelectsFabricColour = in.UserSelectsFabricColour;
+    data.Fabric = in.FabricColour;
+    data.Keys = cache ? &*cache : nullptr;
+    data.Inside = inside.empty() ? nullptr : inside.data();
+    data.FillOutside = in.FillOutside;
+    data.Fill = in.FillOutside ? platform::toQRgb(in.Threads[in.FillIndex].Colour) : 0;
+
+    // Passes that search for every stitch are shared among threads; with a
+    // cache the pass is quick alone. The randomised kernels draw from the
+    // one generator in the pass's order: those passes run alone. A shared
+    // pass keeps every stitch's error and choice, and is taken only where
+    // those fit in the memory the conversion may use.
+    const int64_t stitches = int64_t(width) * height;
+    const bool worthSharing = stitches >= SharedPassStitches && width >= SharedPassWidth;
+    int32_t workers = in.Workers > 0 ? in.Workers : (worthSharing ? processors() : 1);
+    const bool randomised = in.Dithering && common->Diffuser.Randomised();
+    const int64_t bytes = 8 + WorkingBytesPerStitch;
+    if (randomised || cache || stitches * (bytes + SharedPassBytesPerStitch) > in.LargestStitches * bytes)
         workers = 1;
     workers = std::min(workers, height);
-    // The working picture: the source's colours, to which the error of the
-    // stitches converted is added. Only the rows in work and the two below
-    // each are kept, in a ring: each row, as it starts, loads the row two
-    // below it into the place of a row that is finished.
-    const int32_t ringRows = workers + 3;
-    std::vector<int32_t> ring(static_cast<size_t>(ringRows) * width);
-    auto workingRow = [&](int32_t y) {
-        return y < height ? ring.data() + static_cast<size_t>(y % ringRows) * width : nullptr;
-    };
-    auto startRow = [&](int32_t y) {
-        if (y + 2 < height)
-            source.Load(y + 2, workingRow(y + 2));
-    };
-    for (int32_t y = 0; y < std::min(height, 2); ++y)
-        source.Load(y, workingRow(y));
-    // Converts the stitches x0..x1 - 1 of row y.
-    auto convertStitches = [&](Worker& worker, int32_t y, int32_t x0, int32_t x1) {
-        // Copies of what every stitch reads: the stores to the picture's rows
-        // might otherwise, for all the compiler knows, change them.
-        const int32_t fabricColour = fabric, pictureWidth = width;
-        const bool dithering = in.Dithering, fillOutside = in.FillOutside;
-        KeyCache* const keys = cache ? &*cache : nullptr;
-        int32_t* const rows[3] = {workingRow(y), workingRow(y + 1), workingRow(y + 2)};
-        int32_t* row = rows[0];
-        QRgb* out = outRows[y];
-        const uint8_t* insideRow = inside.empty() ? nullptr : inside.data() + static_cast<size_t>(y) * width;
-        for (int32_t x = x0; x < x1; ++x) {
-            const int32_t c = row[x];
-            const int32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-            int32_t sr = r, sg = g, sb = b, key = c;
-            int32_t unremembered = NoEntry;
-            int32_t* entry = &worker.FabricEntry;
-            if (c != fabricColour) {
-                sr = quantiser.Quantise(r);
-                sg = quantiser.Quantise(g);
-                sb = quantiser.Quantise(b);
-                key = sr + 256 * sg + 65536 * sb;
-                entry = keys ? &keys->Entry(quantiser.Level(r), quantiser.Level(g), quantiser.Level(b), key)
-                             : &unremembered;
-            }
-            int32_t thread = *entry;
-            if (thread == NoEntry) {
-                if (key == fabricColour && in.UserSelectsFabricColour) {
-                    thread = fabricColour;   // the chosen fabric stays fabric, even when no thread has its colour
-                } else {
-                    const int32_t chosen = matcher.Choose(sr, sg, sb);
-                    thread = matcher.Colour(chosen);
-                    markUsed(worker.Used, chosen);
-                }
-                *entry = thread;
-            }
-            if (insideRow == nullptr || insideRow[x] != 0)
-                out[x] = platform::toQRgb(thread);
-            else if (fillOutside)
-                out[x] = fill;
-            if (dithering)
-                diffuser.Diffuse(rows, pictureWidth, x, fabricColour, r - (thread & 0xFF), g - ((thread >> 8) & 0xFF),
-                                 b - ((thread >> 16) & 0xFF));
-        }
-    };
 
-    std::vector<Worker> shares(static_cast<size_t>(workers), Worker{std::vector<uint8_t>(threadCount, 0)});
-    if (workers == 1) {
-        for (int32_t y = 0; y < height; ++y) {
-            startRow(y);
-            convertStitches(shares[0], y, 0, width);
+    std::vector<uint8_t> used(static_cast<size_t>(matcher.CandidateCount()), 0);
+    bool fabricChosen = false;
+    common->Diffuser.WithKernel(in.Dithering, [&](const auto& kernel) {
+        using Kernel = std::decay_t<decltype(kernel)>;
+        if (workers == 1) {
+            std::vector<QRgb*> outRows(static_cast<size_t>(height));
+            for (int32_t y = 0; y < height; ++y)
+                outRows[y] = converted.ScanLine(y);
+            data.RingRows = BandRows<Kernel> + 2;
+            std::vector<int32_t> errors((data.RingRows + 1) * (static_cast<size_t>(width) + 2 * ErrorPad), 0);
+            std::vector<uint8_t> drawn(Kernel::Drawn ? data.RingRows * 12 * static_cast<size_t>(width) : 0);
+            data.Errors = errors.data();
+            data.Drawn = Kernel::Drawn ? drawn.data() : nullptr;
+            data.Out = outRows.data();
+            Worker worker;
+            worker.Used.swap(used);
+            convertAlone(data, kernel, worker);
+            used.swap(worker.Used);
+            fabricChosen = worker.FabricChosen;
+            return;
         }
-    } else {
-        std::vector<RowProgress> progress(static_cast<size_t>(height));
-        // The candidates of every block of the colour cube are found first,
-        // shared out, so that no search waits on another's finding.
-        std::atomic<int32_t> nextPart{0};
-        std::latch blocksFound(workers);
-        auto convertRows = [&](int32_t first) {
-            for (int32_t part = nextPart++; part < matcher.BlockParts(); part = nextPart++)
-                matcher.PrepareBlocks(part);
-            blocksFound.arrive_and_wait();
-            for (int32_t y = first; y < height; y += workers) {
-                // Every row above y - workers is finished (each row began
-                // after the row above it), the one whose place row y + 2 takes among them.
-                startRow(y);
-                for (int32_t x0 = 0; x0 < width; x0 += ProgressStep) {
-                    const int32_t x1 = std::min(x0 + ProgressStep, width);
-                    if (y > 0)
-                        progress[y - 1].Await(std::min(x1 + RowLead, width));
-                    convertStitches(shares[first], y, x0, x1);
-                    progress[y].Report(x1);
-                }
+        const auto pass = std::make_shared<SharedPass<Kernel>>(data, kernel, common, workers);
+        for (int32_t w = 1; w < workers; ++w) {
+            try {
+                std::thread([pass] {
+                    pass->Work(true);
+                    pass->Leave();
+                }).detach();
+            } catch (const std::system_error&) {
+                // No more threads to be had: those there are share the pass.
+                for (; w < workers; ++w)
+                    pass->Leave();
             }
-        };
-        std::vector<std::thread> helpers;
-        for (int32_t w = 1; w < workers; ++w)
-            helpers.emplace_back(convertRows, w);
-        convertRows(0);
-        for (std::thread& helper : helpers)
-            helper.join();
-    }
-    std::vector<uint8_t> used(threadCount, 0);
-    for (const Worker& share : shares)
-        for (int32_t t = 0; t < threadCount; ++t)
-            used[t] |= share.Used[t];
+        }
+        pass->Work(false);
+        pass->Finish();
+        // Every row is done: a thread still running finds nothing left and writes nothing.
+        std::vector<int32_t>& chosen = pass->Memory()->Chosen;
+        for (int32_t y = 0; y < height; ++y) {
+            QRgb* out = converted.ScanLine(y);
+            int32_t* row = chosen.data() + static_cast<size_t>(y) * width;
+            const uint8_t* insideRow = inside.empty() ? nullptr : inside.data() + static_cast<size_t>(y) * width;
+            int32_t last = NoEntry;
+            QRgb colour = 0;
+            for (int32_t x = 0; x < width; ++x) {
+                const int32_t m = std::atomic_ref<int32_t>(row[x]).load(std::memory_order_relaxed);
+                if (m != last) {
+                    last = m;
+                    colour = platform::toQRgb(m < 0 ? in.FabricColour : matcher.Colour(m));
+                    if (m >= 0)
+                        used[m] = 1;
+                    else
+                        fabricChosen = true;
+                }
+                if (insideRow == nullptr || insideRow[x] != 0)
+                    out[x] = colour;
+                else if (in.FillOutside)
+                    out[x] = data.Fill;
+            }
+        }
+        pass->Leave();
+        PassMemory::Keep(pass->Memory());
+    });
+    // The threads of the range that the chosen candidates use.
+    std::vector<uint8_t> threadsUsed(threadCount, 0);
+    auto markUsed = [&](int32_t candidate) {
+        threadsUsed[matcher.FirstThread(candidate)] = 1;
+        if (matcher.SecondThread(candidate) >= 0)
+            threadsUsed[matcher.SecondThread(candidate)] = 1;
+    };
+    for (int32_t m = 0; m < matcher.CandidateCount(); ++m)
+        if (used[m] != 0)
+            markUsed(m);
 
     const int32_t threshold = std::clamp(in.MergeThreshold, 2, 25);
     if (in.MergeColours)
         MergeRareColours(converted, threshold);
 
-    const std::vector<int32_t> colours = distinctColours(converted);
+    std::vector<int32_t> colours;
+    if (inside.empty() && !in.MergeColours) {
+        // Every stitch holds the colour of the candidate chosen for it, or the fabric colour.
+        for (int32_t m = 0; m < matcher.CandidateCount(); ++m)
+            if (used[m] != 0)
+                colours.push_back(matcher.Colour(m));
+        if (fabricChosen)
+            colours.push_back(in.FabricColour);
+        std::sort(colours.begin(), colours.end());
+        colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    } else {
+        colours = distinctColours(converted);
+    }
     result.ColourCount = static_cast<int32_t>(colours.size());
     if (in.MergeColours) {
         // The threads in use are those of the finished picture's colours.
-        std::fill(used.begin(), used.end(), 0);
+        std::fill(threadsUsed.begin(), threadsUsed.end(), 0);
         std::unordered_map<int32_t, int32_t> firstCandidate;
         for (int32_t m = 0; m < matcher.CandidateCount(); ++m)
             firstCandidate.try_emplace(matcher.Colour(m), m);
         for (int32_t colour : colours) {
             const auto it = firstCandidate.find(colour);
             if (it != firstCandidate.end())
-                markUsed(used, it->second);
+                markUsed(it->second);
         }
     }
-    result.ThreadsInUse = static_cast<int32_t>(std::count(used.begin(), used.end(), 1));
+    result.ThreadsInUse = static_cast<int32_t>(std::count(threadsUsed.begin(), threadsUsed.end(), 1));
     result.Converted = true;
     return result;
 }

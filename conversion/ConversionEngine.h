@@ -50,7 +50,8 @@ struct ConversionInput {
 
     // Threads that share the pass: 0 lets the engine choose from the
     // processors it may run on (one for small pictures), 1 runs it alone.
-    // The picture is the same whatever the number.
+    // The picture is the same whatever the number, and a thread that gets
+    // no processor holds up no other.
     int32_t Workers = 0;
 };
 
@@ -94,6 +95,10 @@ public:
     // What a conversion holds a stitch besides the converted picture: the
     // area's mask.
     static constexpr int64_t WorkingBytesPerStitch = 1;
+    // What a pass shared among threads holds a stitch besides: its error and
+    // its choice. A pass is shared only where the stitches with these bytes
+    // fit in the memory that `LargestStitches` stitches would have used.
+    static constexpr int64_t SharedPassBytesPerStitch = 8;
     // The size a conversion of the input makes.
     static QSize TargetSize(const ConversionInput& input);
     // The largest size of the source's proportions, as the size edits make

@@ -1,5 +1,5 @@
 #include "conversion/RareColourMerge.h"
-#include "conversion/ColourTree.h"
+#include "conversion/ColourGrid.h"
 #include "platform/Colour.h"
 #include <unordered_map>
 #include <vector>
@@ -31,23 +31,24 @@ void MergeRareColours(platform::Bitmap& picture, int32_t threshold)
         }
     }
 
-    // Frequent colours keep their table positions as indexes, so the tree
-    // breaks ties towards the colour met first.
-    std::vector<ColourTree::Point> frequent;
+    // The frequent colours in table order, so that a tie goes to the colour met first.
+    std::vector<int32_t> frequent, red, green, blue;
     for (int32_t i = 0; i < static_cast<int32_t>(table.size()); ++i)
-        if (table[i].Count >= threshold)
-            frequent.push_back({qRed(table[i].Colour), qGreen(table[i].Colour), qBlue(table[i].Colour), i});
+        if (table[i].Count >= threshold) {
+            frequent.push_back(i);
+            red.push_back(qRed(table[i].Colour));
+            green.push_back(qGreen(table[i].Colour));
+            blue.push_back(qBlue(table[i].Colour));
+        }
     if (frequent.empty())
         return;
-    const ColourTree tree(std::move(frequent));
+    const ColourGrid nearest(std::move(red), std::move(green), std::move(blue), ColourGrid::Weights{});
 
     std::unordered_map<QRgb, QRgb> target;
     for (const Entry& e : table) {
         if (e.Count >= threshold)
             continue;
-        int64_t best = ColourTree::NoRank;
-        int32_t index = ColourTree::NoIndex;
-        tree.Nearest(qRed(e.Colour), qGreen(e.Colour), qBlue(e.Colour), {}, [](int64_t s) { return s; }, best, index);
+        const int32_t index = frequent[nearest.Nearest(qRed(e.Colour), qGreen(e.Colour), qBlue(e.Colour))];
         target.emplace(e.Colour, table[index].Colour);
     }
 

@@ -434,9 +434,10 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
         // The footer's lines, and room for two more above them, stay free.
         const int footer = pageHeight - layout.B - layout.RowHeight - 2 * canvas.TextHeight("Tq");
         room.Paper = QRectF(QPointF(layout.L, layout.T), QPointF(pageWidth - layout.R, footer));
-        // A leader is as thin as the grid's lines, and at least two pixels wide.
+        // A leader is as thin as the grid's lines, and at least two pixels
+        // wide; its white edge, two pixels either side, keeps clear of marks too.
         const int leader = std::max(2, c / 20);
-        room.LeaderHalfPen = leader / 2.0;
+        room.LeaderHalfPen = leader / 2.0 + 2;
         room.WholePixels = true;
         std::vector<SheetLabel> labels;
         std::vector<QString> texts, listed;
@@ -454,14 +455,17 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
         }
         const std::vector<SheetLabelPlace> places = PlaceSheetLabels(room, labels);
         // The leaders first, thin lines from the labels on the paper to
-        // their stitches; then every label on its white ground.
-        canvas.pen = {0x000000, leader, platform::PenStyle::Solid, platform::PenMode::Copy};
-        for (const SheetLabelPlace& at : places)
-            if (at.Where == SheetLabelPlace::OnPaper) {
-                const QPoint from = at.LeaderFrom.toPoint(), to = at.LeaderTo.toPoint();
-                canvas.MoveTo(from.x(), from.y());
-                canvas.LineTo(to.x(), to.y());
-            }
+        // their stitches, each edged in white so that it shows over cells of
+        // a dark thread as over the paper; then every label on its white ground.
+        for (const auto& [colour, width] : {std::pair{int32_t(0xFFFFFF), int(2 * room.LeaderHalfPen)}, std::pair{int32_t(0), leader}}) {
+            canvas.pen = {colour, width, platform::PenStyle::Solid, platform::PenMode::Copy};
+            for (const SheetLabelPlace& at : places)
+                if (at.Where == SheetLabelPlace::OnPaper) {
+                    const QPoint from = at.LeaderFrom.toPoint(), to = at.LeaderTo.toPoint();
+                    canvas.MoveTo(from.x(), from.y());
+                    canvas.LineTo(to.x(), to.y());
+                }
+        }
         for (size_t i = 0; i < places.size(); ++i) {
             const SheetLabelPlace& at = places[i];
             if (at.Where == SheetLabelPlace::LeftOut) {

@@ -531,9 +531,10 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
         // The footer's lines, and room for two more above them, stay free.
         const double footer = pdf_.PageHeight - s.B - s.RowHeight - 2 * PDFLineHeight(pdf_);
         room.Paper = QRectF(QPointF(s.L, s.T), QPointF(pdf_.PageWidth - s.R, footer));
-        // A leader is as thin as the grid's lines.
+        // A leader is as thin as the grid's lines; its white edge, as wide
+        // either side, keeps clear of marks too.
         const double leader = c / 20;
-        room.LeaderHalfPen = leader / 2;
+        room.LeaderHalfPen = 3 * leader / 2;
         std::vector<SheetLabel> labels;
         std::vector<std::string> texts, listed;
         for (const Part& p : parts) {
@@ -549,12 +550,15 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
         }
         const std::vector<SheetLabelPlace> places = PlaceSheetLabels(room, labels);
         // The leaders first, thin lines from the labels on the paper to
-        // their stitches; then every label on its white ground.
-        pdf_.SetPenColour(Black);
-        pdf_.SetLineWidth(leader);
-        for (const SheetLabelPlace& at : places)
-            if (at.Where == SheetLabelPlace::OnPaper)
-                Line(pdf_, at.LeaderFrom.x(), at.LeaderFrom.y(), at.LeaderTo.x(), at.LeaderTo.y());
+        // their stitches, each edged in white so that it shows over cells of
+        // a dark thread as over the paper; then every label on its white ground.
+        for (const auto& [colour, width] : {std::pair{int32_t(0xFFFFFF), 2 * room.LeaderHalfPen}, std::pair{Black, leader}}) {
+            pdf_.SetPenColour(colour);
+            pdf_.SetLineWidth(width);
+            for (const SheetLabelPlace& at : places)
+                if (at.Where == SheetLabelPlace::OnPaper)
+                    Line(pdf_, at.LeaderFrom.x(), at.LeaderFrom.y(), at.LeaderTo.x(), at.LeaderTo.y());
+        }
         for (size_t i = 0; i < places.size(); ++i) {
             const SheetLabelPlace& at = places[i];
             if (at.Where == SheetLabelPlace::LeftOut) {

@@ -1,25 +1,41 @@
 #!/usr/bin/env bash
 # Runs the exact conversion (255 colour-space divisions, Floyd-Steinberg)
 # beside ImageMagick's "-dither FloydSteinberg -remap" on the same picture and
-# the same 489 DMC thread colours, in one run, and prints the best and the
-# median of five runs of each and their ratios.
+# the same DMC thread colours, in one run, and prints the best and the median
+# of five runs of each and their ratios.
 #
 # The picture: 1000 x 1000, ImageMagick's plasma blurred, its channels
 # equalised and a little noise added, so that nearly every stitch has a colour
 # of its own (the script says how many distinct colours it has). The palette:
-# the thread colours of resources/DMCCottonFloss.csv as a one-row picture.
+# the thread colours of resources/DMCCottonFloss.csv as a one-row picture,
+# with --blends those of resources/DMCCottonFlossBlend.csv after them.
 #
 # ImageMagick's time is its whole command reading the picture from its own
 # uncompressed format and writing nothing; its time for reading alone is
-# given too. Ours is the conversion alone (the picture already in memory).
-# ImageMagick is installed with apt-get when it is missing.
+# given too. Ours is the conversion alone (the picture already in memory),
+# after a first conversion that finds the range's grid of the colour cube,
+# as the dialog's first conversion does for its later ones (its time is
+# given); and the search alone, in nanoseconds a stitch, for the picture's
+# own colours. ImageMagick is installed with apt-get when it is missing.
 #
-# Usage: tools/compare_imagemagick.sh [build folder, default build] [rounds, default 3]
+# Usage: tools/compare_imagemagick.sh [--workers N] [--blends] [build folder, default build] [rounds, default 3]
+# --workers N: the conversion's threads (default: the engine's choice).
+# --blends: the threads and their blends (blend mode).
 # Pin it to processors with taskset, e.g. taskset -c 0,1 tools/compare_imagemagick.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build}"
-rounds="${2:-3}"
+ours_options=()
+blends=0
+positional=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --workers) ours_options+=(--workers "$2"); shift 2 ;;
+    --blends) ours_options+=(--blends); blends=1; shift ;;
+    *) positional+=("$1"); shift ;;
+  esac
+done
+build="${positional[0]:-build}"
+rounds="${positional[1]:-3}"
 bench="$build/bin/bench_conversion_engine"
 if [ ! -x "$bench" ]; then
   echo "$bench is missing: build with -DCHART_BUILD_BENCH=ON" >&2
@@ -42,19 +58,23 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The palette: one pixel per thread, in the range's order.
-grep -v '^#' resources/DMCCottonFloss.csv | tr -d '\r' | awk -F, 'BEGIN { n = 0 }
+# The palette: one pixel per thread, in the range's order, then the blends.
+palette_files=(resources/DMCCottonFloss.csv)
+[ "$blends" -eq 1 ] && palette_files+=(resources/DMCCottonFlossBlend.csv)
+cat "${palette_files[@]}" | grep -v '^#' | tr -d '\r' | awk -F, 'BEGIN { n = 0 }
   NF >= 5 { r[n] = $3; g[n] = $4; b[n] = $5; n++ }
   END { print "P3"; print n, 1; print 255; for (i = 0; i < n; i++) print r[i], g[i], b[i] }' >"$work/dmc.ppm"
-threads=$(sed -n 2p "$work/dmc.ppm" | awk '{print $1}')
+colours=$(sed -n 2p "$work/dmc.ppm" | awk '{print $1}')
 
 "$magick" -size 1000x1000 -seed 4 plasma:fractal -blur 0x2 -channel RGB -equalize +channel \
   -attenuate 0.5 +noise Gaussian -depth 8 "$work/picture.png"
 "$magick" "$work/picture.png" "$work/picture.miff"
-colours=$(identify -format '%k' "$work/picture.png")
-echo "Picture: 1000 x 1000, $colours distinct colours; palette: $threads DMC threads."
+distinct=$(identify -format '%k' "$work/picture.png")
+if [ "$blends" -eq 1 ]; then what="DMC threads and blends"; else what="DMC threads"; fi
+echo "Picture: 1000 x 1000, $distinct distinct colours; palette: $colours $what."
 echo "ImageMagick: $("$magick" -version | head -1)"
-echo "Processors this run may use: $(nproc)"
+echo "Processors this run may use: $(nproc); the conversion's threads: ${ours_options[*]:-as the engine chooses}"
+echo "Load (1, 5, 15 minutes): $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # The best and the median of five runs of a command, in milliseconds.
 time_five() {
@@ -72,14 +92,15 @@ time_five() {
 for round in $(seq 1 "$rounds"); do
   magick_remap=$(time_five "$magick" "$work/picture.miff" -dither FloydSteinberg -remap "$work/dmc.ppm" null:)
   magick_read=$(time_five "$magick" "$work/picture.miff" null:)
-  ours=$("$bench" --picture "$work/picture.png")
+  ours=$("$bench" --picture "$work/picture.png" "${ours_options[@]}")
   read -r _ im_best _ im_median <<<"$magick_remap"
   read -r _ rd_best _ rd_median <<<"$magick_read"
-  read -r _ our_best _ our_median <<<"$ours"
-  echo "Round $round:"
+  read -r _ our_first _ our_best _ our_median _ our_search <<<"$ours"
+  echo "Round $round (load $(cut -d' ' -f1 /proc/loadavg)):"
   echo "  ImageMagick remap (whole command): best $im_best ms, median $im_median ms"
   echo "  ImageMagick reading alone:         best $rd_best ms, median $rd_median ms"
-  echo "  Exact conversion:                  best $our_best ms, median $our_median ms"
+  echo "  Exact conversion:                  best $our_best ms, median $our_median ms (first, finding the grid: $our_first ms)"
+  echo "  The search alone:                  $our_search ns a stitch"
   awk -v ib="$im_best" -v im="$im_median" -v rb="$rd_best" -v ob="$our_best" -v om="$our_median" 'BEGIN {
     printf "  Ratio of bests %.1f, of medians %.1f; of bests with ImageMagick'"'"'s reading taken off %.1f\n",
            ib / ob, im / om, (ib - rb) / ob }'

@@ -123,7 +123,7 @@ const Opening openings[] = {
     {"Image Info|Full Size Mock-up Preview", "Full Size Mock-up Preview"},
     {"Settings|Default Settings", "Default Settings"},
     {"Settings|Floss Type|Register Floss Range", "Register Thread Range - Define Blends", nullptr, nullptr,
-     "DMCCottonFloss.csv"},
+     "My Cotton.csv"},
     {"Settings|Floss Type|Create Floss Range|From Scratch", "Create Thread Definition File", "Settings",
      "Define Thread Settings"},
     {"Settings|Floss Type|Edit Range Colours", "Append Threads to Current Thread File"},
@@ -964,6 +964,8 @@ protected:
         platform::Bitmap large(1200, 900);
         large.Fill(threads.at(0).Colour);
         large.Image().save(folder.file("large.png"));
+        // A copy of a shipped range to register (the shipped one is registered already).
+        ASSERT_TRUE(QFile::copy(folder.file("DMCCottonFloss.csv"), folder.file("My Cotton.csv")));
         // Two ranges of the user's own, which De-Register Floss Range offers.
         platform::IniFile ini{platform::SettingsFilePath()};
         ini.WriteInteger("ThreadSettings", "NumberofRanges", 5);

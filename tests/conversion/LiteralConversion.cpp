@@ -142,7 +142,7 @@ void mergeRare(platform::Bitmap& pic, int32_t threshold)
 }
 } // namespace
 
-LiteralResult LiteralConvert(const ConversionInput& in, platform::Bitmap& converted)
+LiteralResult LiteralConvert(const ConversionInput& in, platform::Bitmap& converted, const Chooser& choose)
 {
     // Area fallback.
     int method = in.SelectionMethod;
@@ -209,7 +209,11 @@ LiteralResult LiteralConvert(const ConversionInput& in, platform::Bitmap& conver
             size_t e = 0;
             while (e < cache.size() && cache[e].Source != key)
                 ++e;
-            if (e == cache.size()) {
+            if (e == cache.size() && choose) {
+                const int best = choose(s.Red, s.Green, s.Blue);
+                cache.push_back({key, candidates[best].Colour});
+                setUsed(best);
+            } else if (e == cache.size()) {
                 const hsvvalues ph = RGBToHSV(s.Red, s.Green, s.Blue);
                 for (size_t m = 0; m < candidates.size(); ++m) {
                     const DMCColourData& cd = candidates[m];

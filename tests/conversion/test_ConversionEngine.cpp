@@ -359,7 +359,7 @@ TEST(ThreadMatcher, WeightsAbove100DoNotOverflow)
     EXPECT_EQ(m.Choose(200, 200, 200), 1);
 }
 
-TEST(ThreadMatcher, BlockSearchFindsTheFirstNearestThreadOnEveryBlockEdge)
+TEST(ThreadMatcher, GridFindsTheFirstNearestThreadOnEveryCellEdge)
 {
     // Threads on a lattice that lines up with the blocks, one twice, so that
     // many colours lie at equal distances from several; truncating weights
@@ -370,7 +370,7 @@ TEST(ThreadMatcher, BlockSearchFindsTheFirstNearestThreadOnEveryBlockEdge)
         threads.push_back(MakeThread(std::to_string(i), (i * 88) % 256 / 4 * 4, (i * 56) % 256 / 4 * 4,
                                      (i * 152) % 256 / 4 * 4));
     threads.push_back(threads[5]);
-    // Both sides of every second edge between blocks of 8.
+    // Both sides of every second edge between blocks of 8 (and so between cells).
     std::vector<int> components;
     for (int edge = 0; edge < 256; edge += 16)
         for (int c : {edge - 1, edge, edge + 7})
@@ -378,7 +378,7 @@ TEST(ThreadMatcher, BlockSearchFindsTheFirstNearestThreadOnEveryBlockEdge)
                 components.push_back(c);
     for (const ConversionWeights& weights : {ConversionWeights{}, ConversionWeights{37, 100, 55, 10, 0, 100, 100, 100},
                                              ConversionWeights{1, 100, 100, 100, 0, 100, 100, 100}}) {
-        const ThreadMatcher blocks(threads, {}, weights, 1, 1000000);
+        const ThreadMatcher blocks(threads, {}, weights, 1);
         ASSERT_TRUE(blocks.QuickSearch());
         for (int r : components)
             for (int g : components)

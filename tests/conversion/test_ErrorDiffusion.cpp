@@ -26,9 +26,24 @@ struct Grid {
     Grid(int w, int h) : W(w), H(h), Cells(size_t(w) * h, Grey) {}
     int32_t& At(int x, int y) { return Cells[size_t(y) * W + x]; }
     int Red(int x, int y) { return At(x, y) & 0xFF; }
+    // Stitch (x, y) with the error (e, e, e) passes it on: every stitch after
+    // it gathers what reaches it.
     void Diffuse(const ErrorDiffuser& d, int x, int y, int e, int32_t fabric = -1)
     {
-        d.Diffuse(Cells.data(), W, H, x, y, fabric, e, e, e);
+        if (e == 0)
+            return;   // nothing to pass on, nothing drawn
+        uint8_t drawn[12] = {};
+        if (d.Randomised())
+            d.Draw(drawn);
+        const int32_t error = PackError(e, e, e);
+        d.WithKernel(true, [&](const auto& kernel) {
+            for (int ty = y; ty < H; ++ty)
+                for (int tx = ty == y ? x + 1 : 0; tx < W; ++tx)
+                    At(tx, ty) = GatherError(
+                        kernel, At(tx, ty), fabric,
+                        [&](int32_t dy, int32_t dx) { return tx - dx == x && ty - dy == y ? error : 0; },
+                        [&](int32_t, int32_t) { return drawn; });
+        });
     }
 };
 } // namespace

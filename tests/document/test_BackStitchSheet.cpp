@@ -313,6 +313,59 @@ TEST(BackStitchSheet, EveryLabelIsReadBesideItsStitchOrJoinedToIt)
         }
 }
 
+// A leader runs from its label on the paper over the cells to its stitch:
+// over cells of a dark thread a black line alone is lost among them, so it
+// is edged in white, and is followed as easily as over the paper.
+TEST(BackStitchSheet, LeadersShowOverDarkCells)
+{
+    ChartFixture f;
+    f.Picture.Fill(FixtureNavy);
+    f.CountStitches();
+    f.BackStitches = {Stitch(0, 0, 40, 0, 4, 6),  Stitch(40, 0, 40, 30, 4, 6), Stitch(0, 30, 40, 30, 1, 6),
+                      Stitch(0, 0, 0, 30, 3, 6),  Stitch(2, 6, 38, 6, 4, 1),   Stitch(12, 14, 18, 20, 1, 3),
+                      Stitch(20, 0, 20, 30, 2, 2)};
+    const DocumentSource s = f.Source();
+    const int width = 794, height = 1123, c = s.CellSize;
+    // Where the leaders run, as the page records its lines.
+    RecordingPage record(width, height);
+    platform::Canvas recording(&record, 96);
+    const SheetLayout L = MeasureChartSheet(recording, f.Definition, int(f.UsedThreads.size()), c, s.SimpleKey, width);
+    BackStitchCrossing crossing;
+    DrawBackStitchSheet(recording, width, height, 0, 0, 40, 30, true, s, crossing);
+    const QRectF grid(L.X0, L.Y0, 40 * c, 30 * c), inside = grid.adjusted(-1, -1, 1, 1);
+    std::vector<QLineF> leaders;
+    for (const QLineF& l : record.Lines)
+        if (inside.contains(l.p1()) != inside.contains(l.p2()))
+            leaders.push_back(l);
+    ASSERT_FALSE(leaders.empty()) << "no label joined to its stitch over the cells";
+
+    platform::Bitmap page(width, height);
+    page.Fill(0xFFFFFF);
+    platform::Canvas canvas(page);
+    DrawBackStitchSheet(canvas, width, height, 0, 0, 40, 30, true, s, crossing);
+    const int half = std::max(2, c / 20) / 2;
+    const QRectF cells = grid.adjusted(c, c, -c, -c);
+    for (const QLineF& l : leaders) {
+        const QPointF n = QPointF(-l.dy(), l.dx()) / l.length();
+        int over = 0, seen = 0;
+        for (double t = 0.02; t < 1; t += 0.02) {
+            const QPointF p = l.pointAt(t);
+            if (!cells.contains(p))
+                continue;
+            ++over;
+            const auto grey = [&](QPointF at) { return qGray(platform::toQRgb(page.Pixel(int(at.x()), int(at.y())))); };
+            // Beside the black line, on either side, the white edge.
+            const QPointF a = p + n * (half + 1.5), b = p - n * (half + 1.5);
+            seen += grey(p) < 100 && grey(a) > 160 && grey(b) > 160;
+        }
+        if (over > 0) {
+            EXPECT_GE(seen * 10, over * 8) << "the leader from " << l.p1().x() << "," << l.p1().y() << " to "
+                                           << l.p2().x() << "," << l.p2().y() << " shows at " << seen << " of "
+                                           << over << " points over the cells";
+        }
+    }
+}
+
 namespace {
 
 // A text's box as the page wrote it, less the half pixel its edges share with a neighbour's.

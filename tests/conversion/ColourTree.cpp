@@ -1,4 +1,4 @@
-#include "conversion/ColourTree.h"
+#include "tests/conversion/ColourTree.h"
 #include <algorithm>
 
 namespace {

@@ -1,0 +1,234 @@
+#pragma once
+// The grid over the colour cube that finds the nearest of a list of colours.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <climits>
+#include <cstring>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace colourgrid {
+struct ColourList;
+// The cells have 4 levels a side.
+inline constexpr int32_t CellShift = 2;
+// For each component, the bits of its cell's coordinate placed three apart.
+inline constexpr std::array<uint32_t, 256> CellBits = [] {
+    std::array<uint32_t, 256> bits{};
+    for (uint32_t c = 0; c < 256; ++c)
+        for (int bit = 0; bit < 8 - CellShift; ++bit)
+            bits[c] |= ((c >> (CellShift + bit)) & 1u) << (3 * bit);
+    return bits;
+}();
+} // namespace colourgrid
+
+// Answers exactly what a linear search from the front of a list of colours
+// answers: the colour of least rank and, among colours of equal rank, the one
+// of least index. The rank of a colour at distance S = wr*dr^2 + wg*dg^2 +
+// wb*db^2 (weights >= 0) is S * Overall / 10000, truncated, so that weights
+// which make different distances rank alike are honoured.
+//
+// The colour cube is cut into cells of 4 levels a side. Each cell lists the
+// colours that can be nearest to some colour of it: most cells have one, and
+// a search reads its answer from the cell; the others list a few, whose
+// distances the search takes eight at a time. A cell's list is found when a
+// colour of its block of 32 levels is first searched, the whole block at once,
+// from the lists of the blocks around it.
+class ColourGrid {
+public:
+    struct Weights {
+        int64_t Red = 1, Green = 1, Blue = 1;
+        int64_t Overall = 10000;   // above 0
+        bool operator==(const Weights&) const = default;
+    };
+
+    // The colours' components (0..255), in index order.
+    ColourGrid(std::vector<int32_t> red, std::vector<int32_t> green, std::vector<int32_t> blue, const Weights& weights);
+    ~ColourGrid();
+    ColourGrid(const ColourGrid&) = delete;
+    ColourGrid& operator=(const ColourGrid&) = delete;
+
+    // A grid for these colours and weights, shared with the searches before
+    // that asked for the same: the dialog converts again and again with one
+    // range and one set of weights, and the cells found stay found.
+    static std::shared_ptr<const ColourGrid> Shared(const std::vector<int32_t>& red, const std::vector<int32_t>& green,
+                                                    const std::vector<int32_t>& blue, const Weights& weights);
+
+    int32_t Size() const { return static_cast<int32_t>(red_.size()); }
+
+    // The index of the nearest colour to (r, g, b), each 0..255. May be
+    // called from several threads at once.
+    int32_t Nearest(int32_t r, int32_t g, int32_t b) const
+    {
+        uint32_t cell = cells_[cellIndex(r, g, b)].load(std::memory_order_acquire);
+        if (cell & SingleColour)
+            return static_cast<int32_t>(cell >> 1);
+        if (cell == 0) {
+            cell = found(r, g, b);
+            if (cell & SingleColour)
+                return static_cast<int32_t>(cell >> 1);
+        }
+        const uint32_t at = (cell >> 1) - 1;
+        const Unit* list = lists_.Chunks[at >> ListStore::ChunkShift].load(std::memory_order_relaxed)
+                           + (at & ListStore::ChunkMask);
+        if (list[0].Head.Groups == 0) {
+            // Two colours: the second is nearer where its distance less the
+            // first's, a straight function of the colour, is above 0.
+            const int64_t d = int64_t(list[0].Head.Slope[0]) * r + int64_t(list[0].Head.Slope[1]) * g
+                              + int64_t(list[0].Head.Slope[2]) * b + list[1].Tail.Offset;
+            return d > 0 ? list[1].Tail.Pair[1] : list[1].Tail.Pair[0];
+        }
+        if (narrow_)
+            return nearestNarrow(list + 2, list[0].Head.Groups, r, g, b);
+        return nearestWide(list + 2, list[0].Head.Groups, r, g, b);
+    }
+
+    // Asks for the cell of (r, g, b) ahead of its search.
+    void Prefetch(int32_t r, int32_t g, int32_t b) const { __builtin_prefetch(&cells_[cellIndex(r, g, b)]); }
+
+    // The grid's memory, in bytes.
+    int64_t Bytes() const;
+
+private:
+    // A cell holds 0 until found, an odd number for the one colour it lists
+    // (index * 2 + 1), else an even number for the list of several colours
+    // it shares with other cells (its place among the lists * 2 + 2).
+    static constexpr uint32_t SingleColour = 1;
+    static constexpr int32_t CellShift = colourgrid::CellShift, PartShift = 5, OuterShift = 6;
+    // Cells in Z order (the bits of the three cell coordinates interleaved),
+    // so that the cells of nearby colours lie near each other in memory.
+    static size_t cellIndex(int32_t r, int32_t g, int32_t b)
+    {
+        return (colourgrid::CellBits[r] << 2) | (colourgrid::CellBits[g] << 1) | colourgrid::CellBits[b];
+    }
+
+    // The lists of several colours, in units of 16 bytes. A list is a head
+    // and a tail, then for lists of more than two colours (or of two whose
+    // ranks may tie) groups of eight colours: their red, green and blue
+    // components and their indexes in two halves. A list of two colours p
+    // and q (p first) has no groups: q is nearer where Slope . colour +
+    // Offset (the distance to p less that to q) is above 0. A list of a
+    // length not a multiple of eight repeats its last colour.
+    union Unit {
+        struct {
+            uint32_t Groups;
+            int32_t Slope[3];
+        } Head;
+        struct {
+            int32_t Offset;
+            int32_t Pair[2];
+            int32_t Unused;
+        } Tail;
+        int16_t Components[8];
+        int32_t Indexes[4];
+    };
+    static constexpr uint32_t UnitsInGroup = 5;
+    // Every list met once, in chunks that never move, shared by all the
+    // cells that list the same colours.
+    struct ListStore {
+        static constexpr uint32_t ChunkShift = 14, ChunkMask = (1u << ChunkShift) - 1, MostChunks = 1u << 17;
+        std::mutex Lock;   // guards all but the loads of Chunks
+        std::unique_ptr<std::atomic<const Unit*>[]> Chunks{new std::atomic<const Unit*>[MostChunks]()};
+        std::vector<std::unique_ptr<Unit[]>> Owned;
+        uint32_t Used = 0;   // units placed, chunk by chunk
+        std::map<std::vector<int32_t>, uint32_t> Placed;
+    };
+    // A block of 32 levels a side, whose cells are found at its first search.
+    struct Part {
+        std::once_flag Built;
+    };
+    struct Outer;
+    using ColourList = colourgrid::ColourList;
+    static int32_t partIndex(int32_t r, int32_t g, int32_t b)
+    {
+        constexpr int32_t side = 256 >> PartShift;
+        return ((r >> PartShift) * side + (g >> PartShift)) * side + (b >> PartShift);
+    }
+    // The cell of (r, g, b) once its block's cells are found.
+    uint32_t found(int32_t r, int32_t g, int32_t b) const;
+    // The first of the groups' colours of least rank, with distances in 32
+    // bits taken eight at a time in the compiler's vectors (in the widest
+    // lanes the code is compiled for): the least distance first, then the
+    // least index among the colours of its rank (lists are in index order).
+    // (Vectors pass by reference: by value their layout would hang on the
+    // processor the code is compiled for.)
+    using Lanes = int32_t __attribute__((vector_size(32)));
+    using Components = int16_t __attribute__((vector_size(16)));
+    void distances(const Unit* group, int32_t r, int32_t g, int32_t b, Lanes& out) const
+    {
+        Components red, green, blue;
+        std::memcpy(&red, group[0].Components, sizeof red);
+        std::memcpy(&green, group[1].Components, sizeof green);
+        std::memcpy(&blue, group[2].Components, sizeof blue);
+        const Lanes dr = r - __builtin_convertvector(red, Lanes), dg = g - __builtin_convertvector(green, Lanes),
+                    db = b - __builtin_convertvector(blue, Lanes);
+        out = dr * dr * wNarrow_[0] + dg * dg * wNarrow_[1] + db * db * wNarrow_[2];
+    }
+    static int32_t least(const Lanes& lanes)
+    {
+        Lanes v = lanes, w = __builtin_shufflevector(v, v, 4, 5, 6, 7, 0, 1, 2, 3);
+        v = v < w ? v : w;
+        w = __builtin_shufflevector(v, v, 2, 3, 0, 1, 6, 7, 4, 5);
+        v = v < w ? v : w;
+        w = __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);
+        v = v < w ? v : w;
+        return v[0];
+    }
+    static void indexes(const Unit* group, Lanes& out)
+    {
+        std::memcpy(&out, group[3].Indexes, sizeof group[3].Indexes);
+        std::memcpy(reinterpret_cast<char*>(&out) + sizeof group[3].Indexes, group[4].Indexes, sizeof group[4].Indexes);
+    }
+    int32_t nearestNarrow(const Unit* groups, uint32_t count, int32_t r, int32_t g, int32_t b) const
+    {
+        const Lanes none = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+        Lanes s, t, index, first;
+        distances(groups, r, g, b, s);
+        indexes(groups, index);
+        if (count == 1 && distinctRanks_) {
+            first = s == least(s) ? index : none;
+            return least(first);
+        }
+        Lanes smallest = s;
+        for (uint32_t k = 1; k < count; ++k) {
+            distances(groups + k * UnitsInGroup, r, g, b, t);
+            smallest = t < smallest ? t : smallest;
+        }
+        // The largest distance of the least distance's rank.
+        int32_t bound = least(smallest);
+        if (!distinctRanks_) {
+            const int64_t rank = bound * weights_.Overall / 10000;
+            bound = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, ((rank + 1) * 10000 - 1) / weights_.Overall));
+        }
+        first = s <= bound ? index : none;
+        for (uint32_t k = 1; k < count; ++k) {
+            distances(groups + k * UnitsInGroup, r, g, b, t);
+            indexes(groups + k * UnitsInGroup, index);
+            const Lanes pick = t <= bound ? index : none;
+            first = pick < first ? pick : first;
+        }
+        return least(first);
+    }
+    // The same with distances in 64 bits, for weights too large for 32.
+    int32_t nearestWide(const Unit* groups, uint32_t count, int32_t r, int32_t g, int32_t b) const;
+    // The place of a list, placed now if it is new (the store's lock held).
+    uint32_t place(const std::vector<int32_t>& list) const;
+    void buildPart(int32_t part) const;
+    const ColourList& outerList(int32_t r, int32_t g, int32_t b) const;
+
+    std::vector<int32_t> red_, green_, blue_;
+    Weights weights_;
+    bool narrow_ = false;   // a distance fits 32 bits
+    int32_t wNarrow_[3] = {};
+    // Different distances have different ranks: the weights' common factor
+    // times the overall weight is at least 10000.
+    bool distinctRanks_ = false;
+    std::unique_ptr<std::atomic<uint32_t>[]> cells_;
+    std::unique_ptr<Part[]> parts_;
+    mutable ListStore lists_;
+    std::unique_ptr<Outer[]> outer_;
+};
