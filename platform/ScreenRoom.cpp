@@ -10,6 +10,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace platform::placement {
@@ -172,9 +174,100 @@ QRect AvailableArea(const QWidget* window)
     return screen->availableGeometry();
 }
 
-ScreenAxis::ScreenAxis(qreal r, int areaStart, int areaLength, int before, int after)
-    : ratio(r), low(int(std::ceil(areaStart * r))), high(int(std::floor((areaStart + areaLength) * r))),
-      frameBefore(Pixels(before, r)), frameAfter(Pixels(after, r))
+namespace {
+
+xcb_connection_t* X11Connection()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The 32-bit values of a property of an X window (none where it has none).
+std::vector<uint32_t> Property(xcb_connection_t* connection, xcb_window_t window, const char* name, xcb_atom_t type)
+{
+    const xcb_atom_t atom = Atom(connection, name);
+    if (atom == XCB_ATOM_NONE)
+        return {};
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, atom, type, 0, 1024), nullptr);
+    std::vector<uint32_t> values;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+xcb_window_t Root(xcb_connection_t* connection)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return screen ? screen->root : xcb_window_t(XCB_NONE);
+}
+
+} // namespace
+
+QRect AvailablePixels(const QWidget* window)
+{
+    const QRect area = AvailableArea(window);
+    const qreal r = window->devicePixelRatioF();
+    const int left = int(std::ceil(area.x() * r)), top = int(std::ceil(area.y() * r));
+    const QRect inward(left, top, int(std::floor((area.x() + area.width()) * r)) - left,
+                       int(std::floor((area.y() + area.height()) * r)) - top);
+    xcb_connection_t* connection = X11Connection();
+    if (r == 1 || !connection || Headless())
+        return inward;
+    // The area the desktop leaves on its current desktop (_NET_WORKAREA),
+    // on the window's screen. It stands for the toolkit's area where their
+    // edges agree to the rounding of a point.
+    const xcb_window_t root = Root(connection);
+    const std::vector<uint32_t> work = Property(connection, root, "_NET_WORKAREA", XCB_ATOM_CARDINAL);
+    const std::vector<uint32_t> current = Property(connection, root, "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL);
+    const size_t desktop = current.empty() ? 0 : current.front();
+    if (work.size() < 4 * (desktop + 1))
+        return inward;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect geometry = screen ? screen->geometry() : area;
+    const QRect screenPixels(qRound(geometry.x() * r), qRound(geometry.y() * r), qRound(geometry.width() * r),
+                             qRound(geometry.height() * r));
+    const QRect told = QRect(int(work[4 * desktop]), int(work[4 * desktop + 1]), int(work[4 * desktop + 2]),
+                             int(work[4 * desktop + 3])) &
+                       screenPixels;
+    const int slack = int(std::ceil(r));
+    const auto near = [slack](int a, int b) { return std::abs(a - b) <= slack; };
+    if (told.isEmpty() || !near(told.left(), inward.left()) || !near(told.top(), inward.top()) ||
+        !near(told.x() + told.width(), inward.x() + inward.width()) ||
+        !near(told.y() + told.height(), inward.y() + inward.height()))
+        return inward;
+    return told;
+}
+
+bool OffersMaximise(const QWidget* window)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || Headless() || !window->internalWinId())
+        return true;
+    const std::vector<uint32_t> actions =
+        Property(connection, xcb_window_t(window->internalWinId()), "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
+    if (actions.empty())
+        return true;
+    const xcb_atom_t across = Atom(connection, "_NET_WM_ACTION_MAXIMIZE_HORZ");
+    const xcb_atom_t down = Atom(connection, "_NET_WM_ACTION_MAXIMIZE_VERT");
+    return std::find(actions.begin(), actions.end(), across) != actions.end() &&
+           std::find(actions.begin(), actions.end(), down) != actions.end();
+}
+
+ScreenAxis::ScreenAxis(qreal r, int lowPixel, int highPixel, int before, int after)
+    : ratio(r), low(lowPixel), high(highPixel), frameBefore(Pixels(before, r)), frameAfter(Pixels(after, r))
 {
 }
 
@@ -222,16 +315,16 @@ int ScreenAxis::Inside(int pos, int length) const
 
 ScreenAxis Across(const QWidget* window)
 {
-    const QRect area = AvailableArea(window);
+    const QRect area = AvailablePixels(window);
     const QMargins frame = FrameMargins(window);
-    return ScreenAxis(window->devicePixelRatioF(), area.x(), area.width(), frame.left(), frame.right());
+    return ScreenAxis(window->devicePixelRatioF(), area.x(), area.x() + area.width(), frame.left(), frame.right());
 }
 
 ScreenAxis Down(const QWidget* window)
 {
-    const QRect area = AvailableArea(window);
+    const QRect area = AvailablePixels(window);
     const QMargins frame = FrameMargins(window);
-    return ScreenAxis(window->devicePixelRatioF(), area.y(), area.height(), frame.top(), frame.bottom());
+    return ScreenAxis(window->devicePixelRatioF(), area.y(), area.y() + area.height(), frame.top(), frame.bottom());
 }
 
 QSize AvailableFor(const QWidget* window)

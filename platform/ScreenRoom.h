@@ -42,6 +42,13 @@ QRect FrameRect(const QWidget* window);
 // The screen's available area (without task bars) where the window shows.
 QRect AvailableArea(const QWidget* window);
 
+// The same area in the screen's own pixels. A desktop scaled by a fraction or
+// by 2 may leave an area of an odd number of pixels (a task bar 25 pixels
+// high under 1440), which the toolkit's points round outward by half a point:
+// where the X server tells the area the desktop leaves, it is taken from
+// there; else the area in points, its edges rounded inward.
+QRect AvailablePixels(const QWidget* window);
+
 // A desktop scaled by a fraction maps a window's place and size each to the
 // nearest pixel of the screen, its frame to the nearest point, and its room
 // for windows to the nearest point as well: the points of a frame that fits
@@ -53,7 +60,8 @@ struct ScreenAxis {
     int low, high;                 // the room, in pixels, `high` past its last
     int frameBefore, frameAfter;   // the frame's sides, in pixels
 
-    ScreenAxis(qreal r, int areaStart, int areaLength, int before, int after);
+    // The room from pixel `lowPixel` to `highPixel` (past its last), the frame's sides in points.
+    ScreenAxis(qreal r, int lowPixel, int highPixel, int before, int after);
     // The most pixels a side of `points` may have.
     static int Pixels(int points, qreal r);
 
@@ -82,6 +90,10 @@ bool OnlyFrameOffScreen(const QWidget* window);
 // own, at the corner of the available area (to the pixel a desktop scaled by
 // a fraction rounds).
 bool InAreaCorner(const QWidget* window);
+
+// Whether the desktop offers to maximise the window (a button of its title
+// bar, a double click on its title); true where it does not tell.
+bool OffersMaximise(const QWidget* window);
 
 // The size the X server holds for a window's content, in the screen's
 // pixels (none where no X server holds it).

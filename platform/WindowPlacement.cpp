@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLayout>
 #include <QMainWindow>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -377,6 +378,7 @@ void WindowPlacement::LookSoon(int tries, int unshown)
         RefitToKnownFrame();
         if (OnlyFrameOffScreen(target))
             KeepFrameOnScreen();
+        (void)FillAreaUnmaximised();
         desktop_.frameLooked = true;
     });
 }
@@ -539,6 +541,7 @@ void WindowPlacement::Showing()
     // answered as the user restores it (LookAtRestoredSoon).
     const Qt::WindowStates maximised = w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     const bool opensMaximised = maximised && !asked_.fitted;
+    asked_.maximised = bool(maximised);
     if (opensMaximised) {
         w->setWindowState(w->windowState() & ~maximised);
         w->resize(w->size().expandedTo(w->sizeHint()));
@@ -659,15 +662,70 @@ void WindowPlacement::Resized(bool byDesktop, QSize oldSize)
 void WindowPlacement::StateChanged(bool restored)
 {
     desktop_.restoreFrame.reset();
+    if (!restored)
+        return;
+    // A desktop that offers no maximise for the window (jwm, for a dialog)
+    // takes it out of the maximised state the program asked for as it maps it.
+    if (FillAreaUnmaximised())
+        return;
     // The user restored a maximised window (by the desktop's button or by a
     // double click on its title): it is looked at once the desktop has given
     // it its restored size.
-    if (restored)
-        LookAtRestoredSoon();
+    LookAtRestoredSoon();
+}
+
+// A window the program asked to show maximised that the desktop shows
+// otherwise, offering no maximise for it (jwm, for a dialog), fills the
+// screen's available area itself, its frame as large as the area: the image
+// editor's and the mock-up's pictures take the whole screen as where the
+// desktop maximises them. False where the window is not such a one, or the
+// desktop has yet to frame it.
+bool WindowPlacement::FillAreaUnmaximised()
+{
+    QWidget* window = window_;
+    if (!asked_.maximised || IsMaximised(window) || Headless() || !window->isVisible() || !FrameKnown(window) ||
+        OffersMaximise(window))
+        return false;
+    window->resize(AvailableFor(window).expandedTo(window->minimumSize()));
+    const QMargins frame = FrameMargins(window);
+    const QPoint toolkitFrame = window->geometry().topLeft() - window->pos();
+    MoveTo(AvailableArea(window).topLeft() + QPoint(frame.left(), frame.top()) - toolkitFrame);
+    KeepFrameOnScreen();
+    return true;
+}
+
+// A window of fixed size tells the desktop a least and a largest size alike,
+// in steps of the toolkit's point (2 pixels at 150 % and at 200 %). jwm takes
+// a window of fixed size whose size counted in those steps covers the screen
+// for one asking to be full screen: it shows it so, without its frame, over
+// the task bar and the window beneath, and it cannot be moved (Save PDF File
+// and Print Chart Document at 200 %, or at 150 % at 12 pt). Until the desktop
+// has shown such a window it is told a largest size a point higher.
+void WindowPlacement::Mapping()
+{
+    QWindow* handle = window_->windowHandle();
+    const qreal ratio = window_->devicePixelRatioF();
+    const int step = std::max(qRound(ratio), 1);
+    const QScreen* screen = window_->screen();
+    if (!handle || Headless() || step == 1 || !screen || window_->minimumSize() != window_->maximumSize())
+        return;
+    const QSize pixels = window_->size() * ratio;
+    const QSize root = screen->virtualGeometry().size() * ratio;
+    if (pixels.width() * step < root.width() || pixels.height() * step < root.height())
+        return;
+    asked_.hintsLoosened = true;
+    handle->setMaximumSize(window_->maximumSize() + QSize(0, 1));
 }
 
 void WindowPlacement::Exposed()
 {
+    // The desktop has shown the window: a window of fixed size tells its
+    // size hints as they are (Mapping).
+    if (asked_.hintsLoosened) {
+        asked_.hintsLoosened = false;
+        if (QWindow* handle = window_->windowHandle())
+            handle->setMaximumSize(window_->maximumSize());
+    }
     // The desktop shows a window it has framed and placed: a dialog
     // centred as it showed is looked at where it stands.
     if (desktop_.awaitingPlace)

@@ -96,6 +96,9 @@ public:
     // The desktop changed the window's state; `restored` where it (for the
     // user) took a maximised window out of that state.
     void StateChanged(bool restored);
+    // The toolkit is about to tell the desktop the window's size hints and
+    // show it (the Show event of its QWindow, after the widget's own).
+    void Mapping();
     // The desktop shows the window (Expose event).
     void Exposed();
     // The desktop changed a property of the window: maybe the frame it draws.
@@ -134,6 +137,7 @@ private:
     void CountSizeStepsFromNothing();
     bool KeptOtherSize() const;
     void LookAtKeptSize();
+    bool FillAreaUnmaximised();
 
     QWidget* window_;
 
@@ -154,6 +158,11 @@ private:
         std::optional<QMargins> frameThatHeldBack;
         // The place and size a window opened maximised takes when the user restores it.
         QRect restoredGeometry;
+        // The window showed last maximised by the program's request.
+        bool maximised = false;
+        // The size hints the desktop was told as it mapped the window allow
+        // it a point more height than its fixed size, until it shows it (Mapping).
+        bool hintsLoosened = false;
     } asked_;
 
     // What the desktop last reported, and what the program made of it.

@@ -69,6 +69,17 @@ protected:
                     placement->UserWorkedIn();
             return false;
         }
+        // The toolkit is about to show a window on the desktop (after the
+        // widget's own Show event and its form's showEvent).
+        if (type == QEvent::Show) {
+            if (auto* handle = qobject_cast<QWindow*>(watched)) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->windowHandle() == handle)
+                        if (WindowPlacement* placement = WindowPlacement::Find(w))
+                            placement->Mapping();
+                return false;
+            }
+        }
         if (type == QEvent::Expose) {
             if (auto* shown = qobject_cast<QWindow*>(watched); shown && shown->isExposed())
                 for (QWidget* w : QApplication::topLevelWidgets())

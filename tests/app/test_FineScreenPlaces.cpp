@@ -53,6 +53,27 @@ QStringList RestoreFaults(QWidget& window)
 {
     if (!QTest::qWaitForWindowExposed(&window, HangGuardMs))
         return {"never shown"};
+    // A desktop that offers no maximise for the window (jwm, for a dialog):
+    // the window fills the screen's room itself, its frame the room's size.
+    if (QTest::qWaitFor([&] { return !window.windowHandle()->frameMargins().isNull(); }, HangGuardMs) &&
+        !OffersMaximise(window)) {
+        // (A scaled desktop may leave a pixel or two of the room that no place
+        // and size in points fill: at 200 % a title bar of 27 pixels puts the
+        // frame's top a pixel below the room's.)
+        const qreal ratio = window.devicePixelRatio();
+        const int slack = ratio == 1 ? 0 : int(std::ceil(ratio));
+        const auto fills = [&] {
+            const ScreenPixels pixels = InScreenPixels(window);
+            return pixels.Area.contains(pixels.Frame) && pixels.Area.width() - pixels.Frame.width() <= slack &&
+                   pixels.Area.height() - pixels.Frame.height() <= slack;
+        };
+        if (!QTest::qWaitFor(fills, HangGuardMs)) {
+            const ScreenPixels pixels = InScreenPixels(window);
+            return {"the desktop offers no maximise, and the window's frame " + Describe(pixels.Frame) +
+                    " does not fill the screen's room " + Describe(pixels.Area)};
+        }
+        return {};
+    }
     if (!QTest::qWaitFor([&] { return window.isMaximized() && !window.windowHandle()->frameMargins().isNull(); }, HangGuardMs))
         return {"not shown maximised"};
     WaitUntilStill(window);
