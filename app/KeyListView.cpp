@@ -115,7 +115,16 @@ void KeyListView::changeEvent(QEvent* event)
 
 void KeyListView::SetLines(int count, LineText text, LineLength length)
 {
+    const int before = lines_->Count();
     lines_->SetLines(count, std::move(text), std::move(length), fontMetrics());
+    // The list's layout keeps room for the most lines it has laid out (a key
+    // of millions of colours takes tens of megabytes of it), also once it
+    // shows fewer: a key that shrinks to less than half gives that room back,
+    // the layout made anew for the lines it shows now.
+    if (count < before / 2) {
+        setViewMode(QListView::IconMode);
+        setViewMode(QListView::ListMode);
+    }
     scrollToTop();
 }
 

@@ -126,9 +126,9 @@ void TPlanForm::ColourReduction1Click()
     UpdateFinishedSize();
     // Its key is not built yet: the key shown, the previous chart's, is
     // emptied rather than shown for the picture (whose own key, for a
-    // photograph, could be huge).
+    // photograph, could be huge), and its room given back for the dialog.
     if (ChartArriving) {
-        UsedThreads.clear();
+        std::vector<DMCColourData>().swap(UsedThreads);
         ShowKeyList();
         RedrawSymbolStrip();
         ShowChartPicture();
@@ -329,6 +329,10 @@ bool TPlanForm::ConvertUnknownColours(bool blendVariant, std::vector<ColourTally
         RangeTestPasses(tally, Catalogue.RangeThreads, blendVariant ? &Catalogue.RangeBlends : nullptr,
                         UserSelectsFabricColour, Catalogue.SelectedFabric.Colour))
         return false;
+    // The tally of the unconverted picture (millions of colours, for a scan)
+    // is given up while the conversion dialog holds its pictures, and made
+    // again of the converted picture.
+    std::vector<ColourTally>().swap(tally);
     ColourReduction1Click();
     FormResize();
     platform::SetBusy(true);

@@ -67,6 +67,12 @@ void TPlanForm::BuildUsedThreadList()
     if (KeysBuilt == builtBefore && KeyThreadsFingerprint(UsedThreads) != threadsBefore)
         WarnedSymbolCount = -1;
     ++KeysBuilt;
+    // A key built in place of a much larger one gives back the room the
+    // larger one took (the copy this makes is small beside that room).
+    if (UsedThreads.capacity() > 2 * UsedThreads.size())
+        UsedThreads.shrink_to_fit();
+    if (KeyXRef.capacity() > 2 * KeyXRef.size())
+        KeyXRef.shrink_to_fit();
     // The key is the chart's own now.
     ChartArriving = false;
 }

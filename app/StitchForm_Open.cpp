@@ -299,7 +299,10 @@ void TPlanForm::PasteChartImageClick()
     platform::BusyCursor busy;
     platform::Bitmap pasted;
     QString why;
-    if (!platform::ClipboardGetBitmap(pasted, &why) || pasted.Empty()) {
+    // The picture is decoded beside the chart shown until now, its key and
+    // its pictures: it comes on top of all the memory account holds.
+    if (!platform::ClipboardGetBitmap(pasted, &why, platform::PictureMemoryBudget - platform::MemoryHeld()) ||
+        pasted.Empty()) {
         // A failed paste leaves the chart as it was.
         platform::ShowMessage(why.isEmpty() ? QString("Error during Paste Operation")
                                             : "Error during Paste Operation\n\n" + why);

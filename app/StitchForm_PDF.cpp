@@ -188,8 +188,28 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
                                              int(std::ceil(paper.Height * dotsPerMm))));
     }
     // The file's size is asked about from a count, before the mock-up (whose
-    // drawing takes time and memory of its own) or any page is made.
-    if (!PDFDocumentSizeAccepted(written, source, settings, mockupRoom))
+    // drawing takes time and memory of its own) or any page is made: the
+    // mock-up of a piece of the chart, at the pixels a stitch the whole one
+    // is drawn with, stands for as many pieces as the chart holds.
+    int64_t mockupBytes = 0;
+    if (chart.Printout.Mockup && !chart.ChartPicture.Empty()) {
+        const platform::Bitmap& whole = chart.ChartPicture;
+        const QSize shown = MockupScreenSize(whole.Width(), whole.Height(), chart.Stitching,
+                                             settings.ScreenPixelsPerInch);
+        const double fit = std::min({1.0, double(mockupRoom.width()) / std::max(1, shown.width()),
+                                     double(mockupRoom.height()) / std::max(1, shown.height())});
+        const QRect piece = QRect(0, 0, std::min(whole.Width(), 64), std::min(whole.Height(), 64))
+                                .translated((whole.Width() - std::min(whole.Width(), 64)) / 2,
+                                            (whole.Height() - std::min(whole.Height(), 64)) / 2);
+        const QSize pieceRoom(std::max(1, int(std::ceil(shown.width() * fit * piece.width() / whole.Width()))),
+                              std::max(1, int(std::ceil(shown.height() * fit * piece.height() / whole.Height()))));
+        const platform::Bitmap sample =
+            RenderMockupPicture(platform::Bitmap(whole.Image().copy(piece)), {}, chart.Stitching, chart.FabricPictureImage,
+                                settings.ScreenPixelsPerInch, pieceRoom);
+        mockupBytes = PDFPictureFileBytes(sample) * (int64_t(whole.Width()) * whole.Height()) /
+                      (int64_t(piece.width()) * piece.height());
+    }
+    if (!PDFDocumentSizeAccepted(written, source, settings, mockupBytes))
         return;
     settings.SizeAccepted = true;
     if (chart.Printout.Mockup) {

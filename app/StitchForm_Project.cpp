@@ -192,25 +192,20 @@ void LoadProjectPicture(const std::string& file, platform::Bitmap& picture)
         throw PartReadDeclined();
 }
 
-// Loads a picture named by a project file: nothing when the file is missing or
-// its extension is not one of the list (Windows metafiles are listed only for
-// the fabric picture). A bare name is the picture beside the project, where
-// the close prompt writes a pasted picture's high-resolution picture. Throws
-// PictureError when the file exists but cannot be decoded or does not fit.
-bool LoadNamedPicture(const std::string& path, const std::string& projectPath, bool metafileListed, int64_t& budgetLeft,
-                      platform::Bitmap& picture)
+// The file of a picture named by a project file: none when the file is
+// missing or its extension is not one of the list (Windows metafiles are
+// listed only for the fabric picture). A bare name is the picture beside the
+// project, where the close prompt writes a pasted picture's high-resolution
+// picture.
+std::string NamedPictureFile(const std::string& path, const std::string& projectPath, bool metafileListed)
 {
     const std::string ext = LowerCaseExt(path);
     if (!IsHighResPicture(ext) && !(metafileListed && ext == ".wmf"))
-        return false;
+        return {};
     const std::string beside = projectPath.substr(0, projectPath.size() - ExtractFileName(projectPath).size()) + path;
     // A path written where letter case is not told apart finds the one file it names.
     const std::string found = ExtractFileName(path) == path && Found(beside) ? beside : platform::FoundPath(path);
-    if (!Found(found))
-        return false;
-    ChargePicture(found, budgetLeft);
-    LoadProjectPicture(found, picture);
-    return true;
+    return Found(found) ? found : std::string();
 }
 
 } // namespace
@@ -340,32 +335,40 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, const platform::Bi
         // new chart held twice, as the chart and as its page index.
         int64_t budgetLeft = platform::PictureMemoryBudget -
                              std::max(platform::MemoryHeld(), 2 * platform::PictureBytes(chartSize));
-        if (file.Original)
-            read.HighResLoaded = LoadNamedPicture(file.Original->FileName, projectPath, false, budgetLeft,
-                                                  read.HighRes);
-        if (file.MockupBackgroundPicture)
-            read.MockupLoaded = LoadNamedPicture(*file.MockupBackgroundPicture, projectPath, true, budgetLeft,
-                                                 read.Mockup);
+        const std::string highRes = file.Original ? NamedPictureFile(file.Original->FileName, projectPath, false) : "";
+        const std::string mockup =
+            file.MockupBackgroundPicture ? NamedPictureFile(*file.MockupBackgroundPicture, projectPath, true) : "";
         // Of several editor pictures, the last whose file exists is the one kept.
         std::vector<std::string> basePaths;
         for (const std::string& path : file.EditorBaseImagePaths)
             basePaths.push_back(platform::FoundPath(path));
         const auto base = std::find_if(basePaths.rbegin(), basePaths.rend(), Found);
-        if (base != basePaths.rend()) {
-            // A chart saved with the editor's picture unchanged writes the
-            // chart picture twice: that picture is shared, read and held
-            // once, as the binary project holds it, so that whatever chart
-            // the program saves opens again. A chart picture shrunk as it
-            // was opened is not the file's picture.
-            if (chartRead && SameFileBytes(*base, chartPath) &&
-                QSize(chartRead->Width(), chartRead->Height()) == platform::PictureFileSize(Q(*base))) {
-                read.EditorBase = *chartRead;
-            } else {
-                ChargePicture(*base, budgetLeft);
-                LoadProjectPicture(*base, read.EditorBase);
-            }
-            read.EditorBaseLoaded = true;
+        // A chart saved with the editor's picture unchanged writes the chart
+        // picture twice: that picture is shared, read and held once, as the
+        // binary project holds it, so that whatever chart the program saves
+        // opens again. A chart picture shrunk as it was opened is not the
+        // file's picture.
+        const bool baseIsChart = base != basePaths.rend() && chartRead && SameFileBytes(*base, chartPath) &&
+                                 QSize(chartRead->Width(), chartRead->Height()) == platform::PictureFileSize(Q(*base));
+        const std::string editorBase = base != basePaths.rend() && !baseIsChart ? *base : "";
+        // Every picture is counted before any is decoded: a project whose
+        // pictures do not fit together is refused before one of them is read.
+        for (const std::string* picture : {&highRes, &mockup, &editorBase})
+            if (!picture->empty())
+                ChargePicture(*picture, budgetLeft);
+        if (!highRes.empty()) {
+            LoadProjectPicture(highRes, read.HighRes);
+            read.HighResLoaded = true;
         }
+        if (!mockup.empty()) {
+            LoadProjectPicture(mockup, read.Mockup);
+            read.MockupLoaded = true;
+        }
+        if (baseIsChart)
+            read.EditorBase = *chartRead;
+        else if (!editorBase.empty())
+            LoadProjectPicture(editorBase, read.EditorBase);
+        read.EditorBaseLoaded = base != basePaths.rend();
     } catch (const PartReadDeclined&) {
         return false;
     } catch (const std::runtime_error& e) {

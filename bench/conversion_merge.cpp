@@ -12,8 +12,9 @@ constexpr int Colours = 64;
 
 MergeOperations& session()
 {
-    static MergeOperations m = [] {
-        MergeOperations s;
+    // Made in place: the operations hold a place on the memory account and are not moved.
+    static MergeOperations s;
+    static const bool made = [] {
         for (int i = 0; i < Colours; ++i) {
             DMCColourData t;
             t.Number = std::to_string(i);
@@ -31,9 +32,10 @@ MergeOperations& session()
                 row[x] = qRgb(t.Red, t.Green, t.Blue);
             }
         }
-        return s;
+        return true;
     }();
-    return m;
+    (void)made;
+    return s;
 }
 
 void MergeAndUndo(benchmark::State& state)

@@ -51,8 +51,14 @@ public:
     bool UserSelectsFabricColour = false;
     std::vector<DMCColourData> UsedThreads;   // the used-thread key, in key order
     std::vector<BlendXRef> KeyXRef;           // parallel to UsedThreads in blend mode
-    // The key on the memory account, each entry as its build counts it.
-    platform::MemoryMeter KeyMemory{[this] { return int64_t(UsedThreads.size()) * platform::KeyEntryBytes; }};
+    // The key on the memory account, each entry as its build counts it, and
+    // never less than the room its lists keep (a key of millions of colours
+    // replaced by a small one keeps its room until it is given back).
+    platform::MemoryMeter KeyMemory{[this] {
+        return std::max(int64_t(UsedThreads.size()) * platform::KeyEntryBytes,
+                        int64_t(UsedThreads.capacity() * sizeof(DMCColourData) +
+                                KeyXRef.capacity() * sizeof(BlendXRef)));
+    }};
     bool FabricInKey = false;                 // the first key entry is the unstitched fabric
     int32_t SortMethod = 0;
     std::vector<symboltoglyphxref> SymbolMap;

@@ -45,6 +45,9 @@ public:
     // ---- Handed in by the caller (copies)
     std::vector<DMCColourData> RangeThreads;
     std::vector<DMCColourData> UsedThreads;    // the working key
+    // The working key on the memory account while the dialog holds it.
+    platform::MemoryMeter UsedThreadsMemory{
+        [this] { return int64_t(UsedThreads.capacity() * sizeof(DMCColourData)); }};
     std::vector<TweedColourData> RangeBlends;
     QString RangeTitle;                        // written before every thread number shown, in any script
     bool UseBlends = false;                    // set by a blend replacement

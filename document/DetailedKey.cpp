@@ -306,6 +306,7 @@ KeyPageInput KeyPageTexts(const DocumentSource& source, bool totals)
     in.FontSize = source.Definition.ChartFontSize + 2;
     in.Totals = totals;
     in.Blends = source.UseBlends;
+    in.Entries = int(source.UsedThreads.size());
     in.RangeTitle = source.RangeTitle;
     for (const DMCColourData& t : source.UsedThreads) {
         in.Numbers.push_back(t.Number);

@@ -31,6 +31,7 @@ struct KeyPageInput {
     int FontSize = 10;          // the key's font size in points
     bool Totals = false;        // a page of thread totals: a sequence column first
     bool Blends = false;
+    int Entries = 0;                      // the key's entries: its Ref# numbers run from 0 to Entries - 1
     QString RangeTitle;                   // in any script
     std::vector<std::string> Numbers;     // the numbers whose widest sets the number column
     std::vector<std::string> Names;       // the names whose widest sets the name column
@@ -74,7 +75,12 @@ KeyPageLayout LayOutKeyPage(const KeyPageInput& in, int fontSize, TextWidth text
     k.FontSize = fontSize;
     k.Gap = textWidth("88");
     k.XRef = in.Left + k.Gap;
-    k.XShape = in.Left + textWidth("888") + 2 * k.Gap;
+    // The Ref# column is as wide as its widest number, three digits at
+    // least (digits may differ in width: the largest and as many eights).
+    const QString largestRef = QString::number(std::max(0, in.Entries - 1));
+    const double refWidth =
+        std::max({textWidth(QString("888")), textWidth(QString(largestRef.size(), '8')), textWidth(largestRef)});
+    k.XShape = in.Left + refWidth + 2 * k.Gap;
     // At a smaller font the symbols keep the rows' size, so their column keeps room for them.
     const double symbolMinimum = fontSize < in.FontSize ? std::max(in.SymbolMinimum, in.RowHeight) : in.SymbolMinimum;
     const double symbolWidth = std::max(textWidth("Symbol"), symbolMinimum);

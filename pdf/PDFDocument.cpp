@@ -187,15 +187,16 @@ PageItemBytes MeasurePageItems(const pagesizedata& paper, const printout& defini
     return bytes;
 }
 
-// The most bytes the document can take: its pictures before they are
-// deflated (the symbols its sections place, the front sheet's picture and
-// the mock-up) and its pages' drawing as the writer writes it: each chart
+// The bytes of the file the document makes: its pictures (the symbols its
+// sections place, each deflated as the largest of a sample of them is, the
+// front sheet's picture and the mock-up's deflated) and
+// its pages' drawing as the writer writes it: each chart
 // cell a placed symbol, the simple key on every chart page, a row of the
 // detailed key for each key entry, and the stitch information's count of
 // each entry on each chart page, with the threads used on each page in
 // blend mode.
 int64_t MostDocumentBytes(const printout& d, const DocumentSource& source, const PDFDocumentSettings& settings,
-                          const pagegrid& grid, int selected, QSize mockup)
+                          const pagegrid& grid, int selected, int64_t mockupBytes)
 {
     const int64_t n = int64_t(source.UsedThreads.size());
     const int64_t cells = int64_t(source.ChartWidth()) * source.ChartHeight();
@@ -203,12 +204,19 @@ int64_t MostDocumentBytes(const printout& d, const DocumentSource& source, const
     const int64_t sheetCells = selected > 0 ? std::min(cells, int64_t(grid.StitchesAcross) * grid.StitchesDown) : cells;
     const int64_t sheets = int64_t(d.ColourChart) + int64_t(d.MonochromeChart) +
                            int64_t(d.BackStitches && !source.BackStitches.empty());
-    int64_t images = PDFSymbolImages::MostBytes(source, grid, selected, settings.PDFPage.Dpi, settings.PrintCountText);
+    int64_t images = PDFSymbolImages::FileBytes(source, grid, selected, settings.PDFPage.Dpi, settings.PrintCountText);
     const platform::Bitmap& front = settings.HighResPicture.Empty() ? source.ChartPicture : settings.HighResPicture;
     if (d.FrontSheet)
-        images += int64_t(front.Width()) * front.Height() * 3;
+        images += PDFPictureFileBytes(front);
     if (d.Mockup)
-        images += int64_t(mockup.width()) * mockup.height() * 3;
+        images += mockupBytes;
+    // The catalogue, fonts and cross-reference table, and the pages of a few
+    // lines and a picture each (the front sheet, the contents, the fabric
+    // details, the mock-up); a chart sheet's page besides its cells.
+    constexpr int64_t DocumentBytes = 2000, FewLinesPageBytes = 2500, SheetPageBytes = 600;
+    images += DocumentBytes + FewLinesPageBytes * (int64_t(d.FrontSheet) + int64_t(d.ContentsPage) +
+                                                   int64_t(d.FabricDetails) + int64_t(d.Mockup)) +
+              SheetPageBytes * sheets * pages;
 
     const PageItemBytes item = MeasurePageItems(settings.PDFPage, d, 25.4 / PDFWholeChartCount(settings.PrintCountText),
                                                 4 * n + 16);
@@ -358,12 +366,9 @@ bool ListsFit(const printout& definition, const DocumentSource& source, const PD
 // it is written: the user is told its size before anything is written, and
 // may keep to fewer pages.
 bool LargeFileAccepted(const printout& definition, const DocumentSource& source, const PDFDocumentSettings& settings,
-                       QSize mockup)
+                       int64_t mockupBytes)
 {
-    const pagegrid grid =
-        LayoutPDFPages(definition, settings.PDFPage, source, settings.PrintCountText, settings.MultiplesOfTen);
-    const int selected = settings.SelectedPage <= grid.PagesDown * grid.PagesAcross ? settings.SelectedPage : 0;
-    const int64_t bytes = MostDocumentBytes(definition, source, settings, grid, selected, mockup);
+    const int64_t bytes = PDFDocumentFileBytes(definition, source, settings, mockupBytes);
     if (bytes <= LargeFileBytes)
         return true;
     const QString text = QString("This PDF file would take about %1 GB: its chart has %2 x %3 stitches and its "
@@ -395,11 +400,32 @@ private:
 
 } // namespace
 
-bool PDFDocumentSizeAccepted(const printout& definition, const DocumentSource& source,
-                             const PDFDocumentSettings& settings, QSize mockup)
+int64_t PDFPictureFileBytes(const platform::Bitmap& picture)
 {
-    return !AnySection(definition) ||
-           (ListsFit(definition, source, settings) && LargeFileAccepted(definition, source, settings, mockup));
+    constexpr int SampledRows = 256;
+    if (picture.Height() <= SampledRows)
+        return TPDFObject::ImageObjectBytes(picture);
+    platform::Bitmap rows(picture.Width(), SampledRows);
+    for (int r = 0; r < SampledRows; ++r)
+        std::copy_n(picture.ScanLine(int(int64_t(r) * picture.Height() / SampledRows)), picture.Width(),
+                    rows.ScanLine(r));
+    return TPDFObject::ImageObjectBytes(rows) * picture.Height() / SampledRows;
+}
+
+int64_t PDFDocumentFileBytes(const printout& definition, const DocumentSource& source,
+                             const PDFDocumentSettings& settings, int64_t mockupFileBytes)
+{
+    const pagegrid grid =
+        LayoutPDFPages(definition, settings.PDFPage, source, settings.PrintCountText, settings.MultiplesOfTen);
+    const int selected = settings.SelectedPage <= grid.PagesDown * grid.PagesAcross ? settings.SelectedPage : 0;
+    return MostDocumentBytes(definition, source, settings, grid, selected, mockupFileBytes);
+}
+
+bool PDFDocumentSizeAccepted(const printout& definition, const DocumentSource& source,
+                             const PDFDocumentSettings& settings, int64_t mockupFileBytes)
+{
+    return !AnySection(definition) || (ListsFit(definition, source, settings) &&
+                                       LargeFileAccepted(definition, source, settings, mockupFileBytes));
 }
 
 int64_t PDFWriterListBytes(const printout& definition, const DocumentSource& source,
@@ -420,8 +446,7 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
         throw std::invalid_argument("The chart view must read the definition being written");
 
     if (AnySection(definition) && !settings.SizeAccepted &&
-        !PDFDocumentSizeAccepted(definition, source, settings,
-                                 QSize(settings.MockupPicture.Width(), settings.MockupPicture.Height())))
+        !PDFDocumentSizeAccepted(definition, source, settings, PDFPictureFileBytes(settings.MockupPicture)))
         return result;
 
     TPDFObject pdf;

@@ -113,11 +113,21 @@ struct PDFDocumentEvents {
 // pass the picture budget beside all that is alive now is refused with the
 // reason; one that would take more than a gigabyte of file is written when
 // the user agrees. Both are counted from its pages and key (nothing of the
-// document is built). `mockup` is the largest the mock-up picture made for
-// it may be. True when the document fits and is smaller, has no section or
+// document is built). `mockupFileBytes` is what the mock-up's picture takes
+// in the file. True when the document fits and is smaller, has no section or
 // the user agrees.
 bool PDFDocumentSizeAccepted(const printout& definition, const DocumentSource& source,
-                             const PDFDocumentSettings& settings, QSize mockup);
+                             const PDFDocumentSettings& settings, int64_t mockupFileBytes);
+
+// The size of the file the document makes, in bytes, as the size question
+// gives it: counted from the sections chosen, their pages, the key and a
+// sample of its symbols.
+int64_t PDFDocumentFileBytes(const printout& definition, const DocumentSource& source,
+                             const PDFDocumentSettings& settings, int64_t mockupFileBytes);
+
+// What a picture placed whole takes in the file, deflated: a large one is
+// measured on a sample of its rows.
+int64_t PDFPictureFileBytes(const platform::Bitmap& picture);
 
 // The most the writer's lists and the symbol image table hold while the
 // document is written, counted from its pages and key.

@@ -32,11 +32,32 @@ int64_t PDFSymbolImages::MostImages(const DocumentSource& source, const pagegrid
            (key && d.MonochromeKey ? n : d.MonochromeChart ? simpleKey : 0);
 }
 
-int64_t PDFSymbolImages::MostBytes(const DocumentSource& source, const pagegrid& grid, int selectedPage, int dpi,
+int64_t PDFSymbolImages::FileBytes(const DocumentSource& source, const pagegrid& grid, int selectedPage, int dpi,
                                    const std::string& printCountText)
 {
-    const int64_t side = ImageSide(dpi, printCountText);
-    return MostImages(source, grid, selectedPage) * side * side * 3;
+    const int64_t images = MostImages(source, grid, selectedPage);
+    const size_t entries = source.UsedThreads.size();
+    if (images == 0 || entries == 0)
+        return 0;
+    // The symbols of entries spread over the key, in colour and in black and
+    // white, with and without the chart's cell edges.
+    constexpr size_t Samples = 16;
+    const int side = ImageSide(dpi, printCountText);
+    platform::Bitmap cell(side, side);
+    int64_t largest = 0;
+    for (size_t k = 0; k < std::min(entries, Samples); ++k) {
+        const int entry = int(k * entries / std::min(entries, Samples));
+        for (const bool colour : {true, false})
+            for (const bool edged : {false, true}) {
+                {
+                    platform::Canvas canvas(cell);
+                    DrawChartSymbol(canvas, 0, 0, side, entry, edged,
+                                    ChartSymbolSource{source.UsedThreads, source.SymbolMap, colour, false});
+                }
+                largest = std::max(largest, TPDFObject::ImageObjectBytes(cell));
+            }
+    }
+    return images * largest;
 }
 
 bool PDFSymbolImages::Make(TPDFObject& pdf, const DocumentSource& source, int dpi, const std::string& printCountText)

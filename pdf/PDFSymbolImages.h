@@ -25,10 +25,11 @@ public:
     // number, 10 when none); never less than one pixel.
     static int ImageSide(int dpi, const std::string& printCountText);
 
-    // The most bytes the symbol images of a document can take: each image its
-    // sections may place written once. The chart sheets of one page (1 on)
+    // The bytes of the file the symbol images of a document take: each image
+    // its sections may place written once, deflated as the largest of a
+    // sample of the key's symbols is. The chart sheets of one page (1 on)
     // place no more images than the page has cells.
-    static int64_t MostBytes(const DocumentSource& source, const pagegrid& grid, int selectedPage, int dpi,
+    static int64_t FileBytes(const DocumentSource& source, const pagegrid& grid, int selectedPage, int dpi,
                              const std::string& printCountText);
     // How many symbol images that is.
     static int64_t MostImages(const DocumentSource& source, const pagegrid& grid, int selectedPage);

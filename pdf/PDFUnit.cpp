@@ -807,6 +807,16 @@ void TPDFObject::WriteImage(int32_t objectNumber, const platform::Bitmap& bitmap
     }
 }
 
+int64_t TPDFObject::ImageObjectBytes(const platform::Bitmap& bitmap)
+{
+    // The object's lines (its number, its dictionary of size, colours and
+    // filter, its stream's ends) and its 20-byte entry in the table.
+    constexpr int64_t DictionaryBytes = 200;
+    PDFDeflateStream pixels([](const char*, size_t) {});
+    DeflatePixels(bitmap, true, pixels);
+    return DictionaryBytes + pixels.Finish();
+}
+
 void TPDFObject::DrawImage(int32_t objectNumber, double X1, double Y1, double X2, double Y2)
 {
     const imagelist* image = FindImage(objectNumber);

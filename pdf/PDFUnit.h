@@ -136,6 +136,9 @@ public:
     // nothing of it, and a number never written stays a free entry of the file.
     int32_t ReserveImage();
     void WriteImage(int32_t objectNumber, const platform::Bitmap& bitmap);
+    // What the image object of `bitmap` takes in the file: its dictionary,
+    // its deflated pixels and its place in the cross-reference table.
+    static int64_t ImageObjectBytes(const platform::Bitmap& bitmap);
     bool ImageWritten(int32_t objectNumber) const;
     // The name pages place image `objectNumber` by; empty for no image.
     std::string ImageName(int32_t objectNumber) const;

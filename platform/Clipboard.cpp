@@ -43,7 +43,7 @@ QString TooLarge(QSize size, int64_t needed, int64_t bytesLeft)
 // picture whose `copies` would take more than `bytesLeft` is refused before
 // it is decoded.
 bool DecodeOffered(const QByteArray& bytes, const char* extension, Bitmap& picture, QString* why, int copies,
-                   int64_t bytesLeft)
+                   int64_t bytesLeft, Bitmap* replaced)
 {
     QTemporaryFile file(QDir::tempPath() + "/clipboard picture XXXXXX" + extension);
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
@@ -58,6 +58,8 @@ bool DecodeOffered(const QByteArray& bytes, const char* extension, Bitmap& pictu
                 *why = TooLarge(size, PictureBytes(size) * copies, bytesLeft);
             return false;
         }
+        if (replaced)
+            *replaced = Bitmap();
         picture.LoadFromFile(file.fileName());
     } catch (const PictureError& e) {
         if (why)
@@ -83,14 +85,15 @@ bool ClipboardHasBitmap()
 
 namespace {
 
-bool ReadClipboard(Bitmap& picture, QString* why, int copies, int64_t bytesLeft)
+bool ReadClipboard(Bitmap& picture, QString* why, int copies, int64_t bytesLeft, Bitmap* replaced = nullptr)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return false;
     for (const OfferedFormat& offered : OfferedFormats)
         if (data->hasFormat(offered.MimeType))
-            return DecodeOffered(data->data(offered.MimeType), offered.Extension, picture, why, copies, bytesLeft);
+            return DecodeOffered(data->data(offered.MimeType), offered.Extension, picture, why, copies, bytesLeft,
+                                 replaced);
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull())
         return false;
@@ -100,23 +103,25 @@ bool ReadClipboard(Bitmap& picture, QString* why, int copies, int64_t bytesLeft)
             *why = TooLarge(image.size(), needed, bytesLeft);
         return false;
     }
+    if (replaced)
+        *replaced = Bitmap();
     picture = Bitmap(image);
     return !picture.Empty();
 }
 
 }   // namespace
 
-bool ClipboardGetBitmap(Bitmap& picture, QString* why)
+bool ClipboardGetBitmap(Bitmap& picture, QString* why, int64_t bytesLeft)
 {
-    return ReadClipboard(picture, why, 1, std::numeric_limits<int64_t>::max());
+    return ReadClipboard(picture, why, 1, bytesLeft);
 }
 
-bool ClipboardTakeBitmap(Bitmap& picture, const QString& failure, int copies, int64_t bytesLeft)
+bool ClipboardTakeBitmap(Bitmap& picture, const QString& failure, int copies, int64_t bytesLeft, Bitmap* replaced)
 {
     if (!ClipboardHasBitmap())
         return false;
     QString why;
-    if (!ReadClipboard(picture, &why, copies, bytesLeft) || picture.Empty()) {
+    if (!ReadClipboard(picture, &why, copies, bytesLeft, replaced) || picture.Empty()) {
         picture = Bitmap();
         SetBusy(false);
         ShowMessage(why.isEmpty() ? failure : failure + "\n\n" + why);

@@ -15,6 +15,14 @@ namespace platform {
 // What the pictures and the measured structures alive hold now, in bytes.
 int64_t MemoryHeld();
 
+// What the process holds on its heap beside what the account holds, at
+// most: what it holds with no chart (Qt's and the program's own structures,
+// the ranges and symbols read: about 5 MB) and what the windows and dialogs
+// hold that does not grow with the picture (their widgets, Qt's caches of
+// glyphs and pixmaps, a key's list lines as they are shown). A structure
+// that grows with the picture belongs on the account.
+inline constexpr int64_t ProgramHeapMargin = int64_t(64) << 20;
+
 // A place on the account, kept by what it counts for that one's lifetime. It
 // is read only when the account is added up, so a structure that changes its
 // size needs to tell nothing. Not copied: a copy of the structure takes a

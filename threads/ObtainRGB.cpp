@@ -546,11 +546,15 @@ void TObtainRGBForm::PasteImageClick()
     PasteButton->setToolTip(QString());
     if (!platform::ClipboardHasBitmap())
         return;
-    // The picture is kept as it was pasted and drawn at its zoom beside it.
+    // The picture is kept as it was pasted and drawn at its zoom beside it,
+    // within what the chart's pictures and key leave; it replaces the one
+    // pasted before, which is given up before it is decoded.
     platform::Bitmap pasted;
-    if (!platform::ClipboardTakeBitmap(pasted, "Error during Paste Operation", 2))
+    const int64_t left = platform::PictureMemoryBudget - platform::MemoryHeld() +
+                         platform::PictureBytes(QSize(SourcePicture.Width(), SourcePicture.Height()));
+    if (!platform::ClipboardTakeBitmap(pasted, "Error during Paste Operation", 2, left, &SourcePicture))
         return;
-    SourcePicture = pasted;
+    SourcePicture = std::move(pasted);
     PanOffset = QPoint(0, 0);
     Zoom = 1;
     DrawPicture();

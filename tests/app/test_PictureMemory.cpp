@@ -32,6 +32,7 @@
 #include "project/BinaryProjectWriter.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
+#include "tests/support/MemoryInputs.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/TestJpeg.h"
 #include "tests/support/WidgetInput.h"
@@ -125,16 +126,6 @@ void WritePng(const QString& path, int side = 12000, PngColours colours = PngCol
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
-}
-
-QByteArray LittleEndian(const std::vector<quint32>& values)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    for (quint32 v : values)
-        out << v;
-    return bytes;
 }
 
 // The header of an enhanced metafile whose frame is `side` pixels square at
@@ -363,29 +354,6 @@ QByteArray ProjectNaming(const QString& picture, bool everywhere)
     for (int i = 0; i < 600; ++i)   // back stitches, as a worked project has them
         text += "Stitch," + QByteArray::number(i % 12) + ",1,2,3,0,1\r\n";
     return text;
-}
-
-// A 24-bit BMP of noise, `width` x `height`, written a row at a time: every
-// pixel a colour of its own draw, as a scan's grain is.
-void WriteNoiseBmp(const QString& path, int width, int height, quint32 seed)
-{
-    const quint32 stride = quint32(width * 3 + 3) / 4 * 4;
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QByteArray header = "BM" + LittleEndian({54 + stride * quint32(height), 0, 54, 40, quint32(width),
-                                             quint32(height)});
-    header += QByteArray("\x01\x00\x18\x00", 4);   // one plane, 24 bits
-    header += LittleEndian({0, stride * quint32(height), 3780, 3780, 0, 0});
-    file.write(header);
-    QByteArray row(qsizetype(stride), '\0');
-    quint32 state = seed;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width * 3; ++x) {
-            state = state * 1664525u + 1013904223u;
-            row[x] = char(state >> 24);
-        }
-        file.write(row);
-    }
 }
 
 // A text project of a chart of noise, `side` x `side`, written beside it;
@@ -1394,6 +1362,12 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
     if (road.Message) {
         EXPECT_NE(output.indexOf(road.Message), -1) << output.toStdString();
     }
+    // A project whose pictures do not fit together is refused before any of
+    // them is decoded: the refusal costs little more than the program itself.
+    if (road.How == Way::Project && !road.Then && road.Message &&
+        QString(road.Message).contains("with the chart and the project's other pictures")) {
+        EXPECT_LT(peak.captured(1).toDouble(), 256) << output.toStdString();
+    }
     if (road.SavedAgain) {
         EXPECT_NE(output.indexOf("saved again.bs\n"), -1) << output.toStdString();
         EXPECT_NE(output.indexOf("saved again.bsb\n"), -1) << output.toStdString();
@@ -1444,8 +1418,8 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
 INSTANTIATE_TEST_SUITE_P(PictureMemory, NoRoadCostsAGigabyte, ::testing::ValuesIn(Roads), RoadTestName);
 
 // The page of limits gives the largest picture kept at its full size as the
-// window's message gives it, and the colours a picture's key may have as the
-// budget counts them.
+// window's message gives it, the colours a picture's key may have as the
+// budget counts them, and the margin of the heap over the account.
 TEST(PictureMemory, LimitsPageGivesTheFullSizeLimitOfTheWindow)
 {
     QFile limitsPage(CHART_RESOURCES "/../docs/limits.md");
@@ -1458,6 +1432,8 @@ TEST(PictureMemory, LimitsPageGivesTheFullSizeLimitOfTheWindow)
                 "largest picture kept whole %1")
             .arg(english.toString(qlonglong(platform::KeyColoursAllowance)),
                  english.toString(qlonglong(platform::LargestKeyColours(QSize(4096, 4096))))),
+        QString("what the process holds on its heap stays within %1 MB of what the account holds")
+            .arg(platform::ProgramHeapMargin >> 20),
     };
     for (const QString& limit : limits)
         EXPECT_TRUE(text.contains(limit)) << limit.toStdString();

@@ -216,6 +216,40 @@ TEST(DetailedKey, TotalsPagesFollowTheKeyInBlendMode)
     EXPECT_TRUE(previewed.Has("1  or 0.1"));      // as the PDF's totals write it
 }
 
+// A key of a hundred thousand entries and more: each Ref# number of the
+// printed key is drawn whole before the Shape column, whatever its digits.
+TEST(DetailedKey, RefNumbersOfEveryWidthEndBeforeTheShapes)
+{
+    for (const int entries : {5, 1000, 100001}) {
+        SCOPED_TRACE(entries);
+        ChartFixture f;
+        while (int(f.UsedThreads.size()) < entries) {
+            DMCColourData unknown;
+            unknown.Number = unknown.Name = "Unknown";
+            unknown.Colour = 0x010000 + int32_t(f.UsedThreads.size());   // on no stitch of the chart
+            f.UsedThreads.push_back(unknown);
+        }
+        const DocumentSource s = f.Source();
+        RecordingPage measure(794, 1123);
+        platform::Canvas measuring(&measure, 96);
+        const int rows = DetailedKeyRowsPerPage(measuring, 1123, 10, s);
+        // The page of the last entry (the unstitched fabric may have no line).
+        std::vector<RecordingPage::Text> ref, shape;
+        for (int page = std::max(0, (entries - 1) / rows - 1); ref.empty() && page <= (entries - 1) / rows; ++page) {
+            RecordingPage last(794, 1123);
+            {
+                platform::Canvas canvas(&last, 96);
+                DrawDetailedKey(canvas, 794, 1123, page, 10, s);
+            }
+            ref = last.Find(QString::number(entries - 1));
+            shape = last.Find("Shape");
+        }
+        ASSERT_FALSE(ref.empty());
+        ASSERT_FALSE(shape.empty());
+        EXPECT_LE(ref.front().Right, shape.front().X);
+    }
+}
+
 // The unstitched fabric's empty cell, rows packed without a gap and drawn
 // large: its edge stays in its own row, clear of the headings above.
 TEST(DetailedKey, FabricCellStaysInItsRow)

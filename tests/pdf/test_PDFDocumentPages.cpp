@@ -284,6 +284,46 @@ TEST_F(PDFDocumentPages, StitchInfoCountsEachEntryAsTheKeyDoes)
     }
 }
 
+// A key of a hundred thousand entries and more: on the last page of the
+// detailed key and of the stitch information, the largest Ref# number ends
+// before the Shape column, as poppler finds the words.
+TEST_F(PDFDocumentPages, SixDigitRefNumbersEndBeforeTheShapes)
+{
+    PDFChartFixture chart;
+    while (chart.UsedThreads.size() < 100001) {
+        DMCColourData unknown;
+        unknown.Number = unknown.Name = "Unknown";
+        unknown.Colour = 0x010000 + int32_t(chart.UsedThreads.size());   // on no stitch of the chart
+        chart.UsedThreads.push_back(unknown);
+    }
+    PDFDocument& document = Begin(chart, "refs.pdf");
+    document.WritePDFDetailedKey(document.CountPDFKeyPages(PDFDocument::KeyRowGap) - 1, PDFDocument::KeyRowGap);
+    const keypagelayout& info = document.Tables.KeyLayout;
+    document.WritePDFStitchInfo((info.PagesDown - 1) * info.PagesAcross);
+    End();
+    QProcess words;
+    words.start("pdftotext", {"-bbox", path("refs.pdf"), "-"});
+    ASSERT_TRUE(words.waitForFinished(HangGuardMs));
+    const QString html = QString::fromUtf8(words.readAllStandardOutput());
+    // Each page's "100000" and "Shape", by their left and right edges.
+    std::map<int, std::map<QString, std::pair<double, double>>> pages;
+    static const QRegularExpression word(R"re(<page |<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    int page = 0;
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const QRegularExpressionMatch w = m.next();
+        if (w.captured(0) == "<page ")
+            ++page;
+        else
+            pages[page][w.captured(3)] = {w.captured(1).toDouble(), w.captured(2).toDouble()};
+    }
+    ASSERT_EQ(pages.size(), 2u);
+    for (auto& [number, found] : pages) {
+        SCOPED_TRACE(number == 1 ? "detailed key" : "stitch information");
+        ASSERT_TRUE(found.count("100000") && found.count("Shape"));
+        EXPECT_LE(found["100000"].second, found["Shape"].first);
+    }
+}
+
 TEST_F(PDFDocumentPages, TableRowsStandAtWholeMillimetres)
 {
     PDFChartFixture chart;

@@ -203,9 +203,10 @@ TEST_F(PDFDocumentWrite, FailuresLeaveNoFileAndOpenNothing)
 static void MakeUnconverted(PDFChartFixture& chart)
 {
     chart.UsedThreads.clear();
-    for (int i = 0; i < 200 * 100; ++i) {
-        const int32_t colour = i * 838;   // distinct colours
-        chart.Picture.SetPixel(i % 200, i / 200, colour);
+    const int width = chart.Picture.Width();
+    for (int i = 0; i < width * chart.Picture.Height(); ++i) {
+        const int32_t colour = (i * 838) & 0xFFFFFF;   // distinct colours
+        chart.Picture.SetPixel(i % width, i / width, colour);
         DMCColourData thread;
         thread.Number = std::to_string(i);
         thread.Colour = colour;
@@ -269,11 +270,11 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
         const char* Text;
     };
     const Case cases[] = {
-        // Every section of 20,000 colours at 1200 dots per inch: an image of
-        // 120 x 120 pixels for each key entry on the colour chart, the
-        // monochrome chart and the key.
-        {200, 100, true, 1200,
-         "This PDF file would take about 2.6 GB: its chart has 200 x 100 stitches and its key 20000 colours."},
+        // Every section of a million colours: a symbol image for each key
+        // entry on the colour chart, the monochrome chart and the key, and
+        // a row of the key and of the stitch information for each.
+        {1000, 1000, true, 600,
+         "This PDF file would take about 15.4 GB: its chart has 1000 x 1000 stitches and its key 1000000 colours."},
         // A chart of few colours and 16 million stitches: its symbol pictures
         // take little, but each chart sheet places a picture in each of its cells.
         {4000, 4000, false, 300,
@@ -300,6 +301,75 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
         EXPECT_FALSE(QFile::exists(path("large.pdf")));
         EXPECT_TRUE(steps_.isEmpty());
         EXPECT_TRUE(opened_.isEmpty());
+    }
+}
+
+// The size question counts what the sections chosen place: the key alone,
+// or the stitch information alone, of a chart of 10,000 colours left
+// unconverted at 2400 dots per inch has a symbol picture for each colour,
+// mostly paper, which the file stores deflated. A file of tens of megabytes
+// is written without asking, or asked about within a factor of three of its
+// size (before, each was asked about as 1.7 GB: the symbols counted
+// undeflated).
+TEST_F(PDFDocumentWrite, ASectionAloneIsAskedAboutAsItsOwnSize)
+{
+    for (bool printout::*section : {&printout::DetailedKey, &printout::StitchInfo}) {
+        PDFChartFixture chart(100, 100);
+        MakeUnconverted(chart);
+        chart.Settings.PDFPage.Dpi = 2400;
+        printout& d = chart.Definition;
+        for (bool printout::*s : {&printout::FrontSheet, &printout::ContentsPage, &printout::ColourChart,
+                                  &printout::MonochromeChart, &printout::BackStitches, &printout::DetailedKey,
+                                  &printout::StitchInfo, &printout::FabricDetails, &printout::Mockup})
+            d.*s = s == section;
+        ScriptedResponder dialogs;
+        dialogs.Answer(platform::IDYES);
+        ASSERT_TRUE(Write(chart, "alone.pdf").Written);
+        dialogs.DropUnused();
+        const double written = double(QFileInfo(path("alone.pdf")).size());
+        const QRegularExpression about("would take about ([0-9.]+) (GB|MB)");
+        for (const ScriptedResponder::Shown& asked : dialogs.messages()) {
+            const QRegularExpressionMatch size = about.match(asked.Text);
+            ASSERT_TRUE(size.hasMatch()) << asked.Text.toStdString();
+            const double bytes = size.captured(1).toDouble() * (size.captured(2) == "GB" ? 1 << 30 : 1 << 20);
+            EXPECT_LE(bytes, 3 * written) << asked.Text.toStdString() << "\nwritten: " << written;
+            EXPECT_GE(bytes, written / 3) << asked.Text.toStdString() << "\nwritten: " << written;
+        }
+        QFile::remove(path("alone.pdf"));
+    }
+}
+
+// The size the question gives is the size of the document the sections
+// chosen make, within a factor of three of the file written: each section
+// alone and all together, of a chart of 20,000 colours left unconverted (a
+// key of as many symbols) and of a chart of few colours.
+TEST_F(PDFDocumentWrite, TheSizeAskedIsTheSizeOfTheSectionsChosen)
+{
+    bool printout::*const sections[] = {&printout::FrontSheet,   &printout::ContentsPage,  &printout::ColourChart,
+                                        &printout::MonochromeChart, &printout::BackStitches, &printout::DetailedKey,
+                                        &printout::StitchInfo,    &printout::FabricDetails, &printout::Mockup};
+    for (const bool unconverted : {true, false}) {
+        PDFChartFixture chart(200, 100);
+        if (unconverted)
+            MakeUnconverted(chart);
+        // A mock-up of the chart, five pixels a stitch.
+        chart.Settings.MockupPicture =
+            platform::Bitmap(chart.Picture.Image().scaled(1000, 500, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        printout& d = chart.Definition;
+        for (int alone = -1; alone < int(std::size(sections)); ++alone) {
+            for (int i = 0; i < int(std::size(sections)); ++i)
+                d.*sections[i] = alone < 0 || i == alone;
+            SCOPED_TRACE(testing::Message() << (unconverted ? "20,000 colours, " : "few colours, ")
+                                            << (alone < 0 ? "every section" : "section " + std::to_string(alone)));
+            const DocumentSource source = chart.Source();
+            const double asked =
+                double(PDFDocumentFileBytes(d, source, chart.Settings, PDFPictureFileBytes(chart.Settings.MockupPicture)));
+            const ScriptedResponder dialogs;
+            ASSERT_TRUE(Write(chart, "sections.pdf").Written);
+            const double written = double(QFileInfo(path("sections.pdf")).size());
+            EXPECT_LE(asked, 3 * written);
+            EXPECT_GE(asked, written / 3);
+        }
     }
 }
 
