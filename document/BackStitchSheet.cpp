@@ -406,20 +406,24 @@ int DrawBackStitchSheet(platform::Canvas& canvas, int pageWidth, int pageHeight,
         const int edge = std::max(1, c / 20);
         const auto colourOf = [&](const Part& p) { return source.UsedThreads[size_t(p.Stitch->ThreadIndex)].Colour; };
         const auto penOf = [&](const Part& p) { return (c * 4 * p.Stitch->NumberOfThreads) / 20; };
-        const auto stroke = [&](const Part& p, int width, int32_t colour) {
+        const auto stroke = [&](const Part& p, int width, int32_t colour, const QRect& area) {
             canvas.pen.Colour = colour;
             canvas.pen.Width = width;
             canvas.pen.Style = platform::PenStyle::Solid;
             canvas.pen.Mode = platform::PenMode::Copy;
-            ClippedLine(canvas, p.A, p.B, grid);
+            ClippedLine(canvas, p.A, p.B, area);
         };
+        // The edge runs on past the grid's edges by its own width: a light
+        // stitch along the frame covers it, and its edge outside the frame
+        // still parts it from the paper.
+        const QRect edged = grid.adjusted(-edge, -edge, edge, edge);
         for (const Part& p : parts)
             if (NearPaper(colourOf(p)))
-                stroke(p, DrawnPenWidth(penOf(p)) + 2 * edge, 0x000000);
+                stroke(p, DrawnPenWidth(penOf(p)) + 2 * edge, 0x000000, edged);
         for (const bool light : {true, false})
             for (const Part& p : parts)
                 if (NearPaper(colourOf(p)) == light)
-                    stroke(p, penOf(p), colourOf(p));
+                    stroke(p, penOf(p), colourOf(p), grid);
 
         // Each label where it can be read, clear of every line and mark.
         SheetLabelRoom room;

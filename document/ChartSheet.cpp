@@ -372,13 +372,15 @@ SheetFooter SheetFooterTexts(int pageRow, int pageColumn, int pagesAcross, int p
               ";    Row " + num(pageRow + 1) + " of " + num(pagesDown) + ";    Column " + num(pageColumn + 1) +
               " of " + num(pagesAcross);
     f.Count = num(count) + " of " + stitchTotal + " Stitches on this Page.";
-    // A label that would cover a symbol, a number or a centre sign is left
-    // out; the sheet says so, so the stitcher looks the thread up in the key.
+    // A label is left out where it would cover a symbol, a number or a
+    // centre sign beside its stitch, and the paper beside the grid holds no
+    // more lines of the list; the sheet says so, so the stitcher looks the
+    // thread up in the key.
     if (labelsLeftOut == 1) {
-        f.Note = "1 Label left out: no room beside its stitch.";
+        f.Note = "1 Label left out: no room beside its stitch or in the list.";
         f.ShortNote = "1 Label left out.";
     } else if (labelsLeftOut > 1) {
-        f.Note = num(labelsLeftOut) + " Labels left out: no room beside their stitches.";
+        f.Note = num(labelsLeftOut) + " Labels left out: no room beside their stitches or in the list.";
         f.ShortNote = num(labelsLeftOut) + " Labels left out.";
     }
     return f;

@@ -103,7 +103,7 @@ struct SheetFooter {
     std::string Place;        // "This is Page 5 of 12;    Row 2 of 3;    Column 1 of 4"
     std::string Count;        // "120 of 4800 Stitches on this Page.", and after FitSheetFooter
                               // the note of labels left out when it stands on the same line
-    std::string Note;         // "2 Labels left out: no room beside their stitches."; after
+    std::string Note;         // "2 Labels left out: no room beside their stitches or in the list."; after
                               // FitSheetFooter only a note on a line of its own
     std::string ShortNote;    // "2 Labels left out."
     bool TwoLines = false;

@@ -503,20 +503,23 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
         const double edge = c / 20;
         const auto colourOf = [&](const Part& p) { return Source.UsedThreads[size_t(p.Stitch->ThreadIndex)].Colour; };
         const auto penOf = [&](const Part& p) { return p.Stitch->NumberOfThreads * c * 4 / 20; };
-        const auto stroke = [&](const Part& p, double width, int32_t colour) {
+        const auto stroke = [&](const Part& p, double width, int32_t colour, double beyond) {
             pdf_.SetPenColour(colour);
             pdf_.SetLineWidth(width);
-            pdf_.ClipRectangle(s.X0, s.Y0, right, bottom);
+            pdf_.ClipRectangle(s.X0 - beyond, s.Y0 - beyond, right + beyond, bottom + beyond);
             Line(pdf_, p.A.x(), p.A.y(), p.B.x(), p.B.y());
             pdf_.EndClip();
         };
+        // The edge runs on past the grid's edges by its own width: a light
+        // stitch along the frame covers it, and its edge outside the frame
+        // still parts it from the paper.
         for (const Part& p : parts)
             if (NearPaper(colourOf(p)))
-                stroke(p, penOf(p) + 2 * edge, Black);
+                stroke(p, penOf(p) + 2 * edge, Black, edge);
         for (const bool light : {true, false})
             for (const Part& p : parts)
                 if (NearPaper(colourOf(p)) == light)
-                    stroke(p, penOf(p), colourOf(p));
+                    stroke(p, penOf(p), colourOf(p), 0);
 
         // Each label where it can be read, clear of every line and mark.
         SheetLabelRoom room;
@@ -535,6 +538,12 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
         // either side, keeps clear of marks too.
         const double leader = c / 20;
         room.LeaderHalfPen = 3 * leader / 2;
+        // A label's box is as tall as its letters, as the printed sheet
+        // measures a text: their ascent and descent, without the space
+        // between lines, so that the list's lines stand as close as printed.
+        // A text is written with its baseline a font size below its top: the
+        // label's stands the ascent below the top of its box.
+        const double ascent = 0.9 * pdf_.FontHeight(), descent = 0.225 * pdf_.FontHeight();
         std::vector<SheetLabel> labels;
         std::vector<std::string> texts, listed;
         for (const Part& p : parts) {
@@ -545,7 +554,7 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
                 continue;
             texts.push_back(label);
             listed.push_back(ListedBackStitch(label, *p.Stitch));
-            labels.push_back({p.A, p.B, halfPen, pdf_.TextWidth(label), PDFLineHeight(pdf_),
+            labels.push_back({p.A, p.B, halfPen, pdf_.TextWidth(label), ascent + descent,
                               pdf_.TextWidth(listed.back())});
         }
         const std::vector<SheetLabelPlace> places = PlaceSheetLabels(room, labels);
@@ -573,7 +582,7 @@ void PDFDocument::WritePDFBackStitchSheets(int pageRow, int pageColumn, int stit
                 pdf_.Rectangle(at.At.x(), at.At.y(), at.At.x() + labels[i].Width, at.At.y() + labels[i].Height);
                 pdf_.Pen.Style = platform::PenStyle::Solid;
             }
-            TextBlock(pdf_, text, at.At.x(), at.At.y());
+            TextBlock(pdf_, text, at.At.x(), at.At.y() + ascent - pdf_.FontHeight());
             if (at.Where != SheetLabelPlace::Beside)
                 gridBottom = std::max(gridBottom, at.At.y() + labels[i].Height);
         }

@@ -4,6 +4,7 @@
 // window, and the placement sizes the window from what they need.
 #include <QSize>
 
+class QScrollArea;
 class QWidget;
 
 namespace platform {
@@ -17,6 +18,11 @@ struct FittedControls {
 // Fits the window's controls to their texts, moving and growing them;
 // with `showAll` a scrolled content counts what it would need to show whole.
 FittedControls FitControls(QWidget* window, bool showAll);
+
+// The room a scroll area's view has beside and below what the window shows
+// whole of its content where the screen has room (less than nothing where the
+// content reaches past the view).
+QSize RoomToSpare(const QScrollArea* scroll);
 
 // Moves the controls of a hand-placed window onto a scrolling page of the
 // size they need (`content`), where each keeps its place; false where the

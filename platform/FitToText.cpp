@@ -256,6 +256,24 @@ void Fitter::FitPlacedByLayout(QWidget* w)
     lacking_ = lacking_.expandedTo(needs - w->size());
 }
 
+// What of a scrolled content the window shows whole where the screen has
+// room: what a content the view sizes asks for; every control and picture of
+// a hand-placed content, with a margin, and the whole of a picture the view
+// scrolls or of a hand-placed window's page. Empty where nothing asks for room.
+QSize ShownWhole(const QScrollArea* scroll)
+{
+    const QWidget* content = scroll->widget();
+    if (!content)
+        return {};
+    if (content->layout() || scroll->widgetResizable())
+        return scroll->widgetResizable() ? content->sizeHint() : QSize();
+    const QRect controls = ControlsExtent(content);
+    QSize shown = controls.isEmpty() ? QSize(0, 0) : QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8);
+    if (dynamic_cast<const WindowPage*>(content) || content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+        shown = shown.expandedTo(content->size());
+    return shown.isEmpty() ? QSize() : shown;
+}
+
 void Fitter::FitScrolled(QScrollArea* scroll)
 {
     QWidget* content = scroll->widget();
@@ -265,7 +283,7 @@ void Fitter::FitScrolled(QScrollArea* scroll)
         FitPlacedByLayout(content);
         // The window opens showing the whole content where the screen has room.
         if (showAll_ && scroll->widgetResizable())
-            lacking_ = lacking_.expandedTo(content->sizeHint() - scroll->viewport()->size());
+            lacking_ = lacking_.expandedTo(ShownWhole(scroll) - scroll->viewport()->size());
         return;
     }
     const QSize before = content->size();
@@ -276,13 +294,7 @@ void Fitter::FitScrolled(QScrollArea* scroll)
     // the screen has room: the view grows by what they reach beyond it, and
     // by the whole of a hand-placed window's page.
     if (showAll_) {
-        const QRect controls = ControlsExtent(content);
-        QSize shown = controls.isEmpty() ? QSize(0, 0) : QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8);
-        // A picture the view scrolls, and a hand-placed window's page, show whole.
-        if (dynamic_cast<const WindowPage*>(content) ||
-            content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
-            shown = shown.expandedTo(content->size());
-        if (!shown.isEmpty())
+        if (const QSize shown = ShownWhole(scroll); shown.isValid())
             // (against the view that the scroll bars shown leave, as for a
             // content the view sizes)
             lacking_ = lacking_.expandedTo(shown - scroll->viewport()->size());
@@ -640,6 +652,12 @@ FittedControls FitControls(QWidget* window, bool showAll)
     Fitter fitter(showAll);
     const QSize needs = fitter.FitContainer(window);
     return {needs, fitter.Lacking()};
+}
+
+QSize RoomToSpare(const QScrollArea* scroll)
+{
+    const QSize shown = ShownWhole(scroll);
+    return shown.isValid() ? scroll->viewport()->size() - shown : scroll->viewport()->size();
 }
 
 bool MoveOntoScrollingPage(QWidget* window, QSize content)

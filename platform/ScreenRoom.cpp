@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace platform::placement {
@@ -24,12 +27,101 @@ bool IsMaximised(const QWidget* window)
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
+namespace {
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    // (The headless platform may offer an X11 interface with no server behind it.)
+    return x11 && !Headless() ? x11->connection() : nullptr;
+}
+
+xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection)
+{
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (atom == XCB_ATOM_NONE) {
+        constexpr char name[] = "_NET_FRAME_EXTENTS";
+        if (auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name),
+                                                nullptr)) {
+            atom = reply->atom;
+            std::free(reply);
+        }
+    }
+    return atom;
+}
+
+// The X windows on which the desktop has set the frame it draws around them.
+QSet<unsigned>& FramesTold()
+{
+    static QSet<unsigned> told;
+    return told;
+}
+
+// Whether the desktop tells the frame it draws around each window by the
+// window's _NET_FRAME_EXTENTS: it lists it among what it supports, as the
+// desktops of today do. (Asked once, the desktop running by then.)
+bool DesktopTellsFrames()
+{
+    static const bool tells = [] {
+        xcb_connection_t* connection = Connection();
+        if (!connection)
+            return false;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        constexpr char name[] = "_NET_SUPPORTED";
+        auto* named =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+        if (!named)
+            return false;
+        const xcb_atom_t supported = named->atom;
+        std::free(named);
+        if (supported == XCB_ATOM_NONE)
+            return false;
+        auto* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+        if (!reply)
+            return false;
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = reply->type == XCB_ATOM_ATOM ? xcb_get_property_value_length(reply) / 4 : 0;
+        const bool listed = std::find(atoms, atoms + count, FrameExtentsAtom(connection)) != atoms + count;
+        std::free(reply);
+        return listed;
+    }();
+    return tells;
+}
+
+} // namespace
+
+// Until the desktop has told the frame, the toolkit measures it against the
+// window's parent: where the desktop has put the window into its frame, a
+// frame window not yet grown around it reads sides of less than nothing (the
+// window's whole size taken off); before, the parent is the screen's root and
+// the window is measured against itself, the size the X server holds against
+// the last the toolkit heard of. On a busy machine the desktop's notice of a
+// size the program asked for on the way (a dialog that sized itself in steps
+// as it showed) reaches the program after the desktop has given the next:
+// the window then reads a side as wide as the two sizes differ (0,0,192,13),
+// and a dialog kept inside the screen's room with it would be made that much
+// narrower. Neither is a frame.
 QMargins ReportedFrame(const QWidget* window)
 {
+    if (DesktopTellsFrames() && !FramesTold().contains(unsigned(window->internalWinId())))
+        return QMargins();
     const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
         return QMargins();
     return frame;
+}
+
+void NotePropertyChange(unsigned window, unsigned atom, bool deleted)
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection || atom != FrameExtentsAtom(connection))
+        return;
+    // (A desktop that changes the frame may take the property away in
+    // passing, as fluxbox does maximising a window: the toolkit then measures
+    // the frame against the frame window around the window, which stands.)
+    if (!deleted)
+        FramesTold().insert(window);
 }
 
 QMargins FrameMargins(const QWidget* window)
@@ -82,9 +174,100 @@ QRect AvailableArea(const QWidget* window)
     return screen->availableGeometry();
 }
 
-ScreenAxis::ScreenAxis(qreal r, int areaStart, int areaLength, int before, int after)
-    : ratio(r), low(int(std::ceil(areaStart * r))), high(int(std::floor((areaStart + areaLength) * r))),
-      frameBefore(Pixels(before, r)), frameAfter(Pixels(after, r))
+namespace {
+
+xcb_connection_t* X11Connection()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The 32-bit values of a property of an X window (none where it has none).
+std::vector<uint32_t> Property(xcb_connection_t* connection, xcb_window_t window, const char* name, xcb_atom_t type)
+{
+    const xcb_atom_t atom = Atom(connection, name);
+    if (atom == XCB_ATOM_NONE)
+        return {};
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, atom, type, 0, 1024), nullptr);
+    std::vector<uint32_t> values;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+xcb_window_t Root(xcb_connection_t* connection)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return screen ? screen->root : xcb_window_t(XCB_NONE);
+}
+
+} // namespace
+
+QRect AvailablePixels(const QWidget* window)
+{
+    const QRect area = AvailableArea(window);
+    const qreal r = window->devicePixelRatioF();
+    const int left = int(std::ceil(area.x() * r)), top = int(std::ceil(area.y() * r));
+    const QRect inward(left, top, int(std::floor((area.x() + area.width()) * r)) - left,
+                       int(std::floor((area.y() + area.height()) * r)) - top);
+    xcb_connection_t* connection = X11Connection();
+    if (r == 1 || !connection || Headless())
+        return inward;
+    // The area the desktop leaves on its current desktop (_NET_WORKAREA),
+    // on the window's screen. It stands for the toolkit's area where their
+    // edges agree to the rounding of a point.
+    const xcb_window_t root = Root(connection);
+    const std::vector<uint32_t> work = Property(connection, root, "_NET_WORKAREA", XCB_ATOM_CARDINAL);
+    const std::vector<uint32_t> current = Property(connection, root, "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL);
+    const size_t desktop = current.empty() ? 0 : current.front();
+    if (work.size() < 4 * (desktop + 1))
+        return inward;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect geometry = screen ? screen->geometry() : area;
+    const QRect screenPixels(qRound(geometry.x() * r), qRound(geometry.y() * r), qRound(geometry.width() * r),
+                             qRound(geometry.height() * r));
+    const QRect told = QRect(int(work[4 * desktop]), int(work[4 * desktop + 1]), int(work[4 * desktop + 2]),
+                             int(work[4 * desktop + 3])) &
+                       screenPixels;
+    const int slack = int(std::ceil(r));
+    const auto near = [slack](int a, int b) { return std::abs(a - b) <= slack; };
+    if (told.isEmpty() || !near(told.left(), inward.left()) || !near(told.top(), inward.top()) ||
+        !near(told.x() + told.width(), inward.x() + inward.width()) ||
+        !near(told.y() + told.height(), inward.y() + inward.height()))
+        return inward;
+    return told;
+}
+
+bool OffersMaximise(const QWidget* window)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || Headless() || !window->internalWinId())
+        return true;
+    const std::vector<uint32_t> actions =
+        Property(connection, xcb_window_t(window->internalWinId()), "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
+    if (actions.empty())
+        return true;
+    const xcb_atom_t across = Atom(connection, "_NET_WM_ACTION_MAXIMIZE_HORZ");
+    const xcb_atom_t down = Atom(connection, "_NET_WM_ACTION_MAXIMIZE_VERT");
+    return std::find(actions.begin(), actions.end(), across) != actions.end() &&
+           std::find(actions.begin(), actions.end(), down) != actions.end();
+}
+
+ScreenAxis::ScreenAxis(qreal r, int lowPixel, int highPixel, int before, int after)
+    : ratio(r), low(lowPixel), high(highPixel), frameBefore(Pixels(before, r)), frameAfter(Pixels(after, r))
 {
 }
 
@@ -132,16 +315,16 @@ int ScreenAxis::Inside(int pos, int length) const
 
 ScreenAxis Across(const QWidget* window)
 {
-    const QRect area = AvailableArea(window);
+    const QRect area = AvailablePixels(window);
     const QMargins frame = FrameMargins(window);
-    return ScreenAxis(window->devicePixelRatioF(), area.x(), area.width(), frame.left(), frame.right());
+    return ScreenAxis(window->devicePixelRatioF(), area.x(), area.x() + area.width(), frame.left(), frame.right());
 }
 
 ScreenAxis Down(const QWidget* window)
 {
-    const QRect area = AvailableArea(window);
+    const QRect area = AvailablePixels(window);
     const QMargins frame = FrameMargins(window);
-    return ScreenAxis(window->devicePixelRatioF(), area.y(), area.height(), frame.top(), frame.bottom());
+    return ScreenAxis(window->devicePixelRatioF(), area.y(), area.y() + area.height(), frame.top(), frame.bottom());
 }
 
 QSize AvailableFor(const QWidget* window)

@@ -18,10 +18,16 @@ bool Headless();
 bool IsMaximised(const QWidget* window);
 
 // The frame the toolkit learnt of around a window; none while it knows of
-// none. While the desktop frames a window the toolkit may measure the frame
-// against a frame window not yet grown around it, and read sides of less
-// than nothing (the window's whole size taken off): that is no frame yet.
+// none. A desktop that tells the frame it draws by a property of the window
+// (_NET_FRAME_EXTENTS) has told none before it sets it: until then the
+// toolkit measures a frame itself, against the window's parent, and reads
+// sides that are no frame (see ReportedFrame in ScreenRoom.cpp). A frame
+// measured with sides of less than nothing is none either.
 QMargins ReportedFrame(const QWidget* window);
+
+// Hears of a property of the X window `window` set (or deleted) by the
+// desktop: the frame the desktop draws around it, among others.
+void NotePropertyChange(unsigned window, unsigned atom, bool deleted);
 
 // The frame the desktop puts around a window, side by side: as the desktop
 // last reported it, else (before the desktop has framed the window) the
@@ -36,6 +42,13 @@ QRect FrameRect(const QWidget* window);
 // The screen's available area (without task bars) where the window shows.
 QRect AvailableArea(const QWidget* window);
 
+// The same area in the screen's own pixels. A desktop scaled by a fraction or
+// by 2 may leave an area of an odd number of pixels (a task bar 25 pixels
+// high under 1440), which the toolkit's points round outward by half a point:
+// where the X server tells the area the desktop leaves, it is taken from
+// there; else the area in points, its edges rounded inward.
+QRect AvailablePixels(const QWidget* window);
+
 // A desktop scaled by a fraction maps a window's place and size each to the
 // nearest pixel of the screen, its frame to the nearest point, and its room
 // for windows to the nearest point as well: the points of a frame that fits
@@ -47,7 +60,8 @@ struct ScreenAxis {
     int low, high;                 // the room, in pixels, `high` past its last
     int frameBefore, frameAfter;   // the frame's sides, in pixels
 
-    ScreenAxis(qreal r, int areaStart, int areaLength, int before, int after);
+    // The room from pixel `lowPixel` to `highPixel` (past its last), the frame's sides in points.
+    ScreenAxis(qreal r, int lowPixel, int highPixel, int before, int after);
     // The most pixels a side of `points` may have.
     static int Pixels(int points, qreal r);
 
@@ -76,6 +90,10 @@ bool OnlyFrameOffScreen(const QWidget* window);
 // own, at the corner of the available area (to the pixel a desktop scaled by
 // a fraction rounds).
 bool InAreaCorner(const QWidget* window);
+
+// Whether the desktop offers to maximise the window (a button of its title
+// bar, a double click on its title); true where it does not tell.
+bool OffersMaximise(const QWidget* window);
 
 // The size the X server holds for a window's content, in the screen's
 // pixels (none where no X server holds it).

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLayout>
 #include <QMainWindow>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -131,16 +132,20 @@ void WindowPlacement::Fit(bool showAll)
         const QSize available = AvailableFor(window);
         // A window lower than its content scrolls it: the scroll bar down
         // its side takes room the content needs beside it; one narrower than
-        // its content, the scroll bar along its bottom the room below.
+        // its content, the scroll bar along its bottom the room below, as far
+        // as the view has none to spare there. (Counted as lacking each time
+        // the window grows, a bar the view has room for would grow the window
+        // by its width again and again.)
         QSize lacking = fitted.lacking;
         const QSize wanted = needs.expandedTo(window->size() + lacking);
         const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
         const QScrollArea* scroll = window->findChild<QScrollArea*>();
+        const QSize spare = scroll ? RoomToSpare(scroll).expandedTo(QSize(0, 0)) : QSize(0, 0);
         if (wanted.height() > available.height() && scroll && !scroll->verticalScrollBar()->isVisible())
-            lacking.rwidth() += scrollBar;
+            lacking.rwidth() += std::max(scrollBar - spare.width(), 0);
         // (The room a scroll bar already shown takes is counted as lacking.)
         if (wanted.width() > available.width() && scroll && !scroll->horizontalScrollBar()->isVisible())
-            lacking.rheight() += scrollBar;
+            lacking.rheight() += std::max(scrollBar - spare.height(), 0);
         needs = needs.expandedTo(window->size() + lacking);
         const QSize bounded = needs.boundedTo(available);
         heldBack = bounded != needs;
@@ -373,6 +378,7 @@ void WindowPlacement::LookSoon(int tries, int unshown)
         RefitToKnownFrame();
         if (OnlyFrameOffScreen(target))
             KeepFrameOnScreen();
+        (void)FillAreaUnmaximised();
         desktop_.frameLooked = true;
     });
 }
@@ -535,6 +541,7 @@ void WindowPlacement::Showing()
     // answered as the user restores it (LookAtRestoredSoon).
     const Qt::WindowStates maximised = w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     const bool opensMaximised = maximised && !asked_.fitted;
+    asked_.maximised = bool(maximised);
     if (opensMaximised) {
         w->setWindowState(w->windowState() & ~maximised);
         w->resize(w->size().expandedTo(w->sizeHint()));
@@ -655,15 +662,70 @@ void WindowPlacement::Resized(bool byDesktop, QSize oldSize)
 void WindowPlacement::StateChanged(bool restored)
 {
     desktop_.restoreFrame.reset();
+    if (!restored)
+        return;
+    // A desktop that offers no maximise for the window (jwm, for a dialog)
+    // takes it out of the maximised state the program asked for as it maps it.
+    if (FillAreaUnmaximised())
+        return;
     // The user restored a maximised window (by the desktop's button or by a
     // double click on its title): it is looked at once the desktop has given
     // it its restored size.
-    if (restored)
-        LookAtRestoredSoon();
+    LookAtRestoredSoon();
+}
+
+// A window the program asked to show maximised that the desktop shows
+// otherwise, offering no maximise for it (jwm, for a dialog), fills the
+// screen's available area itself, its frame as large as the area: the image
+// editor's and the mock-up's pictures take the whole screen as where the
+// desktop maximises them. False where the window is not such a one, or the
+// desktop has yet to frame it.
+bool WindowPlacement::FillAreaUnmaximised()
+{
+    QWidget* window = window_;
+    if (!asked_.maximised || IsMaximised(window) || Headless() || !window->isVisible() || !FrameKnown(window) ||
+        OffersMaximise(window))
+        return false;
+    window->resize(AvailableFor(window).expandedTo(window->minimumSize()));
+    const QMargins frame = FrameMargins(window);
+    const QPoint toolkitFrame = window->geometry().topLeft() - window->pos();
+    MoveTo(AvailableArea(window).topLeft() + QPoint(frame.left(), frame.top()) - toolkitFrame);
+    KeepFrameOnScreen();
+    return true;
+}
+
+// A window of fixed size tells the desktop a least and a largest size alike,
+// in steps of the toolkit's point (2 pixels at 150 % and at 200 %). jwm takes
+// a window of fixed size whose size counted in those steps covers the screen
+// for one asking to be full screen: it shows it so, without its frame, over
+// the task bar and the window beneath, and it cannot be moved (Save PDF File
+// and Print Chart Document at 200 %, or at 150 % at 12 pt). Until the desktop
+// has shown such a window it is told a largest size a point higher.
+void WindowPlacement::Mapping()
+{
+    QWindow* handle = window_->windowHandle();
+    const qreal ratio = window_->devicePixelRatioF();
+    const int step = std::max(qRound(ratio), 1);
+    const QScreen* screen = window_->screen();
+    if (!handle || Headless() || step == 1 || !screen || window_->minimumSize() != window_->maximumSize())
+        return;
+    const QSize pixels = window_->size() * ratio;
+    const QSize root = screen->virtualGeometry().size() * ratio;
+    if (pixels.width() * step < root.width() || pixels.height() * step < root.height())
+        return;
+    asked_.hintsLoosened = true;
+    handle->setMaximumSize(window_->maximumSize() + QSize(0, 1));
 }
 
 void WindowPlacement::Exposed()
 {
+    // The desktop has shown the window: a window of fixed size tells its
+    // size hints as they are (Mapping).
+    if (asked_.hintsLoosened) {
+        asked_.hintsLoosened = false;
+        if (QWindow* handle = window_->windowHandle())
+            handle->setMaximumSize(window_->maximumSize());
+    }
     // The desktop shows a window it has framed and placed: a dialog
     // centred as it showed is looked at where it stands.
     if (desktop_.awaitingPlace)
@@ -687,6 +749,61 @@ void WindowPlacement::PropertyNoticed()
     // the frame told now leaves, though no move or resize follows it.
     if (asked_.frameThatHeldBack)
         QTimer::singleShot(0, window_, [this] { RefitToKnownFrame(); });
+}
+
+// The desktop answers each request for a size with the size it gives. One
+// that keeps the size the window had (fluxbox now and then, while it maps a
+// window on a busy machine; a desktop that read the window's size hints as
+// they stood a moment before) answers with that size, and the toolkit tells
+// the window of a size only where it differs from the last the desktop
+// reported: the window takes itself for the size the program gave it while
+// it shows smaller, its last controls cut off (the conversion dialog's OK
+// and Cancel 22 px below its bottom edge under fluxbox at 175 %).
+bool WindowPlacement::KeptOtherSize() const
+{
+    const QWidget* w = window_;
+    if (Headless() || !w->isVisible() || !w->windowHandle() || IsMaximised(w) ||
+        (w->windowState() & Qt::WindowMinimized))
+        return false;
+    // (The window's handle holds the size the desktop last told, until the
+    // program asks for another.)
+    const QSize told = w->windowHandle()->geometry().size();
+    // (A desktop scaled by a fraction may give a pixel less than asked for.)
+    const qreal ratio = w->devicePixelRatioF();
+    const int rounding = ratio == std::floor(ratio) ? 0 : 1;
+    return std::abs(told.width() - w->width()) > rounding || std::abs(told.height() - w->height()) > rounding;
+}
+
+// A moment after the desktop's answer, a window the desktop still keeps at
+// another size asks for its size again, a few times at most: a desktop that
+// refused it in passing gives it now. (An answer to an older request that
+// comes late is followed by the answer to the last.)
+void WindowPlacement::LookAtKeptSize()
+{
+    desktop_.keptSizeLookDue = false;
+    if (!KeptOtherSize()) {
+        desktop_.sizeAskedAgain = 0;
+        return;
+    }
+    if (desktop_.sizeAskedAgain >= 3)
+        return;
+    ++desktop_.sizeAskedAgain;
+    window_->windowHandle()->resize(window_->size());
+}
+
+void WindowPlacement::ConfigureNoticed()
+{
+    // (Looked at once the toolkit has taken the notice in.)
+    QTimer::singleShot(0, window_, [this] {
+        if (!KeptOtherSize()) {
+            desktop_.sizeAskedAgain = 0;
+            return;
+        }
+        if (desktop_.keptSizeLookDue)
+            return;
+        desktop_.keptSizeLookDue = true;
+        QTimer::singleShot(250, window_, [this] { LookAtKeptSize(); });
+    });
 }
 
 void WindowPlacement::UserWorkedIn()

@@ -96,10 +96,17 @@ public:
     // The desktop changed the window's state; `restored` where it (for the
     // user) took a maximised window out of that state.
     void StateChanged(bool restored);
+    // The toolkit is about to tell the desktop the window's size hints and
+    // show it (the Show event of its QWindow, after the widget's own).
+    void Mapping();
     // The desktop shows the window (Expose event).
     void Exposed();
     // The desktop changed a property of the window: maybe the frame it draws.
     void PropertyNoticed();
+    // The desktop answered a request for the window's place or size (or
+    // placed it of its own accord), whether or not the toolkit turns its
+    // notice into an event.
+    void ConfigureNoticed();
     // The user clicked or typed in the window.
     void UserWorkedIn();
 
@@ -128,6 +135,9 @@ private:
     bool AskAgainForHeldSize();
     void LookAtRestoredSoon(QSize maximised = {}, int tries = 8);
     void CountSizeStepsFromNothing();
+    bool KeptOtherSize() const;
+    void LookAtKeptSize();
+    bool FillAreaUnmaximised();
 
     QWidget* window_;
 
@@ -148,6 +158,11 @@ private:
         std::optional<QMargins> frameThatHeldBack;
         // The place and size a window opened maximised takes when the user restores it.
         QRect restoredGeometry;
+        // The window showed last maximised by the program's request.
+        bool maximised = false;
+        // The size hints the desktop was told as it mapped the window allow
+        // it a point more height than its fixed size, until it shows it (Mapping).
+        bool hintsLoosened = false;
     } asked_;
 
     // What the desktop last reported, and what the program made of it.
@@ -178,6 +193,11 @@ private:
         // How often a dialog centred as it shows went back over its owner
         // from the screen's corner since it showed.
         int cornerReturns = 0;
+        // A look at a size the desktop kept against the program's request is due.
+        bool keptSizeLookDue = false;
+        // How often the window asked again for its size since the desktop
+        // last held the size the program gave it.
+        int sizeAskedAgain = 0;
     } desktop_;
 
     // What the user did.

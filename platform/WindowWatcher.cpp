@@ -2,6 +2,7 @@
 // placement (WindowPlacement), and a form's captions that change while it
 // shows to the text fitting.
 #include "platform/FitToText.h"
+#include "platform/ScreenRoom.h"
 #include "platform/WindowPlacement.h"
 
 #include <QAbstractNativeEventFilter>
@@ -23,8 +24,9 @@ namespace platform {
 namespace {
 
 // An X11 desktop tells the frame it draws around a window, among other
-// things, by a property of the window: the window's placement hears of it
-// (WindowPlacement::PropertyNoticed).
+// things, by a property of the window, and answers each request for a
+// window's place and size by a notice: the window's placement hears of both
+// (WindowPlacement::PropertyNoticed, ConfigureNoticed).
 class PropertyNoticeWatcher : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -32,9 +34,19 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+            const xcb_window_t configured = reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->internalWinId() == WId(configured))
+                    if (WindowPlacement* placement = WindowPlacement::Find(w))
+                        placement->ConfigureNoticed();
+            return false;
+        }
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
-        const xcb_window_t changed = reinterpret_cast<const xcb_property_notify_event_t*>(event)->window;
+        const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const xcb_window_t changed = notice->window;
+        placement::NotePropertyChange(changed, notice->atom, notice->state == XCB_PROPERTY_DELETE);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->internalWinId() == WId(changed))
                 if (WindowPlacement* placement = WindowPlacement::Find(w))
@@ -56,6 +68,17 @@ protected:
                 if (WindowPlacement* placement = WindowPlacement::Find(widget->window()))
                     placement->UserWorkedIn();
             return false;
+        }
+        // The toolkit is about to show a window on the desktop (after the
+        // widget's own Show event and its form's showEvent).
+        if (type == QEvent::Show) {
+            if (auto* handle = qobject_cast<QWindow*>(watched)) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->windowHandle() == handle)
+                        if (WindowPlacement* placement = WindowPlacement::Find(w))
+                            placement->Mapping();
+                return false;
+            }
         }
         if (type == QEvent::Expose) {
             if (auto* shown = qobject_cast<QWindow*>(watched); shown && shown->isExposed())

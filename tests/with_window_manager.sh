@@ -8,7 +8,10 @@
 # fluxbox, a third desktop with frames, placement and a task bar of its own,
 # or xfwm4, which keeps its settings behind a message bus of its own (started
 # with it, without the accessibility bridge, and ended with it) and runs
-# without its compositor.
+# without its compositor, or jwm, whose task bar runs along the screen's
+# bottom and which offers no maximise for a dialog, or metacity, which keeps
+# its settings behind a message bus of its own as xfwm4 does, without a
+# compositor or a task bar.
 # The manager is up once it has named itself on the root window; one that
 # ends at once (the server not ready yet) is started again. It keeps its
 # settings, cache and log in a home of its own, removed at the end, so it
@@ -18,14 +21,20 @@ case "${WINDOW_MANAGER:-openbox}" in
   icewm) manager_command="icewm" ;;
   fluxbox) manager_command="fluxbox" ;;
   xfwm4) manager_command="xfwm4" ;;
+  jwm) manager_command="jwm" ;;
+  metacity) manager_command="metacity" ;;
   *) echo "unknown window manager: $WINDOW_MANAGER" >&2; exit 2 ;;
 esac
 manager_home=$(mktemp -d "${TMPDIR:-/tmp}/window-manager-home.XXXXXX") || exit 1
-# xfwm4 runs as the child of its bus's session: it is ended itself (its
-# process id in the manager's home), so that the session ends its bus.
+# xfwm4 and metacity run as the child of their bus's session: each is ended
+# itself (its process id in the manager's home), so that the session ends its bus.
 start_manager() {
   if [ "$manager_command" = xfwm4 ]; then
     NO_AT_BRIDGE=1 exec dbus-run-session -- sh -c 'echo $$ >"$1"; exec xfwm4 --compositor=off --sm-client-disable' \
+      sh "$manager_home/manager.pid"
+  fi
+  if [ "$manager_command" = metacity ]; then
+    NO_AT_BRIDGE=1 exec dbus-run-session -- sh -c 'echo $$ >"$1"; exec metacity --no-composite --sm-disable' \
       sh "$manager_home/manager.pid"
   fi
   exec $manager_command

@@ -8,6 +8,7 @@
 #include "tests/support/DescribeControl.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/Photograph.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/editor/view/EditorFixture.h"
@@ -79,7 +80,12 @@ QStringList EditorFaults(TImageEditorForm& editor, bool checkGrid)
         const auto sameSize = [&](QRect r) {
             return std::abs(r.width() - area.width()) <= 1 && std::abs(r.height() - area.height()) <= 1;
         };
-        return (editor.windowState() & Qt::WindowMaximized) && (sameSize(frame) || sameSize(titleAndContent));
+        // (A desktop that offers no maximise for a dialog leaves the editor
+        // to fill the area itself, its whole frame inside.)
+        const bool maximised = editor.windowState() & Qt::WindowMaximized;
+        return maximised ? sameSize(frame) || sameSize(titleAndContent)
+                         : !editor.windowHandle()->frameMargins().isNull() && !OffersMaximise(editor) &&
+                               sameSize(frame) && area.contains(frame);
     };
     if (!QTest::qWaitFor(fills, HangGuardMs))
         return {"the editor opened " + Describe(editor.windowHandle()->frameGeometry()) + ", not maximised to " + Describe(area)};

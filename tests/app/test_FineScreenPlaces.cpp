@@ -53,6 +53,27 @@ QStringList RestoreFaults(QWidget& window)
 {
     if (!QTest::qWaitForWindowExposed(&window, HangGuardMs))
         return {"never shown"};
+    // A desktop that offers no maximise for the window (jwm, for a dialog):
+    // the window fills the screen's room itself, its frame the room's size.
+    if (QTest::qWaitFor([&] { return !window.windowHandle()->frameMargins().isNull(); }, HangGuardMs) &&
+        !OffersMaximise(window)) {
+        // (A scaled desktop may leave a pixel or two of the room that no place
+        // and size in points fill: at 200 % a title bar of 27 pixels puts the
+        // frame's top a pixel below the room's.)
+        const qreal ratio = window.devicePixelRatio();
+        const int slack = ratio == 1 ? 0 : int(std::ceil(ratio));
+        const auto fills = [&] {
+            const ScreenPixels pixels = InScreenPixels(window);
+            return pixels.Area.contains(pixels.Frame) && pixels.Area.width() - pixels.Frame.width() <= slack &&
+                   pixels.Area.height() - pixels.Frame.height() <= slack;
+        };
+        if (!QTest::qWaitFor(fills, HangGuardMs)) {
+            const ScreenPixels pixels = InScreenPixels(window);
+            return {"the desktop offers no maximise, and the window's frame " + Describe(pixels.Frame) +
+                    " does not fill the screen's room " + Describe(pixels.Area)};
+        }
+        return {};
+    }
     if (!QTest::qWaitFor([&] { return window.isMaximized() && !window.windowHandle()->frameMargins().isNull(); }, HangGuardMs))
         return {"not shown maximised"};
     WaitUntilStill(window);
@@ -608,4 +629,126 @@ TEST(FineScreenPlaces, ADialogKeepsItsFittedSizeWhateverSizesTheDesktopReportsAs
     EXPECT_EQ(dialog.size(), fitted) << "held at " << sized(dialog.size()) << ", fitted to " << sized(fitted);
     EXPECT_EQ(InScreenPixels(dialog).Window.size(), fitted * ratio)
         << "shown at " << sized(InScreenPixels(dialog).Window.size()) << ", fitted to " << sized(fitted * ratio);
+}
+
+namespace {
+
+// A dialog that opens room for its pictures as it shows, beyond what its
+// controls need (as Merge Thread Colours does).
+class OpensRoomAsItShows : public QDialog {
+public:
+    OpensRoomAsItShows(QWidget* owner, int wide) : QDialog(owner), wide_(wide)
+    {
+        (new QVBoxLayout(this))->addWidget(new QLabel("Original Image"));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        if (!event->spontaneous())
+            resize(wide_, height());
+    }
+
+private:
+    int wide_;
+};
+
+}   // namespace
+
+// A dialog that opens room for its pictures as it shows, while the desktop
+// maps it: the desktop has already given the window the size the program
+// asked for last, and its notice of an earlier size reaches the program
+// before it frames the window. The toolkit then measures a frame against the
+// window itself (as wide as the sizes differ), which is no frame: the dialog
+// keeps the room it opened, as the program holds it and on the screen.
+TEST(FineScreenPlaces, ADialogKeepsTheRoomItOpenedWhateverSizesTheDesktopReportsBeforeItFramesIt)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs a window manager on an X server";
+    QDialog owner;
+    new QLabel("Chart Creator", &owner);
+    const QRect area = owner.screen()->availableGeometry();
+    owner.resize(area.width() * 2 / 3, area.height() * 2 / 3);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, HangGuardMs));
+    WaitUntilStill(owner);
+    const qreal ratio = owner.devicePixelRatio();
+
+    // (Twice the difference between the sizes is more than the screen's room.)
+    const int wide = area.width() * 3 / 4;
+    OpensRoomAsItShows dialog(&owner, wide);
+    dialog.resize(160, 120);
+    const QSize made = dialog.size();
+    // The X server holds the dialog at the size it shows at (the desktop
+    // answered the program's last request before it maps the window: here,
+    // a request the toolkit knows of only by the desktop's answer)...
+    const auto onScreen = [&](int width) { return std::abs(InScreenPixels(dialog).Window.width() - width * ratio) <= 2; };
+    dialog.winId();
+    AskToPlace(dialog, QPoint(0, 0), QSize(qRound(wide * ratio), qRound(made.height() * ratio)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(wide); }, HangGuardMs));
+    // ... while the program sizes it anew and shows it, the desktop busy.
+    HoldWindowManager(true);
+    dialog.resize(made);
+    FirstReportedSize late(dialog, [] {});
+    dialog.show();
+    ASSERT_EQ(dialog.width(), wide);
+    // The desktop's notice of the size it was made at comes late.
+    ReportPassingPlace(dialog, dialog.geometry().topLeft() * ratio, made * ratio);
+    const bool reported = QTest::qWaitFor([&] { return late.Reported; }, HangGuardMs);
+    HoldWindowManager(false);
+    ASSERT_TRUE(reported);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::FrameLookedAt(&dialog); }, HangGuardMs));
+    WaitUntilStill(dialog);
+    EXPECT_EQ(dialog.width(), wide);
+    EXPECT_TRUE(onScreen(wide)) << "shown " << InScreenPixels(dialog).Window.width() << " pixels wide, opened "
+                                << wide << " points wide";
+}
+
+// A window the program gives another size once the desktop shows it (a
+// chart arrived, a caption grew), while the desktop is busy: the desktop
+// answers the request keeping the size the window had (as fluxbox does now
+// and then while it maps a window). The toolkit tells the window nothing of
+// an answer that repeats the size it last reported, and the window would
+// take itself for larger than it shows, its last controls cut off. The
+// window stands at the size the program gave it, as the program holds it
+// and on the screen.
+TEST(FineScreenPlaces, AWindowTheDesktopKeptAtItsSizeAsksForTheSizeTheProgramGaveIt)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs a window manager on an X server";
+    QDialog owner;
+    new QLabel("Chart Creator", &owner);
+    const QRect area = owner.screen()->availableGeometry();
+    owner.resize(area.width() * 2 / 3, area.height() * 2 / 3);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, HangGuardMs));
+    WaitUntilStill(owner);
+    const qreal ratio = owner.devicePixelRatio();
+
+    QDialog dialog(&owner);
+    (new QVBoxLayout(&dialog))->addWidget(new QLabel("Convert Picture to Thread Colours"));
+    dialog.resize(area.width() / 3, area.height() / 3);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::FrameLookedAt(&dialog); }, HangGuardMs));
+    WaitUntilStill(dialog);
+    const QSize shown = InScreenPixels(dialog).Window.size();
+    // The program widens the window; the desktop, reading the window's size
+    // hints as they stood a moment before, keeps it at its size.
+    HoldWindowManager(true);
+    const QSize wider = dialog.size() + QSize(area.width() / 6, area.height() / 6);
+    dialog.resize(wider);
+    LimitSizeHints(dialog, shown);
+    HoldWindowManager(false);
+    const auto held = [&] {
+        const QSize pixels = InScreenPixels(dialog).Window.size();
+        return std::abs(pixels.width() - wider.width() * ratio) <= 2 &&
+               std::abs(pixels.height() - wider.height() * ratio) <= 2;
+    };
+    (void)QTest::qWaitFor([&] { return held() && dialog.size() == wider; }, HangGuardMs);
+    EXPECT_EQ(dialog.size(), wider);
+    EXPECT_TRUE(held()) << "shown at " << Describe(InScreenPixels(dialog).Window).toStdString()
+                        << " in pixels, held at " << dialog.width() << "x" << dialog.height() << " points";
 }

@@ -369,9 +369,11 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         const bool framedByDesktop =
             (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool) &&
             !(window.windowFlags() & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint));
+        // (A window the desktop shows full screen has no frame: it is looked at as it is.)
+        const auto fullScreen = [&] { return bool(window.windowState() & Qt::WindowFullScreen); };
         (void)waitFor([&] {
             return window.windowHandle() && window.windowHandle()->isExposed() &&
-                   (!framedByDesktop || Framed(window).size() != window.size());
+                   (!framedByDesktop || Framed(window).size() != window.size() || fullScreen());
         });
         // The program looks at the frame the desktop gave a moment after the
         // window showed (later on a busy machine) and fits the window to it.
@@ -387,7 +389,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // A desktop may map a window at the screen's corner with its frame
         // past it before placing it; the window brings its frame back a
         // moment later (later still on a busy machine): it is looked at then.
-        (void)waitFor([&] { return window.isMaximized() || frameFault().isEmpty(); });
+        (void)waitFor([&] { return window.isMaximized() || fullScreen() || frameFault().isEmpty(); });
     }
     // From here on only the window's texts and panels change: it keeps its size.
     const QSize given = window.size();
@@ -414,6 +416,10 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     const QRect frame = Framed(window);
     if (const QString fault = frameFault(); !fault.isEmpty())
         faults << where + fault;
+    // No window of the program asks to be shown full screen: without its
+    // frame, over the task bar and the windows beneath, it could not be moved.
+    if (window.windowState() & Qt::WindowFullScreen)
+        faults << where + "the desktop shows the window full screen, at " + Size(window.size());
     const ScreenPixels pixels = InScreenPixels(window);
     const bool measured = !pixels.Frame.isEmpty() && !pixels.Area.isEmpty();
     const QRect framed = measured ? pixels.Frame : frame;
@@ -1031,7 +1037,13 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
     for (const Opening& opening : openings) {
         if (opening.Accept && !platform::Printer().Virtual())
             continue;   // no test job goes to a real printer
+        // A window keeps its size while the user works in it: the main window
+        // after each window it opened, whatever the desktop did with that one.
+        const QSize before = form.size();
         ASSERT_NO_FATAL_FAILURE(Open(form, opening));
+        if (form.size() != before)
+            inspector.faults << QString("the main window changed its size from %1 to %2 after %3")
+                                    .arg(Size(before), Size(form.size()), opening.Command);
         const std::string shown = inspector.seen.join(", ").toStdString();
         // A window is named by its title or the start of it.
         auto shownWindow = [&](const char* title) {

@@ -774,6 +774,69 @@ TEST_F(PreviousChartState, AConvertedChartGrowsTheWindowToItsKey)
             }
 }
 
+// Dialogs that bring no new chart, each closed by its OK: Print Setup,
+// Default Settings and Set Page Margins. The main window keeps the size it
+// has, whether the program, the user or the desktop (maximised) gave it, at
+// each desktop font of the entry. A chart whose key lacks width beside it in
+// a window as wide as the screen grew the window by a scroll bar's height
+// after each of them (the view had room for the bar already).
+TEST_F(PreviousChartState, TheWindowKeepsItsSizeAfterDialogsThatBringNoNewChart)
+{
+    struct Row {
+        QSize Chart;
+        PreviousState State;
+    };
+    const Row rows[] = {
+        {{400, 300}, {"at the program's size", 0, 0, QSize(), false}},
+        {{200, 150}, {"at the program's size", 0, 0, QSize(), false}},
+        {{400, 300}, {"sized by the user", 0, 0, QSize(900, 520), false}},
+        {{400, 300}, {"maximised", 0, 0, QSize(), true}},
+    };
+    const auto size = [](QSize s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); };
+    for (const int points : DesktopFontSizes())
+        for (const Row& row : rows) {
+            // (Without a desktop no size comes from the user: one the test
+            // gives is the program's.)
+            if (row.State.UserSize.isValid() && !OnX11())
+                continue;
+            SCOPED_TRACE(std::to_string(points) + " pt, a chart of " + size(row.Chart) + ", " + row.State.Name);
+            const DesktopFontSize font(points);
+            NewWindow();
+            NewChart(row.Chart.width(), row.Chart.height());
+            LeaveIn(*form, row.State);
+            const QSize kept = form->size();
+            QStringList changed;
+            const auto closedByOk = [&](const char* command) {
+                MenuCommand(*form, command)->trigger();
+                Settle(*form);
+                if (form->size() != kept)
+                    changed << QString("%1 (%2)").arg(command, QString::fromStdString(size(form->size())));
+            };
+            for (int time = 0; time < 2; ++time) {
+                dialogs.Printer(true);
+                closedByOk("File|Print Setup");
+            }
+            for (const char* command : {"Settings|Default Settings", "File|Set Page Margins"}) {
+                dialogs.Modal([](QDialog& d) {
+                    QPushButton* ok = nullptr;
+                    for (QPushButton* button : d.findChildren<QPushButton*>())
+                        if (button->text().remove('&') == "OK")
+                            ok = button;
+                    EXPECT_NE(ok, nullptr) << d.windowTitle().toStdString();
+                    if (!ok)
+                        return int(platform::mrCancel);
+                    Show(d);
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    return d.result();
+                });
+                closedByOk(command);
+            }
+            EXPECT_TRUE(changed.isEmpty()) << "the window " << size(kept) << " changed its size after "
+                                           << changed.join(", ").toStdString();
+            form.reset();
+        }
+}
+
 // "Back Stitch Creation over High Resolution Image" opens as large as its
 // picture needs where the screen has room, in the desktop's font.
 TEST_F(PreviousChartState, TheWindowOverTheHighResolutionPictureGrowsToItsPicture)

@@ -5,12 +5,17 @@
 #include "document/ChartSheet.h"
 #include "document/PageTables.h"
 #include "document/PageGrid.h"
+#include "document/PaperSize.h"
+#include "pdf/PDFDocument.h"
+#include "pdf/PDFDocumentLayout.h"
+#include "pdf/PDFUnit.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
 #include "tests/document/DocumentFixtures.h"
 #include "tests/support/ScriptedResponder.h"
 #include <QColor>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
@@ -366,6 +371,97 @@ TEST(BackStitchSheet, LeadersShowOverDarkCells)
     }
 }
 
+// The same sheet printed and saved as a PDF lists as many labels: a fully
+// stitched chart (no cell free for a label) of 90 x 70 on Letter landscape
+// with 40 mm margins, 54 labelled stitches on its first sheet. Each sheet
+// joins 40 labels to their stitches and lists the rest on the paper beside
+// the grid; the PDF's label was a line's height tall where the printed one
+// is its letters' height, and the PDF left 2 out where the print left none.
+TEST(BackStitchSheet, ThePdfListsTheLabelsThePrintedSheetDoes)
+{
+    ChartFixture f;
+    static_cast<SmallChart&>(f) = SmallChart(90, 70);
+    printout& d = f.Definition;
+    d.LeftMargin = d.RightMargin = d.TopMargin = d.BottomMargin = 40;
+    d.LabelBackStitches = true;
+    for (int k = 0; k < 54; ++k)
+        f.BackStitches.push_back(Stitch(float(2 + (k % 9) * 10), float(2 + (k / 9) * 8), float(5 + (k % 9) * 10),
+                                        float(2 + (k / 9) * 8), 1 + k % 4, 1 + k % 3));
+    pagesizedata letter = GetOrientedPaperSize(13, 1);
+    letter.Dpi = 72;
+    PDFDocumentSettings settings;
+    settings.PrintCountText = "14";
+    settings.PDFPage = letter;
+    DocumentSource s = f.Source();
+    s.Background = true;
+    d = PDFPagesDefinition(d, letter, s, settings.PrintCountText, true);
+
+    // The PDF's first sheet: its labels are the texts in brackets.
+    QTemporaryDir folder;
+    TPDFObject pdf;
+    pdf.OpenAfterClose = false;
+    SetPDFPaper(pdf, letter);
+    ASSERT_TRUE(pdf.BeginDoc(folder.filePath("sheets.pdf")));
+    PDFDocument document(pdf, d, s, settings);
+    document.MakePDFSymbolImages();
+    document.Prepare();
+    const pagegrid grid = document.Grid;
+    document.WritePDFBackStitchSheets(0, 0, grid.StitchesAcross, grid.StitchesDown, true);
+    const std::string& content = pdf.Content;
+    int saved = 0;
+    for (size_t at = content.find("\n(("); at != std::string::npos; at = content.find("\n((", at + 1))
+        ++saved;
+    EXPECT_EQ(content.find("left out"), std::string::npos);
+    EXPECT_TRUE(pdf.EndDoc());
+
+    // The same sheet printed at 600 dots an inch.
+    const int dpi = 600;
+    const int width = int(letter.Width / 25.4 * dpi), height = int(letter.Height / 25.4 * dpi);
+    RecordingPage page(width, height, dpi);
+    platform::Canvas canvas(&page, dpi);
+    s.CellSize = PrinterCellSize(canvas, 14);
+    BackStitchCrossing crossing;
+    EXPECT_EQ(DrawBackStitchSheet(canvas, width, height, 0, 0, grid.StitchesAcross, grid.StitchesDown, true, s, crossing),
+              54);
+    const auto printed = std::count_if(page.Texts.begin(), page.Texts.end(),
+                                       [](const RecordingPage::Text& t) { return t.Value.startsWith("("); });
+    EXPECT_EQ(printed, 54);
+    EXPECT_EQ(saved, printed);
+}
+
+// A crowded sheet: 900 labelled stitches over a fully stitched chart that
+// fills an A1 sheet. 40 labels are joined to their stitches, the list takes
+// the paper beside the grid and the rest are left out: the footer says that
+// neither beside the stitches nor in the list was there room for them.
+TEST(BackStitchSheet, TheFooterTellsWhyLabelsWereLeftOut)
+{
+    ChartFixture f;
+    static_cast<SmallChart&>(f) = SmallChart(170, 230);
+    f.Definition.LeftMargin = f.Definition.RightMargin = f.Definition.TopMargin = f.Definition.BottomMargin = 10;
+    for (int k = 0; k < 900; ++k)
+        f.BackStitches.push_back(Stitch(float(1 + (k % 30) * 5), float(1 + (k / 30) * 7), float(3 + (k % 30) * 5),
+                                        float(2 + (k / 30) * 7), 1 + k % 4, 1 + k % 6));
+    DocumentSource s = f.Source();
+    s.Background = true;
+    const int width = 2245, height = 3179;   // A1 at 96 dots an inch
+    RecordingPage page(width, height);
+    platform::Canvas canvas(&page, 96);
+    BackStitchCrossing crossing;
+    EXPECT_EQ(DrawBackStitchSheet(canvas, width, height, 0, 0, 170, 230, true, s, crossing), 900);
+    const auto placed = std::count_if(page.Texts.begin(), page.Texts.end(),
+                                      [](const RecordingPage::Text& t) { return t.Value.startsWith("("); });
+    const auto listed = std::count_if(page.Texts.begin(), page.Texts.end(), [](const RecordingPage::Text& t) {
+        return t.Value.startsWith("(") && t.Value.contains(",");
+    });
+    EXPECT_GT(listed, 0);
+    const int leftOut = 900 - int(placed);
+    ASSERT_GT(leftOut, 0);
+    const RecordingPage::Text count = page.Starting("900 of ");
+    EXPECT_TRUE(count.Value.endsWith(
+        QString(".  %1 Labels left out: no room beside their stitches or in the list.").arg(leftOut)))
+        << count.Value.toStdString();
+}
+
 namespace {
 
 // A text's box as the page wrote it, less the half pixel its edges share with a neighbour's.
@@ -705,6 +801,14 @@ TEST(BackStitchSheet, NoTwoMarksCollideFoundCases)
           Stitch(3, 2, 1, 0, 0, 2)},
          false, false, 0xd7ebf5},
         {0, 0, 0, 0, 0, 14, false, false, {Stitch(0, 30, 0, 22, 0, 1)}, false, false},
+        {0, 26, 0, 26, 26, 8, false, false,
+         {Stitch(0, 0, 0, 0, 0, 1), Stitch(40, 0, 32, 0, 0, 1), Stitch(40, 0, 40, 1, 0, 1), Stitch(0, 30, 0, 22, 0, 1),
+          Stitch(40, 0, 38, 5, 0, 4)},
+         false, false, 0xd7ebf5},
+        {0, 0, 0, 26, 0, 10, false, false,
+         {Stitch(0, 30, 4, 22, 0, 5), Stitch(40, 0, 32, 0, 0, 1), Stitch(40, 30, 32, 22, 0, 1), Stitch(40, 0, 32, 0, 0, 1),
+          Stitch(0, 30, 0, 28, 0, 1), Stitch(1, 30, 0, 28, 0, 4)},
+         false, false, 0xffffff},
     };
     for (const MarkedSheet& m : cases)
         EXPECT_EQ(Joined(CollidingMarks(m)), "") << Described(m);
@@ -780,3 +884,4 @@ RC_GTEST_PROP(BackStitchSheet, NoTwoMarksCollideOnAnyPaperMarginOrStitch, ())
 }
 
 }   // namespace test_BackStitchSheet
+

@@ -89,6 +89,22 @@ void AskToPlace(const QWidget& window, QPoint topLeft, QSize size)
     xcb_flush(x11->connection());
 }
 
+void LimitSizeHints(const QWidget& window, QSize size)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection())
+        return;
+    // ICCCM's WM_NORMAL_HINTS: flags, four unused fields, the least size,
+    // the largest size, and the steps, aspects, base size and gravity.
+    constexpr uint32_t largestSize = 32;   // PMaxSize
+    uint32_t hints[18] = {largestSize};
+    hints[7] = uint32_t(size.width());
+    hints[8] = uint32_t(size.height());
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
+                        XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    xcb_flush(x11->connection());
+}
+
 void HoldWindowManager(bool held)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();

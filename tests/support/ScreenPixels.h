@@ -37,6 +37,13 @@ void ReportPassingPlace(const QWidget& window, QPoint topLeft, QSize size = QSiz
 // program's requests wait (as on a busy machine).
 void HoldWindowManager(bool held);
 
+// Tells the window manager, as the window's own size hints, that the
+// window's content may be at most `size` in the screen's pixels, until the
+// program gives its hints again (the toolkit does so with every place and
+// size it asks for): a window manager that reads them then keeps the window
+// at most that size, whatever size the program asks for meanwhile.
+void LimitSizeHints(const QWidget& window, QSize size);
+
 // Asks the window manager to maximise the window or to take it out of its
 // maximised state, as the buttons of its title bar do.
 void AskToMaximise(const QWidget& window, bool maximised);

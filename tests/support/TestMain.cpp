@@ -4,6 +4,7 @@
 // guard fails the run when a test writes where the user's files or the
 // program's own files lie.
 #include "tests/support/ScriptedResponder.h"
+#include "tests/support/WindowTrace.h"
 #include "platform/AppFolder.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(guard);
     ::testing::RegisterTest("OutsideWrites", "NothingIsWrittenOutsideTheTestsFolders", nullptr, nullptr, __FILE__,
                             __LINE__, []() -> ::testing::Test* { return new NothingWrittenOutside; });
+    TraceWindowsWhenAsked();
     RefusingResponder refuse;
     const int result = RUN_ALL_TESTS();
     // A run that leaves the guard out (a filter) still fails on such a write.
