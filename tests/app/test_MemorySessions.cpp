@@ -163,6 +163,10 @@ int64_t OfferedBytes()
 // pdf:all                       File > Save PDF File of every section, the size question
 //                               answered No
 // revert                        Edit > Revert to Original Image
+// mockup, highres, details,     Image Information > Full Size Mock-up Preview, View High
+// chartsize:size<h>, crop,      Res. Image, All Image Details; Edit > Change Chart Image Size
+// backstitch                    to that height, Crop Chart Image, Back Stitch Editor: each
+//                               window measured open, then closed
 
 struct Step {
     QString Verb;
