@@ -1034,16 +1034,20 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
     OpenChart(form);
     QCoreApplication::processEvents();
     inspector.faults << Faults(form) << KeyLinesCutDownBesideRoom(form, true);
+    // A window keeps its size while the user works in it: the main window
+    // after each window it opened, whatever the desktop did with that one. On
+    // a screen scaled by a fraction the desktop's whole pixels come back
+    // rounded to a point or two either way; that may show, but never add up.
+    const QSize first = form.size();
+    const qreal scale = form.devicePixelRatioF();
+    const int rounding = scale == std::floor(scale) ? 0 : 2;
     for (const Opening& opening : openings) {
         if (opening.Accept && !platform::Printer().Virtual())
             continue;   // no test job goes to a real printer
-        // A window keeps its size while the user works in it: the main window
-        // after each window it opened, whatever the desktop did with that one.
-        const QSize before = form.size();
         ASSERT_NO_FATAL_FAILURE(Open(form, opening));
-        if (form.size() != before)
+        if (std::abs(form.width() - first.width()) > rounding || std::abs(form.height() - first.height()) > rounding)
             inspector.faults << QString("the main window changed its size from %1 to %2 after %3")
-                                    .arg(Size(before), Size(form.size()), opening.Command);
+                                    .arg(Size(first), Size(form.size()), opening.Command);
         const std::string shown = inspector.seen.join(", ").toStdString();
         // A window is named by its title or the start of it.
         auto shownWindow = [&](const char* title) {
