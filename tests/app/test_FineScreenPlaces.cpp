@@ -718,6 +718,10 @@ TEST(FineScreenPlaces, AWindowTheDesktopKeptAtItsSizeAsksForTheSizeTheProgramGav
 {
     if (QGuiApplication::platformName() != "xcb")
         GTEST_SKIP() << "needs a window manager on an X server";
+    // The size hints this test writes stand for a desktop's stale reading of
+    // them; jwm keeps to hints written behind the toolkit's back for good.
+    if (qgetenv("WINDOW_MANAGER") == "jwm")
+        GTEST_SKIP() << "jwm holds a window to size hints the toolkit did not write";
     QDialog owner;
     new QLabel("Chart Creator", &owner);
     const QRect area = owner.screen()->availableGeometry();

@@ -1038,14 +1038,17 @@ TEST_P(FormsFitText, EveryWindowShowsItsCaptionsWhole)
     // after each window it opened, whatever the desktop did with that one. On
     // a screen scaled by a fraction the desktop's whole pixels come back
     // rounded to a point or two either way; that may show, but never add up.
-    const QSize first = form.size();
+    QSize first = form.size();
     const qreal scale = form.devicePixelRatioF();
     const int rounding = scale == std::floor(scale) ? 0 : 2;
     for (const Opening& opening : openings) {
         if (opening.Accept && !platform::Printer().Virtual())
             continue;   // no test job goes to a real printer
         ASSERT_NO_FATAL_FAILURE(Open(form, opening));
-        if (std::abs(form.width() - first.width()) > rounding || std::abs(form.height() - first.height()) > rounding)
+        if (opening.Handler)
+            first = form.size();   // the list dump no menu shows is not the user's
+        else if (std::abs(form.width() - first.width()) > rounding
+                 || std::abs(form.height() - first.height()) > rounding)
             inspector.faults << QString("the main window changed its size from %1 to %2 after %3")
                                     .arg(Size(first), Size(form.size()), opening.Command);
         const std::string shown = inspector.seen.join(", ").toStdString();
