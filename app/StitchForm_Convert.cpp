@@ -200,7 +200,9 @@ void TPlanForm::ColourReduction1Click()
     const QSize originalSize(OriginalPicture.Width(), OriginalPicture.Height());
     const QRect frame = OriginalFrame.Pixels(originalSize);
     const int64_t perStitch = 8 + ConversionEngine::WorkingBytesPerStitch;
-    const int64_t room = platform::PictureMemoryBudget - HeldPictureBytes();
+    // Beside the pictures, the key and whatever else the account holds stay
+    // alive while the conversion runs and until its chart replaces them.
+    const int64_t room = platform::PictureMemoryBudget - std::max(HeldPictureBytes(), platform::MemoryHeld());
     const int64_t sourceBytes = OriginalFrame.Whole(originalSize) ? 0 : platform::PictureBytes(frame.size());
     if (sourceBytes == 0 || sourceBytes + int64_t(W) * H * perStitch <= room) {
         dialog.OriginalPicture->Picture = OriginalFrame.Source(OriginalPicture, ChartPicture());

@@ -637,6 +637,9 @@ const FoundSession FoundSessions[] = {
     {"range_window_pastes_8000_noise_twice_beside_a_4096_chart", true, "open:noise4096.bmp:whole range:noise8000.bmp"},
     // Shrunk from a generated session: the key the editor's picture replaced kept its room.
     {"project_then_the_image_editor", true, "project editor"},
+    // Shrunk from a generated session: the image editor opened on a project's
+    // pictures and its picture sized to 2000 stitches high.
+    {"project_then_the_image_editor_sized_2000", true, "project editor:size2000"},
     // Shrunk from a generated session: the key build's tally of the original
     // picture's colours stayed alive while its conversion dialog was open, and
     // the key list kept the room of the key of two million lines it showed.
