@@ -269,6 +269,10 @@ ColourGrid::ColourGrid(std::vector<int32_t> red, std::vector<int32_t> green, std
       parts_(new Part[size_t(1) << (3 * (8 - PartShift))]), outer_(new Outer[size_t(1) << (3 * (8 - OuterShift))])
 {
     distinctRanks_ = std::gcd(std::gcd(weights.Red, weights.Green), weights.Blue) * weights.Overall >= 10000;
+    pairsInCells_ = distinctRanks_ && narrow_ && red_.size() <= PairMask + 1;
+    colours_.resize(red_.size());
+    for (size_t i = 0; i < red_.size(); ++i)
+        colours_[i] = {red_[i], green_[i], blue_[i], 0};
 
     for (size_t i = 0; i < size_t(1) << (3 * (8 - CellShift)); ++i)
         cells_[i].store(0, std::memory_order_relaxed);
@@ -303,7 +307,7 @@ std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>&
 
 int64_t ColourGrid::Bytes() const
 {
-    int64_t bytes = int64_t(sizeof(uint32_t)) << (3 * (8 - CellShift));
+    int64_t bytes = (int64_t(sizeof(uint32_t)) << (3 * (8 - CellShift))) + int64_t(colours_.size() * sizeof(colours_[0]));
     for (size_t o = 0; o < size_t(1) << (3 * (8 - OuterShift)); ++o)
         bytes += int64_t(outer_[o].List.Red.capacity() * 4 * sizeof(int32_t));
     const std::lock_guard<std::mutex> lock(lists_.Lock);
@@ -390,6 +394,8 @@ void ColourGrid::buildPart(int32_t part) const
         const size_t at = cellIndex(box.Lo[0], box.Lo[1], box.Lo[2]);
         if (list.Size == 1)
             cells.emplace_back(at, uint32_t(list.Index[0]) << 1 | SingleColour);
+        else if (list.Size == 2 && pairsInCells_)
+            cells.emplace_back(at, uint32_t(list.Index[1]) << (2 + PairBits) | uint32_t(list.Index[0]) << 2 | TwoColours);
         else
             listed[std::vector<int32_t>(list.Index.begin(), list.Index.begin() + list.Size)].push_back(at);
     };
@@ -408,7 +414,7 @@ void ColourGrid::buildPart(int32_t part) const
     {
         const std::lock_guard<std::mutex> lock(lists_.Lock);
         for (const auto& [list, at] : listed) {
-            const uint32_t cell = (this->place(list) + 1) * 2;
+            const uint32_t cell = (this->place(list) + 1) * 4;
             for (const size_t c : at)
                 cells.emplace_back(c, cell);
         }

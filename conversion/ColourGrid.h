@@ -72,7 +72,18 @@ public:
             if (cell & SingleColour)
                 return static_cast<int32_t>(cell >> 1);
         }
-        const uint32_t at = (cell >> 1) - 1;
+        if (cell & TwoColours) {
+            // The second is nearer where its distance is less than the
+            // first's; the colours' components lie in a table small enough
+            // to stay near, where a list would be a read far away.
+            const int32_t* p = colours_[(cell >> 2) & PairMask].data();
+            const int32_t* q = colours_[cell >> (2 + PairBits)].data();
+            const int32_t pr = r - p[0], pg = g - p[1], pb = b - p[2], qr = r - q[0], qg = g - q[1], qb = b - q[2];
+            const int32_t toP = wNarrow_[0] * pr * pr + wNarrow_[1] * pg * pg + wNarrow_[2] * pb * pb,
+                          toQ = wNarrow_[0] * qr * qr + wNarrow_[1] * qg * qg + wNarrow_[2] * qb * qb;
+            return static_cast<int32_t>(toQ < toP ? cell >> (2 + PairBits) : (cell >> 2) & PairMask);
+        }
+        const uint32_t at = (cell >> 2) - 1;
         const Unit* list = lists_.Chunks[at >> ListStore::ChunkShift].load(std::memory_order_relaxed)
                            + (at & ListStore::ChunkMask);
         if (list[0].Head.Groups == 0) {
@@ -95,9 +106,12 @@ public:
 
 private:
     // A cell holds 0 until found, an odd number for the one colour it lists
-    // (index * 2 + 1), else an even number for the list of several colours
-    // it shares with other cells (its place among the lists * 2 + 2).
-    static constexpr uint32_t SingleColour = 1;
+    // (index * 2 + 1); for two colours p and q (p first) of distinct ranks
+    // among fewer than 2^15 colours, (q << 17) + (p << 2) + 2; else, for the
+    // list of several colours it shares with other cells, its place among
+    // the lists * 4 + 4.
+    static constexpr uint32_t SingleColour = 1, TwoColours = 2;
+    static constexpr uint32_t PairBits = 15, PairMask = (1u << PairBits) - 1;
     static constexpr int32_t CellShift = colourgrid::CellShift, PartShift = 5, OuterShift = 6;
     // Cells in Z order (the bits of the three cell coordinates interleaved),
     // so that the cells of nearby colours lie near each other in memory.
@@ -130,7 +144,7 @@ private:
     // Every list met once, in chunks that never move, shared by all the
     // cells that list the same colours.
     struct ListStore {
-        static constexpr uint32_t ChunkShift = 14, ChunkMask = (1u << ChunkShift) - 1, MostChunks = 1u << 17;
+        static constexpr uint32_t ChunkShift = 14, ChunkMask = (1u << ChunkShift) - 1, MostChunks = 1u << 16;
         std::mutex Lock;   // guards all but the loads of Chunks
         std::unique_ptr<std::atomic<const Unit*>[]> Chunks{new std::atomic<const Unit*>[MostChunks]()};
         std::vector<std::unique_ptr<Unit[]>> Owned;
@@ -224,6 +238,10 @@ private:
     Weights weights_;
     bool narrow_ = false;   // a distance fits 32 bits
     int32_t wNarrow_[3] = {};
+    // The colours' components, one colour to a row (the fourth unused).
+    std::vector<std::array<int32_t, 4>> colours_;
+    // Cells of two colours hold the pair.
+    bool pairsInCells_ = false;
     // Different distances have different ranks: the weights' common factor
     // times the overall weight is at least 10000.
     bool distinctRanks_ = false;

@@ -163,6 +163,10 @@ int64_t OfferedBytes()
 // pdf:all                       File > Save PDF File of every section, the size question
 //                               answered No
 // revert                        Edit > Revert to Original Image
+// mockup, highres, details,     Image Information > Full Size Mock-up Preview, View High
+// chartsize:size<h>, crop,      Res. Image, All Image Details; Edit > Change Chart Image Size
+// backstitch                    to that height, Crop Chart Image, Back Stitch Editor: each
+//                               window measured open, then closed
 
 struct Step {
     QString Verb;
@@ -282,6 +286,7 @@ public:
             Measure(Current.Text + " last page shown");
             return platform::mrOk;
         }
+        Measure(Current.Text + " " + dialog.metaObject()->className() + " open");
         return platform::mrCancel;
     }
 
@@ -376,10 +381,17 @@ TEST(MemorySession, DISABLED_Run)
             (verb == "print" ? form.PrintWholeChartDocument1 : form.SavePDFFile1)->trigger();
         } else {
             emit form.EditMenu->aboutToShow();
+            emit form.ImageInfoMenu->aboutToShow();
             QAction* command = verb == "convert" ? form.ColourReduction1
                                : verb == "editor" ? form.ImageEditor1
                                : verb == "merge"  ? form.MergeSubstituteColours1
                                : verb == "revert" ? form.ReverttoOriginalImage1
+                               : verb == "mockup" ? form.Preview1
+                               : verb == "highres" ? form.ViewHighResImage1
+                               : verb == "details" ? form.ImageDetails1
+                               : verb == "chartsize" ? form.ChangeChartImageSize1
+                               : verb == "crop" ? form.CropImage1
+                               : verb == "backstitch" ? form.BackStitch1
                                                   : nullptr;
             ASSERT_NE(command, nullptr) << text.toStdString();
             command->trigger();
