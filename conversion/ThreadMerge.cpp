@@ -510,30 +510,33 @@ bool TThreadMergeForm::eventFilter(QObject* watched, QEvent* e)
 
 void TThreadMergeForm::SizeStatusPanels()
 {
-    // Each panel holds its longest read-out in the status bar's font: the
-    // colour count, the stitch under the mouse, the scale and its notice, and
-    // the longest of the fixed hints. A read-out never widens the window: the
-    // first three keep their width and the hints take what is left.
-    static const char* const longest[4][3] = {
-        {"No. Colours = 9999", "", ""},
-        {" X = 99999 Y = 99999", " X = --- Y = ---", ""},
-        {" Scale = 10", " Colour has already been merged into another colour.", ""},
-        {" Original Image. Double click to select colour to merge",
-         " Modified Image. Mousewheel to zoom, drag to move.",
-         " Show the colour to be replaced with flashing pixels"}};
-    const int designed[4] = {200, 100, 200, 250};
-    for (int i = 0; i < 4; ++i) {
+    // The read-outs hold their longest values in the status bar's font: the
+    // colour count, the stitch under the mouse, the scale and its notice. A
+    // read-out never widens the window: the three keep their width and the
+    // hints take what is left. On a screen too narrow for the notice beside
+    // the hints' designed width (a small screen scaled to 150 %) the scale's
+    // panel keeps its own designed width and the notice ends in "…" there;
+    // the hints take what is left, however little, inside the status bar,
+    // a hint ending in "…". Either shows whole as its panel's tool tip.
+    static const char* const longest[3][2] = {{"No. Colours = 9999", ""},
+                                              {" X = 99999 Y = 99999", " X = --- Y = ---"},
+                                              {" Scale = 10", " Colour has already been merged into another colour."}};
+    const int designed[3] = {200, 100, 200};
+    constexpr int hintsDesigned = 250;
+    constexpr int barGaps = 24;   // the bar's margins and the spacing between its panels
+    int widths[3];
+    for (int i = 0; i < 3; ++i) {
         platform::StatusText* panel = StatusPanels[size_t(i)];
         const QFontMetrics metrics = panel->fontMetrics();
-        int width = designed[i];
-        for (const char* text : longest[i])
-            width = std::max(width, metrics.horizontalAdvance(QLatin1String(text)) + 2 * panel->margin() + 8);
-        // The hints take what is left: where that is less than the longest
-        // needs, as in a window on a small scaled screen, a hint ends in "…".
-        if (i < 3)
-            panel->setFixedWidth(width);
-        else
-            panel->setMinimumWidth(designed[i]);
+        const auto width = [&](const char* text) {
+            return std::max(designed[i], metrics.horizontalAdvance(QLatin1String(text)) + 2 * panel->margin() + 8);
+        };
+        widths[i] = std::max(width(longest[i][0]), width(longest[i][1]));
+        if (i == 2 && screen()) {
+            const int room = platform::RoomForWindow(this).width() - widths[0] - widths[1] - hintsDesigned - barGaps;
+            widths[i] = std::max(width(longest[i][0]), std::min(widths[i], room));
+        }
+        panel->setFixedWidth(widths[i]);
     }
 }
 

@@ -924,8 +924,9 @@ TEST_P(DialogsOnScreen, MergeDialogsStatusPanelsDrawTheirElidedTextsInsideThemse
 }
 
 // On a small screen scaled to 150 % the dialog is narrower than its status
-// panels together: the last of them runs past the window's edge, and its
-// text ends in "…" where the window cuts it, not where the panel does.
+// panels want: the merge dialog's hints take what is left, and the
+// conversion dialog's last panel, run past the window's edge, ends its text
+// in "…" where the window cuts it, not where the panel does.
 TEST(SmallScreenDialogs, StatusPanelsDrawTheirElidedTextsInsideTheWindow)
 {
     ExpectMergeStatusPanelsDrawnInside();
