@@ -576,8 +576,6 @@ public:
     // How long a row may report nothing before another thread takes it
     // over: some ten times a report's stitches.
     static constexpr std::chrono::nanoseconds Stalled{100000};
-    // How long a thread waits on the row above before it gives way to others.
-    static constexpr std::chrono::nanoseconds Spin{10000};
 
     // `threads` threads take part, each ending with Leave(). The finished
     // rows are written to `out` (the picture's rows), which stays valid until
@@ -747,13 +745,8 @@ private:
                 count.Start += now() - helping;   // converting, not waiting
                 return;
             }
-            // A short wait spins; a longer one lets another thread have the
-            // processor, which may be the one this waits for.
-            if (now() - start > Spin.count())
-                std::this_thread::yield();
 #if defined(__x86_64__) || defined(__i386__)
-            else
-                __builtin_ia32_pause();
+            __builtin_ia32_pause();
 #endif
         }
     }
