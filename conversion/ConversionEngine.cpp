@@ -577,6 +577,18 @@ public:
     // over: some ten times a report's stitches.
     static constexpr std::chrono::nanoseconds Stalled{100000};
 
+    // The threads that rows of this width keep converting: a band starts
+    // once the band above has its last row a lead and a report's stitches
+    // ahead, so along a row of W stitches (and the band's stagger) no more
+    // than (W + stagger) / (lead + report + stagger) bands convert at once;
+    // a thread more only waits, and on a busy machine takes a processor
+    // from one that converts.
+    static int32_t Fed(int32_t width)
+    {
+        const int32_t stagger = (Rows - 1) * Stagger;
+        return std::max(1, (width + stagger) / (Lead + Chunk + stagger));
+    }
+
     // `threads` threads take part, each ending with Leave(). The finished
     // rows are written to `out` (the picture's rows), which stays valid until
     // WriteAll() returns.
@@ -951,6 +963,8 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     bool fabricChosen = false;
     common->Diffuser.WithKernel(in.Dithering, [&](const auto& kernel) {
         using Kernel = std::decay_t<decltype(kernel)>;
+        if (in.Workers <= 0)
+            workers = std::min(workers, SharedPass<Kernel>::Fed(width));
         if (workers == 1) {
             std::vector<QRgb*> outRows(static_cast<size_t>(height));
             for (int32_t y = 0; y < height; ++y)
