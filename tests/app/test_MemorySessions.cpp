@@ -162,6 +162,8 @@ int64_t OfferedBytes()
 //                               last page shown
 // pdf:all                       File > Save PDF File of every section, the size question
 //                               answered No
+// preview:mockup, print:mockup, the same with the mock-up page alone (of the
+// pdf:mockup[:fullsize]         chart's full size, as the PDF dialog offers)
 // revert                        Edit > Revert to Original Image
 // mockup, highres, details,     Image Information > Full Size Mock-up Preview, View High
 // chartsize:size<h>, crop,      Res. Image, All Image Details; Edit > Change Chart Image Size
@@ -266,8 +268,11 @@ public:
             for (QCheckBox* section : {definition->FrontSheet, definition->IndexPage, definition->ColourChart,
                                        definition->MonochromeChart, definition->BackStitches, definition->DetailedKey,
                                        definition->StitchesPerPage, definition->FabricDetails, definition->Mockup})
-                if (section->isEnabled() && !section->isChecked())
+                if (section->isEnabled() &&
+                    section->isChecked() != (!Has("mockup") || section == definition->Mockup))
                     section->click();
+            if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog); pdf && Has("fullsize") && !pdf->FullSize->isChecked())
+                pdf->FullSize->click();
             if (Current.Verb == "preview") {
                 if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog))
                     pdf->PreviewButton->click();
@@ -651,6 +656,10 @@ const FoundSession FoundSessions[] = {
     // session passed 1 GB only because the other program's offer (held in
     // this process) stayed alive through the editor's Accept and conversion.
     {"project_then_the_image_editor_pastes_8000_noise", true, "project editor:noise8000.bmp"},
+    // All Image Details of a chart kept whole of a million colours: a
+    // rich-text line for each held 837 MB of heap beside an account of 245 MB,
+    // and took minutes to lay out.
+    {"details_of_1000_noise_kept_whole", true, "open:noise1000.bmp:whole details"},
     {"long_session_then_8000_noise_opened_whole", true,
      "open:noise5000x4000.bmp:whole merge convert:5000 editor:noise5000x4000.bmp open:noise8000.bmp:whole"},
 };
