@@ -2,7 +2,9 @@
 // opened or pasted, kept whole or shrunk, converted, the image editor with
 // its paste, size and block commands (and Undo) accepted, colours merged, a
 // range made from scratch from a pasted picture, a project opened, the whole
-// document previewed or saved as PDF, the chart reverted. After every step
+// document previewed or saved as PDF, the chart's windows (its details,
+// crop, back stitches, mock-up and high-resolution picture) opened, its size
+// changed, the chart reverted. After every step
 // the process's peak stays within a gigabyte, and what it holds on its heap
 // stays within the program's margin of what its memory account says it
 // holds: a structure that grows with the picture and is not on the account
@@ -571,6 +573,17 @@ struct Plain : TextStep {
     }
 };
 
+// A window of the chart opened and closed, or its size changed.
+struct ChartWindow : TextStep {
+    explicit ChartWindow(const SessionModel&)
+    {
+        Text = QString::fromStdString(*rc::gen::element<std::string>("details", "crop", "backstitch", "mockup",
+                                                                      "highres", "chartsize:size2000",
+                                                                      "chartsize:size5000"));
+        NeedsChart = true;
+    }
+};
+
 struct Range : TextStep {
     explicit Range(const SessionModel& model)
     {
@@ -607,7 +620,7 @@ TEST_P(GeneratedSessions, HoldTheGigabyteAndTheMargin)
         SessionModel model;
         model.Noise = noise;
         const auto commands = *rc::state::gen::commands(
-            model, rc::state::gen::execOneOfWithArgs<OpenOrPaste, Convert, Editor, Plain, Range, Project>());
+            model, rc::state::gen::execOneOfWithArgs<OpenOrPaste, Convert, Editor, Plain, ChartWindow, Range, Project>());
         SessionSteps session;
         rc::state::runAll(commands, model, session);
         const SessionRun run = RunSession(session.Steps, noise);
