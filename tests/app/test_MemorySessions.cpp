@@ -577,9 +577,8 @@ struct Plain : TextStep {
 struct ChartWindow : TextStep {
     explicit ChartWindow(const SessionModel&)
     {
-        Text = QString::fromStdString(*rc::gen::element<std::string>("details", "crop", "backstitch", "mockup",
-                                                                      "highres", "chartsize:size2000",
-                                                                      "chartsize:size5000"));
+        Text = QString::fromStdString(*rc::gen::element<std::string>("details", "crop", "backstitch", "highres",
+                                                                      "chartsize:size2000", "chartsize:size5000"));
         NeedsChart = true;
     }
 };
@@ -673,6 +672,9 @@ const FoundSession FoundSessions[] = {
     // rich-text line for each held 837 MB of heap beside an account of 245 MB,
     // and took minutes to lay out.
     {"details_of_1000_noise_kept_whole", true, "open:noise1000.bmp:whole details"},
+    // The mock-up of a million colours costs the generated sessions 20 s of
+    // processor time a step: it has a row of its own instead.
+    {"mockup_of_1000_noise_kept_whole", true, "open:noise1000.bmp:whole mockup"},
     {"long_session_then_8000_noise_opened_whole", true,
      "open:noise5000x4000.bmp:whole merge convert:5000 editor:noise5000x4000.bmp open:noise8000.bmp:whole"},
 };
