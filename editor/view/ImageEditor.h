@@ -253,6 +253,7 @@ public:
 
     // ---- Palettes and swatches
     void DrawPalettes();
+    void SizePaletteColumn();
     void StandardPaletteMouseMove(Qt::MouseButtons buttons, int x, int y);
     void BlendPaletteMouseMove(Qt::MouseButtons buttons, int x, int y);
     void BlendColours1Click();

@@ -75,6 +75,16 @@ void TImageEditorForm::ShowBlendPalette(bool blends)
     UseBlends = true;
     BlendPalettePicture->setVisible(true);
     BlendPaletteTitle->setVisible(true);
+    SizePaletteColumn();
+}
+
+// The palette column reaches 10 pixels below the last thing it shows: the
+// blend palette while blends are in use, else the fabric colour's swatch, so
+// that the wheel never scrolls it into blank space.
+void TImageEditorForm::SizePaletteColumn()
+{
+    const QWidget* last = UseBlends ? static_cast<QWidget*>(BlendPalettePicture) : FabricColour;
+    PalettePanelContents->resize(PalettePanelContents->width(), last->y() + last->height() + 10);
 }
 
 // ---- Palette pictures and swatches
@@ -118,8 +128,7 @@ void TImageEditorForm::DrawPalettes()
     BlendPalettePicture->resize(150, std::max(BlendPalettePicture->Picture.Height(), 2));
     BlendPalettePicture->setVisible(UseBlends);
     BlendPaletteTitle->setVisible(UseBlends);
-    PalettePanelContents->resize(PalettePanelContents->width(),
-                                 BlendPalettePicture->y() + BlendPalettePicture->height() + 10);
+    SizePaletteColumn();
     StandardPalettePicture->update();
     BlendPalettePicture->update();
 }

@@ -676,6 +676,43 @@ TEST(EditorForm, TheWheelOverAColumnAtItsEndLeavesTheZoomAlone)
     EXPECT_EQ(f->Zoom, zoom + 1);
 }
 
+// A chart without blends in an editor with room for its palettes: the
+// wheel over the palette column leaves the standard palette's caption in
+// sight (the column held the hidden blend palette's room and scrolled into
+// blank space); once a blend is taken, the column reaches to the blend
+// palette's last row.
+TEST(EditorForm, ThePaletteColumnEndsBelowWhatItShows)
+{
+    EditorFixture f(200, 150);
+    f->StandardPalette.clear();
+    for (int i = 0; i < 454; ++i)
+        f->StandardPalette.push_back(TestThread(std::to_string(i), i % 256, 0, 0));
+    for (int j = 0; j < 12000; ++j)
+        f->BlendPalette.push_back(TestThread(std::to_string(1000 + j), 0, j % 256, 0));
+    f->resize(1364, 665);
+    f.OpenAtZoom(5);
+    ShowForInput(f.editor.get());
+    auto* palettes = static_cast<QScrollArea*>(f->PalettePanel);
+    ASSERT_GT(palettes->viewport()->height(), f->FabricColour->geometry().bottom() + 20);
+    const QPointF middle = QRectF(palettes->viewport()->rect()).center();
+    for (int notch = 0; notch < 6; ++notch) {
+        QWheelEvent wheel(middle, palettes->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(palettes->viewport(), &wheel);
+    }
+    EXPECT_EQ(f->StandardPaletteTitle->mapTo(palettes->viewport(), QPoint(0, 0)).y(), f->StandardPaletteTitle->y())
+        << "the palettes' column of " << palettes->viewport()->height() << " holds "
+        << f->PalettePanelContents->height() << " pixels, its swatches ending at "
+        << f->FabricColour->geometry().bottom() + 1;
+
+    // A blend taken from the colours nearest a pick shows the blend palette.
+    f->NearestStandardOrBlendColour(f->BlendPalette[11999].Colour);
+    ASSERT_TRUE(f->BlendPalettePicture->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_GE(f->PalettePanelContents->height(), f->BlendPalettePicture->geometry().bottom() + 1);
+    EXPECT_LE(f->PalettePanelContents->height(), f->BlendPalettePicture->geometry().bottom() + 1 + 20);
+}
+
 // On an editor narrower than its status bar's panels, resting on a tool
 // button with a long hint: the hint's panel shows it cut with "…" within the
 // window, and resting on the panel shows the whole hint.
