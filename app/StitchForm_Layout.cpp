@@ -202,12 +202,14 @@ void TPlanForm::KeepControlsInSight(bool chartArrived)
     // that arrives and fits the view shows whole at its left edge with its
     // page index, rather than the groups' start scrolled over it, and the user
     // scrolls across to the groups. A chart wider than the view scrolls out
-    // of sight for them.
+    // of sight for them. Groups as wide as the view show whole (the margin
+    // after them need not show): a window the user made as narrow as it goes
+    // is as wide as they are.
     QScrollBar* across = scroll_->horizontalScrollBar();
     const int view = scroll_->viewport()->width();
     const int pictures = std::max(ChartPictureBox->x() + ChartPictureBox->width(),
                                   PageIndexPictureBox->x() + PageIndexPictureBox->width());
-    if (right - left > view && pictures <= view) {
+    if (ImageInformationGroup->width() > view && pictures <= view) {
         if (chartArrived)
             across->setValue(0);
     } else {
