@@ -114,10 +114,14 @@ std::vector<std::string> ImageThreadSection(const ImageReportInput& in)
         lines.push_back(TableHeader(in.UseAnchor ? std::string("Anchor") : in.RangeTitle));
         // Without background stitching the first entry is the unstitched fabric.
         const size_t first = in.StitchBackground ? 0 : 1;
-        for (size_t k = first; k < in.UsedThreads.size(); ++k) {
+        const size_t listed = std::min(in.UsedThreads.size(), first + ImageDetailsListedColours);
+        for (size_t k = first; k < listed; ++k) {
             const DMCColourData& t = in.UsedThreads[k];
             lines.push_back(TableLine(int(k - first + 1), in.UseAnchor ? t.AnchorNumber : t.Number, t.Name, t.Count));
         }
+        if (listed < in.UsedThreads.size())
+            lines.push_back("The other " + Str(int64_t(in.UsedThreads.size() - listed)) +
+                            " colours are not listed here: the key list of the main window shows every colour.");
         if (in.UseBlends) {
             const std::vector<usedcolour> tally =
                 BlendThreadTally(in.UsedThreads, in.KeyXRef, in.RangeThreads, in.RangeBlends, in.StitchBackground);

@@ -26,6 +26,12 @@ struct ImageReportInput {
     int32_t Complexity;
 };
 
+// The key's lines the thread section lists at most: a chart kept whole of
+// noise has a million colours, and a rich-text box of a line each would hold
+// gigabytes and take minutes to lay out. The colours past them are named by
+// their number in one line; the main window's key list shows every one.
+inline constexpr size_t ImageDetailsListedColours = 10000;
+
 QString ImageDetailsTitle(const std::string& chartFileName);
 std::vector<std::string> ImageThreadSection(const ImageReportInput& input);
 

@@ -205,13 +205,15 @@ void TPlanForm::KeepControlsInSight(bool chartLaidOut)
     // until the user scrolls across to the groups or edits the chart. After
     // an edit the groups come into sight, except where they are wider than
     // the view: that chart too shows from the left edge as it is laid out,
-    // and the view then stays where the user leaves it. A chart wider than
-    // the view scrolls out of sight for the groups.
+    // and the view then stays where the user leaves it. Groups as wide as the
+    // view show whole after an edit (the margin after them need not show): a
+    // window the user made as narrow as it goes is as wide as they are. A
+    // chart wider than the view scrolls out of sight for the groups.
     QScrollBar* across = scroll_->horizontalScrollBar();
     const int view = scroll_->viewport()->width();
     const int pictures = std::max(ChartPictureBox->x() + ChartPictureBox->width(),
                                   PageIndexPictureBox->x() + PageIndexPictureBox->width());
-    if (pictures <= view && right > view && (chartFirst_ || right - left > view)) {
+    if (pictures <= view && ((chartFirst_ && right > view) || ImageInformationGroup->width() > view)) {
         if (chartFirst_ || chartLaidOut)
             across->setValue(0);
     } else {

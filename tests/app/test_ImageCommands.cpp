@@ -812,6 +812,39 @@ TEST_F(ImageCommandsTest, AllImageDetailsHoldBothSections)
     EXPECT_EQ(text.back(), "100\t>   0%");
 }
 
+// A key of more colours than the window lists: the first ones are listed,
+// then one line says how many more there are, and the report goes on.
+TEST_F(ImageCommandsTest, ImageDetailsListTheFirstColoursOfAHugeKey)
+{
+    platform::Bitmap chart(101, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 101; ++x)
+            chart.SetPixel(x, y, int32_t(0x010000 + y * 101 + x));
+    form->ChartPicture() = chart;
+    form->ChartPictureBox->PictureChanged();
+    // The key is built as it stands: colours not in the range, more than there are symbols.
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); }).AllowMessages();
+    form->AfterPictureChanged();
+    dialogs.AllowMessages(false);
+    const size_t listedFirst = form->Background->isChecked() ? 0 : 1;
+    ASSERT_GT(form->UsedThreads.size(), listedFirst + ImageDetailsListedColours);
+    QStringList text;
+    dialogs.Modal([&](QDialog& d) {
+        text = dynamic_cast<TImageDetailsForm&>(d).DetailsText->toPlainText().split('\n');
+        return int(platform::mrOk);
+    });
+    form->ImageThreadDetails1->trigger();
+    const qsizetype header = text.indexOf("Ref #\tDMC#\tDMC Name & Number of stitches");
+    ASSERT_GE(header, 0);
+    ASSERT_EQ(text.size(), header + 1 + qsizetype(ImageDetailsListedColours) + 3);
+    EXPECT_TRUE(text[header + qsizetype(ImageDetailsListedColours)].startsWith("10000\t"));
+    const size_t more = form->UsedThreads.size() - listedFirst - ImageDetailsListedColours;
+    EXPECT_EQ(text[header + 1 + qsizetype(ImageDetailsListedColours)].toStdString(),
+              "The other " + std::to_string(more) +
+                  " colours are not listed here: the key list of the main window shows every colour.");
+    EXPECT_EQ(text.back(), "The image is 'Extremely Complex, and it may be unstitchable'.");
+}
+
 TEST_F(ImageCommandsTest, ImageDetailsUndoTakesBackOnlyTheUsersEdits)
 {
     MakeChart(40, 30);

@@ -2,7 +2,9 @@
 // opened or pasted, kept whole or shrunk, converted, the image editor with
 // its paste, size and block commands (and Undo) accepted, colours merged, a
 // range made from scratch from a pasted picture, a project opened, the whole
-// document previewed or saved as PDF, the chart reverted. After every step
+// document previewed or saved as PDF, the chart's windows (its details,
+// crop, back stitches, mock-up and high-resolution picture) opened, its size
+// changed, the chart reverted. After every step
 // the process's peak stays within a gigabyte, and what it holds on its heap
 // stays within the program's margin of what its memory account says it
 // holds: a structure that grows with the picture and is not on the account
@@ -162,6 +164,8 @@ int64_t OfferedBytes()
 //                               last page shown
 // pdf:all                       File > Save PDF File of every section, the size question
 //                               answered No
+// preview:mockup, print:mockup, the same with the mock-up page alone (of the
+// pdf:mockup[:fullsize]         chart's full size, as the PDF dialog offers)
 // revert                        Edit > Revert to Original Image
 // mockup, highres, details,     Image Information > Full Size Mock-up Preview, View High
 // chartsize:size<h>, crop,      Res. Image, All Image Details; Edit > Change Chart Image Size
@@ -266,8 +270,11 @@ public:
             for (QCheckBox* section : {definition->FrontSheet, definition->IndexPage, definition->ColourChart,
                                        definition->MonochromeChart, definition->BackStitches, definition->DetailedKey,
                                        definition->StitchesPerPage, definition->FabricDetails, definition->Mockup})
-                if (section->isEnabled() && !section->isChecked())
+                if (section->isEnabled() &&
+                    section->isChecked() != (!Has("mockup") || section == definition->Mockup))
                     section->click();
+            if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog); pdf && Has("fullsize") && !pdf->FullSize->isChecked())
+                pdf->FullSize->click();
             if (Current.Verb == "preview") {
                 if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog))
                     pdf->PreviewButton->click();
@@ -566,6 +573,16 @@ struct Plain : TextStep {
     }
 };
 
+// A window of the chart opened and closed, or its size changed.
+struct ChartWindow : TextStep {
+    explicit ChartWindow(const SessionModel&)
+    {
+        Text = QString::fromStdString(*rc::gen::element<std::string>("details", "crop", "backstitch", "highres",
+                                                                      "chartsize:size2000", "chartsize:size5000"));
+        NeedsChart = true;
+    }
+};
+
 struct Range : TextStep {
     explicit Range(const SessionModel& model)
     {
@@ -602,7 +619,7 @@ TEST_P(GeneratedSessions, HoldTheGigabyteAndTheMargin)
         SessionModel model;
         model.Noise = noise;
         const auto commands = *rc::state::gen::commands(
-            model, rc::state::gen::execOneOfWithArgs<OpenOrPaste, Convert, Editor, Plain, Range, Project>());
+            model, rc::state::gen::execOneOfWithArgs<OpenOrPaste, Convert, Editor, Plain, ChartWindow, Range, Project>());
         SessionSteps session;
         rc::state::runAll(commands, model, session);
         const SessionRun run = RunSession(session.Steps, noise);
@@ -651,6 +668,13 @@ const FoundSession FoundSessions[] = {
     // session passed 1 GB only because the other program's offer (held in
     // this process) stayed alive through the editor's Accept and conversion.
     {"project_then_the_image_editor_pastes_8000_noise", true, "project editor:noise8000.bmp"},
+    // All Image Details of a chart kept whole of a million colours: a
+    // rich-text line for each held 837 MB of heap beside an account of 245 MB,
+    // and took minutes to lay out.
+    {"details_of_1000_noise_kept_whole", true, "open:noise1000.bmp:whole details"},
+    // The mock-up of a million colours costs the generated sessions 20 s of
+    // processor time a step: it has a row of its own instead.
+    {"mockup_of_1000_noise_kept_whole", true, "open:noise1000.bmp:whole mockup"},
     {"long_session_then_8000_noise_opened_whole", true,
      "open:noise5000x4000.bmp:whole merge convert:5000 editor:noise5000x4000.bmp open:noise8000.bmp:whole"},
 };

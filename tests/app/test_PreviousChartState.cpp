@@ -593,6 +593,9 @@ TEST(PreviousChartStates, KeptCases)
     const ChartsInTurn cases[] = {
         // A narrow, tall chart scrolled to its ends, then another of its size.
         {QSize(20, 369), {"scrolled to its ends", -1, -1, QSize(), false}, QSize(20, 369)},
+        // A small chart in a window the user made as low as it goes, scrolled
+        // to its ends, then another small chart (xfwm4 at 175 %).
+        {QSize(20, 20), {"sized low by the user and scrolled to its ends", -1, -1, QSize(795, 250), false}, QSize(20, 20)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.State.Name);
@@ -671,6 +674,9 @@ TEST(PreviousChartStates, CaptionsKeptApart)
         // At 11 and 12 pt "Height" stood less than a space from "187 Pixels".
         {11, {QSize(200, 150), {"the program's size", 0, 0, QSize(), false}, QSize(280, 187)}},
         {12, {QSize(200, 150), {"the program's size", 0, 0, QSize(), false}, QSize(280, 187)}},
+        // A window the user made as low as it goes, scrolled to its ends,
+        // kept the boxes beside a small chart out of sight (xfwm4).
+        {13, {QSize(20, 20), {"sized low by the user and scrolled to its ends", -1, -1, QSize(941, 250), false}, QSize(20, 20)}},
     };
     const std::vector<int> sizes = DesktopFontSizes();
     for (const auto& c : cases) {
