@@ -464,6 +464,9 @@ TEST(MemorySession, DISABLED_Run)
         answers.Measure("after " + text);
         for (const QFileInfo& saved : QDir(answers.Saved).entryInfoList(QDir::Files)) {
             std::printf("written: %s %.1f MB\n", qPrintable(saved.fileName()), MB(saved.size()));
+            // Kept to be looked at where the one who runs the session asks.
+            if (const QString kept = qEnvironmentVariable("CHART_MEMORY_KEEP"); !kept.isEmpty())
+                QFile::copy(saved.filePath(), kept + "/" + QString(text).replace(':', '_') + ".pdf");
             QFile::remove(saved.filePath());
         }
     }
