@@ -225,6 +225,8 @@ void TPlanForm::CreateControls()
     ChartPictureBox->installEventFilter(this);
     for (QScrollBar* bar : {scroll_->horizontalScrollBar(), scroll_->verticalScrollBar()})
         connect(bar, &QScrollBar::rangeChanged, this, [this] { KeepControlsInSight(); });
+    // Scrolled across by the user, the view stays where the user left it.
+    connect(scroll_->horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { chartFirst_ = false; });
 }
 
 bool TPlanForm::eventFilter(QObject* watched, QEvent* event)

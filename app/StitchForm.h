@@ -92,9 +92,12 @@ public:
     void FormResize();
     // Scrolls the window, where it is smaller than the chart and its
     // controls, so that the controls stand whole in sight, across and down;
-    // across, where they are wider than the view, a chart that arrived shows
-    // from the view's left edge instead.
-    void KeepControlsInSight(bool chartArrived = false);
+    // across, where the chart and its page index fit the view but the
+    // controls cannot stand whole beside them, the chart shows from the
+    // view's left edge instead: as it is laid out (`chartLaidOut`) where the
+    // controls are wider than the view, and as long as `chartFirst_` holds
+    // where they are not.
+    void KeepControlsInSight(bool chartLaidOut = false);
     // The page index under the chart and the groups right of both: the chart
     // never lies under the groups, whose backgrounds let it show through.
     // `exactly` sets the groups' edge there; else they only move right where
@@ -174,10 +177,12 @@ public:
     // Before a dialog or message stands over the window: the window shows
     // the chart beside its controls, grown and drawn.
     void ShowLaidOut();
-    // A chart arrived: a window the user has not sized grows to show it, and
-    // the controls beside it are in sight, the chart scrolled where the
-    // window has no room for both.
-    void GrowToChart();
+    // A chart arrived or was edited: a window the user has not sized grows to
+    // show it, and the controls beside it are in sight, the chart scrolled
+    // where the window has no room for both; a chart that `arrived` from
+    // outside (a project or picture opened, a picture pasted, File|New) shows
+    // first where it fits the view without the controls beside it.
+    void GrowToChart(bool arrived = false);
     // The size of the chart the window last grew to.
     QSize GrownToChart;
     // The window's title: the name of the chart's picture file.
@@ -737,6 +742,12 @@ private:
     // While the window grows to what it holds, the key takes the whole width
     // and height its lines need, whatever room the view has yet.
     bool keyTakesAll_ = false;
+    // The chart shown arrived from outside and neither the user has scrolled
+    // across since nor an edit changed it: where it fits the view but the
+    // controls cannot stand whole beside it, the view keeps it from its left
+    // edge as the window grows or the controls change, and the user scrolls
+    // across to the controls.
+    bool chartFirst_ = false;
     // A window the user has not sized grows to show its controls, and the
     // key's lines and the strip's cells whole, where the screen has room; the
     // key keeps only the width and height the view has for it then.

@@ -190,7 +190,7 @@ void ShowWhole(QScrollBar* bar, int start, int end, int shown)
 
 } // namespace
 
-void TPlanForm::KeepControlsInSight(bool chartArrived)
+void TPlanForm::KeepControlsInSight(bool chartLaidOut)
 {
     // The groups share one left edge and width (FormResize) and stand one
     // below another; whatever the previous chart left the window scrolled to,
@@ -198,17 +198,23 @@ void TPlanForm::KeepControlsInSight(bool chartArrived)
     const int left = ImageInformationGroup->x(), right = left + ImageInformationGroup->width() + 8;
     const int top = ImageInformationGroup->y();
     const int bottom = ChartInformationGroup->y() + ChartInformationGroup->height() + 8;
-    // Groups wider than the view cannot show whole beside the chart: a chart
-    // that arrives and fits the view shows whole at its left edge with its
-    // page index, rather than the groups' start scrolled over it, and the user
-    // scrolls across to the groups. A chart wider than the view scrolls out
-    // of sight for them.
+    // Where the chart and its page index fit the view but the groups cannot
+    // show whole beside them, scrolled to the groups the view would show the
+    // chart cut. A chart that arrived from outside shows whole from the
+    // view's left edge, as the window grows to it and as the groups change,
+    // until the user scrolls across to the groups or edits the chart. After
+    // an edit the groups come into sight, except where they are wider than
+    // the view: that chart too shows from the left edge as it is laid out,
+    // and the view then stays where the user leaves it. Groups as wide as the
+    // view show whole after an edit (the margin after them need not show): a
+    // window the user made as narrow as it goes is as wide as they are. A
+    // chart wider than the view scrolls out of sight for the groups.
     QScrollBar* across = scroll_->horizontalScrollBar();
     const int view = scroll_->viewport()->width();
     const int pictures = std::max(ChartPictureBox->x() + ChartPictureBox->width(),
                                   PageIndexPictureBox->x() + PageIndexPictureBox->width());
-    if (right - left > view && pictures <= view) {
-        if (chartArrived)
+    if (pictures <= view && ((chartFirst_ && right > view) || ImageInformationGroup->width() > view)) {
+        if (chartFirst_ || chartLaidOut)
             across->setValue(0);
     } else {
         ShowWhole(across, left, right, view);

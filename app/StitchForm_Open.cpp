@@ -439,7 +439,7 @@ void TPlanForm::EnableChartCommands(bool pasted)
     // The menus check again as they open.
     for (QAction* item : {ImageEditor1, SaveChartImageAsItem, SaveProjectFile1})
         item->setEnabled(HasChart());
-    GrowToChart();
+    GrowToChart(true);
 }
 
 void TPlanForm::EditMenuPopup()

@@ -73,15 +73,17 @@ void TPlanForm::TellAfterLayout()
 
 void TPlanForm::ShowLaidOut()
 {
-    GrowToChart();
+    // Laid out for a message, the chart shown is not changed.
+    GrowToChart(chartFirst_);
     if (isVisible()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         repaint();
     }
 }
 
-void TPlanForm::GrowToChart()
+void TPlanForm::GrowToChart(bool arrived)
 {
+    chartFirst_ = arrived;
     GrownToChart = QSize(ChartPicture().Width(), ChartPicture().Height());
     GrowToContent();
     KeepControlsInSight(true);

@@ -577,12 +577,29 @@ public:
     // over: some ten times a report's stitches.
     static constexpr std::chrono::nanoseconds Stalled{100000};
 
-    // `threads` threads take part, each ending with Leave().
-    SharedPass(PassData data, const Kernel& kernel, std::shared_ptr<const void> keep, int32_t threads)
+    // The threads that rows of this width keep converting: a band starts
+    // once the band above has its last row a lead and a report's stitches
+    // ahead, so along a row of W stitches (and the band's stagger) no more
+    // than (W + stagger) / (lead + report + stagger) bands convert at once;
+    // a thread more only waits, and on a busy machine takes a processor
+    // from one that converts.
+    static int32_t Fed(int32_t width)
+    {
+        const int32_t stagger = (Rows - 1) * Stagger;
+        return std::max(1, (width + stagger) / (Lead + Chunk + stagger));
+    }
+
+    // `threads` threads take part, each ending with Leave(). The finished
+    // rows are written to `out` (the picture's rows), which stays valid until
+    // WriteAll() returns.
+    SharedPass(PassData data, const Kernel& kernel, std::shared_ptr<const void> keep, int32_t threads, QRgb* const* out)
         : data_(data), kernel_(kernel), keep_(std::move(keep)), memory_(PassMemory::Take(data.Width, data.Height)),
-          done_(static_cast<size_t>(data.Height))
+          done_(static_cast<size_t>(data.Height)), out_(out),
+          written_(new std::atomic<int32_t>[static_cast<size_t>((data.Height + Rows - 1) / Rows)]()),
+          used_(new std::atomic<uint64_t>[static_cast<size_t>(data.Matcher->CandidateCount() + 63) / 64]())
     {
         memory_->Users.store(threads, std::memory_order_relaxed);
+        rampRows_ = threads * Rows;
         data_.Errors = memory_->Errors.data();
         data_.RingRows = 0;
         data_.Chosen = memory_->Chosen.data();
@@ -606,7 +623,8 @@ public:
             alive(worker);
             const int64_t start = now();
             advanceBand(worker, y, rows);
-            if (mayRetire && 2 * worker.Waited > now() - start)
+            write(y / Rows);
+            if (mayRetire && y >= rampRows_ && 2 * worker.Waited > now() - start)
                 return;
         }
     }
@@ -615,6 +633,22 @@ public:
     {
         Worker worker;
         advance(worker, data_.Height - 1);
+    }
+    // Once every row is converted: writes the bands no thread has written,
+    // waits for those being written, and gives the candidates chosen and
+    // whether a stitch took the fabric colour itself.
+    void WriteAll(std::vector<uint8_t>& used, bool& fabricChosen)
+    {
+        const int32_t bands = (data_.Height + Rows - 1) / Rows;
+        for (int32_t band = 0; band < bands; ++band)
+            write(band);
+        for (int32_t band = 0; band < bands; ++band)
+            while (written_[band].load(std::memory_order_acquire) != Written)
+                std::this_thread::yield();
+        for (size_t m = 0; m < used.size(); ++m)
+            if ((used_[m / 64].load(std::memory_order_relaxed) >> (m % 64)) & 1)
+                used[m] = 1;
+        fabricChosen = fabricChosen_.load(std::memory_order_relaxed);
     }
 private:
     struct alignas(64) RowDone {
@@ -729,6 +763,47 @@ private:
         }
     }
 
+    // Writes the band's rows into the picture, unless another thread has
+    // taken them: a thread writes the band it converted, and what is left
+    // is written at the end.
+    void write(int32_t band)
+    {
+        int32_t state = Unwritten;
+        if (!written_[band].compare_exchange_strong(state, Writing, std::memory_order_acquire))
+            return;
+        const ThreadMatcher& matcher = *data_.Matcher;
+        const int32_t width = data_.Width;
+        for (int32_t y = band * Rows; y < std::min(data_.Height, band * Rows + Rows); ++y) {
+            QRgb* out = out_[y];
+            int32_t* row = data_.Chosen + static_cast<size_t>(y) * width;
+            const uint8_t* inside = data_.Inside == nullptr ? nullptr : data_.Inside + static_cast<size_t>(y) * width;
+            int32_t last = NoEntry;
+            QRgb colour = 0;
+            for (int32_t x = 0; x < width; ++x) {
+                const int32_t m = std::atomic_ref<int32_t>(row[x]).load(std::memory_order_relaxed);
+                if (m != last) {
+                    last = m;
+                    colour = platform::toQRgb(m < 0 ? data_.Fabric : matcher.Colour(m));
+                    if (m >= 0) {
+                        // Read before written: once every candidate in use is marked the threads only read.
+                        std::atomic<uint64_t>& word = used_[m / 64];
+                        const uint64_t bit = uint64_t(1) << (m % 64);
+                        if ((word.load(std::memory_order_relaxed) & bit) == 0)
+                            word.fetch_or(bit, std::memory_order_relaxed);
+                    } else if (!fabricChosen_.load(std::memory_order_relaxed)) {
+                        fabricChosen_.store(true, std::memory_order_relaxed);
+                    }
+                }
+                if (inside == nullptr || inside[x] != 0)
+                    out[x] = colour;
+                else if (data_.FillOutside)
+                    out[x] = data_.Fill;
+            }
+        }
+        written_[band].store(Written, std::memory_order_release);
+    }
+
+    static constexpr int32_t Unwritten = 0, Writing = 1, Written = 2;
     PassData data_;
     Kernel kernel_;
     const BandFunction full_ = bandFunction<true, Rows, Kernel>(), single_ = bandFunction<true, 1, Kernel>();
@@ -736,6 +811,11 @@ private:
     std::shared_ptr<PassMemory> memory_;
     std::vector<RowDone> done_;
     std::atomic<int32_t> next_{0};
+    int32_t rampRows_ = 0;
+    QRgb* const* out_;
+    std::unique_ptr<std::atomic<int32_t>[]> written_;
+    std::unique_ptr<std::atomic<uint64_t>[]> used_;
+    std::atomic<bool> fabricChosen_{false};
 };
 // The distinct colours of a picture, as colour values in ascending order.
 std::vector<int32_t> distinctColours(const platform::Bitmap& picture)
@@ -883,6 +963,8 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     bool fabricChosen = false;
     common->Diffuser.WithKernel(in.Dithering, [&](const auto& kernel) {
         using Kernel = std::decay_t<decltype(kernel)>;
+        if (in.Workers <= 0)
+            workers = std::min(workers, SharedPass<Kernel>::Fed(width));
         if (workers == 1) {
             std::vector<QRgb*> outRows(static_cast<size_t>(height));
             for (int32_t y = 0; y < height; ++y)
@@ -900,7 +982,10 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
             fabricChosen = worker.FabricChosen;
             return;
         }
-        const auto pass = std::make_shared<SharedPass<Kernel>>(data, kernel, common, workers);
+        std::vector<QRgb*> outRows(static_cast<size_t>(height));
+        for (int32_t y = 0; y < height; ++y)
+            outRows[y] = converted.ScanLine(y);
+        const auto pass = std::make_shared<SharedPass<Kernel>>(data, kernel, common, workers, outRows.data());
         for (int32_t w = 1; w < workers; ++w) {
             try {
                 std::thread([pass] {
@@ -916,29 +1001,7 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
         pass->Work(false);
         pass->Finish();
         // Every row is done: a thread still running finds nothing left and writes nothing.
-        std::vector<int32_t>& chosen = pass->Memory()->Chosen;
-        for (int32_t y = 0; y < height; ++y) {
-            QRgb* out = converted.ScanLine(y);
-            int32_t* row = chosen.data() + static_cast<size_t>(y) * width;
-            const uint8_t* insideRow = inside.empty() ? nullptr : inside.data() + static_cast<size_t>(y) * width;
-            int32_t last = NoEntry;
-            QRgb colour = 0;
-            for (int32_t x = 0; x < width; ++x) {
-                const int32_t m = std::atomic_ref<int32_t>(row[x]).load(std::memory_order_relaxed);
-                if (m != last) {
-                    last = m;
-                    colour = platform::toQRgb(m < 0 ? in.FabricColour : matcher.Colour(m));
-                    if (m >= 0)
-                        used[m] = 1;
-                    else
-                        fabricChosen = true;
-                }
-                if (insideRow == nullptr || insideRow[x] != 0)
-                    out[x] = colour;
-                else if (in.FillOutside)
-                    out[x] = data.Fill;
-            }
-        }
+        pass->WriteAll(used, fabricChosen);
         pass->Leave();
         PassMemory::Keep(pass->Memory());
     });

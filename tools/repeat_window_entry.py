@@ -7,7 +7,10 @@ machine shows its failure among a few loaded copies; its log tells the order
 in which the desktop answered.
 
 Usage: tools/repeat_window_entry.py <build folder> <entry> [copies] [rounds] [out folder] [programs]
-KEEP_TRACES=1 keeps the logs of the copies that passed too. With `programs`, the test programs are taken from there instead of <build folder>/bin (a copy of
+KEEP_TRACES=1 keeps the logs of the copies that passed too. FILTER=<gtest filter> runs
+those tests of the entry only; CPUS=<list> (as taskset takes it, e.g. 0,1) holds all copies
+to those cores, loaded as on a machine of two; BASE=<number> starts the copies' display
+numbers there (400 unless told), so that runs side by side keep apart. With `programs`, the test programs are taken from there instead of <build folder>/bin (a copy of
 it, so that the build can go on meanwhile).
 """
 import json
@@ -58,8 +61,12 @@ def main():
             env["CHART_TRACE_WINDOWS"] = os.path.join(out, "trace-" + tag)
             # Each copy looks for a free display from a number of its own.
             cmd = list(command)
+            if os.environ.get("FILTER"):
+                cmd = [("--gtest_filter=" + os.environ["FILTER"]) if c.startswith("--gtest_filter=") else c for c in cmd]
             if "-n" in cmd:
-                cmd[cmd.index("-n") + 1] = str(400 + 10 * copy + round_ % 10)
+                cmd[cmd.index("-n") + 1] = str(int(os.environ.get("BASE", "400")) + 10 * copy + round_ % 10)
+            if os.environ.get("CPUS"):
+                cmd = ["taskset", "-c", os.environ["CPUS"]] + cmd
             log = open(os.path.join(out, "output-" + tag), "w")
             started = time.time()
             running.append((tag, subprocess.Popen(cmd, cwd=folder, env=env, stdout=log, stderr=subprocess.STDOUT),
@@ -70,13 +77,13 @@ def main():
             took = time.time() - started
             print("%s %s in %.0f s" % (tag, "passed" if status == 0 else "FAILED (%d)" % status, took), flush=True)
             shutil.rmtree(os.path.join(out, "home-" + tag), ignore_errors=True)
-            if status == 0 and not os.environ.get("KEEP_TRACES"):
+            if status != 0:
+                failed += 1
+            elif not os.environ.get("KEEP_TRACES"):
                 os.remove(os.path.join(out, "output-" + tag))
                 for trace in os.listdir(out):
                     if trace.startswith("trace-" + tag + "."):
                         os.remove(os.path.join(out, trace))
-            else:
-                failed += 1
     print("%d of %d copies failed; logs in %s" % (failed, copies * rounds, out))
 
 

@@ -12,13 +12,19 @@
 #include <algorithm>
 #include <cmath>
 
+// How the chart shown came: from outside (a project or a picture opened, a
+// picture pasted, File|New) or by an edit of the chart shown before.
+enum class ChartCame { FromOutside, ByAnEdit };
+
 // Every control of the main window's surface that its view does not show
 // (the chart and its page index may scroll). Where the user left the window
 // smaller than the controls, their left or top edge shows at the view's;
 // across, where the chart and its page index fit the view, the view shows
 // them from its left edge instead (scrolled to the controls, it would show
-// neither whole).
-inline QStringList ControlsOutOfSight(TPlanForm& form)
+// neither whole). A chart that came from outside shows so also where the
+// controls fit the view but not beside the chart: the user scrolls across to
+// them.
+inline QStringList ControlsOutOfSight(TPlanForm& form, ChartCame came = ChartCame::FromOutside)
 {
     auto& surface = *qobject_cast<QScrollArea*>(form.centralWidget());
     const QRect view = surface.viewport()->rect();
@@ -50,15 +56,17 @@ inline QStringList ControlsOutOfSight(TPlanForm& form)
     const int pictures =
         std::max(form.ChartPictureBox->geometry().right(), form.PageIndexPictureBox->geometry().right()) + 1;
     const bool picturesFit = pictures <= view.width();
+    const bool besideChart = all.right() + surface.horizontalScrollBar()->value() <= view.right();
+    const bool chartFirst = picturesFit && (!acrossFits || (came == ChartCame::FromOutside && !besideChart));
     if (!downFits && all.top() != 0)
         out << "the controls " + describe(all) + ", higher than the view, do not start at its top";
     if (!acrossFits && !picturesFit && all.left() != 0)
         out << "the controls " + describe(all) + ", wider than the view, do not start at its left edge";
-    if (!acrossFits && picturesFit && surface.horizontalScrollBar()->value() != 0)
-        out << "the controls " + describe(all) + ", wider than the view, are scrolled to" + where +
-                   ", over a chart that fits it";
+    if (chartFirst && surface.horizontalScrollBar()->value() != 0)
+        out << "the controls " + describe(all) + (acrossFits ? ", not whole beside the chart," : ", wider than the view,") +
+                   " are scrolled to" + where + ", over a chart that fits it";
     for (const auto& [w, at] : controls)
-        if ((acrossFits && (at.left() < view.left() || at.right() > view.right())) ||
+        if ((acrossFits && !chartFirst && (at.left() < view.left() || at.right() > view.right())) ||
             (downFits && (at.top() < view.top() || at.bottom() > view.bottom())))
             out << QString("%1 at %2").arg(w->metaObject()->className(), describe(at)) + where;
     return out;

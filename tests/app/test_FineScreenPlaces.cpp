@@ -12,7 +12,9 @@
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include <QAbstractNativeEventFilter>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -25,12 +27,15 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -422,6 +427,58 @@ private:
     QWidget& window_;
 };
 
+// Whether the program has read every notice the X server had for it when
+// the test marked the moment (a message the test sends itself, read in its
+// turn after them): the places a test reports in passing among them. (The
+// toolkit drops a notice of a window's place where a later one waits behind
+// it: counting the notices would not do.)
+class NoticesRead : public QAbstractNativeEventFilter {
+public:
+    NoticesRead() { qApp->installNativeEventFilter(this); }
+    ~NoticesRead() override { qApp->removeNativeEventFilter(this); }
+    NoticesRead(const NoticesRead&) = delete;
+    NoticesRead& operator=(const NoticesRead&) = delete;
+
+    // Marks the moment, with a message to the window.
+    void Mark(const QWidget& window)
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11->connection();
+        static constexpr char name[] = "CHART_TEST_NOTICES_READ";
+        if (auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name),
+                                                nullptr)) {
+            type_ = reply->atom;
+            std::free(reply);
+        }
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = xcb_window_t(window.winId());
+        message.type = type_;
+        message.data.data32[0] = ++marked_;
+        // (Sent to no one's notice in particular: the window's own program gets it.)
+        xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+    }
+    bool Read() const { return read_ == marked_; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (eventType != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* sent = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (sent->type != type_ || type_ == XCB_ATOM_NONE)
+            return false;
+        read_ = sent->data.data32[0];
+        return true;
+    }
+
+private:
+    xcb_atom_t type_ = XCB_ATOM_NONE;
+    uint32_t marked_ = 0, read_ = 0;
+};
+
 // Waits until the window stands where `done` says, or has stood still
 // elsewhere a good while, where the program holds it and on the screen alike
 // (nothing would move it any more).
@@ -495,10 +552,18 @@ TEST(FineScreenPlaces, ADialogStandsOverItsOwnerWhateverPlacesTheDesktopReportsA
         dialog.resize(320, 200);
         const QPoint madeAt = dialog.geometry().topLeft() * ratio;
         ReportedPlaces reported(dialog);
+        NoticesRead notices;
         dialog.show();
         for (const QPoint at : row.Passing)
             ReportPassingPlace(dialog, at);
+        notices.Mark(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
+        // The dialog is looked at, and dragged, once the program has had the
+        // places reported in passing: on a busy machine the X server may
+        // hand them over after the desktop has shown the dialog, and the
+        // program's answer to them would otherwise come after the user's
+        // drag (as it never does, the user dragging it seconds later).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.Read(); }, HangGuardMs));
         const auto offCentre = [&] {
             const QPoint held = dialog.windowHandle()->frameGeometry().center() -
                                 owner.windowHandle()->frameGeometry().center();

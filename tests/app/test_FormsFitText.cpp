@@ -340,7 +340,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     // in the screen's own pixels where the window manager tells them: at a
     // desktop scaled by a fraction the toolkit's points round the room and
     // the frame each their own way.
-    const auto frameFault = [&]() -> QString {
+    const auto frameFault = [&](bool placed = false) -> QString {
         const ScreenPixels pixels = InScreenPixels(window);
         const bool measured = !pixels.Frame.isEmpty() && !pixels.Area.isEmpty();
         const QRect inner = measured ? pixels.Window : window.geometry();
@@ -348,11 +348,15 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         const QRect room = measured ? pixels.Area : area;
         // A desktop may put the thin borders of a window as large as the area
         // (maximised, or sized to it) past the screen's edges: its title bar and
-        // content show whole.
+        // content show whole. One that offers no maximise for the window (jwm,
+        // for a dialog) leaves it where the program put it: once it has, the
+        // whole frame stands inside (at 200 % jwm's task bar leaves an odd
+        // number of pixels, the toolkit's room half a point more).
         const int border = inner.left() - framed.left();
         const QRect titleAndContent(QPoint(inner.left(), framed.top() + border), inner.bottomRight());
         const bool fillsArea =
-            framed.width() + 2 * border >= room.width() || framed.height() + 2 * border >= room.height();
+            (!placed || window.isMaximized() || OffersMaximise(window)) &&
+            (framed.width() + 2 * border >= room.width() || framed.height() + 2 * border >= room.height());
         if (framed.isEmpty() || room.contains(framed) || (fillsArea && room.contains(titleAndContent)))
             return {};
         return "the window's frame " + Size(framed.size()) + at(framed.topLeft()) + " (the window " +
@@ -414,7 +418,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                       " as its texts changed";
     const QSize screen = area.size();
     const QRect frame = Framed(window);
-    if (const QString fault = frameFault(); !fault.isEmpty())
+    if (const QString fault = frameFault(true); !fault.isEmpty())
         faults << where + fault;
     // No window of the program asks to be shown full screen: without its
     // frame, over the task bar and the windows beneath, it could not be moved.

@@ -519,7 +519,7 @@ TEST_F(PreviousChartState, AChartMadeLargerGrowsTheWindowWhereTheScreenHasRoom)
     MenuCommand(*form, "Edit|Change Chart Image Size")->trigger();
     Settle(*form);
     ASSERT_EQ(form->ChartPicture().Width(), 600);
-    QStringList faults = ControlsOutOfSight(*form);
+    QStringList faults = ControlsOutOfSight(*form, ChartCame::ByAnEdit);
     faults << ScrollsWhereTheScreenHasRoom(*form) << TextsBelowDesktopFont(*form);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
@@ -593,6 +593,9 @@ TEST(PreviousChartStates, KeptCases)
     const ChartsInTurn cases[] = {
         // A narrow, tall chart scrolled to its ends, then another of its size.
         {QSize(20, 369), {"scrolled to its ends", -1, -1, QSize(), false}, QSize(20, 369)},
+        // A small chart in a window the user made as low as it goes, scrolled
+        // to its ends, then another small chart (xfwm4 at 175 %).
+        {QSize(20, 20), {"sized low by the user and scrolled to its ends", -1, -1, QSize(795, 250), false}, QSize(20, 20)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.State.Name);
@@ -671,6 +674,9 @@ TEST(PreviousChartStates, CaptionsKeptApart)
         // At 11 and 12 pt "Height" stood less than a space from "187 Pixels".
         {11, {QSize(200, 150), {"the program's size", 0, 0, QSize(), false}, QSize(280, 187)}},
         {12, {QSize(200, 150), {"the program's size", 0, 0, QSize(), false}, QSize(280, 187)}},
+        // A window the user made as low as it goes, scrolled to its ends,
+        // kept the boxes beside a small chart out of sight (xfwm4).
+        {13, {QSize(20, 20), {"sized low by the user and scrolled to its ends", -1, -1, QSize(941, 250), false}, QSize(20, 20)}},
     };
     const std::vector<int> sizes = DesktopFontSizes();
     for (const auto& c : cases) {
@@ -682,41 +688,76 @@ TEST(PreviousChartStates, CaptionsKeptApart)
     }
 }
 
-// A project of a small chart opened, after another chart, in a window
-// narrower than the boxes beside the chart (a small screen scaled to 150 %):
-// the boxes cannot show whole, and the window shows the chart and its page
-// index across from the view's left edge rather than the boxes' start
-// scrolled over them.
+// A small chart that arrives, at each desktop font of the entry and in a
+// fresh window, where the chart and its page index fit the view but the
+// boxes cannot show whole beside them (a small screen scaled to 150 %, a
+// screen scaled to 200 %): a project opened after another chart, and a new
+// chart from File|New. The window shows the chart and its page index across
+// from the view's left edge rather than the boxes scrolled over them; the
+// user scrolls across to the boxes.
 TEST_F(PreviousChartState, AProjectOpenedInAWindowNarrowerThanItsBoxesShowsItsChart)
 {
+    const QString project = charts.filePath("small.bsb");
     NewWindow();
     OpenPhotograph(Photograph("small.png", 150, 100), false, true);
-    const QString project = charts.filePath("small.bsb");
     dialogs.SaveFile(project);
     MenuCommand(*form, "File|Save Project File")->trigger();
-    NewChart(400, 300);
-    dialogs.OpenFile(project);
-    MenuCommand(*form, "File|Open Project File")->trigger();
-    Settle(*form);
-    ASSERT_EQ(form->ChartPicture().Width(), 150);
-    QScrollArea& surface = Surface(*form);
-    if (form->ImageInformationGroup->width() <= surface.viewport()->width())
-        GTEST_SKIP() << "the boxes show whole beside the chart on this screen";
-    QStringList faults = ControlsOutOfSight(*form);
-    for (const QWidget* picture : {static_cast<QWidget*>(form->ChartPictureBox),
-                                   static_cast<QWidget*>(form->PageIndexPictureBox)}) {
-        const QRect at(picture->mapTo(surface.viewport(), QPoint(0, 0)), picture->size());
-        if (at.left() < 0 || at.right() >= surface.viewport()->width())
-            faults << QString("%1 at %2,%3 %4x%5 outside the view %6x%7 across")
-                          .arg(DescribeControl(picture))
-                          .arg(at.x())
-                          .arg(at.y())
-                          .arg(at.width())
-                          .arg(at.height())
-                          .arg(surface.viewport()->width())
-                          .arg(surface.viewport()->height());
-    }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    form.reset();
+    const struct {
+        const char* Name;
+        std::function<void()> Bring;
+    } arrivals[] = {
+        {"a project opened after another chart",
+         [&] {
+             NewChart(400, 300);
+             dialogs.OpenFile(project);
+             MenuCommand(*form, "File|Open Project File")->trigger();
+         }},
+        {"File|New", [&] { NewChart(150, 100); }},
+    };
+    int looked = 0;
+    QStringList skipped;
+    for (const int points : DesktopFontSizes())
+        for (const auto& arrival : arrivals) {
+            const std::string name = std::to_string(points) + " pt, " + arrival.Name;
+            SCOPED_TRACE(name);
+            const DesktopFontSize font(points);
+            NewWindow();
+            arrival.Bring();
+            Settle(*form);
+            ASSERT_EQ(form->ChartPicture().Width(), 150);
+            QScrollArea& surface = Surface(*form);
+            const int view = surface.viewport()->width();
+            const int boxesRight = form->ImageInformationGroup->geometry().right();
+            const int pictures = std::max(form->ChartPictureBox->geometry().right(),
+                                          form->PageIndexPictureBox->geometry().right());
+            if (boxesRight < view || pictures >= view) {
+                skipped << QString::fromStdString(name) +
+                               (pictures >= view ? ": the chart is wider than the view"
+                                                 : ": the boxes show whole beside the chart");
+                form.reset();
+                continue;
+            }
+            ++looked;
+            QStringList faults = ControlsOutOfSight(*form);
+            for (const QWidget* picture : {static_cast<QWidget*>(form->ChartPictureBox),
+                                           static_cast<QWidget*>(form->PageIndexPictureBox)}) {
+                const QRect at(picture->mapTo(surface.viewport(), QPoint(0, 0)), picture->size());
+                if (at.left() < 0 || at.right() >= view)
+                    faults << QString("%1 at %2,%3 %4x%5 outside the view %6x%7 across")
+                                  .arg(DescribeControl(picture))
+                                  .arg(at.x())
+                                  .arg(at.y())
+                                  .arg(at.width())
+                                  .arg(at.height())
+                                  .arg(view)
+                                  .arg(surface.viewport()->height());
+            }
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+            form.reset();
+        }
+    if (looked == 0)
+        GTEST_SKIP() << skipped.join("; ").toStdString();
 }
 
 // A converted chart made wider than the view with Change Chart Image Size,
@@ -740,7 +781,7 @@ TEST_F(PreviousChartState, AChartMadeWiderThanTheViewKeepsTheKeysLinesWhole)
         Settle(*form);
         ASSERT_EQ(form->ChartPicture().Width(), 2000);
         QStringList faults = KeyLinesCutBesideRoom(*form);
-        faults << ControlsOutOfSight(*form);
+        faults << ControlsOutOfSight(*form, ChartCame::ByAnEdit);
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
         form.reset();
     }
