@@ -7,8 +7,16 @@ namespace {
 
 // Larger cells are drawn directly: they are few, and their pictures large.
 constexpr int LargestCachedSide = 512;
-// The cache starts afresh when its pictures pass this many bytes.
-constexpr size_t CacheBytes = size_t(96) << 20;
+// The cache starts afresh when its cells pass this many bytes. It lives
+// from one command to the next and is on no memory account, so it stays
+// well inside what the program holds beside the account: a PDF's colour
+// chart of a photograph's key of 77,000 colours cached 615,000 cells, and
+// at 96 MB of pixels alone the cache left 88 MB alive after the file was
+// written.
+constexpr size_t CacheBytes = size_t(24) << 20;
+// What a cell holds beside its pixels and spill: the picture's own data, the
+// table's node with its key (a font's name among it) and its bucket.
+constexpr size_t CellOverhead = 256;
 
 void combine(size_t& seed, size_t value)
 {
@@ -153,7 +161,7 @@ bool SymbolCellCache::Draw(platform::Canvas& canvas, int x, int y, const Key& ke
         auto found = cells_.find(key);
         if (found == cells_.end()) {
             Cell made = render(canvas, key, draw);
-            const size_t bytes = made.Picture.sizeInBytes() + made.Spill.size() * sizeof(Run);
+            const size_t bytes = made.Picture.sizeInBytes() + made.Spill.size() * sizeof(Run) + CellOverhead;
             if (bytes_ + bytes > CacheBytes)
                 Clear();
             bytes_ += bytes;

@@ -13,7 +13,10 @@
 // A process's peak only grows, so each session runs in a process of its
 // own: this test program again, running the session named in its
 // environment, which prints what it measured after each step.
+#include "app/CropChartImage.h"
 #include "app/IncreaseSize.h"
+#include "backstitch/Backstitchedit.h"
+#include "backstitch/PaletteList.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "bench/PeakMemory.h"
@@ -28,6 +31,8 @@
 #include "platform/FreedMemory.h"
 #include "platform/MemoryAccount.h"
 #include "threads/ObtainRGB.h"
+#include "threads/PictureView.h"
+#include <QLineEdit>
 #include "tests/support/MemoryInputs.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
@@ -171,6 +176,16 @@ int64_t OfferedBytes()
 // chartsize:size<h>, crop,      Res. Image, All Image Details; Edit > Change Chart Image Size
 // backstitch                    to that height, Crop Chart Image, Back Stitch Editor: each
 //                               window measured open, then closed
+// convert:<width>:undo          the conversion again at half the width, then its Undo, OK
+// crop:apply, backstitch:draw   the crop dragged over the chart's top-left quarter and
+//                               applied; a range thread added, a back stitch and a pixel
+//                               drawn, Accept
+// pdf:only<n>[:yes], print:only<n>, preview:only<n>
+//                               the document of its n-th section alone (1 front sheet ...
+//                               9 mock-up); yes answers Yes to the size question; the
+//                               file written is printed with its size
+// exit                          ends the process at once, keeping all it holds (to look
+//                               at what is alive with a heap profiler)
 
 struct Step {
     QString Verb;
@@ -220,7 +235,7 @@ public:
     {
         Messages << caption + ": " + QString(text).replace('\n', ' ');
         if (caption == "Large PDF File")
-            return platform::IDNO;
+            return Has("yes") ? platform::IDYES : platform::IDNO;
         if (text.startsWith("Save changes to"))
             return platform::IDNO;
         const unsigned buttons = flags & platform::MB_BUTTONMASK;
@@ -246,6 +261,15 @@ public:
             }
             conversion->grab();   // the dialog painted, as the user sees it
             Measure(Current.Text + " conversion dialog open");
+            if (Current.Verb == "convert" && Has("undo")) {
+                // Converted again at half the width, then that conversion undone.
+                TypeInto(conversion->ImageWidth, QString::number(Current.Arguments.value(0).toInt() / 2));
+                if (!conversion->AutoUpdating)
+                    conversion->UpdateButton->click();
+                Measure(Current.Text + " converted again, width " + conversion->ImageWidth->text() + QString(" picture %1").arg(conversion->ConvertedPicture->Picture.Width()));
+                conversion->UndoButton->click();
+                Measure(Current.Text + " conversion undone, width " + conversion->ImageWidth->text() + QString(" picture %1").arg(conversion->ConvertedPicture->Picture.Width()));
+            }
             if (Current.Verb == "convert" || Current.Verb == "editor") {
                 conversion->OKButton->click();
                 return conversion->result();
@@ -267,11 +291,13 @@ public:
             return platform::mrCancel;
         }
         if (auto* definition = dynamic_cast<TDocumentDefinitionForm*>(&dialog)) {
+            int index = 0;
             for (QCheckBox* section : {definition->FrontSheet, definition->IndexPage, definition->ColourChart,
                                        definition->MonochromeChart, definition->BackStitches, definition->DetailedKey,
                                        definition->StitchesPerPage, definition->FabricDetails, definition->Mockup})
-                if (section->isEnabled() &&
-                    section->isChecked() != (!Has("mockup") || section == definition->Mockup))
+                if (++index; section->isEnabled() &&
+                    section->isChecked() != (NumberAfter("only") > 0 ? index == NumberAfter("only")
+                                                                     : (!Has("mockup") || section == definition->Mockup)))
                     section->click();
             if (auto* pdf = dynamic_cast<TDefinePDFForm*>(&dialog); pdf && Has("fullsize") && !pdf->FullSize->isChecked())
                 pdf->FullSize->click();
@@ -292,6 +318,27 @@ public:
             preview->LastBtn->click();
             Measure(Current.Text + " last page shown");
             return platform::mrOk;
+        }
+        if (auto* crop = dynamic_cast<TCropChartImageForm*>(&dialog); crop && Has("apply")) {
+            crop->OriginalPictureMouseDown(Qt::LeftButton, 4, 4);
+            crop->OriginalPictureMouseMove(crop->OriginalPicture->width() / 2, crop->OriginalPicture->height() / 2);
+            crop->OriginalPictureMouseUp(Qt::LeftButton, crop->OriginalPicture->width() / 2,
+                                         crop->OriginalPicture->height() / 2);
+            Measure(Current.Text + " crop chosen");
+            crop->OKButton->click();
+            return crop->result();
+        }
+        if (auto* back = dynamic_cast<TBackStitchForm*>(&dialog); back && Has("draw")) {
+            back->FullPallette->setCurrentRow(3);
+            back->FullPalletteDblClick();
+            back->Add1Click();
+            back->StitchViewStartRubberBand(Qt::LeftButton, 0, 0);
+            back->StitchViewContinueRubberBand(Qt::LeftButton, back->Zoom * 10, back->Zoom * 4);
+            back->PixelEditor1Click();
+            back->PixelEditMouseUp(Qt::LeftButton, back->Zoom * 3, back->Zoom * 3);
+            Measure(Current.Text + " stitch drawn");
+            back->Accept1Click();
+            return back->result();
         }
         Measure(Current.Text + " " + dialog.metaObject()->className() + " open");
         return platform::mrCancel;
@@ -374,6 +421,10 @@ TEST(MemorySession, DISABLED_Run)
         const QString verb = answers.Current.Verb;
         // The system's file dialogs, every time (an opening turns them off).
         form.SystemDialogues = true;
+        if (verb == "exit") {
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
         if (verb == "open") {
             form.OpenChartImageItem->trigger();
         } else if (verb == "paste") {
@@ -411,6 +462,13 @@ TEST(MemorySession, DISABLED_Run)
         std::printf("chart: %d x %d, key of %zu colours\n", form.ChartPicture().Width(), form.ChartPicture().Height(),
                     form.UsedThreads.size());
         answers.Measure("after " + text);
+        for (const QFileInfo& saved : QDir(answers.Saved).entryInfoList(QDir::Files)) {
+            std::printf("written: %s %.1f MB\n", qPrintable(saved.fileName()), MB(saved.size()));
+            // Kept to be looked at where the one who runs the session asks.
+            if (const QString kept = qEnvironmentVariable("CHART_MEMORY_KEEP"); !kept.isEmpty())
+                QFile::copy(saved.filePath(), kept + "/" + QString(text).replace(':', '_') + ".pdf");
+            QFile::remove(saved.filePath());
+        }
     }
 }
 
@@ -675,6 +733,10 @@ const FoundSession FoundSessions[] = {
     // The mock-up of a million colours costs the generated sessions 20 s of
     // processor time a step: it has a row of its own instead.
     {"mockup_of_1000_noise_kept_whole", true, "open:noise1000.bmp:whole mockup"},
+    // The colour chart of a PDF drew a cell of each of the key's 480,000
+    // colours in each kind: the symbol cells kept for redrawing held 60 to 90
+    // MB after the file was written, on no account.
+    {"colour_chart_pdf_of_500_stitches_high_of_noise", true, "open:noise1000.bmp:whole chartsize:size500 pdf:only3:yes"},
     {"long_session_then_8000_noise_opened_whole", true,
      "open:noise5000x4000.bmp:whole merge convert:5000 editor:noise5000x4000.bmp open:noise8000.bmp:whole"},
 };
