@@ -159,6 +159,16 @@ void TThreadConversionForm::UndoButtonClick()
         SelectDitherMethod(Settings.DitherSetting);
         Dithering->setChecked(Settings.Dither);
         SetWeightEdits(Settings);
+        // The size boxes show the size of the picture brought back, which is
+        // the size OK hands back (the other settings stay those of the
+        // conversion undone).
+        const QSize size(ConvertedPicture->Picture.Width(), ConvertedPicture->Picture.Height());
+        if (!size.isEmpty()) {
+            sizeInUse_ = size;
+            ImageWidth->setText(QString::number(size.width()));
+            ImageHeight->setText(QString::number(size.height()));
+            StitchCountChange();
+        }
         PlaceContent();
     }
     UndoButton->setEnabled(!UndoSteps.empty());

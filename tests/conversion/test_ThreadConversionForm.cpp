@@ -150,6 +150,26 @@ TEST_F(ConversionFormTest, ConvertsAsTheEngineAndUndoesStepByStep)
     EXPECT_EQ(form->ConvertedPicture->Picture, platform::Bitmap(30, 20));
 }
 
+// The size boxes follow the picture an Undo brings back: typing 20 and then
+// 10 converts twice, and Undo of the second showed the 20-stitch picture
+// under boxes still saying 10, and OK handed back a chart of neither.
+TEST_F(ConversionFormTest, UndoBringsBackThePicturesSizeInItsBoxes)
+{
+    Open(Gradient(30, 20));
+    Type(form->ImageWidth, "20");
+    ASSERT_EQ(form->ConvertedPicture->Picture.Width(), 20);
+    Type(form->ImageWidth, "10");
+    ASSERT_EQ(form->ConvertedPicture->Picture.Width(), 10);
+    form->UndoButton->click();
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 20);
+    EXPECT_EQ(form->ImageWidth->text(), "20");
+    EXPECT_EQ(form->ImageHeight->text(), QString::number(form->ConvertedPicture->Picture.Height()));
+    form->OKButton->click();
+    EXPECT_EQ(form->result(), int(platform::mrOk));
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 20);
+    EXPECT_EQ(form->ImageWidth->text(), "20");
+}
+
 TEST_F(ConversionFormTest, UndoStepsKeepWithinTheirBytes)
 {
     // Each step holds a whole converted picture: a large photograph kept at
