@@ -30,6 +30,25 @@ using forms::Item;
 
 namespace {
 
+// The window's view, which tells when Tab (or Shift+Tab) scrolled it across to
+// the control it focused: that is the user moving the view as surely as a
+// drag of its scroll bar.
+class ChartView : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    std::function<void()> ScrolledToFocus;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        const int before = horizontalScrollBar()->value();
+        const bool moved = QScrollArea::focusNextPrevChild(next);
+        if (horizontalScrollBar()->value() != before && ScrolledToFocus)
+            ScrolledToFocus();
+        return moved;
+    }
+};
+
 // The date this build of the program carries in its About box.
 const QString BuildDate = "25 July 2020";
 
@@ -78,7 +97,9 @@ TPlanForm::~TPlanForm()
 void TPlanForm::CreateControls()
 {
     resize(969, 592);
-    scroll_ = new QScrollArea(this);
+    auto* view = new ChartView(this);
+    view->ScrolledToFocus = [this] { chartFirst_ = false; };
+    scroll_ = view;
     scroll_->setWidgetResizable(false);
     content_ = new QWidget;
     content_->resize(969, 560);

@@ -760,6 +760,67 @@ TEST_F(PreviousChartState, AProjectOpenedInAWindowNarrowerThanItsBoxesShowsItsCh
         GTEST_SKIP() << skipped.join("; ").toStdString();
 }
 
+// A small chart shown from the view's left edge beside boxes that cannot show
+// whole with it: the user tabs into the boxes, which scrolls the view across
+// to the focused control. That is the user moving the view: after a dialog
+// closed by OK and after the window is resized, the focused control stays in
+// sight rather than the view jumping back to the chart.
+TEST_F(PreviousChartState, AControlTabbedIntoStaysInSightAfterDialogs)
+{
+    NewWindow();
+    NewChart(150, 100);
+    Settle(*form);
+    QScrollArea& surface = Surface(*form);
+    QScrollBar* across = surface.horizontalScrollBar();
+    if (form->ImageInformationGroup->geometry().right() < surface.viewport()->width() || across->value() != 0)
+        GTEST_SKIP() << "the boxes show whole beside the chart";
+    const auto inBoxes = [&](const QWidget* w) {
+        for (const QWidget* group : {static_cast<QWidget*>(form->ImageInformationGroup),
+                                     static_cast<QWidget*>(form->PictureInformationGroup),
+                                     static_cast<QWidget*>(form->ChartInformationGroup)})
+            if (w && group->isAncestorOf(w))
+                return true;
+        return false;
+    };
+    for (int presses = 0; presses < 80 && !(inBoxes(QApplication::focusWidget()) && across->value() > 0); ++presses) {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at ? at : form.get(), Qt::Key_Tab);
+    }
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(inBoxes(focused) && across->value() > 0) << "Tab never scrolled into the boxes";
+    // The dialogs leave the view where the user moved it; a window made
+    // narrower keeps the focused control's left edge in sight (a control
+    // wider than what the view leaves beside the chart shows from there).
+    const int moved = across->value();
+    const auto inSight = [&](const char* after, bool resized) {
+        const QRect at(focused->mapTo(surface.viewport(), QPoint(0, 0)), focused->size());
+        const int view = surface.viewport()->width();
+        EXPECT_TRUE(at.left() >= 0 && at.left() + std::min(at.width(), view / 4) <= view &&
+                    (resized || across->value() == moved))
+            << DescribeControl(focused).toStdString() << " at " << at.x() << " across, " << at.width()
+            << " wide, in a view " << view << " wide scrolled from " << moved << " to " << across->value()
+            << " after " << after;
+    };
+    dialogs.Printer(true);
+    MenuCommand(*form, "File|Print Setup")->trigger();
+    Settle(*form);
+    inSight("Print Setup", false);
+    dialogs.Modal([](QDialog& d) {
+        for (QPushButton* button : d.findChildren<QPushButton*>())
+            if (button->text().remove('&') == "OK") {
+                Show(d);
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        return d.result();
+    });
+    MenuCommand(*form, "Settings|Default Settings")->trigger();
+    Settle(*form);
+    inSight("Default Settings", false);
+    form->resize(form->width() - 30, form->height());
+    Settle(*form);
+    inSight("the window was made narrower", true);
+}
+
 // A converted chart made wider than the view with Change Chart Image Size,
 // at each desktop font of the entry: the view scrolls across to the boxes
 // beside it, and the key there shows its lines whole.
