@@ -49,7 +49,9 @@ struct ConversionInput {
     int32_t MergeThreshold = 3;         // held to 2..25
 
     // Threads that share the pass: 0 lets the engine choose from the
-    // processors it may run on (one for small pictures), 1 runs it alone.
+    // processors it may run on that other work leaves free just then (one
+    // for small pictures, or on a machine busy to its last processor), 1
+    // runs it alone.
     // The picture is the same whatever the number, and a thread that gets
     // no processor holds up no other.
     int32_t Workers = 0;

@@ -4,6 +4,7 @@
 #include "tests/conversion/ConversionFixtures.h"
 #include "tests/conversion/LiteralConversion.h"
 #include "platform/Random.h"
+#include <thread>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -227,7 +228,8 @@ TEST(ConversionEquivalence, SharedPassGivesThePictureOfOnePass)
     // row, fewer rows than threads and rows shorter than the lead between
     // them; every kernel; ties between equal threads; fabric stitches; the
     // direct cache (11 divisions), the tree search on small pictures and the
-    // block search of the exact conversion on larger ones.
+    // block search of the exact conversion on larger ones, shared among a
+    // few threads and among a crowd of them.
     std::mt19937 rng(4242);
     std::vector<DMCColourData> threads = makeThreads(rng);
     std::uniform_int_distribution<int> c(0, 255);
@@ -269,7 +271,10 @@ TEST(ConversionEquivalence, SharedPassGivesThePictureOfOnePass)
             platform::Random().Reset();
             const ConversionResult one = ConversionEngine::Convert(in, alone);
             const bool large = size.Width * size.Height > 10000;
-            for (int workers : large ? std::vector<int>{2, 5} : std::vector<int>{2, 3, 7, 64}) {
+            // Many more threads than processors: threads lose their processor
+            // mid-band and others take their bands over.
+            const int crowd = 4 * std::max(2, int(std::thread::hardware_concurrency()));
+            for (int workers : large ? std::vector<int>{2, 5, crowd} : std::vector<int>{2, 3, 7, 64}) {
                 in.Workers = workers;
                 platform::Random().Reset();
                 const ConversionResult many = ConversionEngine::Convert(in, shared);
@@ -283,5 +288,5 @@ TEST(ConversionEquivalence, SharedPassGivesThePictureOfOnePass)
             }
         }
     }
-    EXPECT_EQ(cases, (8 * 4 + 2 * 2) * 8);
+    EXPECT_EQ(cases, (8 * 4 + 2 * 3) * 8);
 }
