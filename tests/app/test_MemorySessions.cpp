@@ -806,6 +806,7 @@ TEST_P(RevertThatDoesNotFit, LeavesTheChart)
     const QStringList& revert = steps[steps.size() - 2];
     const QStringList refusal = revert.filter("message: Revert to Original Image: ");
     ASSERT_EQ(refusal.size(), 1) << run.Output.toStdString();
+    std::printf("%s\n", qPrintable(refusal[0]));   // what the user was told
     EXPECT_TRUE(refusal[0].contains(QRegularExpression("8000 x 8000 pixels.* needs \\d+ MB.* \\d+ MB is left")))
         << refusal[0].toStdString();
     const QRegularExpression state("^(chart|modified): ");
