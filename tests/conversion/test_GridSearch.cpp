@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 #include <sstream>
+#include <random>
+#include <thread>
 
 namespace test_GridSearch {
 
@@ -239,5 +241,85 @@ TEST(GridSearch, ExactConversionOfTheShippedRangeStitchForStitch)
             ConversionEngine::Convert(in, byGrid);
             EXPECT_EQ(firstDifference(byGrid, byTrees), "") << (blends ? "blends, " : "") << workers << " workers";
         }
+    }
+}
+
+namespace test_GridSearch {
+
+// A picture of smooth runs, noise and fabric stitches from a seed: wide
+// pictures hold too many stitches to draw each from the generator.
+platform::Bitmap seededPicture(int w, int h, int32_t fabric, uint32_t seed, int noise)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> wobble(-noise, noise), start(0, 255), fabricOne(0, 11);
+    platform::Bitmap picture(w, h);
+    int r = start(rng), g = start(rng), b = start(rng);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            r = std::clamp(r + wobble(rng), 0, 255);
+            g = std::clamp(g + wobble(rng), 0, 255);
+            b = std::clamp(b + wobble(rng), 0, 255);
+            picture.SetPixel(x, y, fabricOne(rng) == 0 ? fabric : MakeColour(r, g, b));
+        }
+    return picture;
+}
+
+} // namespace test_GridSearch
+
+// Generated conversions of pictures of every width (narrower than a shared
+// pass is worth, fed to a few threads, or to more threads than most machines
+// have) shared among the threads the engine chooses, a few, and a crowd that
+// lose their processors mid-band: the picture of one thread, stitch for
+// stitch, and the same counts, on any processors and any load.
+RC_GTEST_PROP(GridSearch, SharedPassOfAnyWidthGivesThePictureOfOneThread, ())
+{
+    using namespace test_GridSearch;
+    const bool shipped = *rc::gen::weightedElement<bool>({{1, false}, {3, true}});
+    const int step = *rc::gen::element(2, 4, 16, 52);
+    const Range range = shipped ? dmc() : generatedRange(step);
+    ConversionInput in;
+    in.Threads = range.Threads;
+    in.Blends = range.Blends;
+    in.BlendMode = *rc::gen::weightedElement<bool>({{3, false}, {1, true}});
+    in.BlendPreference = *rc::gen::inRange(1, 5);
+    in.Weights = generatedWeights();
+    in.Divisions = *rc::gen::weightedElement<int>({{6, 255}, {1, 200}, {1, 60}, {1, 11}});
+    in.Dithering = *rc::gen::weightedElement<bool>({{5, true}, {1, false}});
+    in.DitherMethod = *rc::gen::inRange(0, 9);
+    in.CustomDither = {3, 1, 0, 2, 4, 2, 0, 1, 0, 1, 0, 0, 11};
+    in.FabricColour = *rc::gen::oneOf(rc::gen::just(range.Threads[0].Colour), rc::gen::just(MakeColour(51, 153, 238)));
+    in.UserSelectsFabricColour = *rc::gen::arbitrary<bool>();
+    in.MergeColours = *rc::gen::weightedElement<bool>({{5, false}, {1, true}});
+    const int w = *rc::gen::weightedOneOf<int>({{1, rc::gen::just(1)},
+                                                 {2, rc::gen::inRange(2, 256)},
+                                                 {3, rc::gen::inRange(256, 1705)},
+                                                 {3, rc::gen::inRange(1705, 2400)}});
+    const int h = w == 1 ? *rc::gen::inRange(1, 40000) : *rc::gen::oneOf(rc::gen::just(1), rc::gen::inRange(2, 48));
+    const uint32_t seed = *rc::gen::arbitrary<uint32_t>();
+    const int noise = *rc::gen::element(0, 3, 12, 255);
+    in.Source = seededPicture(w, h, in.FabricColour, seed, noise);
+    in.RequestedWidth = w;
+    in.RequestedHeight = h;
+    in.SelectionPolygon = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    RC_LOG() << describe(range, in.Weights) << (in.BlendMode ? ", blends" : "") << ", preference " << in.BlendPreference
+             << ", divisions " << in.Divisions << ", method " << (in.Dithering ? in.DitherMethod : -1) << ", " << w << " x "
+             << h << ", seed " << seed << ", noise " << noise << (in.MergeColours ? ", merged" : "") << "\n";
+
+    in.Workers = 1;
+    platform::Bitmap alone;
+    platform::Random().Reset();
+    const ConversionResult one = ConversionEngine::Convert(in, alone);
+    RC_ASSERT(one.Converted);
+    const int crowd = 4 * std::max(2, int(std::thread::hardware_concurrency()));
+    for (int workers : {0, 2, 3, 9, crowd}) {
+        in.Workers = workers;
+        platform::Bitmap shared;
+        platform::Random().Reset();
+        const ConversionResult many = ConversionEngine::Convert(in, shared);
+        const std::string difference = firstDifference(shared, alone);
+        RC_LOG() << workers << " workers: " << difference << "\n";
+        RC_ASSERT(difference.empty());
+        RC_ASSERT(many.ColourCount == one.ColourCount);
+        RC_ASSERT(many.ThreadsInUse == one.ThreadsInUse);
     }
 }
