@@ -215,6 +215,10 @@ public:
     void CreateConversionAndFabricMenus();
     void ColourReduction1Click();
     void ReverttoOriginalImage1Click();
+    // Whether the original picture fits back as the chart beside what the
+    // chart keeps (its page index and key built again); tells the user why
+    // not when it does not.
+    bool OriginalFitsBack();
     // The key build's range test: runs the conversion command when the picture
     // holds colours of neither the range, its blends (in the blend build) nor
     // the chosen fabric. Returns true when the conversion changed the blend
@@ -707,6 +711,10 @@ private:
     int64_t LargestNewChartPixels(int64_t workingBytes) const;
     // What the pictures the chart holds take (each once, the page index as a copy of the chart).
     int64_t HeldPictureBytes() const;
+    // What the page index under the chart holds now.
+    int64_t PageIndexBytes() const;
+    // What the memory account holds, and never less than the pictures.
+    int64_t AccountHeldBytes() const;
     // The colour of the fabric the chart is stitched on: the fabric chosen,
     // else the key's fabric entry, else the range's first thread (white
     // without one). Area a command adds to the chart is this fabric.

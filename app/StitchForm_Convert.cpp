@@ -11,14 +11,19 @@
 #include "platform/Ansi.h"
 #include "platform/PathText.h"
 #include "platform/Colour.h"
+#include "platform/ColourBudget.h"
+#include "platform/MemoryAccount.h"
 #include "platform/AppFolder.h"
 #include "platform/Cursors.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -202,7 +207,7 @@ void TPlanForm::ColourReduction1Click()
     const int64_t perStitch = 8 + ConversionEngine::WorkingBytesPerStitch;
     // Beside the pictures, the key and whatever else the account holds stay
     // alive while the conversion runs and until its chart replaces them.
-    const int64_t room = platform::PictureMemoryBudget - std::max(HeldPictureBytes(), platform::MemoryHeld());
+    const int64_t room = platform::PictureMemoryBudget - AccountHeldBytes();
     const int64_t sourceBytes = OriginalFrame.Whole(originalSize) ? 0 : platform::PictureBytes(frame.size());
     if (sourceBytes == 0 || sourceBytes + int64_t(W) * H * perStitch <= room) {
         dialog.OriginalPicture->Picture = OriginalFrame.Source(OriginalPicture, ChartPicture());
@@ -300,9 +305,57 @@ void TPlanForm::ColourReduction1Click()
     FormResize();
 }
 
+bool TPlanForm::OriginalFitsBack()
+{
+    // Brought back, the original is the chart again: its pixels are held
+    // already, and the chart's page index repeats them. What goes: the
+    // chart's picture (unless a picture kept holds its pixels), the page
+    // index drawn for it, its key, and the editor's picture.
+    const QSize size(OriginalPicture.Width(), OriginalPicture.Height());
+    const int64_t picture = platform::PictureBytes(size);
+    const platform::Bitmap& chart = ChartPicture();
+    std::vector<const uchar*> kept;
+    for (const platform::Bitmap* p : {&OriginalPicture, &HighResPicture, &FabricPictureImage, &EditorBaseImageOriginal})
+        if (!p->Empty())
+            kept.push_back(p->Image().constBits());
+    int64_t released = PageIndexBytes() + int64_t(UsedThreads.size()) * platform::KeyEntryBytes;
+    for (const platform::Bitmap* p : std::initializer_list<const platform::Bitmap*>{&chart, &EditorBaseImage}) {
+        if (p->Empty() || std::find(kept.begin(), kept.end(), p->Image().constBits()) != kept.end())
+            continue;
+        kept.push_back(p->Image().constBits());
+        released += platform::PictureBytes(QSize(p->Width(), p->Height()));
+    }
+    const int64_t heldAfter = platform::MemoryHeld() - released;
+    // The key is built again as for any chart picture kept whole: for the
+    // colours the budget leaves beside the picture, its page index and all
+    // else held. More colours than that are merged in a copy of the
+    // picture, the original kept beside it.
+    const int64_t keyed = platform::LargestKeyColours(size, heldAfter);
+    const int64_t colours = platform::CountColours(OriginalPicture, keyed);
+    const int64_t needed = colours <= keyed ? picture + colours * platform::KeyEntryBytes
+                                            : 2 * picture + keyed * platform::KeyEntryBytes;
+    const int64_t left = platform::PictureMemoryBudget - heldAfter;
+    if (needed <= left)
+        return true;
+    platform::MessageBox(QString("The original image of %1 x %2 pixels cannot be brought back beside this chart's "
+                                 "pictures: as the chart again, with its page index and a key of %3 colours, it "
+                                 "needs %4 MB, and %5 MB is left of the %6 MB a chart may take.\n\nThe chart is "
+                                 "left as it is. Open the original picture shrunk (File > Open Chart Image) to "
+                                 "start from it again.")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(QLocale().toString(qlonglong(std::min(colours, keyed))))
+                             .arg((needed + (1 << 20) - 1) >> 20)
+                             .arg(std::max<int64_t>(left, 0) >> 20)
+                             .arg(platform::PictureMemoryBudget >> 20),
+                         "Revert to Original Image", platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}
+
 void TPlanForm::ReverttoOriginalImage1Click()
 {
-    if (OriginalPicture.Empty())
+    // Nothing changes unless the original fits back.
+    if (OriginalPicture.Empty() || !OriginalFitsBack())
         return;
     ChartModified = false;
     ChartPicture() = OriginalPicture;

@@ -21,6 +21,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/MemoryAccount.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
@@ -298,6 +299,11 @@ int64_t TPlanForm::HeldPictureBytes() const
     return held;
 }
 
+int64_t TPlanForm::AccountHeldBytes() const
+{
+    return std::max(HeldPictureBytes(), platform::MemoryHeld());
+}
+
 int32_t TPlanForm::ChartFabricColour() const
 {
     if (UserSelectsFabricColour)
@@ -310,17 +316,19 @@ int32_t TPlanForm::ChartFabricColour() const
 
 int64_t TPlanForm::LargestNewChartPixels(int64_t workingBytes) const
 {
-    // The chart, saved with the new picture, opens again.
-    return std::clamp<int64_t>((platform::PictureMemoryBudget - HeldPictureBytes()) / (8 + workingBytes), 0,
+    // The chart, saved with the new picture, opens again. Beside the
+    // pictures, the key and whatever else the account holds stay alive
+    // until the new picture replaces the chart's.
+    return std::clamp<int64_t>((platform::PictureMemoryBudget - AccountHeldBytes()) / (8 + workingBytes), 0,
                                platform::LargestFullSizeChartPixels);
 }
 
 QSize TPlanForm::MockupPictureRoom(QSize page) const
 {
     // The mock-up is drawn for its page and held while the page is written,
-    // beside the pictures the chart holds: its pixels (and the page's copy
-    // of them) come out of what the budget leaves, four million at least.
-    const int64_t most = std::max<int64_t>(int64_t(4) << 20, (platform::PictureMemoryBudget - HeldPictureBytes()) / 8);
+    // beside the pictures and key the chart holds: its pixels (and the page's
+    // copy of them) come out of what the budget leaves, four million at least.
+    const int64_t most = std::max<int64_t>(int64_t(4) << 20, (platform::PictureMemoryBudget - AccountHeldBytes()) / 8);
     const double area = double(page.width()) * page.height();
     if (area <= double(most))
         return page;

@@ -43,9 +43,18 @@ void TPlanForm::BuildUsedThreadList()
     // passes here: the key is built only for colours the budget holds
     // beside whatever else is alive now (the high-resolution, fabric and
     // editor pictures, a window's copies), the key it replaces left out.
+    // The page index held now is the one drawn for the chart before (it is
+    // drawn again after the key). A chart picture whose pixels another
+    // picture kept holds too (the original brought back, a project's editor
+    // picture) is merged in a copy of its own: those pixels stay beside it.
     const platform::Bitmap& chart = ChartPicture();
+    bool shared = false;
+    for (const platform::Bitmap* p : {&OriginalPicture, &HighResPicture, &FabricPictureImage, &EditorBaseImage,
+                                      &EditorBaseImageOriginal})
+        shared = shared || (!p->Empty() && p->Image().constBits() == chart.Image().constBits());
     const int64_t heldBeside = platform::MemoryHeld() - int64_t(UsedThreads.size()) * platform::KeyEntryBytes -
-                               2 * platform::PictureBytes(QSize(chart.Width(), chart.Height()));
+                               PageIndexBytes() -
+                               (shared ? 0 : platform::PictureBytes(QSize(chart.Width(), chart.Height())));
     if (KeepKeyWithinBudget(ChartPicture(), QFileInfo(platform::QPath(ChartFileName)).fileName(), false,
                             heldBeside) > 0) {
         ChartPictureBox->PictureChanged();
@@ -75,6 +84,12 @@ void TPlanForm::BuildUsedThreadList()
         KeyXRef.shrink_to_fit();
     // The key is the chart's own now.
     ChartArriving = false;
+}
+
+int64_t TPlanForm::PageIndexBytes() const
+{
+    const QImage& index = PageIndexPictureBox->Picture.Image();
+    return PageIndexPictureBox->Picture.Empty() ? 0 : platform::PictureBytes(index.size());
 }
 
 void TPlanForm::BuildSolidThreadList()

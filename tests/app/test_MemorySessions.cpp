@@ -27,6 +27,7 @@
 #include "document/PrintPreview.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/Bitmap.h"
+#include "platform/ColourBudget.h"
 #include "platform/Dialogs.h"
 #include "platform/FreedMemory.h"
 #include "platform/MemoryAccount.h"
@@ -286,6 +287,9 @@ public:
             for (int i = 0; i < 2; ++i) {
                 OfferOnClipboard(PictureArgument());
                 range->PasteButton->click();
+                // The offer, held in this process for the other program, ends
+                // with the paste: the next is not read beside it.
+                QGuiApplication::clipboard()->clear();
                 Measure(Current.Text + " range window, paste " + QString::number(i + 1));
             }
             return platform::mrCancel;
@@ -461,6 +465,7 @@ TEST(MemorySession, DISABLED_Run)
             std::printf("message: %s\n", qPrintable(message));
         std::printf("chart: %d x %d, key of %zu colours\n", form.ChartPicture().Width(), form.ChartPicture().Height(),
                     form.UsedThreads.size());
+        std::printf("modified: chart %d, project %d\n", int(form.ChartModified), int(form.ProjectModified));
         answers.Measure("after " + text);
         for (const QFileInfo& saved : QDir(answers.Saved).entryInfoList(QDir::Files)) {
             std::printf("written: %s %.1f MB\n", qPrintable(saved.fileName()), MB(saved.size()));
@@ -535,16 +540,23 @@ SessionRun RunSession(const QStringList& steps, bool noise)
 }
 
 // The faults of a session: a step past the gigabyte, a step whose heap
-// passes the account by more than the program's margin, a session that did
-// not end; empty when it held.
+// passes the account by more than the program's margin, a step that leaves
+// the account past the pictures' budget (with the key every chart is allowed),
+// a session that did not end; empty when it held.
 QString SessionFaults(const SessionRun& run)
 {
     QString faults;
     if (!run.Ended)
         faults += "the session did not end normally\n";
+    const double budget = MB(platform::PictureMemoryBudget + platform::KeyColoursAllowance * platform::KeyEntryBytes);
     for (const Measure& m : run.Measures) {
         if (m.Peak > 1024)
             faults += QString("%1: peak %2 MB, past 1024 MB\n").arg(m.Where).arg(m.Peak);
+        if (m.Where.startsWith("after ") && m.Account > budget)
+            faults += QString("%1: the account holds %2 MB, past the %3 MB a chart may take\n")
+                          .arg(m.Where)
+                          .arg(m.Account)
+                          .arg(budget);
         if (m.Heap - m.Account > MB(platform::ProgramHeapMargin))
             faults += QString("%1: the heap holds %2 MB, the account %3 MB: %4 MB past it, more than the margin "
                               "of %5 MB\n")
@@ -739,6 +751,12 @@ const FoundSession FoundSessions[] = {
     {"colour_chart_pdf_of_500_stitches_high_of_noise", true, "open:noise1000.bmp:whole chartsize:size500 pdf:only3:yes"},
     {"long_session_then_8000_noise_opened_whole", true,
      "open:noise5000x4000.bmp:whole merge convert:5000 editor:noise5000x4000.bmp open:noise8000.bmp:whole"},
+    // Found by a generated session: Revert to Original Image brought back a
+    // project's 8000 x 8000 picture of noise with its page index and key past
+    // the budget (the account at 802 MB, the peak 1,001 MB), and the range
+    // window's paste after it peaked at 1,202 MB.
+    {"project_reverted_then_a_range_window_and_a_conversion", true,
+     "range:noise4096.bmp project revert paste:noise5000x4000.bmp:shrunk range:noise8000.bmp convert:2048"},
 };
 
 class FoundSessionsHold : public ::testing::TestWithParam<FoundSession> {};
@@ -763,5 +781,41 @@ TEST_P(FoundSessionsHold, TheGigabyteAndTheMargin)
 
 INSTANTIATE_TEST_SUITE_P(PictureMemory, FoundSessionsHold, ::testing::ValuesIn(FoundSessions),
                          [](const ::testing::TestParamInfo<FoundSession>& info) { return std::string(info.param.Name); });
+
+// Edit > Revert to Original Image of a project whose original picture (8000 x
+// 8000 of noise) does not fit back beside what the chart keeps (the editor's
+// picture from before a crop): the user is told what it needs and what is
+// left, and the chart, its key and whether the chart and project are
+// modified stay as the step before left them.
+class RevertThatDoesNotFit : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RevertThatDoesNotFit, LeavesTheChart)
+{
+    const SessionRun run = RunSession(QString(GetParam()).split(' '), true);
+    EXPECT_EQ(SessionFaults(run).toStdString(), "") << run.Output.toStdString();
+    // The lines each step prints, its measure after it last.
+    QList<QStringList> steps(1);
+    for (const QString& line : run.Output.split('\n')) {
+        if (line.startsWith("message: ") || line.startsWith("chart: ") || line.startsWith("modified: "))
+            steps.back() << line;
+        if (line.startsWith("measured after "))
+            steps.append(QStringList());
+    }
+    ASSERT_GE(steps.size(), 3) << run.Output.toStdString();
+    const QStringList& before = steps[steps.size() - 3];
+    const QStringList& revert = steps[steps.size() - 2];
+    const QStringList refusal = revert.filter("message: Revert to Original Image: ");
+    ASSERT_EQ(refusal.size(), 1) << run.Output.toStdString();
+    std::printf("%s\n", qPrintable(refusal[0]));   // what the user was told
+    EXPECT_TRUE(refusal[0].contains(QRegularExpression("8000 x 8000 pixels.* needs \\d+ MB.* \\d+ MB is left")))
+        << refusal[0].toStdString();
+    const QRegularExpression state("^(chart|modified): ");
+    EXPECT_EQ(revert.filter(state), before.filter(state)) << run.Output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureMemory, RevertThatDoesNotFit, ::testing::Values("project crop:apply revert"),
+                         [](const ::testing::TestParamInfo<const char*>&) {
+                             return std::string("project_cropped");
+                         });
 
 }   // namespace test_MemorySessions
