@@ -757,6 +757,13 @@ const FoundSession FoundSessions[] = {
     // window's paste after it peaked at 1,202 MB.
     {"project_reverted_then_a_range_window_and_a_conversion", true,
      "range:noise4096.bmp project revert paste:noise5000x4000.bmp:shrunk range:noise8000.bmp convert:2048"},
+    // Found by a generated session: Change Chart Image Size of a project's
+    // reverted 8000 x 8000 chart of noise to 5000 stitches high made its new
+    // picture beside the chart, its original, page index and key (1,192 MB).
+    {"project_reverted_then_its_chart_sized_5000", true, "project revert chartsize:size5000"},
+    // Sized to 7990 stitches high, the dialog's copy of the chart kept the
+    // chart's pixels alive beside the new picture's conversion (1,044 MB).
+    {"project_reverted_then_its_chart_sized_7990", true, "project revert chartsize:size7990"},
 };
 
 class FoundSessionsHold : public ::testing::TestWithParam<FoundSession> {};
