@@ -156,6 +156,27 @@ RC_GTEST_PROP(ChartSizeChange, NewAreaIsTheFabricInAnyRange, ())
     RC_ASSERT(faults.isEmpty());
 }
 
+namespace {
+
+// A white picture of the size given opened as the chart, kept at its full size.
+void OpenWhitePictureWhole(TPlanForm& form, ScriptedResponder& dialogs, TempAppFolder& folder, QSize size,
+                           QStringList& faults)
+{
+    form.SystemDialogues = true;   // the system's open dialog answers the script
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    if (!picture.save(folder.file("picture.png")))
+        faults << "the picture was not written";
+    dialogs.OpenFile(folder.file("picture.png"));
+    dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // kept at its full size
+    Choose(form, "File|Open Chart Image", faults);
+    if (QSize(form.ChartPicture().Width(), form.ChartPicture().Height()) != size)
+        faults << "the picture was not opened at its full size";
+    dialogs.clear();
+}
+
+}   // namespace
+
 // A chart of 10000 x 1000 stitches may grow to what the memory beside its
 // pictures holds, some 90 million stitches: 9500 x 10000 is more. The numbers
 // typed stay as typed while the user types them, and OK says why it refuses
@@ -167,16 +188,8 @@ TEST(ChartSizeChange, SizePastTheMemoryIsRefusedWithTheReason)
     ScriptedResponder dialogs;
     dialogs.AllowMessages();
     auto form = std::make_unique<TPlanForm>();
-    form->SystemDialogues = true;   // the system's open dialog answers the script
-    QImage wide(10000, 1000, QImage::Format_RGB32);
-    wide.fill(Qt::white);
-    ASSERT_TRUE(wide.save(folder.file("wide.png")));
-    dialogs.OpenFile(folder.file("wide.png"));
-    dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // kept at its full size
-    Choose(*form, "File|Open Chart Image", faults);
-    ASSERT_EQ(form->ChartPicture().Width(), 10000);
-    ASSERT_EQ(form->ChartPicture().Height(), 1000);
-    dialogs.clear();
+    OpenWhitePictureWhole(*form, dialogs, folder, QSize(10000, 1000), faults);
+    ASSERT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 
     QString typed, refusal;
     bool stayedOpen = false;
@@ -224,16 +237,9 @@ TEST(ChartSizeChange, SmallerSizePastTheMemoryIsRefusedAndTheChartStays)
     ScriptedResponder dialogs;
     dialogs.AllowMessages();
     auto form = std::make_unique<TPlanForm>();
-    form->SystemDialogues = true;   // the system's open dialog answers the script
-    QImage picture(4000, 2000, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    ASSERT_TRUE(picture.save(folder.file("picture.png")));
-    dialogs.OpenFile(folder.file("picture.png"));
-    dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // kept at its full size
-    Choose(*form, "File|Open Chart Image", faults);
-    ASSERT_EQ(form->ChartPicture().Height(), 2000);
+    OpenWhitePictureWhole(*form, dialogs, folder, QSize(4000, 2000), faults);
+    ASSERT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     ASSERT_FALSE(form->PageIndexPictureBox->Picture.Empty());
-    dialogs.clear();
     // Something else alive leaves 8 MB of the budget beside the chart's
     // picture: about a million stitches once the page index is given up.
     const platform::MemoryMeter other([] {
