@@ -86,6 +86,9 @@ public:
 
     // ---- The image editor's objects and settings, kept while it is closed
     EditorLists EditorObjects;
+    // On the memory account: a block pasted from a picture keeps a stitch
+    // for each of its pixels.
+    platform::MemoryMeter EditorObjectsMemory{[this] { return EditorObjects.HeldBytes(); }};
     int32_t EditorForeColour = 0;
     int32_t EditorBackColour = 0xFFFFFF;
     bool EditorColoursUnset = true;

@@ -3,6 +3,7 @@
 // the editor's model holds them, the main window keeps them while the editor
 // is closed, and the project files read and write them.
 #include "common/Stitchstructures.h"
+#include <cstdint>
 #include <vector>
 
 struct EditorLists {
@@ -25,6 +26,12 @@ struct EditorLists {
                CircleList.empty() && FreeFormList.empty() && BlockList.empty();
     }
     bool operator==(const EditorLists&) const = default;
+
+    // What the lists hold on the heap: their entries and every object's
+    // stitches. A block pasted from a picture, or a flood fill of the whole
+    // picture, holds a stitch for each of its pixels, so the lists grow with
+    // the picture: their holders keep them on the memory account.
+    int64_t HeldBytes() const;
 
     // The lists alone, for the classes that hold them as a base: handing them
     // over between the main window and the editor is one assignment.

@@ -233,4 +233,8 @@ private:
     // The undo log grows with every step on the picture: it is on the live
     // account of the picture memory while the editor is open.
     platform::MemoryMeter undoMemory_{[this] { return UndoLogBytes(); }};
+    // So are the objects drawn (a pasted block holds a stitch for each pixel
+    // of its picture) and the identifier index.
+    platform::MemoryMeter objectsMemory_{
+        [this] { return HeldBytes() + int64_t(XRef.capacity() * sizeof(xref)); }};
 };

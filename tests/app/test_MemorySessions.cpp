@@ -739,6 +739,11 @@ const FoundSession FoundSessions[] = {
     // picture's colours stayed alive while its conversion dialog was open, and
     // the key list kept the room of the key of two million lines it showed.
     {"every_colour_converted_then_reverted", false, "open:every2048x1024.png:whole convert:2048 revert"},
+    // Shrunk from a generated session: the image editor's Paste As Block,
+    // after a PDF of every section and an earlier round of the editor, left
+    // the heap 84 MB past the margin of the account.
+    {"every_colour_pdf_then_the_editor_pastes_a_block", false,
+     "open:every4096.png:shrunk editor pdf:all editor:every2048x1024.png:size2000:block"},
     // Shrunk from a generated session: the merge dialog's copy of the key was not on the account.
     {"noise_opened_shrunk_then_merged", true, "open:noise8000.bmp:shrunk merge"},
     // Shrunk from a generated session: the image editor opened on a project's

@@ -7,14 +7,18 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/WidgetInput.h"
 #include "editor/view/EditorWidgets.h"
+#include "chart/ChartDocument.h"
 #include "conversion/ConversionOwner.h"
 #include "conversion/ThreadConversion.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
+#include "platform/MemoryAccount.h"
 #include "platform/Shell.h"
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -328,6 +332,30 @@ TEST(EditorForm, ClipboardCopiesAndPasteAsBlock)
     f->FormKeyDown(Qt::Key_Escape);
     EXPECT_TRUE(f->BlockList.empty());
     EXPECT_TRUE(f->DisplayList[0].Selected);
+}
+
+// A block pasted from a picture holds a stitch for each of its pixels: the
+// memory account holds them while the block lives, in the editor and in the
+// chart that keeps the editor's objects, and gives them up with the block.
+TEST(EditorForm, PastedBlockIsOnTheMemoryAccount)
+{
+    EditorFixture f(40, 30);
+    f->InitialiseEditor();
+    const int64_t before = platform::MemoryHeld();
+    const int64_t stitches = int64_t(sizeof(transpixel)) * 300 * 200;
+    ASSERT_TRUE(platform::ClipboardSetBitmap(platform::Bitmap(300, 200)));
+    f->MenuItem("PasteAsBlock1")->trigger();
+    QGuiApplication::clipboard()->clear();
+    ASSERT_EQ(f->BlockList.size(), 1u);
+    EXPECT_GE(platform::MemoryHeld() - before, stitches);
+    {
+        ChartDocument chart;
+        chart.EditorObjects = f->Lists();
+        EXPECT_GE(platform::MemoryHeld() - before, 2 * stitches);
+    }
+    f->MenuItem("Undo1")->trigger();
+    EXPECT_TRUE(f->BlockList.empty());
+    EXPECT_LT(platform::MemoryHeld() - before, stitches / 2);
 }
 
 TEST(EditorForm, CountColoursMirrorAndCollapse)
