@@ -727,8 +727,9 @@ struct FoundSession {
 };
 
 const FoundSession FoundSessions[] = {
+    // The largest conversion the account leaves beside a 4096 x 4096 chart kept whole.
     {"editor_pastes_5000x4000_noise_after_a_4096_chart_converted_whole", true,
-     "open:noise4096.bmp:whole convert:4096 editor:noise5000x4000.bmp"},
+     "open:noise4096.bmp:whole convert:3840 editor:noise5000x4000.bmp"},
     {"range_window_pastes_8000_noise_twice_beside_a_4096_chart", true, "open:noise4096.bmp:whole range:noise8000.bmp"},
     // Shrunk from a generated session: the key the editor's picture replaced kept its room.
     {"project_then_the_image_editor", true, "project editor"},
