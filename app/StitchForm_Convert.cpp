@@ -357,6 +357,15 @@ void TPlanForm::ReverttoOriginalImage1Click()
     // Nothing changes unless the original fits back.
     if (OriginalPicture.Empty() || !OriginalFitsBack())
         return;
+    // The original arrives as a chart of its own: the key goes with the
+    // picture it was built for, its room given back before the original's
+    // page index, its merged copy and its key (or the conversion its colours
+    // call for) are made. A key of millions of colours would otherwise stay
+    // alive beside them all.
+    ChartArriving = true;
+    std::vector<DMCColourData>().swap(UsedThreads);
+    ShowKeyList();
+    RedrawSymbolStrip();
     ChartModified = false;
     ChartPicture() = OriginalPicture;
     ChartPictureBox->PictureChanged();

@@ -114,12 +114,17 @@ void WriteInputs(const QString& folder, bool noise)
     if (!noise)
         return;
     WriteNoiseBmp(folder + "/noise3000.bmp", 3000, 3000, 1);
-    QByteArray text = "# Project\r\nOriginalImageFile,0,0,1," + (folder + "/noise8000.bmp").toLocal8Bit() +
-                      "\r\nImageEditorBaseImage," + (folder + "/noise5000x4000.bmp").toLocal8Bit() +
-                      "\r\nStitch,0,1,2,3,0,1\r\n";
-    QFile file(folder + "/" + ProjectName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
+    // The same pictures beside a chart of 1300 x 1300 noise, whose key of 1.6
+    // million colours fits beside them unmerged.
+    WriteNoiseBmp(folder + "/noise1300.bmp", 1300, 1300, 2);
+    const QByteArray text = "# Project\r\nOriginalImageFile,0,0,1," + (folder + "/noise8000.bmp").toLocal8Bit() +
+                            "\r\nImageEditorBaseImage," + (folder + "/noise5000x4000.bmp").toLocal8Bit() +
+                            "\r\nStitch,0,1,2,3,0,1\r\n";
+    for (const QString name : {QString(ProjectName), QString("noise1300.bs")}) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
 }
 
 QByteArray ReadAll(const QString& path)
@@ -164,7 +169,9 @@ int64_t OfferedBytes()
 // merge                         Edit > Merge/Substitute Colours, one merge, OK
 // range:<picture>               Create Floss Range > From Scratch, Paste Image of the
 //                               picture twice, the window closed
-// project                       File > Open Project File of the project of noise
+// project[:<project>][:whole]   File > Open Project File of the project of noise (its
+//                               chart 3000 x 3000, or noise1300.bs: 1300 x 1300), the
+//                               large-picture question answered as for open
 // preview                       File > Save PDF File > Preview of every section, its last page shown
 // print                         File > Print Chart Document > Print Preview of every section, its
 //                               last page shown
@@ -350,7 +357,8 @@ public:
 
     bool OpenFile(platform::FileDialogOptions&, QString& fileName) override
     {
-        fileName = Current.Verb == "project" ? Inputs + "/" + ProjectName : PictureArgument();
+        const QString named = PictureArgument();
+        fileName = Current.Verb == "project" && named.isEmpty() ? Inputs + "/" + ProjectName : named;
         return true;
     }
     bool ChooseSaveFile(platform::FileDialogOptions& options, QString& fileName, QString&) override
@@ -719,8 +727,9 @@ struct FoundSession {
 };
 
 const FoundSession FoundSessions[] = {
+    // The largest conversion the account leaves beside a 4096 x 4096 chart kept whole.
     {"editor_pastes_5000x4000_noise_after_a_4096_chart_converted_whole", true,
-     "open:noise4096.bmp:whole convert:4096 editor:noise5000x4000.bmp"},
+     "open:noise4096.bmp:whole convert:3840 editor:noise5000x4000.bmp"},
     {"range_window_pastes_8000_noise_twice_beside_a_4096_chart", true, "open:noise4096.bmp:whole range:noise8000.bmp"},
     // Shrunk from a generated session: the key the editor's picture replaced kept its room.
     {"project_then_the_image_editor", true, "project editor"},
@@ -762,12 +771,17 @@ const FoundSession FoundSessions[] = {
     // window's paste after it peaked at 1,202 MB.
     {"project_reverted_then_a_range_window_and_a_conversion", true,
      "range:noise4096.bmp project revert paste:noise5000x4000.bmp:shrunk range:noise8000.bmp convert:2048"},
+    // Revert to Original Image of a project whose chart, kept whole, has a key
+    // of 1.6 million colours: the old key (392 MB) stayed alive while the
+    // original, its page index and merged copy arrived and the range test's
+    // conversion dialog opened (1,075 MB, the account at 1,131 MB).
+    {"project_kept_whole_with_a_key_of_millions_then_reverted", true, "project:noise1300.bs:whole revert"},
     // Found by a generated session: Change Chart Image Size of a project's
     // reverted 8000 x 8000 chart of noise to 5000 stitches high made its new
     // picture beside the chart, its original, page index and key (1,192 MB).
     {"project_reverted_then_its_chart_sized_5000", true, "project revert chartsize:size5000"},
-    // Sized to 7990 stitches high, the dialog's copy of the chart kept the
-    // chart's pixels alive beside the new picture's conversion (1,044 MB).
+    // Sized to 7990 stitches high (1,283 MB): the dialog's copy of the chart
+    // also kept the chart's pixels alive beside the new picture's conversion.
     {"project_reverted_then_its_chart_sized_7990", true, "project revert chartsize:size7990"},
 };
 
