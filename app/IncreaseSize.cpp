@@ -105,9 +105,8 @@ TIncreaseSizeForm::TIncreaseSizeForm(QWidget* owner) : QDialog(owner)
 void TIncreaseSizeForm::InitialiseFromImage()
 {
     // A picture larger than the usual limit keeps its size on offer, so OK
-    // without a change never cuts it.
+    // without a change never cuts it (its size is never refused).
     const int largest = std::max({kLargestSize, SourcePicture.Width(), SourcePicture.Height()});
-    LargestPixels = std::max(LargestPixels, int64_t(SourcePicture.Width()) * SourcePicture.Height());
     WidthUpDown->setMaximum(largest);
     HeightUpDown->setMaximum(largest);
     TopLeftXUpDown->setRange(-largest, largest);
@@ -124,7 +123,7 @@ QString TIncreaseSizeForm::SizeRefusal() const
     // A chart of more pixels would not fit the memory its pictures may take,
     // nor open again once saved. Each number stays as the user typed it.
     const int width = WidthUpDown->value(), height = HeightUpDown->value();
-    if (int64_t(width) * height <= LargestPixels)
+    if (int64_t(width) * height <= LargestPixels || (width == SourcePicture.Width() && height == SourcePicture.Height()))
         return {};
     const auto most = [this](int other) { return std::max<int64_t>(LargestPixels / std::max(other, 1), 1); };
     return QStringLiteral("A chart of %1 x %2 stitches needs more memory than the program keeps within for a "
@@ -145,12 +144,9 @@ void TIncreaseSizeForm::DrawPreview()
     if (!SizeRefusal().isEmpty())
         return;
     platform::Bitmap& preview = PreviewPicture->Picture;
-    preview = platform::Bitmap(width, height);
-    platform::Canvas canvas(preview);
-    canvas.brush.Colour = BackgroundColour;
-    canvas.brush.Style = platform::BrushStyle::Solid;
-    canvas.pen.Colour = BackgroundColour;
-    canvas.Rectangle(-1, -1, width + 2, height + 2);
+    // The preview is the new picture at full size: the one drawn before goes
+    // first, so the dialog never holds two beside the chart.
+    preview = platform::Bitmap();
     if (CentreX->isChecked()) {
         OldImageX = (width - SourcePicture.Width()) / 2;
         TopLeftXUpDown->setValue(OldImageX);
@@ -163,7 +159,18 @@ void TIncreaseSizeForm::DrawPreview()
     } else {
         OldImageY = TopLeftYUpDown->value();
     }
-    canvas.Draw(OldImageX, OldImageY, SourcePicture);
+    if (width == SourcePicture.Width() && height == SourcePicture.Height() && OldImageX == 0 && OldImageY == 0) {
+        // The picture as it is: the chart's own pixels, not a copy of them.
+        preview = SourcePicture;
+    } else {
+        preview = platform::Bitmap(width, height);
+        platform::Canvas canvas(preview);
+        canvas.brush.Colour = BackgroundColour;
+        canvas.brush.Style = platform::BrushStyle::Solid;
+        canvas.pen.Colour = BackgroundColour;
+        canvas.Rectangle(-1, -1, width + 2, height + 2);
+        canvas.Draw(OldImageX, OldImageY, SourcePicture);
+    }
     PreviewPicture->PictureChanged();
 }
 

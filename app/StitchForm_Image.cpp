@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -339,9 +340,35 @@ QSize TPlanForm::MockupPictureRoom(QSize page) const
 void TPlanForm::ChangeChartImageSize1Click()
 {
     Chart().KeepOriginalPicture();
+    // The dialog's preview is the new picture, made beside the chart, its
+    // original and key. The page index is drawn again for the new size: it
+    // is given up while the dialog is open (drawn again if the chart stays),
+    // so a chart already held can still be made smaller. Once the new
+    // picture replaces the chart, the chart's pixels go (unless a picture
+    // kept holds them) and the new picture's page index is drawn.
+    // A larger chart is let through only where it fits beside all of these;
+    // a chart as large as this one, or smaller, where it fits once the page
+    // index is given up and, after, once the chart's pixels are.
+    const platform::Bitmap& chart = ChartPicture();
+    const int64_t larger = LargestNewChartPixels(0);
+    bool shared = false;
+    for (const platform::Bitmap* p : {&OriginalPicture, &HighResPicture, &FabricPictureImage, &EditorBaseImage,
+                                      &EditorBaseImageOriginal})
+        shared = shared || (!p->Empty() && p->Image().constBits() == chart.Image().constBits());
+    const int64_t room = platform::PictureMemoryBudget - (AccountHeldBytes() - PageIndexBytes());
+    const int64_t roomAfter = room + (shared ? 0 : platform::PictureBytes(QSize(chart.Width(), chart.Height())));
+    const int64_t pixelBytes = platform::PictureBytes(QSize(1, 1));
+    PageIndexPictureBox->Picture = platform::Bitmap();
+    PageIndexPictureBox->PictureChanged();
+    const auto drawIndexAgain = qScopeGuard([this] {
+        if (PageIndexPictureBox->Picture.Empty())
+            LayoutChartSheetXRef();
+    });
     TIncreaseSizeForm form(this);
     form.SourcePicture = ChartPicture();
-    form.LargestPixels = LargestNewChartPixels(0);
+    const int64_t smaller =
+        std::min({room / pixelBytes, roomAfter / (2 * pixelBytes), int64_t(chart.Width()) * chart.Height()});
+    form.LargestPixels = std::clamp<int64_t>(std::max(larger, smaller), 0, platform::LargestFullSizeChartPixels);
     form.BackgroundColour = ChartFabricColour();
     form.InitialiseFromImage();
     form.PickerColours = Catalogue.RangeThreads;
@@ -353,6 +380,9 @@ void TPlanForm::ChangeChartImageSize1Click()
         return;
     // Its colours are kept within the budget, or the chart stays as it was.
     platform::Bitmap resized = std::move(form.PreviewPicture->Picture);
+    // The dialog's copy of the chart would keep the chart's pixels alive
+    // beside the new picture, its key and a conversion of it.
+    form.SourcePicture = platform::Bitmap();
     if (KeepKeyWithinBudget(resized, QFileInfo(platform::QPath(ChartFileName)).fileName(), true) < 0)
         return;
     OriginalFrame.Resize(QSize(OriginalPicture.Width(), OriginalPicture.Height()),

@@ -7,6 +7,7 @@
 #include "app/StitchForm.h"
 #include "threads/FabricSelection.h"
 #include "platform/Bitmap.h"
+#include "platform/MemoryAccount.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
@@ -155,6 +156,27 @@ RC_GTEST_PROP(ChartSizeChange, NewAreaIsTheFabricInAnyRange, ())
     RC_ASSERT(faults.isEmpty());
 }
 
+namespace {
+
+// A white picture of the size given opened as the chart, kept at its full size.
+void OpenWhitePictureWhole(TPlanForm& form, ScriptedResponder& dialogs, TempAppFolder& folder, QSize size,
+                           QStringList& faults)
+{
+    form.SystemDialogues = true;   // the system's open dialog answers the script
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    if (!picture.save(folder.file("picture.png")))
+        faults << "the picture was not written";
+    dialogs.OpenFile(folder.file("picture.png"));
+    dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // kept at its full size
+    Choose(form, "File|Open Chart Image", faults);
+    if (QSize(form.ChartPicture().Width(), form.ChartPicture().Height()) != size)
+        faults << "the picture was not opened at its full size";
+    dialogs.clear();
+}
+
+}   // namespace
+
 // A chart of 10000 x 1000 stitches may grow to what the memory beside its
 // pictures holds, some 90 million stitches: 9500 x 10000 is more. The numbers
 // typed stay as typed while the user types them, and OK says why it refuses
@@ -166,16 +188,8 @@ TEST(ChartSizeChange, SizePastTheMemoryIsRefusedWithTheReason)
     ScriptedResponder dialogs;
     dialogs.AllowMessages();
     auto form = std::make_unique<TPlanForm>();
-    form->SystemDialogues = true;   // the system's open dialog answers the script
-    QImage wide(10000, 1000, QImage::Format_RGB32);
-    wide.fill(Qt::white);
-    ASSERT_TRUE(wide.save(folder.file("wide.png")));
-    dialogs.OpenFile(folder.file("wide.png"));
-    dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // kept at its full size
-    Choose(*form, "File|Open Chart Image", faults);
-    ASSERT_EQ(form->ChartPicture().Width(), 10000);
-    ASSERT_EQ(form->ChartPicture().Height(), 1000);
-    dialogs.clear();
+    OpenWhitePictureWhole(*form, dialogs, folder, QSize(10000, 1000), faults);
+    ASSERT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 
     QString typed, refusal;
     bool stayedOpen = false;
@@ -210,6 +224,59 @@ TEST(ChartSizeChange, SizePastTheMemoryIsRefusedWithTheReason)
     EXPECT_TRUE(refusal.contains("9500 x 10000") && refusal.contains("memory")) << refusal.toStdString();
     EXPECT_EQ(form->ChartPicture().Width(), 10000);
     EXPECT_EQ(form->ChartPicture().Height(), 1000);
+}
+
+// A smaller size is refused where its picture does not fit beside what the
+// account holds, even with the page index given up; the chart and its page
+// index stay. A smaller size that fits once the page index is given up is
+// taken.
+TEST(ChartSizeChange, SmallerSizePastTheMemoryIsRefusedAndTheChartStays)
+{
+    QStringList faults;
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    auto form = std::make_unique<TPlanForm>();
+    OpenWhitePictureWhole(*form, dialogs, folder, QSize(4000, 2000), faults);
+    ASSERT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    ASSERT_FALSE(form->PageIndexPictureBox->Picture.Empty());
+    // Something else alive leaves 8 MB of the budget beside the chart's
+    // picture: about a million stitches once the page index is given up.
+    const platform::MemoryMeter other([] {
+        return platform::PictureMemoryBudget - (int64_t(40) << 20);
+    });
+
+    const auto resize = [&](const QString& height) {
+        QString refusal;
+        const size_t before = dialogs.messages().size();
+        dialogs.Modal([&](QDialog& d) {
+            auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+            Show(s);
+            TypeInto(s.HeightUpDown->findChild<QLineEdit*>(), height);
+            QTest::mouseClick(s.OKButton, Qt::LeftButton);
+            for (size_t i = before; i < dialogs.messages().size(); ++i)
+                refusal += dialogs.messages()[i].Text;
+            if (s.isVisible() && s.result() != platform::mrOk)
+                QTest::mouseClick(s.CancelButton, Qt::LeftButton);
+            s.hide();
+            return s.result();
+        });
+        Choose(*form, "Edit|Change Chart Image Size", faults);
+        return refusal;
+    };
+    const bool modified = form->ChartModified;
+    const QString refusal = resize("1500");
+    EXPECT_TRUE(refusal.contains("4000 x 1500") && refusal.contains("memory")) << refusal.toStdString();
+    EXPECT_EQ(form->ChartPicture().Width(), 4000);
+    EXPECT_EQ(form->ChartPicture().Height(), 2000);
+    EXPECT_EQ(form->ChartModified, modified);
+    EXPECT_FALSE(form->PageIndexPictureBox->Picture.Empty()) << "the page index was not drawn again";
+
+    EXPECT_EQ(resize("200").toStdString(), "");
+    EXPECT_EQ(form->ChartPicture().Width(), 4000);
+    EXPECT_EQ(form->ChartPicture().Height(), 200);
+    EXPECT_FALSE(form->PageIndexPictureBox->Picture.Empty());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 // A chart whose back stitches decide its key's order: 321 has more cells,

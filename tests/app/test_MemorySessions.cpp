@@ -776,6 +776,13 @@ const FoundSession FoundSessions[] = {
     // original, its page index and merged copy arrived and the range test's
     // conversion dialog opened (1,075 MB, the account at 1,131 MB).
     {"project_kept_whole_with_a_key_of_millions_then_reverted", true, "project:noise1300.bs:whole revert"},
+    // Found by a generated session: Change Chart Image Size of a project's
+    // reverted 8000 x 8000 chart of noise to 5000 stitches high made its new
+    // picture beside the chart, its original, page index and key (1,192 MB).
+    {"project_reverted_then_its_chart_sized_5000", true, "project revert chartsize:size5000"},
+    // Sized to 7990 stitches high (1,283 MB): the dialog's copy of the chart
+    // also kept the chart's pixels alive beside the new picture's conversion.
+    {"project_reverted_then_its_chart_sized_7990", true, "project revert chartsize:size7990"},
 };
 
 class FoundSessionsHold : public ::testing::TestWithParam<FoundSession> {};
