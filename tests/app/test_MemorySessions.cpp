@@ -120,7 +120,7 @@ void WriteInputs(const QString& folder, bool noise)
     const QByteArray text = "# Project\r\nOriginalImageFile,0,0,1," + (folder + "/noise8000.bmp").toLocal8Bit() +
                             "\r\nImageEditorBaseImage," + (folder + "/noise5000x4000.bmp").toLocal8Bit() +
                             "\r\nStitch,0,1,2,3,0,1\r\n";
-    for (const QString name : {QString(ProjectName), QString("noise1300.bs")}) {
+    for (const QString& name : {QString(ProjectName), QString("noise1300.bs")}) {
         QFile file(folder + "/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
