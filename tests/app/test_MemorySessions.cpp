@@ -788,8 +788,9 @@ const FoundSession FoundSessions[] = {
     // Sized to 7990 stitches high (1,283 MB): the dialog's copy of the chart
     // also kept the chart's pixels alive beside the new picture's conversion.
     {"project_reverted_then_its_chart_sized_7990", true, "project revert chartsize:size7990"},
-    // Moved one stitch within its own 8000 x 8000: the chart's own size was
-    // never refused, though moved it is a new picture beside the chart.
+    // Moved one stitch within its own 8000 x 8000: a new picture beside the
+    // chart (its own size in its own place is never refused), which fits once
+    // the page index is given up.
     {"project_reverted_then_its_chart_moved_within_its_size", true, "project revert chartsize:size8000:moved"},
 };
 
