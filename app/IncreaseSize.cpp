@@ -122,8 +122,13 @@ QString TIncreaseSizeForm::SizeRefusal() const
 {
     // A chart of more pixels would not fit the memory its pictures may take,
     // nor open again once saved. Each number stays as the user typed it.
+    // The chart's own size at its own place is the chart's own pixels, never
+    // refused; moved, even within its own size, it is a new picture beside it.
     const int width = WidthUpDown->value(), height = HeightUpDown->value();
-    if (int64_t(width) * height <= LargestPixels || (width == SourcePicture.Width() && height == SourcePicture.Height()))
+    const bool inPlace = (CentreX->isChecked() || TopLeftXUpDown->value() == 0) &&
+                         (CentreY->isChecked() || TopLeftYUpDown->value() == 0);
+    if (int64_t(width) * height <= LargestPixels ||
+        (width == SourcePicture.Width() && height == SourcePicture.Height() && inPlace))
         return {};
     const auto most = [this](int other) { return std::max<int64_t>(LargestPixels / std::max(other, 1), 1); };
     return QStringLiteral("A chart of %1 x %2 stitches needs more memory than the program keeps within for a "

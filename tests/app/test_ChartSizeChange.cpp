@@ -14,6 +14,7 @@
 #include "tests/app/RangeThreads.h"
 #include "tests/app/WindowScripts.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -276,6 +277,56 @@ TEST(ChartSizeChange, SmallerSizePastTheMemoryIsRefusedAndTheChartStays)
     EXPECT_EQ(form->ChartPicture().Width(), 4000);
     EXPECT_EQ(form->ChartPicture().Height(), 200);
     EXPECT_FALSE(form->PageIndexPictureBox->Picture.Empty());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// The chart's own size is never refused where the chart stays in its place,
+// for the preview is then the chart's own pixels. Moved within its own size
+// it is a new picture beside the chart: where that does not fit, OK refuses
+// it and the chart stays, whether the place was typed or the picture dragged.
+TEST(ChartSizeChange, OwnSizeMovedPastTheMemoryIsRefused)
+{
+    QStringList faults;
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    auto form = std::make_unique<TPlanForm>();
+    OpenWhitePictureWhole(*form, dialogs, folder, QSize(4000, 2000), faults);
+    ASSERT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    // 8 MB of the budget left beside the chart's 32 MB picture.
+    const platform::MemoryMeter other([] { return platform::PictureMemoryBudget - (int64_t(40) << 20); });
+    const bool modified = form->ChartModified;
+    for (const bool drag : {false, true}) {
+        QString refusal;
+        bool stayedOpen = false;
+        const size_t before = dialogs.messages().size();
+        dialogs.Modal([&](QDialog& d) {
+            auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+            Show(s);
+            if (drag) {
+                QTest::mousePress(s.PreviewPicture, Qt::LeftButton, {}, QPoint(20, 20));
+                QTest::mouseMove(s.PreviewPicture, QPoint(25, 23));
+                QTest::mouseRelease(s.PreviewPicture, Qt::LeftButton, {}, QPoint(25, 23));
+            } else {
+                QTest::mouseClick(s.CentreX, Qt::LeftButton);
+                TypeInto(s.TopLeftXUpDown->findChild<QLineEdit*>(), "5");
+            }
+            QTest::mouseClick(s.OKButton, Qt::LeftButton);
+            stayedOpen = s.isVisible() && s.result() != platform::mrOk;
+            for (size_t i = before; i < dialogs.messages().size(); ++i)
+                refusal += dialogs.messages()[i].Text;
+            if (stayedOpen)
+                QTest::mouseClick(s.CancelButton, Qt::LeftButton);
+            s.hide();
+            return s.result();
+        });
+        Choose(*form, "Edit|Change Chart Image Size", faults);
+        EXPECT_TRUE(stayedOpen) << (drag ? "dragged: " : "typed: ") << "OK took a moved picture past the memory";
+        EXPECT_TRUE(refusal.contains("4000 x 2000") && refusal.contains("memory")) << refusal.toStdString();
+        EXPECT_EQ(form->ChartModified, modified);
+        EXPECT_EQ(form->ChartPicture().Image().pixel(0, 0), QColor(Qt::white).rgb()) << "the chart was moved";
+        EXPECT_FALSE(form->PageIndexPictureBox->Picture.Empty()) << "the page index was not drawn again";
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 

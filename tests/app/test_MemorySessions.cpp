@@ -183,7 +183,8 @@ int64_t OfferedBytes()
 // mockup, highres, details,     Image Information > Full Size Mock-up Preview, View High
 // chartsize:size<h>, crop,      Res. Image, All Image Details; Edit > Change Chart Image Size
 // backstitch                    to that height, Crop Chart Image, Back Stitch Editor: each
-//                               window measured open, then closed
+//                               window measured open, then closed (chartsize:...:moved
+//                               also unticks Centre on Width and sets X to 1)
 // convert:<width>:undo          the conversion again at half the width, then its Undo, OK
 // crop:apply, backstitch:draw   the crop dragged over the chart's top-left quarter and
 //                               applied; a range thread added, a back stitch and a pixel
@@ -256,6 +257,10 @@ public:
             return Has("whole") || Current.Verb == "editor" ? platform::mrNo : platform::mrYes;
         if (auto* size = dynamic_cast<TIncreaseSizeForm*>(&dialog)) {
             size->HeightUpDown->setValue(NumberAfter("size"));
+            if (Has("moved")) {   // the old picture one stitch to the right
+                size->CentreX->click();
+                size->TopLeftXUpDown->setValue(1);
+            }
             size->OKButton->click();
             return size->result();
         }
@@ -783,6 +788,10 @@ const FoundSession FoundSessions[] = {
     // Sized to 7990 stitches high (1,283 MB): the dialog's copy of the chart
     // also kept the chart's pixels alive beside the new picture's conversion.
     {"project_reverted_then_its_chart_sized_7990", true, "project revert chartsize:size7990"},
+    // Moved one stitch within its own 8000 x 8000: a new picture beside the
+    // chart (its own size in its own place is never refused), which fits once
+    // the page index is given up.
+    {"project_reverted_then_its_chart_moved_within_its_size", true, "project revert chartsize:size8000:moved"},
 };
 
 class FoundSessionsHold : public ::testing::TestWithParam<FoundSession> {};
