@@ -176,6 +176,21 @@ void OpenWhitePictureWhole(TPlanForm& form, ScriptedResponder& dialogs, TempAppF
     dialogs.clear();
 }
 
+// A window with a white picture of the size given opened as its chart, kept
+// at its full size; what went wrong on the way is in `faults`.
+struct WhiteChart {
+    QStringList faults;
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+    explicit WhiteChart(QSize size)
+    {
+        dialogs.AllowMessages();
+        form = std::make_unique<TPlanForm>();
+        OpenWhitePictureWhole(*form, dialogs, folder, size, faults);
+    }
+};
+
 }   // namespace
 
 // A chart of 10000 x 1000 stitches may grow to what the memory beside its
@@ -184,12 +199,10 @@ void OpenWhitePictureWhole(TPlanForm& form, ScriptedResponder& dialogs, TempAppF
 // them and leaves the chart as it was.
 TEST(ChartSizeChange, SizePastTheMemoryIsRefusedWithTheReason)
 {
-    QStringList faults;
-    TempAppFolder folder{true};
-    ScriptedResponder dialogs;
-    dialogs.AllowMessages();
-    auto form = std::make_unique<TPlanForm>();
-    OpenWhitePictureWhole(*form, dialogs, folder, QSize(10000, 1000), faults);
+    WhiteChart chart(QSize(10000, 1000));
+    QStringList& faults = chart.faults;
+    ScriptedResponder& dialogs = chart.dialogs;
+    std::unique_ptr<TPlanForm>& form = chart.form;
     ASSERT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 
     QString typed, refusal;
@@ -233,12 +246,10 @@ TEST(ChartSizeChange, SizePastTheMemoryIsRefusedWithTheReason)
 // taken.
 TEST(ChartSizeChange, SmallerSizePastTheMemoryIsRefusedAndTheChartStays)
 {
-    QStringList faults;
-    TempAppFolder folder{true};
-    ScriptedResponder dialogs;
-    dialogs.AllowMessages();
-    auto form = std::make_unique<TPlanForm>();
-    OpenWhitePictureWhole(*form, dialogs, folder, QSize(4000, 2000), faults);
+    WhiteChart chart(QSize(4000, 2000));
+    QStringList& faults = chart.faults;
+    ScriptedResponder& dialogs = chart.dialogs;
+    std::unique_ptr<TPlanForm>& form = chart.form;
     ASSERT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     ASSERT_FALSE(form->PageIndexPictureBox->Picture.Empty());
     // Something else alive leaves 8 MB of the budget beside the chart's
@@ -286,12 +297,10 @@ TEST(ChartSizeChange, SmallerSizePastTheMemoryIsRefusedAndTheChartStays)
 // it and the chart stays, whether the place was typed or the picture dragged.
 TEST(ChartSizeChange, OwnSizeMovedPastTheMemoryIsRefused)
 {
-    QStringList faults;
-    TempAppFolder folder{true};
-    ScriptedResponder dialogs;
-    dialogs.AllowMessages();
-    auto form = std::make_unique<TPlanForm>();
-    OpenWhitePictureWhole(*form, dialogs, folder, QSize(4000, 2000), faults);
+    WhiteChart chart(QSize(4000, 2000));
+    QStringList& faults = chart.faults;
+    ScriptedResponder& dialogs = chart.dialogs;
+    std::unique_ptr<TPlanForm>& form = chart.form;
     ASSERT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     // 8 MB of the budget left beside the chart's 32 MB picture.
     const platform::MemoryMeter other([] { return platform::PictureMemoryBudget - (int64_t(40) << 20); });
