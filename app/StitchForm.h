@@ -713,6 +713,9 @@ private:
     int64_t HeldPictureBytes() const;
     // What the page index under the chart holds now.
     int64_t PageIndexBytes() const;
+    // What the chart's picture alone holds: nothing where a picture kept
+    // beside it (the original, the editor's, the fabric's) holds its pixels.
+    int64_t ChartOwnPixelBytes() const;
     // What the memory account holds, and never less than the pictures.
     int64_t AccountHeldBytes() const;
     // The colour of the fabric the chart is stitched on: the fabric chosen,

@@ -351,12 +351,8 @@ void TPlanForm::ChangeChartImageSize1Click()
     // index is given up and, after, once the chart's pixels are.
     const platform::Bitmap& chart = ChartPicture();
     const int64_t larger = LargestNewChartPixels(0);
-    bool shared = false;
-    for (const platform::Bitmap* p : {&OriginalPicture, &HighResPicture, &FabricPictureImage, &EditorBaseImage,
-                                      &EditorBaseImageOriginal})
-        shared = shared || (!p->Empty() && p->Image().constBits() == chart.Image().constBits());
     const int64_t room = platform::PictureMemoryBudget - (AccountHeldBytes() - PageIndexBytes());
-    const int64_t roomAfter = room + (shared ? 0 : platform::PictureBytes(QSize(chart.Width(), chart.Height())));
+    const int64_t roomAfter = room + ChartOwnPixelBytes();
     const int64_t pixelBytes = platform::PictureBytes(QSize(1, 1));
     PageIndexPictureBox->Picture = platform::Bitmap();
     PageIndexPictureBox->PictureChanged();

@@ -47,14 +47,8 @@ void TPlanForm::BuildUsedThreadList()
     // drawn again after the key). A chart picture whose pixels another
     // picture kept holds too (the original brought back, a project's editor
     // picture) is merged in a copy of its own: those pixels stay beside it.
-    const platform::Bitmap& chart = ChartPicture();
-    bool shared = false;
-    for (const platform::Bitmap* p : {&OriginalPicture, &HighResPicture, &FabricPictureImage, &EditorBaseImage,
-                                      &EditorBaseImageOriginal})
-        shared = shared || (!p->Empty() && p->Image().constBits() == chart.Image().constBits());
     const int64_t heldBeside = platform::MemoryHeld() - int64_t(UsedThreads.size()) * platform::KeyEntryBytes -
-                               PageIndexBytes() -
-                               (shared ? 0 : platform::PictureBytes(QSize(chart.Width(), chart.Height())));
+                               PageIndexBytes() - ChartOwnPixelBytes();
     if (KeepKeyWithinBudget(ChartPicture(), QFileInfo(platform::QPath(ChartFileName)).fileName(), false,
                             heldBeside) > 0) {
         ChartPictureBox->PictureChanged();
@@ -90,6 +84,16 @@ int64_t TPlanForm::PageIndexBytes() const
 {
     const QImage& index = PageIndexPictureBox->Picture.Image();
     return PageIndexPictureBox->Picture.Empty() ? 0 : platform::PictureBytes(index.size());
+}
+
+int64_t TPlanForm::ChartOwnPixelBytes() const
+{
+    const platform::Bitmap& chart = ChartPicture();
+    for (const platform::Bitmap* p : {&OriginalPicture, &HighResPicture, &FabricPictureImage, &EditorBaseImage,
+                                      &EditorBaseImageOriginal})
+        if (!p->Empty() && p->Image().constBits() == chart.Image().constBits())
+            return 0;
+    return platform::PictureBytes(QSize(chart.Width(), chart.Height()));
 }
 
 void TPlanForm::BuildSolidThreadList()
