@@ -6,7 +6,8 @@ cd "$1"
 # Entries that compute take one core each; those on an X server mostly wait
 # for it and its window manager, so a few more run beside them; at most two
 # memory roads (about a gigabyte each) run at once.
-cores=$(nproc)
+# JOBS, when set, is the number of processors the suite may take.
+cores=${JOBS:-$(nproc)}
 cat >test-resources.json <<JSON
 {"version": {"major": 1, "minor": 0},
  "local": [{"cores": [{"id": "0", "slots": $cores}], "memory": [{"id": "0", "slots": 2}]}]}

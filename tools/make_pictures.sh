@@ -6,11 +6,15 @@
 # main window holding it is grabbed, and the chart document it saves as a PDF
 # gives the pictures of a chart sheet and of its key (pdftoppm). ImageMagick (installed here
 # when missing) keeps each picture to 256 colours, a tenth of a megabyte.
-#   tools/make_pictures.sh [build folder, default build]
-# Writes docs/images/main-window.png, chart-sheet.png and chart-key.png.
+#   tools/make_pictures.sh [build folder, default build] [output folder]
+# Writes main-window.png, chart-sheet.png and chart-key.png into the output
+# folder, docs/images by default. With an output folder given, the tool is
+# not built: the suite's pictures test (tests/readme_pictures.sh) runs it so,
+# after the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+out=${2:-docs/images}
 photograph=/usr/share/backgrounds/mate/nature/Garden.jpg
 command -v pdftoppm >/dev/null || tools/setup.sh
 missing=()
@@ -23,13 +27,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
 
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
-[ -e "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target tool_app_pictures -j"${JOBS:-$(nproc)}"
+if [ $# -lt 2 ]; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+  [ -e "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" --target tool_app_pictures -j"${JOBS:-$(nproc)}"
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/chart-pictures.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" docs/images
+mkdir -p "$work/home" "$out"
 # The program runs with a home of its own and without a display: nothing of
 # the user's desktop (fonts, scaling, settings) changes the pictures.
 env -i PATH="$PATH" HOME="$work/home" LANG=C.UTF-8 \
@@ -37,7 +43,7 @@ env -i PATH="$PATH" HOME="$work/home" LANG=C.UTF-8 \
   QT_SCALE_FACTOR=1 QT_AUTO_SCREEN_SCALE_FACTOR=0 \
   "$build/tools/tool_app_pictures" "$photograph" resources "$work"
 # 256 colours hold the window's few hundred, and a page's, without a dither.
-small() { convert "$1" +dither -colors 256 -strip "PNG8:docs/images/$2.png"; }
+small() { convert "$1" +dither -colors 256 -strip "PNG8:$out/$2.png"; }
 small "$work/main-window.png" main-window
 
 # The colour chart's sheet at the middle of the flower and the first page of
@@ -59,4 +65,4 @@ render() {
 }
 render "$(find_page "This is Page 8 of")" chart-sheet
 render "$(find_page "Ref# Shape")" chart-key
-ls -l docs/images
+ls -l "$out"

@@ -11,7 +11,7 @@ packages=(
   qpdf poppler-utils ccache lld
   xvfb xauth time openbox icewm fluxbox xfwm4 jwm metacity dbus-daemon x11-utils libxcb1-dev
   cups printer-driver-cups-pdf libcups2-dev
-  desktop-file-utils
+  desktop-file-utils lintian appstream man-db imagemagick mate-backgrounds
 )
 missing=()
 for p in "${packages[@]}"; do

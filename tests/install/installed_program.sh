@@ -10,7 +10,11 @@
 #             the settings and the colour are in the user's own folders.
 #   desktop - the installed desktop entry passes desktop-file-validate, starts
 #             the installed program by its path and names the installed icons.
-#   package - `cpack -G DEB`: the package's Depends and its file list.
+#   package - `cpack -G DEB`: the package's Depends and its file list, and
+#             lintian finds no error or warning in it.
+#   readme  - the README's per-user install line and its uninstall line, run
+#             as written for a user with a home of their own: the program lands
+#             under ~/.local and nowhere else, and goes again whole.
 set -eu
 check=$1
 build=$(cd "$2" && pwd)
@@ -126,9 +130,47 @@ package)
   # Nothing outside /usr, nothing of the build or the tests.
   if grep -v '^/usr' "$work/files" | grep -qv '^/$'; then fail "the package holds files outside /usr"; fi
   if grep -qi 'test\|bench' "$work/files"; then fail "the package holds tests or benchmarks"; fi
+  for file in /usr/share/doc/chartcreator/copyright /usr/share/doc/chartcreator/changelog.gz \
+    /usr/share/man/man1/ChartCreator.1.gz /usr/share/metainfo/org.example.chartcreator.metainfo.xml; do
+    grep -qx "$file" "$work/files" || fail "the package holds no $file"
+  done
   dpkg-deb -x "$deb" "$work/root"
   grep -qx 'Exec=/usr/bin/ChartCreator' "$work/root/usr/share/applications/ChartCreator.desktop" ||
     fail "the package's entry does not start /usr/bin/ChartCreator"
+  grep -q '^Keywords=' "$work/root/usr/share/applications/ChartCreator.desktop" || fail "the desktop entry has no Keywords"
+  appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.chartcreator.metainfo.xml" ||
+    fail "appstreamcli refuses the metainfo"
+  man -l "$work/root/usr/share/man/man1/ChartCreator.1.gz" >/dev/null 2>"$work/man.log" && ! grep -q . "$work/man.log" ||
+    { cat "$work/man.log"; fail "the manual page does not format cleanly"; }
+  # What a Debian reviewer runs first: no error, no warning.
+  lintian --tag-display-limit 0 --display-info "$deb" >"$work/lintian.log" 2>&1 || true
+  cat "$work/lintian.log"
+  if grep -q '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
+  ;;
+readme)
+  readme=$(dirname "$0")/../../README.md
+  install_line=$(grep -m1 '^cmake --install build --prefix ~/.local' "$readme") || true
+  uninstall_line=$(grep -o "\`xargs [^\`]*install_manifest.txt\`" "$readme" | tr -d '\`') || true
+  [ -n "$install_line" ] || fail "the README has no per-user install line"
+  [ -n "$uninstall_line" ] || fail "the README has no uninstall line"
+  case "$install_line $uninstall_line" in *sudo*) fail "the per-user lines use sudo" ;; esac
+  home=$work/home
+  mkdir -p "$home" "$work/source"
+  ln -s "$build" "$work/source/build"
+  # The user's shell, in the source folder as the README has it.
+  as_user() { (cd "$work/source" && env -i PATH="$PATH" HOME="$home" bash -c "$1") >"$work/line.log" 2>&1; }
+  as_user "$install_line" || { cat "$work/line.log"; fail "the install line failed"; }
+  for file in .local/bin/ChartCreator .local/share/applications/ChartCreator.desktop \
+    .local/share/chartcreator/DMCCottonFloss.csv .local/share/icons/hicolor/48x48/apps/ChartCreator.png \
+    .local/share/man/man1/ChartCreator.1.gz; do
+    [ -f "$home/$file" ] || fail "the install line laid no ~/$file"
+  done
+  grep -qx "Exec=$home/.local/bin/ChartCreator" "$home/.local/share/applications/ChartCreator.desktop" ||
+    fail "the menu entry does not start ~/.local/bin/ChartCreator"
+  [ -z "$(find "$home" -mindepth 1 -maxdepth 1 ! -name .local)" ] || fail "the install wrote outside ~/.local"
+  as_user "$uninstall_line" || { cat "$work/line.log"; fail "the uninstall line failed"; }
+  left=$(find "$home" ! -type d)
+  [ -z "$left" ] || fail "the uninstall line left files: $left"
   ;;
 *)
   echo "unknown check: $check" >&2
