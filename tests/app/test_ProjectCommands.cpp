@@ -372,7 +372,7 @@ TEST_F(ProjectCommandsTest, BackStitchesKeepTheirColourUntilAConversionIsAccepte
     platform::Bitmap b(12, 8);
     b.Fill(0xFFFFFF);
     for (int x = 0; x < 12; ++x)
-        b.SetPixel(x, 2, black);
+        b.SetPixel(x, 2, 0x123456);   // a colour no thread has: black is the back stitches' alone
     b.SetPixel(4, 5, Colour("321"));
     b.Image().save(folder.file("rose.png"));
     QStringList project{TextProjectFirstLine, "Floss,3," + QString::fromStdString(form->Catalogue.RangeFiles[3])};
