@@ -231,7 +231,24 @@ void TPlanForm::ColourReduction1Click()
             ReplaceColour(OriginalPicture, oldFabric, Catalogue.SelectedFabric.Colour);
 
         const platform::Bitmap& converted = dialog.ConvertedPicture->Picture;
-        if (!OriginalImage.Loaded && converted.Width() != frame.width()) {
+        if (dialog.Pasted) {
+            // The chart is made from the pasted picture alone: it is the
+            // picture Revert converts again and, where the chart has fewer
+            // stitches across than it has pixels, the chart's high-resolution
+            // picture; nothing of the picture before stays to be shown on the
+            // front sheet, saved with the project or offered back.
+            const platform::Bitmap& pasted = dialog.OriginalPicture->Picture;
+            OriginalPicture = pasted;
+            HighResPicture = platform::Bitmap();
+            OriginalImage = originalimagefile();
+            if (!pasted.Empty() && converted.Width() > 0 && converted.Width() != pasted.Width()) {
+                HighResPicture = pasted;
+                OriginalImage.Loaded = true;
+                OriginalImage.FileName = ChartFileName;
+                OriginalImage.ScaleFactor =
+                    std::min(double(pasted.Width()) / converted.Width(), double(LargestScaleFactor));
+            }
+        } else if (!OriginalImage.Loaded && converted.Width() != frame.width()) {
             HighResPicture = OriginalPicture;
             OriginalImage.Loaded = true;
             OriginalImage.FileName = ChartFileName;
@@ -239,7 +256,7 @@ void TPlanForm::ColourReduction1Click()
             OriginalImage.OffsetX = frame.left();
             OriginalImage.OffsetY = frame.top();
             OriginalImage.Saved = false;
-        } else if (OriginalImage.Loaded && !dialog.Pasted && W > 0 && converted.Width() != W) {
+        } else if (OriginalImage.Loaded && W > 0 && converted.Width() != W) {
             // The new chart covers the part of the picture the old one did,
             // in stitches of another size: a stitch covers as many more or
             // fewer pixels of the high-resolution picture, and the chart's
@@ -247,7 +264,7 @@ void TPlanForm::ColourReduction1Click()
             OriginalImage.ScaleFactor = std::min(OriginalImage.ScaleFactor * W / converted.Width(),
                                                  LargestScaleFactor);
         }
-        // A pasted picture is no part of the original.
+        // The chart shows the whole pasted picture.
         if (dialog.Pasted)
             OriginalFrame.Forget();
         else
@@ -282,6 +299,8 @@ void TPlanForm::ColourReduction1Click()
         if (Catalogue.UseBlends)
             UseAnchor->setChecked(false);
         Stitching = dialog.Stitching;
+        // The conversion accepted brings the back stitches into the range too.
+        BackStitchesToRange(Catalogue.RangeThreads, BackStitches);
         if (!dialog.FabricPicture.Empty())
             FabricPictureImage = dialog.FabricPicture;
         ShowStitchingDataInControls();

@@ -372,33 +372,40 @@ bool ReconcileBackStitchColours(std::vector<DMCColourData>& usedThreads, std::ve
             b.ThreadIndex = k;
             continue;
         }
-        int r = threadIndex.Find(b.Colour);
-        if (r < 0) {
-            // A colour of another range (the range was changed): the stitch
-            // takes the range's nearest thread, as the chart's stitches do on
-            // conversion, rather than keep a key position another entry now holds.
-            r = NearestThread(b.Colour, threads);
-            if (r < 0) {
-                unknown = true;
-                continue;
-            }
-            b.Colour = threads[size_t(r)].Colour;
-            k = keyIndex.Find(b.Colour);
-            if (k >= 0) {
-                b.ThreadIndex = k;
-                continue;
-            }
+        // A colour the range lacks (the chart's range was changed) keeps its
+        // colour, as the chart's stitches do, in an entry of its own, until a
+        // conversion the user accepts brings it into the range; never a key
+        // position another entry holds now.
+        const int r = threadIndex.Find(b.Colour);
+        if (r >= 0) {
+            DMCColourData entry = threads[size_t(r)];
+            entry.Count = 0;
+            usedThreads.push_back(entry);
+            if (keyXRef)
+                keyXRef->push_back(XRef(BlendXRef::RangeThread, threads[r].Name, threads[r].Number, r));
+        } else {
+            usedThreads.push_back(UnknownEntry(b.Colour, 0));
+            if (keyXRef)
+                keyXRef->push_back(XRef(BlendXRef::Unknown, "Unknown", "Unknown", 0));
+            unknown = true;
         }
-        DMCColourData entry = threads[r];
-        entry.Count = 0;
-        usedThreads.push_back(entry);
-        if (keyXRef)
-            keyXRef->push_back(XRef(BlendXRef::RangeThread, threads[r].Name, threads[r].Number, r));
         k = int(usedThreads.size() - 1);
         keyIndex.Insert(b.Colour, k);
         b.ThreadIndex = k;
     }
     return unknown;
+}
+
+void BackStitchesToRange(const std::vector<DMCColourData>& threads, std::vector<BackStitchData>& backStitches)
+{
+    const ColourIndex threadIndex = IndexThreads(threads);
+    for (BackStitchData& b : backStitches) {
+        if (threadIndex.Find(b.Colour) >= 0)
+            continue;
+        const int r = NearestThread(b.Colour, threads);
+        if (r >= 0)
+            b.Colour = threads[size_t(r)].Colour;
+    }
 }
 
 void AddBackStitchLengths(std::vector<DMCColourData>& usedThreads, const std::vector<BackStitchData>& backStitches)

@@ -64,12 +64,17 @@ bool BuildBlendKey(const std::vector<ColourTally>& tally, int pictureHeight,
 
 // Ties each back stitch to the key entry of its colour, appending a range
 // thread (count 0) that only back stitches use. A colour neither the key nor
-// the range has (another range's) becomes the range's nearest thread.
-// `keyXRef` is kept parallel when given. Returns true when the range is empty
-// and some back stitch's colour was found nowhere.
+// the range has (another range's) keeps its colour in an "Unknown" entry of
+// its own, as a chart colour the range lacks does. `keyXRef` is kept parallel
+// when given. Returns true when some back stitch's colour is unknown.
 bool ReconcileBackStitchColours(std::vector<DMCColourData>& usedThreads, std::vector<BlendXRef>* keyXRef,
                                 const std::vector<DMCColourData>& threads,
                                 std::vector<BackStitchData>& backStitches);
+
+// A conversion accepted into `threads`: each back stitch of a colour the
+// range lacks takes the range's nearest thread (the first of equals). An
+// empty range changes nothing.
+void BackStitchesToRange(const std::vector<DMCColourData>& threads, std::vector<BackStitchData>& backStitches);
 
 // Adds each back stitch's thread length (rounded half up, times its strands)
 // to the count of its key entry. Stitches pointing outside the key add nothing.

@@ -1,9 +1,12 @@
 #include "platform/AppFolder.h"
+#include "platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -38,14 +41,75 @@ const Layout& layout()
     return chosen.Folder.isEmpty() ? executableLayout() : chosen;
 }
 
-QString userFolder(const char* variable, const QString& fallback)
+QString userBase(const char* variable, const QString& fallback)
 {
     const QString given = qEnvironmentVariable(variable);
-    const QString base = !given.isEmpty() && QDir::isAbsolutePath(given) ? given : QDir::homePath() + fallback;
-    return QDir::cleanPath(base) + QStringLiteral("/ChartCreator");
+    return QDir::cleanPath(!given.isEmpty() && QDir::isAbsolutePath(given) ? given : QDir::homePath() + fallback);
+}
+
+// Earlier versions kept the user's data in $XDG_DATA_HOME/ChartCreator, a
+// name that differs from the install's share/chartcreator only in letter
+// case: installed into ~/.local, one folder on a home that does not tell
+// case apart. Its files move to today's folder the first time the program
+// looks for them; a file found in both is kept in both, and nothing of the
+// install is moved.
+void moveEarlierUserData(const QString& folder)
+{
+    const QString earlier = userBase("XDG_DATA_HOME", QStringLiteral("/.local/share")) + QStringLiteral("/ChartCreator");
+    const QFileInfo old(earlier);
+    if (!old.isDir() || old.isSymLink())
+        return;
+    const QString canonical = old.canonicalFilePath();
+    if (canonical == QFileInfo(ApplicationFolder()).canonicalFilePath() ||
+        canonical == QFileInfo(folder).canonicalFilePath())
+        return;
+    if (!QFileInfo::exists(folder) && QDir().rename(earlier, folder))
+        return;
+    QDir().mkpath(folder);
+    const QDir from(earlier);
+    for (const QString& name : from.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString target = folder + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(target))
+            QFile::rename(from.filePath(name), target);
+    }
+    from.rmdir(earlier);   // only when every file moved
+}
+
+// The user's data folder of the installed program, with what earlier
+// versions left in their folder moved into it.
+QString ownDataFolder()
+{
+    const QString folder = UserDataFolder();
+    moveEarlierUserData(folder);
+    return folder;
 }
 
 } // namespace
+
+void MakeUserFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return;
+    if (!QDir().mkpath(folder)) {
+        // mkpath keeps the system's reason to itself: ask for it again, part by part.
+        int error = 0;
+        QString part;
+        for (const QString& piece : QDir::cleanPath(folder).split(QLatin1Char('/'))) {
+            part += piece + QLatin1Char('/');
+            if (piece.isEmpty())
+                continue;
+            if (::mkdir(QFile::encodeName(part).constData(), 0777) != 0 && errno != EEXIST) {
+                error = errno;
+                break;
+            }
+            if (!QFileInfo(part).isDir()) {
+                error = ENOTDIR;
+                break;
+            }
+        }
+        throw FileError(folder, error ? SystemErrorText(error) : QStringLiteral("The folder cannot be made."));
+    }
+}
 
 QString ApplicationFolder() { return layout().Folder; }
 
@@ -55,9 +119,12 @@ void SetInstalledDataFolder(const QString& dataFolder) { layoutOverride() = {dat
 
 bool RunsInstalled() { return layout().Installed; }
 
-QString UserConfigFolder() { return userFolder("XDG_CONFIG_HOME", QStringLiteral("/.config")); }
+QString UserConfigFolder() { return userBase("XDG_CONFIG_HOME", QStringLiteral("/.config")) + QStringLiteral("/ChartCreator"); }
 
-QString UserDataFolder() { return userFolder("XDG_DATA_HOME", QStringLiteral("/.local/share")); }
+QString UserDataFolder()
+{
+    return userBase("XDG_DATA_HOME", QStringLiteral("/.local/share")) + QStringLiteral("/chartcreator-user");
+}
 
 QString SettingsFilePath()
 {
@@ -77,7 +144,7 @@ QString AppFile(const QString& name) { return ApplicationFolder() + QLatin1Char(
 QString DataFile(const QString& name)
 {
     if (RunsInstalled()) {
-        const QString own = UserDataFolder() + QLatin1Char('/') + name;
+        const QString own = ownDataFolder() + QLatin1Char('/') + name;
         if (QFileInfo::exists(own))
             return own;
     }
@@ -88,17 +155,43 @@ QString UserDataFile(const QString& name)
 {
     if (!RunsInstalled())
         return AppFile(name);
-    const QString folder = UserDataFolder();
+    const QString folder = ownDataFolder();
     const QString own = folder + QLatin1Char('/') + name;
     if (QFileInfo::exists(own))
         return own;
-    // A folder or copy that cannot be made leaves the write that follows to
-    // fail, which says so; the shipped file stays as it is.
-    QDir().mkpath(folder);
+    // The change that follows is written nowhere else: a folder or copy
+    // that cannot be made stops it here, naming the file and why.
+    MakeUserFolder(folder);
     const QString shipped = AppFile(name);
-    if (QFileInfo(shipped).isFile() && QFile::copy(shipped, own))
+    if (QFileInfo(shipped).isFile()) {
+        QFile copy(shipped);
+        if (!copy.copy(own))
+            throw FileError(own, copy.errorString());
         QFile::setPermissions(own, QFile::permissions(own) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     return own;
+}
+
+QStringList DataFileLayers(const QString& name)
+{
+    QStringList layers;
+    if (QFileInfo::exists(AppFile(name)))
+        layers << AppFile(name);
+    if (RunsInstalled()) {
+        const QString own = ownDataFolder() + QLatin1Char('/') + name;
+        if (QFileInfo::exists(own))
+            layers << own;
+    }
+    return layers;
+}
+
+QString UserAdditionsFile(const QString& name)
+{
+    if (!RunsInstalled())
+        return AppFile(name);
+    const QString folder = ownDataFolder();
+    MakeUserFolder(folder);
+    return folder + QLatin1Char('/') + name;
 }
 
 } // namespace platform

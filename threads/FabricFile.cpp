@@ -61,18 +61,16 @@ std::string FabricLine(const std::string& number, const std::string& name, int32
                      std::to_string(green) + "," + std::to_string(blue));
 }
 
-bool AppendFabricColour(const QString& path, const QString& number, const QString& name, int32_t red, int32_t green,
+void AppendFabricColour(const QString& path, const QString& number, const QString& name, int32_t red, int32_t green,
                         int32_t blue)
 {
-    if (!platform::PathExists(path))
-        return false;
     platform::TextLines text;
     // Held whole, so that a Unicode file's lines are written back with every letter they had.
-    text.LoadWholeFromFile(path, text_bounds::FabricColours);
+    if (platform::PathExists(path))
+        text.LoadWholeFromFile(path, text_bounds::FabricColours);
     if (text.Encoding == platform::TextEncoding::Ansi)
         text.Add(FabricLine(platform::StoredText(number), platform::StoredText(name), red, green, blue));
     else
         text.Add(FabricLine(platform::Utf8Path(number), platform::Utf8Path(name), red, green, blue));
     text.SaveToFile(path, text_bounds::FabricColours);
-    return true;
 }

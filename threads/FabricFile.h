@@ -32,11 +32,11 @@ std::vector<DMCColourData> ReadFabricLines(const std::vector<std::string>& lines
 // keeps its fields.
 std::string FabricLine(const std::string& number, const std::string& name, int32_t red, int32_t green, int32_t blue);
 
-// Appends that line to the fabric file and rewrites it in its own encoding,
-// only when the file exists (returns false otherwise): every line it had is
-// written back as it was. In a Windows-1252 file the number and the name are
-// stored as a thread's are (1252 where they fit, byte for byte, else UTF-8
-// after its mark); a Unicode file holds the new line in its own letters.
-// Throws platform::FileError when the file cannot be read or written.
-bool AppendFabricColour(const QString& path, const QString& number, const QString& name, int32_t red, int32_t green,
+// Appends that line to the fabric file and rewrites it in its own encoding:
+// every line it had is written back as it was; a file not there yet is made
+// (Windows-1252) with that line alone. In a Windows-1252 file the number and
+// the name are stored as a thread's are (1252 where they fit, byte for byte,
+// else UTF-8 after its mark); a Unicode file holds the new line in its own
+// letters. Throws platform::FileError when the file cannot be read or written.
+void AppendFabricColour(const QString& path, const QString& number, const QString& name, int32_t red, int32_t green,
                         int32_t blue);

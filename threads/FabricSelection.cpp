@@ -219,23 +219,19 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
 void TFabricSelectionForm::LoadFabricColours()
 {
     Fabrics.clear();
-    const QString path = ThreadCatalogue::FabricFilePath();
-    platform::TextLines file;
+    std::vector<std::string> lines;
     QString problem;
-    if (!platform::PathExists(path)) {
-        problem = "Background Fabric Colour List (background.csv) not found in the application directory";
-    } else {
-        try {
-            file.LoadFromFile(path, text_bounds::FabricColours, FlossRangeLine);
-        } catch (const platform::FileError& e) {
-            // A file that is there but was refused says why (too large, unreadable).
-            problem = platform::ErrorText(e);
-        }
+    try {
+        if (!ThreadCatalogue::ReadFabricFileLines(lines))
+            problem = "Background Fabric Colour List (background.csv) not found in the application directory";
+    } catch (const platform::FileError& e) {
+        // A file that is there but was refused says why (too large, unreadable).
+        problem = platform::ErrorText(e);
     }
     if (!problem.isEmpty()) {
         platform::MessageBox(problem, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
     } else {
-        for (const std::string& line : file.Lines) {
+        for (const std::string& line : lines) {
             if (!line.empty() && line[0] == '#')
                 continue;
             // Dark only when the file's colour and the thread it snaps to are both dark.

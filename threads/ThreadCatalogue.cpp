@@ -13,6 +13,7 @@
 #include "threads/FlossRangeFile.h"
 #include "threads/RangeRegistry.h"
 #include "platform/ErrorText.h"
+#include <unordered_set>
 
 namespace {
 
@@ -66,12 +67,35 @@ DMCColourData ThreadCatalogue::WhiteFabric()
 
 QString ThreadCatalogue::FabricFilePath()
 {
-    return platform::DataFile("background.csv");
+    const QStringList layers = platform::DataFileLayers("background.csv");
+    return layers.isEmpty() ? platform::AppFile("background.csv") : layers.front();
 }
 
 QString ThreadCatalogue::FabricFileForChanges()
 {
-    return platform::UserDataFile("background.csv");
+    return platform::UserAdditionsFile("background.csv");
+}
+
+bool ThreadCatalogue::ReadFabricFileLines(std::vector<std::string>& lines)
+{
+    lines.clear();
+    const QStringList layers = platform::DataFileLayers("background.csv");
+    std::unordered_set<std::string> shipped;
+    for (qsizetype i = 0; i < layers.size(); ++i) {
+        platform::TextLines text;
+        // The fabric file has the range file's layout: its names are kept whole.
+        text.LoadFromFile(layers[i], text_bounds::FabricColours, FlossRangeLine);
+        for (std::string& line : text.Lines) {
+            // A user's file that an earlier version made as a whole copy of
+            // the shipped one holds the shipped lines too: each is read once.
+            if (i == 0 && layers.size() > 1)
+                shipped.insert(line);
+            else if (i > 0 && shipped.count(line))
+                continue;
+            lines.push_back(std::move(line));
+        }
+    }
+    return !layers.isEmpty();
 }
 
 bool ThreadCatalogue::LoadThreadRange()
@@ -110,14 +134,16 @@ bool ThreadCatalogue::LoadThreadRange()
 
 void ThreadCatalogue::LoadFabricColours()
 {
-    if (!platform::PathExists(FabricFilePath())) {
-        reportMissing("Background Fabric Colour List (background.csv) not found in the application directory");
+    std::vector<std::string> lines;
+    try {
+        if (!ReadFabricFileLines(lines)) {
+            reportMissing("Background Fabric Colour List (background.csv) not found in the application directory");
+            return;
+        }
+    } catch (const platform::FileError& e) {
+        platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_ICONERROR | platform::MB_OKCANCEL);
         return;
     }
-    std::vector<std::string> lines;
-    // The fabric file has the range file's layout: its names are kept whole.
-    if (!loadLines(FabricFilePath(), text_bounds::FabricColours, lines, FlossRangeLine))
-        return;
     FabricColours = ReadFabricLines(lines, RangeThreads);
 }
 

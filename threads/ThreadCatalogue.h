@@ -39,11 +39,17 @@ struct ThreadCatalogue {
     static std::vector<std::string> SuppliedRangeFiles();
     // The fabric used when no fabric colour is known: white, no number or name.
     static DMCColourData WhiteFabric();
-    // The fabric colour file "background.csv" to read: the user's own copy
-    // when there is one, else the shipped one (platform::DataFile).
+    // The fabric colour file "background.csv": the shipped one, or the
+    // user's own additions when only they are there.
     static QString FabricFilePath();
-    // The same file, to add a colour to (platform::UserDataFile).
+    // The file a colour the user adds goes to: installed, the user's own
+    // additions, read after the shipped file (platform::UserAdditionsFile).
     static QString FabricFileForChanges();
+    // The lines of the fabric colours: the shipped file's, then the user's
+    // own additions; a line of the user's equal to a shipped one (a whole
+    // copy an earlier version made) is read once. False when neither file
+    // is there; throws platform::FileError when one is refused.
+    static bool ReadFabricFileLines(std::vector<std::string>& lines);
 
     // Makes range CurrentRange the current range: resets Skein, reads the range
     // file (settings, title, threads), the fabric colours snapped to the

@@ -38,16 +38,57 @@ int32_t Coordinate(LibraryLineReader& in)
     return in.Integer(0, -LargestLibraryCoordinate, LargestLibraryCoordinate);
 }
 
+const QString LibraryFileName = QStringLiteral("BlockLibrary.csv");
+
+std::string IdentityLine(const blocklibrary& entry, int32_t number, int32_t section)
+{
+    return BlockLibraryStore::BlockLine(entry, number, section);
+}
+
 } // namespace
 
 QString BlockLibraryStore::LibraryFilePath()
 {
-    return platform::DataFile("BlockLibrary.csv");
+    const QStringList layers = platform::DataFileLayers(LibraryFileName);
+    return layers.isEmpty() ? platform::AppFile(LibraryFileName) : layers.front();
 }
 
-QString BlockLibraryStore::LibraryFileForChanges()
+bool BlockLibraryStore::LoadLibrary()
 {
-    return platform::UserDataFile("BlockLibrary.csv");
+    const QStringList layers = platform::DataFileLayers(LibraryFileName);
+    if (layers.isEmpty())
+        return false;
+    BlockLibraryStore library;
+    library.LoadBlockLibrary(layers.front());
+    if (layers.size() > 1) {
+        std::vector<std::string> lines = ReadLibraryFile(layers[1]);
+        const std::vector<std::string> removed = TakeRemovedShippedEntries(lines);
+        std::vector<std::string> titles;
+        std::vector<blocklibrary> own;
+        ReadLines(std::move(lines), titles, own, 0, 0);
+        LayOverShipped(library.BlockSectionTitles, library.BlockLibrary, titles, std::move(own), removed, IdentityLine);
+        for (blocklibrary& entry : library.BlockLibrary)
+            entry.Block.ItemNumber = entry.LibraryNumber;
+    }
+    *this = std::move(library);
+    return true;
+}
+
+void BlockLibraryStore::SaveLibrary() const
+{
+    if (!platform::RunsInstalled()) {
+        WriteBlockLibrary(platform::AppFile(LibraryFileName));
+        return;
+    }
+    BlockLibraryStore shipped;
+    shipped.LoadBlockLibrary(platform::AppFile(LibraryFileName));
+    platform::TextLines file;
+    for (const char* line : LibraryHeader)
+        file.Add(line);
+    for (std::string& line : OwnLibraryLines(BlockSectionTitles, BlockLibrary, shipped.BlockSectionTitles,
+                                             shipped.BlockLibrary, IdentityLine))
+        file.Add(std::move(line));
+    file.SaveToFile(platform::UserAdditionsFile(LibraryFileName));
 }
 
 std::string BlockLibraryStore::BlockLine(const blocklibrary& entry, int32_t number, int32_t section)

@@ -15,11 +15,17 @@ public:
     std::vector<blocklibrary> BlockLibrary;        // in file order, the order the dialogs list them
     std::vector<std::string> BlockSectionTitles;   // index = section number
 
-    // The library file "BlockLibrary.csv" to read: the user's own copy when there is
-    // one, else the shipped one (platform::DataFile).
+    // The library file "BlockLibrary.csv": the shipped one, or the user's own
+    // when only it is there.
     static QString LibraryFilePath();
-    // The same file, to save the library to (platform::UserDataFile).
-    static QString LibraryFileForChanges();
+    // Reads the library in place of this one: the shipped file and,
+    // installed, the user's own laid over it (LayOverShipped). False when
+    // neither is there; throws platform::FileError as LoadBlockLibrary does.
+    bool LoadLibrary();
+    // Save Block Library: installed, the user's own file over the shipped
+    // one (OwnLibraryLines), else the library file itself. Throws
+    // platform::FileError naming the file or folder that refused it.
+    void SaveLibrary() const;
 
     // Reads the library file in place of the library. A missing file leaves
     // the library empty and returns false. A file that cannot be read throws

@@ -69,6 +69,18 @@ void DropCommentLines(std::vector<std::string>& lines)
     std::erase_if(lines, [](const std::string& line) { return !line.empty() && line[0] == '#'; });
 }
 
+std::vector<std::string> TakeRemovedShippedEntries(std::vector<std::string>& lines)
+{
+    std::vector<std::string> removed;
+    std::erase_if(lines, [&removed](const std::string& line) {
+        if (!line.starts_with(RemovedShippedEntryMark))
+            return false;
+        removed.push_back(line.substr(RemovedShippedEntryMark.size()));
+        return true;
+    });
+    return removed;
+}
+
 void TakeSectionTitles(std::vector<std::string>& lines, std::vector<std::string>& titles, int32_t offset)
 {
     std::vector<std::string> rest;

@@ -4,9 +4,11 @@
 // line names, renaming imported titles that clash with the library's own,
 // numbering, and dropping the sections that no entry uses any more.
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // Bounds that keep a damaged file from asking for unbounded room: a section
@@ -111,3 +113,82 @@ bool AdoptDialogSectionTitles(std::vector<std::string>& titles, const std::vecto
 // The library number of an imported entry: missing (negative) stays missing,
 // otherwise shifted past the library's own numbers; beyond the bound it is missing.
 int32_t ImportedNumber(int32_t read, int32_t offset, int32_t largest);
+
+// The installed program reads a library as the shipped file with the user's
+// own file laid over it, so that the entries a new version ships arrive and
+// the user's stay. The user's file is a library file holding the user's own
+// entries (those equal to no shipped entry) and, in comment lines that every
+// reader passes over, the shipped entries the user removed.
+inline constexpr std::string_view RemovedShippedEntryMark = "# Removed from the shipped library: ";
+
+// What tells two entries apart across the two files: the title of the
+// entry's section and its line written with number and section 0.
+template <class Entry, class LineOf>
+std::string LibraryEntryIdentity(const Entry& e, const std::vector<std::string>& titles, LineOf lineOf)
+{
+    const bool titled = e.SectionNumber >= 0 && size_t(e.SectionNumber) < titles.size();
+    return (titled ? titles[size_t(e.SectionNumber)] : std::string()) + '\t' + lineOf(e, 0, 0);
+}
+
+// The removed shipped entries a user's file names, taken out of its lines.
+std::vector<std::string> TakeRemovedShippedEntries(std::vector<std::string>& lines);
+
+// Lays the user's file (its titles, entries and removed identities) over the
+// shipped library in `titles` and `entries`: the removed shipped entries go,
+// the user's entries follow in sections of their titles (a section of the
+// shipped library where the title is the same), numbered anew where a number
+// is taken. An entry of the user's equal to a shipped one (a whole copy of
+// the library an earlier version made) is the shipped one.
+template <class Entry, class LineOf>
+void LayOverShipped(std::vector<std::string>& titles, std::vector<Entry>& entries,
+                    const std::vector<std::string>& ownTitles, std::vector<Entry> own,
+                    const std::vector<std::string>& removed, LineOf lineOf)
+{
+    const std::unordered_set<std::string> gone(removed.begin(), removed.end());
+    std::unordered_set<std::string> shipped;
+    for (const Entry& e : entries)
+        shipped.insert(LibraryEntryIdentity(e, titles, lineOf));
+    std::erase_if(entries, [&](const Entry& e) { return gone.count(LibraryEntryIdentity(e, titles, lineOf)) > 0; });
+    for (Entry& e : own) {
+        if (shipped.count(LibraryEntryIdentity(e, ownTitles, lineOf)))
+            continue;
+        const bool titled = e.SectionNumber >= 0 && size_t(e.SectionNumber) < ownTitles.size();
+        if (titled) {
+            const std::string& title = ownTitles[size_t(e.SectionNumber)];
+            auto at = std::find(titles.begin(), titles.end(), title);
+            if (at == titles.end())
+                at = titles.insert(titles.end(), title);
+            e.SectionNumber = int32_t(at - titles.begin());
+        }
+        if (std::any_of(entries.begin(), entries.end(), [&](const Entry& x) { return x.LibraryNumber == e.LibraryNumber; }))
+            e.LibraryNumber = NextLibraryNumber(entries);
+        entries.push_back(std::move(e));
+    }
+    RemoveUnusedSections(titles, entries);
+}
+
+// The lines of the user's file for `entries` under `titles`, the library as
+// it is, over the shipped library: the user's own entries, then a comment
+// line for each shipped entry the library no longer holds.
+template <class Entry, class LineOf>
+std::vector<std::string> OwnLibraryLines(const std::vector<std::string>& titles, const std::vector<Entry>& entries,
+                                         const std::vector<std::string>& shippedTitles,
+                                         const std::vector<Entry>& shippedEntries, LineOf lineOf)
+{
+    std::unordered_set<std::string> shipped, kept;
+    for (const Entry& e : shippedEntries)
+        shipped.insert(LibraryEntryIdentity(e, shippedTitles, lineOf));
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < titles.size(); ++i)
+        lines.push_back(SectionTitleLine(i, titles[i]));
+    for (const Entry& e : entries) {
+        const std::string identity = LibraryEntryIdentity(e, titles, lineOf);
+        kept.insert(identity);
+        if (!shipped.count(identity))
+            lines.push_back(lineOf(e, e.LibraryNumber, e.SectionNumber));
+    }
+    for (const Entry& e : shippedEntries)
+        if (const std::string identity = LibraryEntryIdentity(e, shippedTitles, lineOf); !kept.count(identity))
+            lines.push_back(std::string(RemovedShippedEntryMark) + identity);
+    return lines;
+}

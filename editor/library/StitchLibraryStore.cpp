@@ -48,16 +48,57 @@ float ReadReal(LibraryLineReader& in)
     return in.Real(0.0f, float(LargestLibraryCoordinate));
 }
 
+const QString LibraryFileName = QStringLiteral("SpecialityStitches.csv");
+
+std::string IdentityLine(const librarydata& item, int32_t number, int32_t section)
+{
+    return StitchLibraryStore::StitchLine(item, number, section);
+}
+
 } // namespace
 
 QString StitchLibraryStore::LibraryFilePath()
 {
-    return platform::DataFile("SpecialityStitches.csv");
+    const QStringList layers = platform::DataFileLayers(LibraryFileName);
+    return layers.isEmpty() ? platform::AppFile(LibraryFileName) : layers.front();
 }
 
-QString StitchLibraryStore::LibraryFileForChanges()
+bool StitchLibraryStore::LoadLibrary()
 {
-    return platform::UserDataFile("SpecialityStitches.csv");
+    const QStringList layers = platform::DataFileLayers(LibraryFileName);
+    if (layers.isEmpty())
+        return false;
+    StitchLibraryStore library;
+    library.LoadSpecialityStitchLibrary(layers.front());
+    if (layers.size() > 1) {
+        std::vector<std::string> lines = ReadLibraryFile(layers[1]);
+        const std::vector<std::string> removed = TakeRemovedShippedEntries(lines);
+        std::vector<std::string> titles;
+        std::vector<librarydata> own;
+        ReadLines(std::move(lines), titles, own, 0, 0);
+        LayOverShipped(library.StitchSectionTitles, library.SpecialityStitchLibrary, titles, std::move(own), removed,
+                       IdentityLine);
+        library.BuildLibraryIndex();
+    }
+    *this = std::move(library);
+    return true;
+}
+
+void StitchLibraryStore::SaveLibrary() const
+{
+    if (!platform::RunsInstalled()) {
+        WriteSpecialityStitchLibrary(platform::AppFile(LibraryFileName));
+        return;
+    }
+    StitchLibraryStore shipped;
+    shipped.LoadSpecialityStitchLibrary(platform::AppFile(LibraryFileName));
+    platform::TextLines file;
+    for (const char* line : StitchLibraryHeader)
+        file.Add(line);
+    for (std::string& line : OwnLibraryLines(StitchSectionTitles, SpecialityStitchLibrary, shipped.StitchSectionTitles,
+                                             shipped.SpecialityStitchLibrary, IdentityLine))
+        file.Add(std::move(line));
+    file.SaveToFile(platform::UserAdditionsFile(LibraryFileName));
 }
 
 std::string StitchLibraryStore::StitchLine(const librarydata& item, int32_t number, int32_t section)

@@ -16,11 +16,18 @@ public:
     std::vector<std::string> StitchSectionTitles;       // index = section number
     std::vector<int32_t> LibraryIndex;                  // library number -> position
 
-    // The library file "SpecialityStitches.csv" to read: the user's own copy when there is
-    // one, else the shipped one (platform::DataFile).
+    // The library file "SpecialityStitches.csv": the shipped one, or the
+    // user's own when only it is there.
     static QString LibraryFilePath();
-    // The same file, to save the library to (platform::UserDataFile).
-    static QString LibraryFileForChanges();
+    // Reads the library in place of this one: the shipped file and,
+    // installed, the user's own laid over it (LayOverShipped). False when
+    // neither is there; throws platform::FileError as
+    // LoadSpecialityStitchLibrary does.
+    bool LoadLibrary();
+    // Save Speciality Stitch Library: installed, the user's own file over
+    // the shipped one (OwnLibraryLines), else the library file itself.
+    // Throws platform::FileError naming the file or folder that refused it.
+    void SaveLibrary() const;
 
     // Reads the library file in place of the library and rebuilds the index.
     // A missing file leaves the library empty and returns false. A file that

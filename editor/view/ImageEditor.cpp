@@ -76,7 +76,7 @@ void TImageEditorForm::FormCreate()
         platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
     };
     try {
-        StitchLibrary.LoadSpecialityStitchLibrary(StitchLibraryStore::LibraryFilePath());
+        StitchLibrary.LoadLibrary();
     } catch (const platform::FileError& e) {
         StitchLibrary = StitchLibraryStore{};
         refused(e);
@@ -84,7 +84,7 @@ void TImageEditorForm::FormCreate()
         StitchLibrary = StitchLibraryStore{};
     }
     try {
-        BlockLibraryFile.LoadBlockLibrary(BlockLibraryStore::LibraryFilePath());
+        BlockLibraryFile.LoadLibrary();
     } catch (const platform::FileError& e) {
         BlockLibraryFile = BlockLibraryStore{};
         refused(e);

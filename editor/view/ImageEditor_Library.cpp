@@ -206,7 +206,7 @@ void TImageEditorForm::SelectBlockLibraryButtonClick()
 
 void TImageEditorForm::SaveBlockLibrary1Click()
 {
-    BlockLibraryFile.WriteBlockLibrary(BlockLibraryStore::LibraryFileForChanges());
+    BlockLibraryFile.SaveLibrary();
     BlockLibraryModified = false;
 }
 
@@ -357,7 +357,7 @@ void TImageEditorForm::ShowLoadedStitchLibrary()
 
 void TImageEditorForm::SaveSpecialityStitchLibrary1Click()
 {
-    StitchLibrary.WriteSpecialityStitchLibrary(StitchLibraryStore::LibraryFileForChanges());
+    StitchLibrary.SaveLibrary();
     StitchLibraryModified = false;
 }
 

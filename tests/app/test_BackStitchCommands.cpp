@@ -9,6 +9,7 @@
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/Transparency.h"
+#include "conversion/ThreadConversion.h"
 #include "document/PrintPreview.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
@@ -73,7 +74,7 @@ protected:
 
 } // namespace
 
-TEST_F(BackStitchCommandsTest, AChangeOfRangeGivesBackStitchesTheNearestThreadOfTheNewRange)
+TEST_F(BackStitchCommandsTest, AChangeOfRangeGivesBackStitchesTheNearestThreadOfTheNewRangeOnlyWithAConversion)
 {
     // Back stitches in 939, a navy of this range; the user changes to Anchor
     // and cancels the conversion of the chart's colours.
@@ -100,8 +101,19 @@ TEST_F(BackStitchCommandsTest, AChangeOfRangeGivesBackStitchesTheNearestThreadOf
     anchor->trigger();
     ASSERT_EQ(form->Catalogue.CurrentRange, 2);
 
-    // Each stitch is on an entry of its own colour, the range's thread nearest
-    // the navy, and that entry counts its thread; the fabric counts none of it.
+    // Declined, the conversion changes no stitch: each keeps the navy, on an
+    // entry of its own colour that counts its thread (never the fabric's or
+    // another entry's place).
+    for (const BackStitchData& b : form->BackStitches) {
+        EXPECT_EQ(b.Colour, navy);
+        ASSERT_GE(b.ThreadIndex, 0);
+        ASSERT_LT(size_t(b.ThreadIndex), form->UsedThreads.size());
+        EXPECT_EQ(form->UsedThreads[size_t(b.ThreadIndex)].Colour, navy);
+        EXPECT_NE(b.ThreadIndex, 0);
+    }
+    EXPECT_EQ(form->UsedThreads[size_t(form->BackStitches[0].ThreadIndex)].Count, 2 * 18 * 2);
+
+    // Accepted, the conversion gives each the range's thread nearest the navy.
     int nearest = 0;
     const auto distance = [navy](int32_t c) {
         const auto part = [](int32_t v, int shift) { return (v >> shift) & 0xFF; };
@@ -114,6 +126,12 @@ TEST_F(BackStitchCommandsTest, AChangeOfRangeGivesBackStitchesTheNearestThreadOf
     for (size_t t = 0; t < range.size(); ++t)
         if (distance(range[t].Colour) < distance(range[size_t(nearest)].Colour))
             nearest = int(t);
+    dialogs.Modal([](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        c.OKButton->click();
+        return c.result();
+    });
+    form->ColourReduction1->trigger();
     for (const BackStitchData& b : form->BackStitches) {
         EXPECT_EQ(b.Colour, range[size_t(nearest)].Colour);
         ASSERT_GE(b.ThreadIndex, 0);
@@ -123,7 +141,7 @@ TEST_F(BackStitchCommandsTest, AChangeOfRangeGivesBackStitchesTheNearestThreadOf
     }
     const DMCColourData& entry = form->UsedThreads[size_t(form->BackStitches[0].ThreadIndex)];
     EXPECT_EQ(entry.Number, range[size_t(nearest)].Number);
-    EXPECT_EQ(entry.Count, 2 * 18 * 2);
+    EXPECT_GE(entry.Count, 2 * 18 * 2);
 }
 
 TEST_F(BackStitchCommandsTest, EditorOkHandsBackStitchesAndTheExtendedKey)

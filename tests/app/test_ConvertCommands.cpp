@@ -5,6 +5,7 @@
 #include "conversion/ThreadConversion.h"
 #include "document/Graph.h"
 #include "platform/AppFolder.h"
+#include "platform/Clipboard.h"
 #include "platform/IniFile.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScriptedResponder.h"
@@ -96,6 +97,64 @@ TEST_F(ConvertCommandsTest, OpeningAPhotographConvertsItIntoRangeThreads)
     EXPECT_EQ(QString::fromStdString(form->ChartFileName), folder.file("cat reduced colours.bmp"));
     EXPECT_TRUE(form->ChartModified);
     EXPECT_TRUE(form->ProjectModified);
+}
+
+// A picture pasted into the conversion dialog makes the chart: its pictures
+// are the pasted one's (or none), never the photograph opened before, on the
+// front sheet, in the saved project or offered back when it is opened again.
+TEST_F(ConvertCommandsTest, APictureOfTheClipboardConvertedLeavesNothingOfThePictureBefore)
+{
+    const platform::Bitmap elephants = Patches(200, 150);
+    for (const int width : {0, 100}) {   // 0: at its own size, as proposed
+        SCOPED_TRACE(width);
+        form = std::make_unique<TPlanForm>();
+        const QString flow = folder.file("flow.png");
+        Photo(600, 400).Image().save(flow);
+        dialogs.OpenFile(flow);
+        AcceptConversion();
+        form->SystemDialogues = true;
+        form->OpenChartImageClick();
+        ASSERT_TRUE(form->OriginalImage.Loaded);
+        ASSERT_EQ(form->HighResPicture, Photo(600, 400));
+
+        ASSERT_TRUE(platform::ClipboardSetBitmap(elephants));
+        dialogs.Modal([width](QDialog& d) {
+            auto& c = dynamic_cast<TThreadConversionForm&>(d);
+            c.PasteOriginalItem->trigger();
+            if (width > 0) {
+                TypeInto(c.ImageWidth, QString::number(width));
+                if (!c.AutoUpdating)
+                    c.UpdateButton->click();
+            }
+            c.OKButton->click();
+            return c.result();
+        });
+        form->ColourReduction1->trigger();
+        ASSERT_EQ(form->ChartPicture().Width(), width > 0 ? width : 200);
+        EXPECT_EQ(form->OriginalPicture, elephants) << "Revert converts the pasted picture again";
+        if (width > 0) {
+            EXPECT_EQ(form->HighResPicture, elephants);
+            EXPECT_TRUE(form->OriginalImage.Loaded);
+            EXPECT_DOUBLE_EQ(form->OriginalImage.ScaleFactor, 2.0);
+            EXPECT_EQ(form->OriginalImage.OffsetX, 0);
+        } else {
+            EXPECT_TRUE(form->HighResPicture.Empty());
+            EXPECT_FALSE(form->OriginalImage.Loaded);
+        }
+
+        const QString name = QString("elephants %1").arg(width);
+        dialogs.AllowMessages();
+        dialogs.SaveFile(folder.file(name + ".bmp"));
+        form->SaveChartImageAsItem->trigger();
+        QFile project(folder.file(name + ".bs"));
+        ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+        const QByteArray text = project.readAll();
+        EXPECT_FALSE(text.contains("flow")) << text.constData();
+        EXPECT_EQ(text.contains("\nOriginalImageFile,"), width > 0) << text.constData();
+        if (width > 0)
+            EXPECT_EQ(platform::Bitmap(QImage(folder.file(name + " High Res.bmp"))), elephants);
+        dialogs.clear();
+    }
 }
 
 TEST_F(ConvertCommandsTest, ProposedSizesAndFabricCount)

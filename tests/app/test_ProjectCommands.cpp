@@ -353,6 +353,75 @@ TEST_F(ProjectCommandsTest, TextProjectSwitchesTheRangeAndKeepsItsSymbols)
     EXPECT_EQ(form->ChartFileName, folder.file("mono.bmp").toStdString());
 }
 
+// A project naming a range without its black: the conversion offered is
+// declined, and the black back stitches stay black, as the black stitches
+// do, until a conversion the user accepts brings both into the range.
+TEST_F(ProjectCommandsTest, BackStitchesKeepTheirColourUntilAConversionIsAccepted)
+{
+    folder.write("rose.csv", {"B5200,Snow White,255,255,255,16777215,1", "321,Red,199,43,59,3877831,9046",
+                              "500,Blue Green Very Dark,4,77,51,3362052,683",
+                              "820,Royal Blue Very Dark,14,54,92,6043150,134"});
+    platform::IniFile ini(platform::SettingsFilePath());
+    ini.WriteInteger("ThreadSettings", "NumberofRanges", 4);
+    ini.WriteString("ThreadSettings", "RangeTitle3", "rose lower");
+    ini.WriteString("ThreadSettings", "RangeFilename3", folder.file("rose").toStdString());
+    form->ReadRangeFiles();
+    ASSERT_EQ(form->Catalogue.RangeFiles.size(), 4u);
+
+    const int32_t black = Colour("310");
+    platform::Bitmap b(12, 8);
+    b.Fill(0xFFFFFF);
+    for (int x = 0; x < 12; ++x)
+        b.SetPixel(x, 2, 0x123456);   // a colour no thread has: black is the back stitches' alone
+    b.SetPixel(4, 5, Colour("321"));
+    b.Image().save(folder.file("rose.png"));
+    QStringList project{TextProjectFirstLine, "Floss,3," + QString::fromStdString(form->Catalogue.RangeFiles[3])};
+    for (int i = 0; i < 7; ++i)
+        project << QString("Stitch,%1,1,%1,6,%2,2,").arg(i + 1).arg(black);
+    project << TextProjectLastLine;
+    folder.write("rose.bs", project);
+
+    AsSaved();
+    form->SystemDialogues = true;
+    dialogs.OpenFile(folder.file("rose.png"));
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // Escape in the conversion dialog
+    dialogs.AllowMessages();   // "Unknown colours found", OK
+    form->OpenChartImageClick();
+    ASSERT_EQ(form->Catalogue.CurrentRange, 3);
+    ASSERT_EQ(form->BackStitches.size(), 7u);
+    for (const BackStitchData& s : form->BackStitches) {
+        EXPECT_EQ(s.Colour, black);
+        ASSERT_LT(size_t(s.ThreadIndex), form->UsedThreads.size());
+        EXPECT_EQ(form->UsedThreads[s.ThreadIndex].Colour, black);
+        EXPECT_EQ(form->UsedThreads[s.ThreadIndex].Number, "Unknown");
+    }
+    for (const DMCColourData& e : form->UsedThreads)
+        EXPECT_NE(e.Number, "500") << "no stitch of the chart is Blue Green Very Dark";
+
+    // Saved, the project keeps them black.
+    dialogs.clear();
+    dialogs.AllowMessages();
+    dialogs.SaveFile(folder.file("rose saved.bmp"));
+    form->SaveChartImageAsItem->trigger();
+    const std::string saved = Text(folder.file("rose saved.bs"));
+    EXPECT_NE(saved.find(QString("6,%1,2").arg(black).toStdString()), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(",3362052,"), std::string::npos) << saved;
+
+    // A conversion accepted: the back stitches take the range's nearest thread with the chart.
+    dialogs.clear();
+    dialogs.AllowMessages();
+    dialogs.Modal([](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        c.OKButton->click();
+        return c.result();
+    });
+    form->ColourReduction1->trigger();
+    for (const BackStitchData& s : form->BackStitches) {
+        EXPECT_EQ(s.Colour, 3362052);
+        EXPECT_EQ(form->UsedThreads.at(s.ThreadIndex).Number, "500");
+    }
+}
+
 TEST_F(ProjectCommandsTest, DamagedTextProjectIsNotApplied)
 {
     OpenChart();

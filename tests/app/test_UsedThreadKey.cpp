@@ -178,21 +178,24 @@ TEST(UsedThreadKey, BackStitchesTiedAndCounted)
     std::vector<BackStitchData> stitches{stitch(0, 0, 0.4f, 0, Black, 1), stitch(0, 0, 0.5f, 0, Blue, 1),
                                          stitch(0, 0, 1, 1, Blue, 2), stitch(0, 0, 1, 0, Odd, 1)};
     std::vector<BlendXRef> xref(1);
-    EXPECT_FALSE(ReconcileBackStitchColours(key, &xref, threads, stitches));
-    ASSERT_EQ(key.size(), 2u);
-    EXPECT_EQ(xref.size(), 2u);
+    EXPECT_TRUE(ReconcileBackStitchColours(key, &xref, threads, stitches));
+    ASSERT_EQ(key.size(), 3u);
+    EXPECT_EQ(xref.size(), 3u);
     EXPECT_EQ(key[1].Number, "820");   // a thread used only by back stitches joins with 0 stitches
     EXPECT_EQ(key[1].Count, 0);
     EXPECT_EQ(stitches[0].ThreadIndex, 0);
     EXPECT_EQ(stitches[1].ThreadIndex, 1);
     EXPECT_EQ(stitches[2].ThreadIndex, 1);
-    // A colour of another range takes the range's nearest thread (here the
-    // key's Black), never the key position it had, which another entry holds now.
-    EXPECT_EQ(stitches[3].ThreadIndex, 0);
-    EXPECT_EQ(stitches[3].Colour, Black);
+    // A colour of another range keeps its colour in an entry of its own,
+    // never the key position it had, which another entry holds now.
+    EXPECT_EQ(stitches[3].ThreadIndex, 2);
+    EXPECT_EQ(stitches[3].Colour, Odd);
+    EXPECT_EQ(key[2].Number, "Unknown");
+    EXPECT_EQ(xref[2].Kind, BlendXRef::Unknown);
     AddBackStitchLengths(key, stitches);
-    EXPECT_EQ(key[0].Count, 10 + 1);   // 0.4 rounds to 0
+    EXPECT_EQ(key[0].Count, 10);      // 0.4 rounds to 0
     EXPECT_EQ(key[1].Count, 1 + 3);   // 0.5 -> 1; 1.414 x 2 -> 3
+    EXPECT_EQ(key[2].Count, 1);
 
     RemoveZeroLengthBackStitches(stitches);
     EXPECT_EQ(stitches.size(), 4u);
@@ -203,7 +206,7 @@ TEST(UsedThreadKey, BackStitchesTiedAndCounted)
     EXPECT_EQ(stitches[1].NumberOfThreads, 2);
 }
 
-TEST(UsedThreadKey, BackStitchesOfAnotherRangeTakeItsNearestThread)
+TEST(UsedThreadKey, BackStitchesOfAnotherRangeKeepTheirColourUntilAConversionBringsThemIn)
 {
     const auto threads = Range();
     BackStitchData deepBlue;
@@ -212,19 +215,34 @@ TEST(UsedThreadKey, BackStitchesOfAnotherRangeTakeItsNearestThread)
     deepBlue.ThreadIndex = 0;     // where the previous range's key had it
     std::vector<DMCColourData> key{Thread("B5200", "White", White), Thread("321", "Red", Red)};
     std::vector<BlendXRef> xref(2);
-    std::vector<BackStitchData> stitches{deepBlue};
-    EXPECT_FALSE(ReconcileBackStitchColours(key, &xref, threads, stitches));
-    ASSERT_EQ(key.size(), 3u);
-    EXPECT_EQ(key[2].Number, "820");
-    EXPECT_EQ(xref[2].Kind, BlendXRef::RangeThread);
-    EXPECT_EQ(xref[2].Index, 2);
-    EXPECT_EQ(stitches[0].ThreadIndex, 2);
-    EXPECT_EQ(stitches[0].Colour, Blue);
+    std::vector<BackStitchData> stitches{deepBlue, deepBlue};
+    EXPECT_TRUE(ReconcileBackStitchColours(key, &xref, threads, stitches));
+    ASSERT_EQ(key.size(), 3u);   // one entry for both stitches
+    EXPECT_EQ(key[2].Number, "Unknown");
+    EXPECT_EQ(key[2].Colour, deepBlue.Colour);
+    EXPECT_EQ(xref[2].Kind, BlendXRef::Unknown);
+    for (const BackStitchData& b : stitches) {
+        EXPECT_EQ(b.ThreadIndex, 2);
+        EXPECT_EQ(b.Colour, deepBlue.Colour);
+    }
 
-    // Only a range without threads leaves a colour unknown.
-    stitches = {deepBlue};
+    // A conversion accepted into the range: the nearest thread, the first of equals.
+    stitches.push_back(deepBlue);
+    stitches[2].Colour = 0xFEFEFE;
+    stitches[1].Colour = Red;
+    BackStitchesToRange(threads, stitches);
+    EXPECT_EQ(stitches[0].Colour, Blue);
+    EXPECT_EQ(stitches[1].Colour, Red);
+    EXPECT_EQ(stitches[2].Colour, White);
     key.resize(2);
-    EXPECT_TRUE(ReconcileBackStitchColours(key, nullptr, {}, stitches));
+    xref.resize(2);
+    EXPECT_FALSE(ReconcileBackStitchColours(key, &xref, threads, stitches));
+    EXPECT_EQ(key[stitches[0].ThreadIndex].Number, "820");
+    EXPECT_EQ(key[stitches[2].ThreadIndex].Number, "B5200");
+
+    // An empty range leaves every colour as it is.
+    stitches = {deepBlue};
+    BackStitchesToRange({}, stitches);
     EXPECT_EQ(stitches[0].Colour, deepBlue.Colour);
 }
 

@@ -69,14 +69,15 @@ program)
   expected_steps=8
   [ "$(grep -c '^step:' "$work/report-first")" -eq $expected_steps ] || fail "the first run did not take its $expected_steps steps"
   settings=$home/.config/ChartCreator/ChartCreator.ini
-  fabrics=$home/.local/share/ChartCreator/background.csv
+  fabrics=$home/.local/share/chartcreator-user/background.csv
   [ -f "$settings" ] || fail "no settings in ~/.config/ChartCreator"
   grep -qi '^OpeningWizard=0' "$settings" 2>/dev/null || fail "the wizard's setting is not in $settings"
-  [ -f "$fabrics" ] || fail "no fabric colours in ~/.local/share/ChartCreator"
+  [ -f "$fabrics" ] || fail "no fabric colours in ~/.local/share/chartcreator-user"
   grep -q '^IT-77,Installed Test Linen,201,187,150' "$fabrics" 2>/dev/null || fail "the added colour is not in $fabrics"
-  # The user's copy was made from the shipped file: its colours come first.
-  shipped=$prefix/share/chartcreator/background.csv
-  head -c "$(wc -c <"$shipped")" "$fabrics" | cmp -s - "$shipped" || fail "the user's fabric colours do not start with the shipped ones"
+  # The user's file holds the user's colour alone: the shipped ones are read
+  # from the install, so that an upgrade's new colours arrive too.
+  [ "$(grep -cv '^#' "$fabrics")" -eq 1 ] || fail "the user's fabric colours hold more than the colour added"
+  [ ! -e "$home/.local/share/ChartCreator" ] || fail "a data folder named as the install's but for letter case"
   [ -f "$project" ] || fail "the project was not saved"
   run second
   [ "$(grep -c '^step:' "$work/report-second")" -eq 3 ] || fail "the second run did not take its 3 steps"

@@ -81,7 +81,7 @@ TEST(AppFolder, InstalledTheShippedFilesAreReadUntilTheUsersOwnCopyIsMadeAtTheFi
     EXPECT_EQ(ApplicationFolder(), shipped.path());
     EXPECT_EQ(AppFile("help/index.html"), shipped.path() + "/help/index.html");
 
-    const QString own = user.Data() + "/ChartCreator/background.csv";
+    const QString own = user.Data() + "/chartcreator-user/background.csv";
     EXPECT_EQ(DataFile("background.csv"), shipped.path() + "/background.csv");
     EXPECT_EQ(UserDataFile("background.csv"), own);
     EXPECT_EQ(Contents(own), fabrics);
@@ -93,8 +93,8 @@ TEST(AppFolder, InstalledTheShippedFilesAreReadUntilTheUsersOwnCopyIsMadeAtTheFi
     EXPECT_EQ(Contents(shipped.path() + "/background.csv"), fabrics);
 
     // A file the program does not ship is the user's alone: none is made.
-    EXPECT_EQ(UserDataFile("SymbolToGlyphXRef.csv"), user.Data() + "/ChartCreator/SymbolToGlyphXRef.csv");
-    EXPECT_FALSE(QFileInfo::exists(user.Data() + "/ChartCreator/SymbolToGlyphXRef.csv"));
+    EXPECT_EQ(UserDataFile("SymbolToGlyphXRef.csv"), user.Data() + "/chartcreator-user/SymbolToGlyphXRef.csv");
+    EXPECT_FALSE(QFileInfo::exists(user.Data() + "/chartcreator-user/SymbolToGlyphXRef.csv"));
     EXPECT_EQ(DataFile("SymbolToGlyphXRef.csv"), shipped.path() + "/SymbolToGlyphXRef.csv");
 
     // The settings are the user's, written in a folder made for them.
@@ -114,9 +114,9 @@ TEST(AppFolder, TheUsersFoldersFollowTheDesktopsVariablesWhenTheyHoldAnAbsoluteP
         QString Config, Data;
     };
     const Case cases[] = {
-        {"/somewhere/else", "/somewhere/else/ChartCreator", "/somewhere/else/ChartCreator"},
-        {"relative/folder", home + "/.config/ChartCreator", home + "/.local/share/ChartCreator"},
-        {"", home + "/.config/ChartCreator", home + "/.local/share/ChartCreator"},
+        {"/somewhere/else", "/somewhere/else/ChartCreator", "/somewhere/else/chartcreator-user"},
+        {"relative/folder", home + "/.config/ChartCreator", home + "/.local/share/chartcreator-user"},
+        {"", home + "/.config/ChartCreator", home + "/.local/share/chartcreator-user"},
     };
     for (const Case& c : cases) {
         qputenv("XDG_CONFIG_HOME", c.Given);

@@ -37,9 +37,13 @@ TEST(FabricFile, AddColourAppendsAFiveFieldLine)
     EXPECT_EQ(FabricLine("A,1", "Pale, Blue", 1, 2, 3), "A 1,Pale  Blue,1,2,3");
 
     TempAppFolder folder;
-    EXPECT_FALSE(AppendFabricColour(folder.file("background.csv"), "x", "x", 1, 2, 3));
+    // A file not there yet holds the colour alone: never dropped in silence.
+    AppendFabricColour(folder.file("mine.csv"), "x", "x", 1, 2, 3);
+    platform::TextLines mine;
+    mine.LoadFromFile(folder.file("mine.csv"));
+    EXPECT_EQ(mine.Lines, std::vector<std::string>{"x,x,1,2,3"});
     const QString path = folder.write("background.csv", {"# fabrics", "White,White,255,255,255,16777215"});
-    EXPECT_TRUE(AppendFabricColour(path, "Sky", "Sky", 100, 150, 200));
+    AppendFabricColour(path, "Sky", "Sky", 100, 150, 200);
     platform::TextLines text;
     text.LoadFromFile(path);
     ASSERT_EQ(text.Count(), 3);
