@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
+#include "document/DefinePDF.h"
 #include "platform/Bitmap.h"
 #include "platform/Shell.h"
 #include <QDir>
@@ -129,6 +130,8 @@ struct Session {
     void Start(bool openBinary)
     {
         platform::SetOpenDocumentHook([](const QString&) { return true; });
+        // No start-up window: the PDF's progress window hands the activation back.
+        app.write("ChartCreator.ini", {"[InitialSettings]", "OpeningWizard=0"});
         form = std::make_unique<TPlanForm>();
         Photograph().Image().save(File("Garden.jpg"));
         dialogs.OpenFile(File("Garden.jpg"));
@@ -153,7 +156,21 @@ struct Road {
     const char* Name;
     QStringList Targets;
     std::function<void(Session&)> Run;
+    bool WritesFirst = false;   // its targets are written by the road itself once, after the open
 };
+
+// Save PDF File with the document as it is, as "tm.pdf".
+void SavePdf(Session& s)
+{
+    s.dialogs.Modal([&s](QDialog& d) {
+        auto& pdf = dynamic_cast<TDefinePDFForm&>(d);
+        s.dialogs.SaveFile(s.File("tm.pdf"));
+        pdf.OKButton->click();
+        return pdf.result();
+    });
+    emit s.form->FileMenu->aboutToShow();
+    s.form->SavePDFFile1->trigger();
+}
 
 const std::vector<Road>& Roads()
 {
@@ -166,6 +183,7 @@ const std::vector<Road>& Roads()
          [](Session& s) { s.FileCommand(s.form->SaveProjectFile1, "tm.bsb"); }},
         {"Save High Res. Image", {"tm High Res.bmp"},
          [](Session& s) { s.FileCommand(s.form->SaveHighResImage1, "tm High Res.bmp"); }},
+        {"Save PDF File as tm.pdf", {"tm.pdf"}, SavePdf, true},
     };
     return roads;
 }
@@ -192,6 +210,11 @@ RC_GTEST_PROP(ChangedOnDisk, EverySaveOverAChangedFileAsksFirst, ())
 
     Session s;
     s.Start(openBinary);
+    if (road.WritesFirst) {
+        road.Run(s);
+        s.dialogs.DropUnused();
+        s.dialogs.clear();
+    }
     QStringList changed;
     for (qsizetype i = 0; i < road.Targets.size(); ++i) {
         Apply(changes[size_t(i)], s.File(road.Targets[i]));
