@@ -10,6 +10,7 @@
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Article.h"
+#include "platform/FileIdentity.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
@@ -676,6 +677,8 @@ bool TPlanForm::WriteChartFiles(const std::vector<platform::FileContents>& files
 {
     try {
         platform::WriteFilesTogether(files);
+    } catch (const platform::WriteDeclined&) {
+        return false;   // the user keeps the files another program changed: nothing more to say
     } catch (const std::runtime_error& e) {
         ErrorBox(platform::ErrorText(e));
         return false;
@@ -826,6 +829,8 @@ bool TPlanForm::WriteBinaryProject(const std::string& fileName)
         written = WriteChartBinaryProject(Chart(), ProjectChoices(), PageIndexPictureBox->Picture, Q(fileName), &reason,
                                           &error);
     }
+    if (!written && reason == platform::KeptChangedFileReason())
+        return false;   // the user keeps the file another program changed
     if (!written) {
         // A disk without room is no matter of permissions: its reason alone is given.
         const bool noRoom = error == ENOSPC || error == EDQUOT;

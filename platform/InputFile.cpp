@@ -1,4 +1,5 @@
 #include "platform/InputFile.h"
+#include "platform/FileIdentity.h"
 #include "platform/SaveName.h"
 
 #include <QDir>
@@ -81,7 +82,10 @@ InputFile::InputFile(const QString& path)
     if (!file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         problem_ = file_.errorString();
         ::close(fd);
+        return;
     }
+    // The file as read: a later save over it asks first if it changes.
+    NoteFileAsSeen(path, info);
 }
 
 std::optional<QByteArray> InputFile::ReadAll(qint64 maxBytes)

@@ -1,4 +1,5 @@
 #include "platform/SafeFile.h"
+#include "platform/FileIdentity.h"
 #include "platform/InputFile.h"
 #include "platform/SaveName.h"
 
@@ -24,6 +25,8 @@ FileError::FileError(const QString& path, const QString& reason)
       path_(path), reason_(reason)
 {
 }
+
+WriteDeclined::WriteDeclined(const QString& path) : FileError(path, KeptChangedFileReason()) {}
 
 QString SystemErrorText(int error)
 {
@@ -286,8 +289,13 @@ bool SafeFile::Open(const QString& path)
     Discard();
     path_ = path;
     failed_ = false;
+    declined_ = false;
     error_ = 0;
     reason_ = refusal(path);
+    if (reason_.isEmpty() && !AgreeToWriteOverChanges({path})) {
+        declined_ = true;
+        reason_ = KeptChangedFileReason();
+    }
     if (!reason_.isEmpty()) {
         failed_ = true;
         return false;
@@ -327,6 +335,10 @@ bool SafeFile::Commit()
             fail(errno);
         if (!failed_ && std::rename(nativeName(temp_).constData(), nativeName(path_).constData()) != 0)
             fail(errno);
+        // What the program wrote is what it knows of the file from now on.
+        struct stat written;
+        if (!failed_ && lock >= 0 && ::fstat(lock, &written) == 0)
+            NoteFileAsSeen(path_, written);
         if (lock >= 0)
             ::close(lock);
         if (!failed_) {
@@ -351,8 +363,11 @@ void SafeFile::Discard()
 void WriteFileAtomically(const QString& path, const std::string& bytes)
 {
     SafeFile file;
-    if (!file.Open(path) || !file.Write(bytes.data(), qint64(bytes.size())) || !file.Commit())
+    if (!file.Open(path) || !file.Write(bytes.data(), qint64(bytes.size())) || !file.Commit()) {
+        if (file.Declined())
+            throw WriteDeclined(path);
         throw FileError(path, file.Reason());
+    }
 }
 
 FileContents::FileContents(const QString& path, std::string bytes)
@@ -568,12 +583,17 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
         return;
     stepCount = 0;
     QSet<QString> folders;
+    QStringList targets;
     for (const FileContents& f : files) {
         const QString reason = refusal(f.Path);
         if (!reason.isEmpty())
             throw FileError(f.Path, reason);
         folders.insert(QFileInfo(f.Path).absolutePath());
+        targets << f.Path;
     }
+    // One question for all the files changed since: either all are written or none.
+    if (!AgreeToWriteOverChanges(targets))
+        throw WriteDeclined(ChangedSinceSeen(targets).value(0, targets.front()));
     for (const QString& folder : folders)
         recover(folder);
 
@@ -641,6 +661,8 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
         }
     }
     finish(journalFile, journal);
+    for (const JournalEntry& e : journal.Entries)
+        NoteFileAsSeen(e.Target);
 }
 
 } // namespace platform

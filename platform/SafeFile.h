@@ -26,6 +26,14 @@ private:
     QString path_, reason_;
 };
 
+// A write stopped because the user kept the file as it is: it changed on disk
+// since the program read or wrote it, and the user answered No to replacing
+// it (FileIdentity.h). Nothing was written.
+class WriteDeclined : public FileError {
+public:
+    explicit WriteDeclined(const QString& path);
+};
+
 // The system's reason for an error number, in words for the user.
 QString SystemErrorText(int error);
 
@@ -50,7 +58,9 @@ public:
     SafeFile& operator=(const SafeFile&) = delete;
 
     // False when the temporary file cannot be created, or the target exists
-    // and may not be replaced (a read-only file stays as it is). Removes the
+    // and may not be replaced (a read-only file stays as it is, and so does
+    // one changed on disk since the program saw it, unless the user agrees
+    // to replace it: see Declined). Removes the
     // temporary files that saves of the same target, stopped part way, left
     // beside it.
     bool Open(const QString& path);
@@ -65,6 +75,9 @@ public:
     // The system's error number of the failure: 0 when there was none, or
     // when the target may not be replaced.
     int Error() const { return error_; }
+    // Whether the user kept the target as it is, changed on disk since the
+    // program read or wrote it.
+    bool Declined() const { return declined_; }
 
 private:
     bool fail(int error);
@@ -72,10 +85,11 @@ private:
     int fd_ = -1;
     int error_ = 0;
     bool failed_ = false;
+    bool declined_ = false;
 };
 
 // Writes bytes to a file atomically. Throws FileError and keeps the old file
-// when the write fails.
+// when the write fails (WriteDeclined when the user kept it).
 void WriteFileAtomically(const QString& path, const std::string& bytes);
 
 // Makes a file's contents while they are written, into the sink in pieces.
@@ -96,7 +110,9 @@ struct FileContents {
 // journal beside the first file, written before any target is touched, lets
 // RecoverInterruptedSaves finish a save that was killed part way, so the
 // files are never found as a mix of old and new. Throws FileError naming the
-// file that could not be written and why.
+// file that could not be written and why. Files that changed on disk since
+// the program saw them are asked about together first; No throws
+// WriteDeclined, and nothing is written.
 void WriteFilesTogether(const std::vector<FileContents>& files);
 
 // Finishes or undoes every save of files together in `folder` that was
