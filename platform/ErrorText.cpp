@@ -20,8 +20,8 @@ QString MemoryRefusedText(int64_t needed)
     const int64_t held = MemoryHeld();
     return QString("This command needs %1 MB more memory than the system gives the program now: the chart's "
                    "pictures and key hold %2 MB, and %3 MB of the %4 MB they may take is left. The command was "
-                   "stopped, and the chart and its files are as they were. Close other windows or programs, or "
-                   "make the chart smaller or of fewer colours, and try again.")
+                   "stopped before it made the picture. Close other windows or programs, or make the chart smaller "
+                   "or of fewer colours, and try again.")
         .arg(std::max<int64_t>(needed + (int64_t(1) << 20) - 1, 0) >> 20)
         .arg(held >> 20)
         .arg(std::max<int64_t>(PictureMemoryBudget - held, 0) >> 20)

@@ -905,20 +905,24 @@ TEST_P(SessionsUnderTheUsersLimit, EveryStepEndsWithoutASignal)
     for (const QString& line : run.Output.split('\n'))
         if (line.startsWith("message: ") || line.startsWith("chart: "))
             std::printf("%s\n", qPrintable(line));
-    // Two generated sessions a limit: their processes are the entry's time.
+    // Two generated sessions a limit, of the longest the suite's sessions
+    // take: their processes are the entry's time.
     int sessions = 0;
     const bool held = rc::check([&] {
         SessionModel model;
         model.Noise = true;
-        const auto commands = *rc::state::gen::commands(
-            model, rc::state::gen::execOneOfWithArgs<OpenOrPaste, Convert, Editor, Plain, ChartWindow, Range, Project>());
+        const auto commands = *rc::gen::resize(
+            8, rc::state::gen::commands(model, rc::state::gen::execOneOfWithArgs<OpenOrPaste, Convert, Editor, Plain,
+                                                                                 ChartWindow, Range, Project>()));
         if (++sessions > 2)
             return;
         SessionSteps session;
         rc::state::runAll(commands, model, session);
         const SessionRun generated = RunSession(session.Steps, true, addressSpace);
-        std::printf("session: %s\n", qPrintable(session.Steps.join(' ')));
-        RC_ASSERT(LimitedSessionFaults(session.Steps, generated).toStdString() == std::string());
+        const QString faults = LimitedSessionFaults(session.Steps, generated);
+        std::printf("session: %s\n%s", qPrintable(session.Steps.join(' ')),
+                    qPrintable(faults.isEmpty() ? faults : faults + generated.Output));
+        RC_ASSERT(faults.toStdString() == std::string());
     });
     EXPECT_TRUE(held);
 }
