@@ -31,6 +31,17 @@ TResizeImageForm::TResizeImageForm(QWidget* owner) : QDialog(owner)
 
 void TResizeImageForm::ShowPictureSize()
 {
+    if (HighResolution) {
+        QuestionLabel->setText(
+            QString("The Image is %1 pixels Wide and %2 pixels High. Kept at this size as the high resolution "
+                    "image, it takes much memory and slows the drawing of back stitches over it. Is it OK to "
+                    "reduce the image size to a maximum of 1000 pixels in height or width?")
+                .arg(PictureWidth)
+                .arg(PictureHeight));
+        NoButton->setText("No, Keep Its Full Size");
+        PlaceBelowPicture();
+        return;
+    }
     const double years = double(PictureWidth) * double(PictureHeight) / 73052.0;
     QuestionLabel->setText(
         QString("The Image is %1 stitches Wide and %2 stitches High. If this is stitched at 100 "

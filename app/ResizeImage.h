@@ -20,6 +20,9 @@ public:
 
     int PictureWidth = 0;
     int PictureHeight = 0;
+    // The picture is the high-resolution picture back stitches are drawn
+    // over, not one to convert: the question speaks of pixels and keeping it.
+    bool HighResolution = false;
     QLabel* LoadedLabel = nullptr;
     PictureBox* LoadedPicture = nullptr;   // 434 x 329 at design, stretching its picture
     QLabel* QuestionLabel = nullptr;

@@ -440,6 +440,8 @@ void TPlanForm::FormCreate()
         "All Compatible Image Types|*.bmp;*.jpg;*.jpeg;*.gif;*.emf;*.png|JPEG Images (*.jpg, "
         "*.jpeg)|*.jpg;*.jpeg|GIF Images (*.gif)|*.gif|Windows Bitmaps (*.bmp)|*.bmp|Portable "
         "Network Graphics (*.png)|*.png|Enhanced Metafiles (*.emf)|*.emf";
+    OpenHighResDialog = OpenChartImageDialog;
+    OpenHighResDialog.Caption = "Open High Res. Image";
 
     LoadSettings(true);
     AfterLayoutChanged();

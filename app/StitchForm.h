@@ -323,6 +323,10 @@ public:
     // The picture open dialog; its file name is what Open Chart Image opens.
     platform::FileDialogOptions OpenChartImageDialog;
     QString OpenChartImageFileName;
+    // Open High Res. Image's own dialog and the file it opened last: the
+    // high-resolution picture is not the chart's, and its folder is often another.
+    platform::FileDialogOptions OpenHighResDialog;
+    QString OpenHighResFileName;
 
     // ---- Image commands, default settings, swatches, wizard and help
     void InstallImageCommands();
@@ -577,7 +581,10 @@ public:
     // colours are not merged: it is converted or kept beside the chart, not
     // keyed. False when it is refused (having said why, after `failure`) or
     // the user cancels.
-    bool TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies);
+    // `highResolution`: the picture is kept as the high-resolution picture,
+    // and the size question says so.
+    bool TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies,
+                              bool highResolution = false);
     // The picture file `fileName` read beside the chart as TakeClipboardPicture
     // takes a pasted one: a large one decoded shrunk where its codec can, and
     // whole only when the user keeps it whole and it fits.
@@ -696,8 +703,11 @@ private:
     // The size questions alone, for a picture that is converted or kept
     // beside the chart rather than keyed: one of more than `largestWhole`
     // pixels is kept only shrunk.
+    // `highResolution`: the picture is kept beside the chart over which back
+    // stitches are drawn, not converted, and the question says so.
     bool SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                           const std::function<bool()>& loadWhole, int64_t largestWhole);
+                           const std::function<bool()>& loadWhole, int64_t largestWhole,
+                           bool highResolution = false);
     // A picture whose key would pass the budget has its neighbouring colours
     // merged, when `ask` after the user agrees, else with a message. Every
     // key is built from a picture that passed here. The bits of red, green

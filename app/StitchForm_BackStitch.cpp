@@ -282,10 +282,10 @@ void TPlanForm::TransparencyBackStitch1Click()
 
 void TPlanForm::OpenImage1Click()
 {
-    QString fileName = OpenChartImageFileName;
-    if (!platform::Dialogs().OpenFile(OpenChartImageDialog, fileName))
+    QString fileName = OpenHighResFileName;
+    if (!platform::Dialogs().OpenFile(OpenHighResDialog, fileName))
         return;
-    OpenChartImageFileName = fileName;
+    OpenHighResFileName = fileName;
     const platform::BusyCursor busy;
     const QString extension = QFileInfo(fileName).suffix().toLower();
     static const QStringList pictures = {"bmp", "jpg", "jpeg", "emf", "gif", "png"};
@@ -340,7 +340,7 @@ void TPlanForm::PasteHighResImage1Click()
 {
     // The back-stitch window over the high-res picture draws a copy of it.
     platform::Bitmap picture;
-    if (!TakeClipboardPicture("Error during Paste Operation", picture, 2))
+    if (!TakeClipboardPicture("Error during Paste Operation", picture, 2, true))
         return;
     HighResPicture = std::move(picture);
     OriginalImage.Loaded = true;

@@ -121,13 +121,15 @@ bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture,
 }
 
 bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                                  const std::function<bool()>& loadWhole, int64_t largestWhole)
+                                  const std::function<bool()>& loadWhole, int64_t largestWhole,
+                                  bool highResolution)
 {
     const int w = size.width(), h = size.height();
     if (w > 1000 || h > 1000) {
         TResizeImageForm question(this);
         question.PictureWidth = w;
         question.PictureHeight = h;
+        question.HighResolution = highResolution;
         const int pw = question.LoadedPicture->width(), ph = question.LoadedPicture->height();
         if (int64_t(w) * ph > int64_t(h) * pw) {
             question.LoadedPicture->resize(pw, int(int64_t(h) * pw / w));
@@ -298,20 +300,55 @@ void TPlanForm::PasteChartImageClick()
         return;
     platform::BusyCursor busy;
     platform::Bitmap pasted;
-    QString why;
-    // The picture is decoded beside the chart shown until now, its key and
-    // its pictures: it comes on top of all the memory account holds.
-    if (!platform::ClipboardGetBitmap(pasted, &why, platform::PictureMemoryBudget - platform::MemoryHeld()) ||
-        pasted.Empty()) {
-        // A failed paste leaves the chart as it was.
+    const platform::ClipboardPicture offered;
+    // A failed paste leaves the chart as it was.
+    auto refuse = [](const QString& why) {
+        platform::SetBusy(false);
         platform::ShowMessage(why.isEmpty() ? QString("Error during Paste Operation")
                                             : "Error during Paste Operation\n\n" + why);
+        return false;
+    };
+    // The picture is decoded beside the chart shown until now, its key and
+    // its pictures: it comes on top of all the memory account holds. Its
+    // size is read from its header first: a large one is decoded shrunk for
+    // the question, as an opened one is, and whole only when the user keeps
+    // it whole and it fits.
+    const int64_t left = platform::PictureMemoryBudget - platform::MemoryHeld();
+    QSize size;
+    try {
+        size = offered.Size();
+        const QSize shrunk = size.width() > 1000 || size.height() > 1000
+                                 ? ShrunkPictureSize(size.width(), size.height())
+                                 : size;
+        if (platform::PictureBytes(shrunk) > left) {
+            refuse(QString("The picture on the clipboard is %1 x %2 pixels: here it needs %3 MB, more memory than "
+                           "the chart's pictures leave (%4 MB).")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(platform::PictureBytes(shrunk) >> 20)
+                       .arg(std::max<int64_t>(left, 0) >> 20));
+            return;
+        }
+        offered.Decode(pasted, shrunk == size ? QSize() : shrunk);
+    } catch (const platform::PictureError& e) {
+        refuse(platform::ErrorText(e));
         return;
     }
+    if (pasted.Empty()) {
+        refuse(QString());
+        return;
+    }
+    const bool reduced = QSize(pasted.Width(), pasted.Height()) != size;
     // A pasted picture is offered shrunk as an opened one is, and kept
     // within the same budget.
-    if (!SettleNewPicture("from the clipboard", pasted, QSize(pasted.Width(), pasted.Height()), false,
-                          [] { return true; }))
+    if (!SettleNewPicture("from the clipboard", pasted, size, reduced, [&] {
+            try {
+                offered.Decode(pasted);
+                return true;
+            } catch (const platform::PictureError& e) {
+                return refuse(platform::ErrorText(e));
+            }
+        }))
         return;
     ChartPicture() = std::move(pasted);
     ChartPictureBox->PictureChanged();
@@ -333,7 +370,8 @@ void TPlanForm::PasteChartImageClick()
     CropOffsetX = CropOffsetY = 0;
 }
 
-bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies)
+bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies,
+                                     bool highResolution)
 {
     const platform::BusyCursor busy;
     // The chart keeps its picture and its page index beside the new one,
@@ -345,24 +383,50 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
     const int64_t held =
         std::max(platform::MemoryHeld(), 2 * platform::PictureBytes(QSize(chart.Width(), chart.Height())));
     const int64_t left = platform::PictureMemoryBudget - held;
-    if (!platform::ClipboardTakeBitmap(picture, failure, 1, left))
+    const platform::ClipboardPicture offered;
+    if (!offered.Offered())
         return false;
-    const QSize size(picture.Width(), picture.Height());
-    const QSize shrunk = size.width() > 1000 || size.height() > 1000 ? ShrunkPictureSize(size.width(), size.height())
-                                                                     : size;
-    platform::SetBusy(false);
-    if (platform::PictureBytes(shrunk) * copies > left) {
-        platform::ShowMessage(failure + QString("\n\nThe picture on the clipboard needs more memory than the "
-                                                "chart's pictures leave (%1 MB), even at %2 x %3 pixels.")
-                                            .arg(std::max<int64_t>(left, 0) >> 20)
-                                            .arg(shrunk.width())
-                                            .arg(shrunk.height()));
+    auto refuse = [&failure, &picture](const QString& why) {
         picture = platform::Bitmap();
+        platform::SetBusy(false);
+        platform::ShowMessage(failure + "\n\n" + why);
         return false;
+    };
+    // Its size is read from its header and counted before any of it is
+    // decoded; a large one is decoded shrunk for the question, and whole
+    // only when the user keeps it whole and it fits.
+    QSize size;
+    try {
+        size = offered.Size();
+        const QSize shrunk = size.width() > 1000 || size.height() > 1000
+                                 ? ShrunkPictureSize(size.width(), size.height())
+                                 : size;
+        if (platform::PictureBytes(shrunk) * copies > left)
+            return refuse(QString("The picture on the clipboard needs more memory than the chart's pictures leave "
+                                  "(%1 MB), even at %2 x %3 pixels.")
+                              .arg(std::max<int64_t>(left, 0) >> 20)
+                              .arg(shrunk.width())
+                              .arg(shrunk.height()));
+        offered.Decode(picture, shrunk == size ? QSize() : shrunk);
+    } catch (const platform::PictureError& e) {
+        return refuse(platform::ErrorText(e));
     }
+    if (picture.Empty())
+        return refuse(QString());
+    platform::SetBusy(false);
+    const bool reduced = QSize(picture.Width(), picture.Height()) != size;
     const int64_t largestWhole = std::min(platform::LargestFullSizeChartPixels, left / (4 * int64_t(copies)));
     if (!SettlePictureSize(
-            "from the clipboard", picture, size, false, [] { return true; }, largestWhole)) {
+            "from the clipboard", picture, size, reduced,
+            [&] {
+                try {
+                    offered.Decode(picture);
+                    return true;
+                } catch (const platform::PictureError& e) {
+                    return refuse(platform::ErrorText(e));
+                }
+            },
+            largestWhole, highResolution)) {
         picture = platform::Bitmap();
         return false;
     }
@@ -417,7 +481,7 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
                 return false;
             }
         },
-        largestWhole);
+        largestWhole, true);
 }
 
 void TPlanForm::EnableChartCommands(bool pasted)

@@ -141,23 +141,33 @@ bool IsHighResPicture(const std::string& ext)
 // still take, before it is decoded: what decoding it costs (a progressive
 // JPEG's coefficients, the pictures a metafile holds) must fit, and the
 // picture made stays. Throws PictureError when it does not fit or has no size.
-void ChargePicture(const std::string& file, int64_t& budgetLeft)
+// `counted` gathers what the project's pictures counted so far will hold,
+// none of them decoded yet: the message tells them apart from what is held.
+void ChargePicture(const std::string& file, int64_t& budgetLeft, int64_t& counted)
 {
     const QSize size = platform::PictureFileSize(Q(file));
     const int64_t decoding = std::max(platform::PictureDecodingBytes(Q(file)), platform::PictureBytes(size));
-    if (decoding > budgetLeft)
+    if (decoding > budgetLeft) {
+        const QString beside =
+            counted > 0 ? QString("left beside the pictures and key held now and the %1 MB the project's pictures "
+                                  "before it will take")
+                              .arg(counted >> 20)
+                        : QString("left beside the pictures and key held now");
         throw platform::PictureError(QString("The picture file %1 is %2 x %3 pixels: with the chart and the "
                                              "project's other pictures it needs more memory than a chart's "
                                              "pictures may take (%4 MB). Decoding it takes %5 MB, and %6 MB is "
-                                             "left beside the pictures and key held now.")
+                                             "%7.")
                                          .arg(platform::ShownName(Q(file)))
                                          .arg(size.width())
                                          .arg(size.height())
                                          .arg(platform::PictureMemoryBudget >> 20)
                                          .arg(decoding >> 20)
                                          .arg(std::max<int64_t>(budgetLeft, 0) >> 20)
+                                         .arg(beside)
                                          .toStdString());
+    }
     budgetLeft -= platform::PictureBytes(size);
+    counted += platform::PictureBytes(size);
 }
 
 // Whether two files hold the same bytes, read a bounded chunk at a time (a
@@ -354,9 +364,10 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, const platform::Bi
         const std::string editorBase = base != basePaths.rend() && !baseIsChart ? *base : "";
         // Every picture is counted before any is decoded: a project whose
         // pictures do not fit together is refused before one of them is read.
+        int64_t counted = 0;
         for (const std::string* picture : {&highRes, &mockup, &editorBase})
             if (!picture->empty())
-                ChargePicture(*picture, budgetLeft);
+                ChargePicture(*picture, budgetLeft, counted);
         if (!highRes.empty()) {
             LoadProjectPicture(highRes, read.HighRes);
             read.HighResLoaded = true;

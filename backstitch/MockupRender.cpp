@@ -685,8 +685,9 @@ platform::Bitmap RenderMockupPicture(const platform::Bitmap& chart, const std::v
             mockup.CellSize = 1;
             const double f = std::min(double(most.width()) / across, double(most.height()) / down);
             const int w = std::max(1, int(W * f)), h = std::max(1, int(H * f));
-            mockup.ChartPicture = platform::Bitmap(
-                chart.Image().scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            mockup.ChartPicture = platform::Bitmap(platform::Allocated(
+                chart.Image().scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                platform::PictureBytes(QSize(w, h))));
             const float fx = float(w) / W, fy = float(h) / H;
             for (BackStitchData& b : mockup.BackStitches) {
                 b.StartX *= fx;

@@ -124,7 +124,8 @@ public:
     SourceRows(const platform::Bitmap& picture, int32_t width, int32_t height)
         : source_(picture.Image().format() == QImage::Format_RGB32
                       ? picture.Image()
-                      : picture.Image().convertToFormat(QImage::Format_RGB32)),
+                      : platform::Allocated(picture.Image().convertToFormat(QImage::Format_RGB32),
+                                            platform::PictureBytes(picture.Image().size()))),
           height_(height)
     {
         if (width != source_.width()) {
@@ -932,7 +933,8 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
         return result;
     converted.SetSize(width, height);
     if (converted.Image().format() != QImage::Format_RGB32)
-        converted.Image() = converted.Image().convertToFormat(QImage::Format_RGB32);
+        converted.Image() = platform::Allocated(converted.Image().convertToFormat(QImage::Format_RGB32),
+                                               platform::PictureBytes(QSize(width, height)));
 
     std::vector<uint8_t> inside;
     if (method != 0)

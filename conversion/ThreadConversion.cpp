@@ -1,6 +1,7 @@
 // The conversion dialog: its controls, set-up, the update rule, the custom
 // dither, the settings record and the conversion itself.
 #include "conversion/ThreadConversion.h"
+#include "platform/ErrorText.h"
 #include "conversion/CustomDitherForm.h"
 #include "threads/ColourSwatch.h"
 #include "threads/PictureView.h"
@@ -889,8 +890,38 @@ void TThreadConversionForm::DefineDitherClick(QObject* sender)
 
 void TThreadConversionForm::RunConversion()
 {
+    // What a conversion stopped part way takes back: the picture it started
+    // from (on the undo steps, or none yet) and the size it was made at.
+    const bool hadPicture = !ConvertedPicture->Picture.Empty();
     try {
         ConvertToThreadColours();
+    } catch (const std::bad_alloc& e) {
+        // The system refused memory the account had room for: the picture
+        // before the conversion comes back, or, where no undo step could
+        // keep it, none is handed back until a conversion succeeds.
+        if (stepPushed_) {
+            ConversionStep step = UndoSteps.Pop();
+            ConvertedPicture->Picture = std::move(step.Picture);
+            converted_ = step.Converted;
+        } else if (!hadPicture) {
+            ConvertedPicture->Picture = platform::Bitmap();
+        } else {
+            converted_ = false;
+        }
+        ConvertedPicture->PictureChanged();
+        UndoButton->setEnabled(!UndoSteps.empty());
+        // The size boxes show the size of the picture kept, which OK hands back.
+        if (const QSize kept(ConvertedPicture->Picture.Width(), ConvertedPicture->Picture.Height());
+            converted_ && !kept.isEmpty()) {
+            sizeInUse_ = kept;
+            ImageWidth->setText(QString::number(kept.width()));
+            ImageHeight->setText(QString::number(kept.height()));
+            StitchCountChange();
+        }
+        ConversionRefusal = platform::ErrorText(e);
+        SetStatus(3, " " + ConversionRefusal);
+        platform::SetBusy(false);
+        platform::MessageBox(ConversionRefusal, "Warning", platform::MB_OK | platform::MB_ICONWARNING);
     } catch (const std::exception& e) {
         // A conversion that fails leaves the picture as it was and says why in the status bar.
         ConversionRefusal = QString::fromLocal8Bit(e.what());
@@ -935,7 +966,8 @@ void TThreadConversionForm::ConvertToThreadColours()
     platform::BusyCursor busy;
     // The undo entry: the picture before and the settings this conversion runs with.
     // A picture too large for the undo steps' bytes keeps none.
-    bool pushed = false;
+    bool& pushed = stepPushed_;
+    pushed = false;
     if (!ConvertedPicture->Picture.Empty()) {
         StoreConversionSettings();
         pushed = UndoSteps.Push({ConvertedPicture->Picture, Settings, converted_});

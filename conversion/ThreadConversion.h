@@ -283,6 +283,8 @@ private:
     // The size the width and height boxes last held as numbers within range:
     // what the other box, the finished size and an emptied box keep to.
     QSize sizeInUse_;
+    // Whether the conversion running now keeps the picture before it as an undo step.
+    bool stepPushed_ = false;
     // The weights the conversion uses, in percent: each box's last number
     // within range (or its default when emptied), kept while the box holds
     // anything else.

@@ -36,9 +36,13 @@ constexpr qsizetype kMetafilePadding = 64;
 // bytes a pixel (Qt's own limit of 128 MB stops at about 33 megapixels).
 constexpr int kDecodeLimitMB = int(LargestPicturePixels * 4 / (1024 * 1024)) + 1;
 
+// Every picture the program makes is made here or copied from one: a
+// picture whose pixels the system refuses stops the command (MemoryRefused)
+// before it replaces anything.
 QImage newWhiteImage(int width, int height)
 {
-    QImage img(std::max(0, width), std::max(0, height), QImage::Format_RGB32);
+    QImage img = Allocated(QImage(std::max(0, width), std::max(0, height), QImage::Format_RGB32),
+                           PictureBytes(QSize(width, height)));
     img.fill(Qt::white);
     img.setDotsPerMeterX(kDotsPerMeter);
     img.setDotsPerMeterY(kDotsPerMeter);
@@ -48,7 +52,8 @@ QImage newWhiteImage(int width, int height)
 // Lays the picture over a plain background, so transparent parts show it.
 QImage flatten(QImage source, QRgb background)
 {
-    QImage out = FlattenOver(std::move(source), background);
+    const int64_t needed = source.isNull() ? 0 : PictureBytes(source.size());
+    QImage out = Allocated(FlattenOver(std::move(source), background), needed);
     if (out.isNull())
         return out;
     out.setDotsPerMeterX(kDotsPerMeter);
@@ -567,7 +572,9 @@ void Bitmap::SetSize(int width, int height)
     const int rows = std::min(height, Height()) * scale_;
     const int columns = std::min(width, Width()) * scale_;
     if (columns > 0) {
-        const QImage source = img_.format() == QImage::Format_RGB32 ? img_ : img_.convertToFormat(QImage::Format_RGB32);
+        const QImage source = img_.format() == QImage::Format_RGB32
+                                  ? img_
+                                  : Allocated(img_.convertToFormat(QImage::Format_RGB32), PictureBytes(img_.size()));
         for (int y = 0; y < rows; ++y)
             std::memcpy(resized.scanLine(y), source.constScanLine(y), size_t(columns) * sizeof(QRgb));
     }
@@ -577,10 +584,12 @@ void Bitmap::SetSize(int width, int height)
 
 void Bitmap::Reset(int width, int height, int scale)
 {
+    const int newScale = std::max(1, scale);
+    QImage white = newWhiteImage(std::max(0, width) * newScale, std::max(0, height) * newScale);
+    white.setDevicePixelRatio(newScale);
     releasePainter();
-    scale_ = std::max(1, scale);
-    img_ = newWhiteImage(std::max(0, width) * scale_, std::max(0, height) * scale_);
-    img_.setDevicePixelRatio(scale_);
+    scale_ = newScale;
+    img_ = std::move(white);
 }
 
 void Bitmap::SetScale(int scale)
@@ -615,13 +624,25 @@ void Bitmap::SetPixel(int x, int y, int32_t colour)
     if (x < 0 || y < 0 || x >= Width() || y >= Height())
         return;
     const QRgb value = toQRgb(colour);
+    Detach();
     for (int row = y * scale_; row < (y + 1) * scale_; ++row)
         std::fill_n(ScanLine(row) + x * scale_, scale_, value);
 }
 
 void Bitmap::Fill(int32_t colour)
 {
+    Detach();
     img_.fill(toQRgb(colour));
+}
+
+void Bitmap::Detach()
+{
+    // Qt's own detach empties the picture where the system refuses the copy.
+    if (!img_.isNull() && !img_.isDetached()) {
+        QImage own = Allocated(img_.copy(), int64_t(img_.sizeInBytes()));
+        own.setDevicePixelRatio(img_.devicePixelRatio());
+        img_ = std::move(own);
+    }
 }
 
 int DeviceScale(const QPaintDevice& device)

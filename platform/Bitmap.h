@@ -91,7 +91,13 @@ public:
 
     // Row access for fast loops: QRgb values (0xFFRRGGBB), convert with
     // toColourValue. Rows and columns of the image: Width() x Scale() of them.
-    QRgb* ScanLine(int y) { return reinterpret_cast<QRgb*>(img_.scanLine(y)); }
+    // Writing to a picture that shares its pixels with a copy makes its own
+    // pixels first, refused (MemoryRefused) with the picture as it was.
+    QRgb* ScanLine(int y)
+    {
+        Detach();
+        return reinterpret_cast<QRgb*>(img_.scanLine(y));
+    }
     const QRgb* ScanLine(int y) const { return reinterpret_cast<const QRgb*>(img_.constScanLine(y)); }
 
     // Loads by the lower-cased extension: .bmp .jpg .jpeg .gif .png .emf .wmf.
@@ -133,6 +139,7 @@ public:
 
 private:
     void releasePainter();
+    void Detach();
     QImage img_;
     int scale_ = 1;
     // On the memory account for as long as the picture exists.

@@ -1,4 +1,5 @@
 #include "platform/Clipboard.h"
+#include "platform/Canvas.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
@@ -9,6 +10,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace platform {
 
@@ -36,23 +38,17 @@ QString TooLarge(QSize size, int64_t needed, int64_t bytesLeft)
         .arg(std::max<int64_t>(bytesLeft, 0) >> 20);
 }
 
-// Decodes a picture file's bytes as an opened picture is decoded, by the
-// same decoders within the same limits (its declared size and what decoding
-// it costs checked first), not by Qt's reader, whose own limit refuses
+// Decodes the offered picture as an opened picture is decoded, by the same
+// decoders within the same limits (its declared size and what decoding it
+// costs checked first), not by Qt's reader, whose own limit refuses
 // pictures the program opens and which bounds no decoder's buffers. A
 // picture whose `copies` would take more than `bytesLeft` is refused before
 // it is decoded.
-bool DecodeOffered(const QByteArray& bytes, const char* extension, Bitmap& picture, QString* why, int copies,
-                   int64_t bytesLeft, Bitmap* replaced)
+bool DecodeOffered(const ClipboardPicture& offered, Bitmap& picture, QString* why, int copies, int64_t bytesLeft,
+                   Bitmap* replaced)
 {
-    QTemporaryFile file(QDir::tempPath() + "/clipboard picture XXXXXX" + extension);
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
-        if (why)
-            *why = "The picture on the clipboard could not be kept for reading: " + file.errorString();
-        return false;
-    }
     try {
-        const QSize size = PictureFileSize(file.fileName());
+        const QSize size = offered.Size();
         if (PictureBytes(size) * copies > bytesLeft) {
             if (why)
                 *why = TooLarge(size, PictureBytes(size) * copies, bytesLeft);
@@ -60,17 +56,92 @@ bool DecodeOffered(const QByteArray& bytes, const char* extension, Bitmap& pictu
         }
         if (replaced)
             *replaced = Bitmap();
-        picture.LoadFromFile(file.fileName());
+        offered.Decode(picture);
     } catch (const PictureError& e) {
         if (why)
-            *why = platform::ErrorText(e).replace("picture file " + file.fileName(),
-                                                            "picture on the clipboard");
+            *why = platform::ErrorText(e);
         return false;
     }
     return !picture.Empty();
 }
 
 }   // namespace
+
+// The offered picture: a picture file's bytes kept in a file of their own
+// for the decoders, or a picture this program (or Qt) has already decoded.
+struct ClipboardPicture::Kept {
+    std::unique_ptr<QTemporaryFile> File;
+    QImage Image;
+    QString Error;
+};
+
+ClipboardPicture::ClipboardPicture() : kept_(new Kept)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    for (const OfferedFormat& format : OfferedFormats) {
+        if (!data->hasFormat(format.MimeType))
+            continue;
+        offered_ = true;
+        const QByteArray bytes = data->data(format.MimeType);
+        kept_->File = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/clipboard picture XXXXXX" +
+                                                       format.Extension);
+        if (!kept_->File->open() || kept_->File->write(bytes) != bytes.size() || !kept_->File->flush())
+            kept_->Error = "The picture on the clipboard could not be kept for reading: " + kept_->File->errorString();
+        return;
+    }
+    kept_->Image = QGuiApplication::clipboard()->image();
+    offered_ = !kept_->Image.isNull();
+}
+
+ClipboardPicture::~ClipboardPicture()
+{
+    delete kept_;
+}
+
+QString ClipboardPicture::clipboardError(const PictureError& e) const
+{
+    QString text = ErrorText(e);
+    if (kept_->File)
+        text.replace("picture file " + kept_->File->fileName(), "picture on the clipboard");
+    return text;
+}
+
+QSize ClipboardPicture::Size() const
+{
+    if (!kept_->Error.isEmpty())
+        throw PictureError(kept_->Error.toStdString());
+    if (!kept_->File)
+        return kept_->Image.size();
+    try {
+        return PictureFileSize(kept_->File->fileName());
+    } catch (const PictureError& e) {
+        throw PictureError(clipboardError(e).toStdString());
+    }
+}
+
+void ClipboardPicture::Decode(Bitmap& picture, QSize reducedTo) const
+{
+    if (!kept_->Error.isEmpty())
+        throw PictureError(kept_->Error.toStdString());
+    if (!kept_->File) {
+        Bitmap whole(kept_->Image);
+        if (!reducedTo.isValid() || reducedTo == kept_->Image.size()) {
+            picture = std::move(whole);
+            return;
+        }
+        Bitmap shrunk(reducedTo.width(), reducedTo.height());
+        Canvas(shrunk).StretchDraw(QRect(QPoint(0, 0), reducedTo), whole);
+        picture = std::move(shrunk);
+        return;
+    }
+    try {
+        picture.LoadFromFile(kept_->File->fileName(), 0xFFFFFF, reducedTo);
+    } catch (const PictureError& e) {
+        throw PictureError(clipboardError(e).toStdString());
+    }
+}
 
 bool ClipboardHasBitmap()
 {
@@ -87,26 +158,8 @@ namespace {
 
 bool ReadClipboard(Bitmap& picture, QString* why, int copies, int64_t bytesLeft, Bitmap* replaced = nullptr)
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
-        return false;
-    for (const OfferedFormat& offered : OfferedFormats)
-        if (data->hasFormat(offered.MimeType))
-            return DecodeOffered(data->data(offered.MimeType), offered.Extension, picture, why, copies, bytesLeft,
-                                 replaced);
-    const QImage image = QGuiApplication::clipboard()->image();
-    if (image.isNull())
-        return false;
-    const int64_t needed = PictureBytes(image.size()) * copies;
-    if (needed > bytesLeft) {
-        if (why)
-            *why = TooLarge(image.size(), needed, bytesLeft);
-        return false;
-    }
-    if (replaced)
-        *replaced = Bitmap();
-    picture = Bitmap(image);
-    return !picture.Empty();
+    const ClipboardPicture offered;
+    return offered.Offered() && DecodeOffered(offered, picture, why, copies, bytesLeft, replaced);
 }
 
 }   // namespace

@@ -8,6 +8,35 @@
 namespace platform {
 
 bool ClipboardHasBitmap();
+
+// The picture on the clipboard as it is offered, before any of it is
+// decoded: its size from its file's header, and its decoding, at its own
+// size or straight to a smaller one as an opened picture's file is decoded.
+// A road that may keep the picture shrunk asks its size first and decodes
+// it shrunk; so no picture is decoded whole only to be refused.
+class ClipboardPicture {
+public:
+    ClipboardPicture();   // what the clipboard offers now
+    ~ClipboardPicture();
+    ClipboardPicture(const ClipboardPicture&) = delete;
+    ClipboardPicture& operator=(const ClipboardPicture&) = delete;
+
+    // Whether the clipboard offers a picture at all.
+    bool Offered() const { return offered_; }
+    // The size the picture declares. Throws PictureError, saying why the
+    // program does not take it.
+    QSize Size() const;
+    // The picture, at `reducedTo` where given (a file decoded straight to
+    // it, as LoadFromFile does), transparent parts over white. Throws
+    // PictureError; MemoryRefused where the system refuses its pixels.
+    void Decode(Bitmap& picture, QSize reducedTo = QSize()) const;
+
+private:
+    QString clipboardError(const PictureError& e) const;
+    bool offered_ = false;
+    struct Kept;
+    Kept* kept_ = nullptr;
+};
 // False when the clipboard holds no picture, or one the program does not
 // take: a picture another program offers in a file format is decoded here
 // within the limits of an opened picture, and `why` (when given) says why

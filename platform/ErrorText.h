@@ -2,6 +2,7 @@
 // The text shown for an error that stopped a command. An allocation that
 // failed says so in words, not in the library's bare "std::bad_alloc".
 #include <QString>
+#include <cstdint>
 #include <exception>
 
 namespace platform {
@@ -12,5 +13,10 @@ QString ErrorText(const std::exception& error);
 
 // What the user reads when a command ran out of memory.
 QString OutOfMemoryText();
+
+// What the user reads when the system refused `needed` bytes for a picture
+// or another structure the account had room for: what it needs and what the
+// account leaves, as the account's own refusals say.
+QString MemoryRefusedText(int64_t needed);
 
 }   // namespace platform

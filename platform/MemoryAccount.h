@@ -9,6 +9,7 @@
 #include <QImage>
 #include <cstdint>
 #include <functional>
+#include <new>
 
 namespace platform {
 
@@ -22,6 +23,33 @@ int64_t MemoryHeld();
 // glyphs and pixmaps, a key's list lines as they are shown). A structure
 // that grows with the picture belongs on the account.
 inline constexpr int64_t ProgramHeapMargin = int64_t(64) << 20;
+
+// Raised where the system refuses the memory of a structure that grows with
+// the picture, the key or the document, though the account had room for it:
+// the user's own limits, other programs and what the process holds beside
+// the account are not the program's budget. Raised before the structure
+// replaces anything, so the command stops with the chart and its files as
+// they were, and the session goes on; the message says what it needed
+// (ErrorText).
+class MemoryRefused : public std::bad_alloc {
+public:
+    explicit MemoryRefused(int64_t needed) : needed_(needed) {}
+    int64_t Needed() const { return needed_; }
+    const char* what() const noexcept override { return "the system refused the memory a picture needs"; }
+
+private:
+    int64_t needed_;
+};
+
+// `image` as it is, or MemoryRefused for `needed` bytes when it came out
+// empty though a picture was asked for (Qt gives an empty picture where the
+// system refuses its pixels).
+inline QImage Allocated(QImage image, int64_t needed)
+{
+    if (image.isNull() && needed > 0)
+        throw MemoryRefused(needed);
+    return image;
+}
 
 // A place on the account, kept by what it counts for that one's lifetime. It
 // is read only when the account is added up, so a structure that changes its

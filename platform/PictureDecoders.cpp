@@ -1,5 +1,6 @@
 #include "platform/PictureDecoders.h"
 #include "platform/InputFile.h"
+#include "platform/MemoryAccount.h"
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
@@ -499,11 +500,14 @@ QImage FlattenOver(QImage image, QRgb background)
 {
     if (image.isNull())
         return QImage();
+    const int64_t needed = int64_t(image.width()) * image.height() * 4;
     if (!image.hasAlphaChannel()) {
-        image = image.convertToFormat(QImage::Format_RGB32);
+        image = Allocated(image.convertToFormat(QImage::Format_RGB32), needed);
     } else {
-        if (image.format() != QImage::Format_ARGB32)
-            image = image.convertToFormat(QImage::Format_ARGB32);
+        image = Allocated(image.format() != QImage::Format_ARGB32 ? image.convertToFormat(QImage::Format_ARGB32)
+                          : image.isDetached()                    ? std::move(image)
+                                                                  : image.copy(),
+                          needed);
         for (int y = 0; y < image.height(); ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x)

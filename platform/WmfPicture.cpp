@@ -253,7 +253,7 @@ QImage ReadWindowsMetafile(const QString& path, QRgb background, QSize reducedTo
     if (svg.isEmpty() || !renderer.isValid())
         throw PictureError(unreadable(path));
     const QSize size = reducedTo.isValid() && !reducedTo.isEmpty() ? reducedTo : natural;
-    QImage picture(size, QImage::Format_RGB32);
+    QImage picture = Allocated(QImage(size, QImage::Format_RGB32), int64_t(size.width()) * size.height() * 4);
     picture.setDotsPerMeterX(kWmfDotsPerMeter);
     picture.setDotsPerMeterY(kWmfDotsPerMeter);
     picture.fill(background);

@@ -5,6 +5,7 @@
 #include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -540,4 +542,57 @@ TEST_F(BackStitchCommandsTest, TheWindowOverTheHighResolutionPictureCountsWhatTh
         EXPECT_EQ(opened, !crowded);
         EXPECT_EQ(dialogs.messages().size(), crowded ? 1u : 0u);
     }
+}
+
+// Open High Res. Image is a dialog of its own: its title, and the file it
+// proposes is the high-resolution picture opened last, not the chart's; its
+// large-picture question speaks of the picture kept beside the chart, not of
+// a conversion.
+TEST_F(BackStitchCommandsTest, OpenHighResImageIsADialogOfItsOwn)
+{
+    const QString chartName = form->OpenChartImageFileName;
+    ASSERT_FALSE(chartName.isEmpty());
+    platform::Bitmap picture(1200, 900);
+    picture.Fill(0x336699);
+    const QString png = folder.file("detail.png");
+    picture.Image().save(png);
+    QString question, noButton;
+    for (int time = 0; time < 2; ++time) {
+        dialogs.clear();
+        dialogs.OpenFile(png);
+        dialogs.Modal([&](QDialog& dialog) {
+            auto* large = dynamic_cast<TResizeImageForm*>(&dialog);
+            EXPECT_NE(large, nullptr);
+            if (large) {
+                question = large->QuestionLabel->text();
+                noButton = large->NoButton->text();
+                EXPECT_EQ(large->windowTitle(), "Large Image Loaded");
+            }
+            return int(platform::mrYes);
+        });
+        emit form->FileMenu->aboutToShow();
+        form->OpenImage1->trigger();
+        ASSERT_FALSE(dialogs.shown().empty());
+        const auto& open = dialogs.shown().front();
+        EXPECT_EQ(open.Kind, "open");
+        EXPECT_EQ(open.Text, "Open High Res. Image");
+        EXPECT_EQ(open.Proposed, time == 0 ? QString() : png);
+        EXPECT_EQ(form->OpenChartImageFileName, chartName);
+    }
+    EXPECT_EQ(form->HighResPicture.Width(), 1000);
+    EXPECT_FALSE(question.contains("conversion")) << question.toStdString();
+    EXPECT_TRUE(question.startsWith("The Image is 1200 pixels Wide and 900 pixels High.")) << question.toStdString();
+    EXPECT_FALSE(noButton.contains("conversion")) << noButton.toStdString();
+
+    // The chart's own dialog keeps its title and its name (its project's
+    // changes not saved first).
+    dialogs.clear();
+    dialogs.Answer(platform::IDNO).OpenFile(QString());
+    form->SystemDialogues = true;
+    emit form->FileMenu->aboutToShow();
+    form->OpenChartImageItem->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown().back().Kind, "open");
+    EXPECT_EQ(dialogs.shown().back().Text, "Open Chart Image");
+    EXPECT_EQ(dialogs.shown().back().Proposed, chartName);
 }

@@ -29,6 +29,7 @@
 #include "platform/Bitmap.h"
 #include "platform/ColourBudget.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
 #include "platform/FreedMemory.h"
 #include "platform/MemoryAccount.h"
 #include "threads/ObtainRGB.h"
@@ -70,6 +71,8 @@ namespace {
 
 constexpr const char* SessionVariable = "CHART_MEMORY_SESSION";
 constexpr const char* InputsVariable = "CHART_MEMORY_INPUTS";
+// Set where the session runs under a user's limit of address space.
+constexpr const char* LimitedVariable = "CHART_MEMORY_LIMITED";
 
 // A PNG of every colour value once, row after row (at 4096 x 4096 each
 // exactly once), as a scan or a rendered gradient holds millions of colours.
@@ -442,34 +445,44 @@ TEST(MemorySession, DISABLED_Run)
             std::fflush(stdout);
             std::_Exit(0);
         }
-        if (verb == "open") {
-            form.OpenChartImageItem->trigger();
-        } else if (verb == "paste") {
-            OfferOnClipboard(answers.PictureArgument());
-            form.PasteChartImageItem->trigger();
-        } else if (verb == "project") {
-            form.OpenProjectFileItem->trigger();
-        } else if (verb == "range") {
-            form.FromScratch1->trigger();
-        } else if (verb == "preview" || verb == "pdf" || verb == "print") {
-            emit form.FileMenu->aboutToShow();
-            (verb == "print" ? form.PrintWholeChartDocument1 : form.SavePDFFile1)->trigger();
-        } else {
-            emit form.EditMenu->aboutToShow();
-            emit form.ImageInfoMenu->aboutToShow();
-            QAction* command = verb == "convert" ? form.ColourReduction1
-                               : verb == "editor" ? form.ImageEditor1
-                               : verb == "merge"  ? form.MergeSubstituteColours1
-                               : verb == "revert" ? form.ReverttoOriginalImage1
-                               : verb == "mockup" ? form.Preview1
-                               : verb == "highres" ? form.ViewHighResImage1
-                               : verb == "details" ? form.ImageDetails1
-                               : verb == "chartsize" ? form.ChangeChartImageSize1
-                               : verb == "crop" ? form.CropImage1
-                               : verb == "backstitch" ? form.BackStitch1
-                                                  : nullptr;
-            ASSERT_NE(command, nullptr) << text.toStdString();
-            command->trigger();
+        // An error that leaves a command reaches the top of the event handler
+        // of the user's click, where the program shows it and the session goes
+        // on (platform::Application). Within the program's own budget no step
+        // is stopped so.
+        try {
+            if (verb == "open") {
+                form.OpenChartImageItem->trigger();
+            } else if (verb == "paste") {
+                OfferOnClipboard(answers.PictureArgument());
+                form.PasteChartImageItem->trigger();
+            } else if (verb == "project") {
+                form.OpenProjectFileItem->trigger();
+            } else if (verb == "range") {
+                form.FromScratch1->trigger();
+            } else if (verb == "preview" || verb == "pdf" || verb == "print") {
+                emit form.FileMenu->aboutToShow();
+                (verb == "print" ? form.PrintWholeChartDocument1 : form.SavePDFFile1)->trigger();
+            } else {
+                emit form.EditMenu->aboutToShow();
+                emit form.ImageInfoMenu->aboutToShow();
+                QAction* command = verb == "convert"      ? form.ColourReduction1
+                                   : verb == "editor"     ? form.ImageEditor1
+                                   : verb == "merge"      ? form.MergeSubstituteColours1
+                                   : verb == "revert"     ? form.ReverttoOriginalImage1
+                                   : verb == "mockup"     ? form.Preview1
+                                   : verb == "highres"    ? form.ViewHighResImage1
+                                   : verb == "details"    ? form.ImageDetails1
+                                   : verb == "chartsize"  ? form.ChangeChartImageSize1
+                                   : verb == "crop"       ? form.CropImage1
+                                   : verb == "backstitch" ? form.BackStitch1
+                                                          : nullptr;
+                ASSERT_NE(command, nullptr) << text.toStdString();
+                command->trigger();
+            }
+        } catch (const std::exception& e) {
+            answers.Messages << "stopped: " + platform::ErrorText(e);
+            if (!qEnvironmentVariableIsSet(LimitedVariable))
+                ADD_FAILURE() << text.toStdString() << " stopped by " << e.what();
         }
         form.grab();   // the window painted, as the user sees it
         // The other program's offer ends with the step.
@@ -503,6 +516,7 @@ struct SessionRun {
     std::vector<Measure> Measures;
     QString Output;
     bool Ended = false;
+    bool Signalled = false;   // ended by a signal (a crash, the processor time guard)
 };
 
 // The inputs of each kind, written once for every session of the test program's run.
@@ -520,12 +534,16 @@ const QString& InputsFolder(bool noise)
     return paths[noise ? 1 : 0];
 }
 
-SessionRun RunSession(const QStringList& steps, bool noise)
+// With `addressSpace`, the session's process may take no more address space
+// than that, as a user's limit (ulimit -v, a container) allows it.
+SessionRun RunSession(const QStringList& steps, bool noise, rlim_t addressSpace = RLIM_INFINITY)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(SessionVariable, steps.join(' '));
     environment.insert(InputsVariable, InputsFolder(noise));
+    if (addressSpace != RLIM_INFINITY)
+        environment.insert(LimitedVariable, "1");
     environment.remove("GTEST_SHARD_INDEX");
     environment.remove("GTEST_TOTAL_SHARDS");
     child.setProcessEnvironment(environment);
@@ -533,9 +551,11 @@ SessionRun RunSession(const QStringList& steps, bool noise)
     child.setWorkingDirectory(QDir::tempPath());
     // No session may hang the program: the guard is the processor time it
     // takes, not the clock's, far above what any session needs.
-    child.setChildProcessModifier([] {
+    child.setChildProcessModifier([addressSpace] {
         const rlimit processorTime{900, 900};
         setrlimit(RLIMIT_CPU, &processorTime);
+        const rlimit space{addressSpace, addressSpace};
+        setrlimit(RLIMIT_AS, &space);
     });
     child.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_also_run_disabled_tests", "--gtest_filter=MemorySession.DISABLED_Run"});
@@ -543,6 +563,7 @@ SessionRun RunSession(const QStringList& steps, bool noise)
     SessionRun run;
     run.Output = QString::fromLocal8Bit(child.readAllStandardOutput());
     run.Ended = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    run.Signalled = child.exitStatus() != QProcess::NormalExit;
     const QRegularExpression line("measured (.*) \\| peak (\\d+) \\| heap (\\d+) \\| account (\\d+)");
     for (auto m = line.globalMatch(run.Output); m.hasNext();) {
         const QRegularExpressionMatch found = m.next();
@@ -851,6 +872,64 @@ TEST_P(RevertThatDoesNotFit, LeavesTheChart)
 INSTANTIATE_TEST_SUITE_P(PictureMemory, RevertThatDoesNotFit, ::testing::Values("project crop:apply revert"),
                          [](const ::testing::TestParamInfo<const char*>&) {
                              return std::string("project_cropped");
+                         });
+
+// The account is the program's budget, not the system's: under a user's
+// limit of address space (ulimit -v, a systemd slice, a container), which
+// may refuse memory the account has room for, every step of a session
+// completes or is refused with a message, and the session goes on to its
+// end: no step ends it by a signal. The road that once ended so (an 8000 x
+// 8000 picture of noise kept whole, converted whole) and generated sessions
+// of noise, under each limit.
+class SessionsUnderTheUsersLimit : public ::testing::TestWithParam<int> {};
+
+// What is wrong with a session run under a limit: empty when every step ended.
+QString LimitedSessionFaults(const QStringList& steps, const SessionRun& run)
+{
+    QString faults;
+    if (run.Signalled)
+        faults += "the session was ended by a signal\n";
+    const qsizetype stepsEnded = run.Output.count("measured after ");
+    if (stepsEnded != steps.size())
+        faults += QString("%1 of %2 steps ended\n").arg(stepsEnded).arg(steps.size());
+    return faults;
+}
+
+TEST_P(SessionsUnderTheUsersLimit, EveryStepEndsWithoutASignal)
+{
+    const rlim_t addressSpace = rlim_t(GetParam()) << 20;
+    InputsFolder(true);
+    const QStringList converted{"open:noise8000.bmp:whole", "convert:8000", "editor:noise5000x4000.bmp", "pdf:all"};
+    const SessionRun run = RunSession(converted, true, addressSpace);
+    EXPECT_EQ(LimitedSessionFaults(converted, run).toStdString(), "") << run.Output.toStdString();
+    for (const QString& line : run.Output.split('\n'))
+        if (line.startsWith("message: ") || line.startsWith("chart: "))
+            std::printf("%s\n", qPrintable(line));
+    // Two generated sessions a limit, of the longest the suite's sessions
+    // take: their processes are the entry's time.
+    int sessions = 0;
+    const bool held = rc::check([&] {
+        SessionModel model;
+        model.Noise = true;
+        const auto commands = *rc::gen::resize(
+            8, rc::state::gen::commands(model, rc::state::gen::execOneOfWithArgs<OpenOrPaste, Convert, Editor, Plain,
+                                                                                 ChartWindow, Range, Project>()));
+        if (++sessions > 2)
+            return;
+        SessionSteps session;
+        rc::state::runAll(commands, model, session);
+        const SessionRun generated = RunSession(session.Steps, true, addressSpace);
+        const QString faults = LimitedSessionFaults(session.Steps, generated);
+        std::printf("session: %s\n%s", qPrintable(session.Steps.join(' ')),
+                    qPrintable(faults.isEmpty() ? faults : faults + generated.Output));
+        RC_ASSERT(faults.toStdString() == std::string());
+    });
+    EXPECT_TRUE(held);
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureMemory, SessionsUnderTheUsersLimit, ::testing::Values(700, 1200, 2048),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "MB";
                          });
 
 }   // namespace test_MemorySessions

@@ -27,6 +27,7 @@
 #include "platform/Bitmap.h"
 #include "platform/ColourBudget.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
 #include "platform/MemoryAccount.h"
 #include "platform/Shell.h"
 #include "project/BinaryProjectWriter.h"
@@ -74,6 +75,8 @@ namespace test_PictureMemory {
 namespace {
 
 constexpr const char* RoadVariable = "CHART_MEMORY_ROAD";
+// Set where the road runs under a user's limit of address space.
+constexpr const char* LimitedVariable = "CHART_MEMORY_LIMITED";
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
@@ -808,6 +811,9 @@ const Road Roads[] = {
      Way::MockedUpFullSize, nullptr},
     // A mock-up comes on top of all the account holds: one that would pass
     // the budget is refused with the reason before it is drawn.
+    // Converted whole, as wide as the account leaves room for.
+    {"BMP of 8000 x 8000 noise at full size, converted whole", "noise8000.bmp", Way::FullSize,
+     "needs more memory than is left beside the chart: the largest that fits is", false, true, 8000},
     {"BMP of 8000 x 8000 noise at full size, converted 2400 wide, the conversion's mock-up", "noise8000.bmp",
      Way::FullSize, "A mock-up of 14400 x 14400 pixels is too large beside this chart", false, false, 2400, false, 0,
      nullptr, true},
@@ -1071,14 +1077,11 @@ QString SaveKeptWhole(Answers& answers, Way how, double& openedPeak)
 }   // namespace
 
 // The road named in the environment, in the process the table test starts.
-TEST(PictureMemoryRoad, DISABLED_Run)
+namespace {
+
+// The road, step by step, in this process.
+void TakeRoad(const Road* road)
 {
-    const QString name = qEnvironmentVariable(RoadVariable);
-    const Road* road = nullptr;
-    for (const Road& r : Roads)
-        if (name == r.Name)
-            road = &r;
-    ASSERT_NE(road, nullptr) << name.toStdString();
     TempAppFolder folder(true);
     WriteInput(folder, *road);
     Answers answers;
@@ -1306,6 +1309,29 @@ TEST(PictureMemoryRoad, DISABLED_Run)
         std::printf("message: %s\n", qPrintable(QString(message).replace('\n', ' ')));
 }
 
+}   // namespace
+
+TEST(PictureMemoryRoad, DISABLED_Run)
+{
+    const QString name = qEnvironmentVariable(RoadVariable);
+    const Road* road = nullptr;
+    for (const Road& r : Roads)
+        if (name == r.Name)
+            road = &r;
+    ASSERT_NE(road, nullptr) << name.toStdString();
+    // An error that leaves a command reaches the top of the event handler of
+    // the user's click, where the program shows it and goes on
+    // (platform::Application): here the road ends with what it was told. A
+    // road within the program's own budget is never stopped so.
+    try {
+        TakeRoad(road);
+    } catch (const std::exception& e) {
+        std::printf("stopped: %s\npeak MB: %.0f\n", qPrintable(platform::ErrorText(e)), PeakMegabytes());
+        if (!qEnvironmentVariableIsSet(LimitedVariable))
+            ADD_FAILURE() << "stopped by " << e.what();
+    }
+}
+
 // Each road is a test of its own, so that the table's roads can run side by
 // side, in entries of a few minutes each.
 namespace {
@@ -1328,12 +1354,23 @@ std::string RoadTestName(const ::testing::TestParamInfo<Road>& info)
 
 }   // namespace
 
-TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
+// How a road's process ended and what it printed.
+struct RoadRun {
+    QProcess::ExitStatus Status = QProcess::CrashExit;
+    int ExitCode = -1;
+    QString Output;
+};
+
+// The road in a process of its own; with `addressSpace`, the process may
+// take no more address space than that, as a user's limit (ulimit -v, a
+// container) allows it.
+RoadRun RunRoad(const Road& road, rlim_t addressSpace = RLIM_INFINITY)
 {
-    const Road& road = GetParam();
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(RoadVariable, road.Name);
+    if (addressSpace != RLIM_INFINITY)
+        environment.insert(LimitedVariable, "1");
     // The child runs its one road whatever share of the table this process runs.
     environment.remove("GTEST_SHARD_INDEX");
     environment.remove("GTEST_TOTAL_SHARDS");
@@ -1345,17 +1382,26 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
     // road takes, not the clock's, so a busy machine never trips it: ten
     // minutes of it are far above what any road needs (the benchmarks in
     // bench/ give their times).
-    child.setChildProcessModifier([] {
+    child.setChildProcessModifier([addressSpace] {
         const rlimit processorTime{600, 600};
         setrlimit(RLIMIT_CPU, &processorTime);
+        const rlimit space{addressSpace, addressSpace};
+        setrlimit(RLIMIT_AS, &space);
     });
     child.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_also_run_disabled_tests", "--gtest_filter=PictureMemoryRoad.DISABLED_Run"});
     child.waitForFinished(-1);
-    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by its processor time guard or a crash\n"
-                                                        << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    return {child.exitStatus(), child.exitCode(), QString::fromLocal8Bit(child.readAllStandardOutput())};
+}
+
+TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
+{
+    const Road& road = GetParam();
+    const RoadRun run = RunRoad(road);
+    const QString& output = run.Output;
+    EXPECT_EQ(run.Status, QProcess::NormalExit) << "ended by its processor time guard or a crash\n"
+                                                << output.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << output.toStdString();
     const QRegularExpressionMatch peak = QRegularExpression("peak MB: (\\d+)").match(output);
     ASSERT_TRUE(peak.hasMatch()) << output.toStdString();
     EXPECT_LT(peak.captured(1).toDouble(), 1024) << output.toStdString();
@@ -1366,6 +1412,25 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
     // them is decoded: the refusal costs little more than the program itself.
     if (road.How == Way::Project && !road.Then && road.Message &&
         QString(road.Message).contains("with the chart and the project's other pictures")) {
+        EXPECT_LT(peak.captured(1).toDouble(), 256) << output.toStdString();
+        // What is left is told apart from what the pictures counted before it,
+        // none of them decoded, will take.
+        if (QString(road.Name).endsWith("PNG three times")) {
+            EXPECT_NE(output.indexOf(QRegularExpression(
+                          "MB is left beside the pictures and key held now and the \\d+ MB the project's pictures "
+                          "before it will take\\.")),
+                      -1)
+                << output.toStdString();
+        }
+    }
+    // A pasted picture kept shrunk, or refused at its full size, is decoded
+    // only at the size kept: its size is read from the offered file's header
+    // before any of it is decoded.
+    const bool pastedShrunk =
+        (road.How == Way::Pasted && road.Message && QString(road.Message) == "chart: 1000 x 1000") ||
+        ((road.How == Way::EditorPasted || road.How == Way::ConversionPasted || road.How == Way::HighResPasted) &&
+         road.Message && QString(road.Message).contains("Open it shrunk to"));
+    if (pastedShrunk) {
         EXPECT_LT(peak.captured(1).toDouble(), 256) << output.toStdString();
     }
     if (road.SavedAgain) {
@@ -1416,6 +1481,65 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureMemory, NoRoadCostsAGigabyte, ::testing::ValuesIn(Roads), RoadTestName);
+
+// The account is the program's budget, not the system's: a user's limit
+// (ulimit -v, a systemd slice, a container) may refuse memory the account
+// has room for, beside what the process holds for its threads, Qt and the
+// desktop. Under such a limit the roads that make the largest pictures (the
+// conversion of a picture kept whole, the image editor, the mock-up, the
+// documents) each complete or are refused with a message, and the session
+// goes on to the road's end: none ends by a signal.
+struct LimitedRoad {
+    const char* Road;
+    int AddressSpaceMB;
+};
+
+const char* const LimitedRoads[] = {
+    "BMP of 8000 x 8000 noise at full size, converted whole",
+    "BMP of 8000 x 8000 noise at full size, converted 2400 wide, the conversion's mock-up",
+    "text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, image "
+    "editor filled and accepted",
+    "PNG of 12000 x 12000 pasted whole into the conversion dialog",
+    "text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, PDF "
+    "preview of every section",
+};
+
+std::vector<LimitedRoad> LimitedRoadRuns()
+{
+    std::vector<LimitedRoad> runs;
+    for (const int megabytes : {700, 1200, 2048})
+        for (const char* road : LimitedRoads)
+            runs.push_back({road, megabytes});
+    return runs;
+}
+
+class UnderTheUsersLimit : public ::testing::TestWithParam<LimitedRoad> {};
+
+TEST_P(UnderTheUsersLimit, NoRoadEndsByASignal)
+{
+    const Road* road = nullptr;
+    for (const Road& r : Roads)
+        if (QString(r.Name) == GetParam().Road)
+            road = &r;
+    ASSERT_NE(road, nullptr) << GetParam().Road;
+    const RoadRun run = RunRoad(*road, rlim_t(GetParam().AddressSpaceMB) << 20);
+    EXPECT_EQ(run.Status, QProcess::NormalExit) << "ended by a signal\n" << run.Output.toStdString();
+    // The road went on to its end, whatever was refused on the way.
+    EXPECT_NE(run.Output.indexOf("peak MB: "), -1) << run.Output.toStdString();
+    // What the user was told.
+    for (const QString& line : run.Output.split('\n'))
+        if (line.startsWith("message: ") || line.startsWith("stopped: ") || line.startsWith("chart"))
+            std::printf("%s\n", qPrintable(line));
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureMemory, UnderTheUsersLimit, ::testing::ValuesIn(LimitedRoadRuns()),
+                         [](const ::testing::TestParamInfo<LimitedRoad>& info) {
+                             std::string name = std::to_string(info.param.AddressSpaceMB) + "MB_" + info.param.Road;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 // The page of limits gives the largest picture kept at its full size as the
 // window's message gives it, the colours a picture's key may have as the

@@ -28,8 +28,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <QAbstractScrollArea>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -701,4 +704,58 @@ TEST_F(ConversionFormTest, PicturesFromTheirLeftAndTheWholePanelAtAnySize)
             EXPECT_LE(across(w).second, form->width()) << size.width() << " x " << size.height();
         }
     }
+}
+
+namespace {
+
+// While it lives, the system refuses this process more than `room` bytes of
+// address space beyond what it uses now, as a user's limit (ulimit -v) does.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t room)
+    {
+        getrlimit(RLIMIT_AS, &before_);
+        QFile status("/proc/self/statm");
+        const rlim_t inUse = status.open(QIODevice::ReadOnly)
+                                 ? rlim_t(status.readAll().split(' ').value(0).toULongLong()) *
+                                       rlim_t(sysconf(_SC_PAGESIZE))
+                                 : 0;
+        rlimit limited = before_;
+        limited.rlim_cur = std::min(before_.rlim_max, inUse + room);
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &before_); }
+
+private:
+    rlimit before_{};
+};
+
+}   // namespace
+
+// A width whose picture the system refuses, though the account has room for
+// it (a user's limit, other programs): the conversion stops with the
+// message of what it needs, the picture and size before it stay, and the
+// dialog goes on converting once there is memory again.
+TEST_F(ConversionFormTest, AWidthWhosePictureTheSystemRefusesLeavesThePictureBeforeIt)
+{
+    Open(Gradient(3000, 2000));
+    Type(form->ImageWidth, "300");
+    const platform::Bitmap before = form->ConvertedPicture->Picture;
+    ASSERT_EQ(before.Width(), 300);
+    const size_t steps = form->UndoSteps.size();
+    dialogs.AllowMessages();
+    {
+        const AddressSpaceLimit limit(rlim_t(8) << 20);
+        Type(form->ImageWidth, "3000");
+    }
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].Text.startsWith("This command needs ")) << shown[0].Text.toStdString();
+    EXPECT_EQ(form->ConvertedPicture->Picture, before);
+    EXPECT_EQ(form->ImageWidth->text(), "300");
+    EXPECT_EQ(form->UndoSteps.size(), steps);
+    Type(form->ImageWidth, "3000");
+    EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 3000);
+    form->OKButton->click();
+    EXPECT_EQ(form->result(), int(platform::mrOk));
 }

@@ -1,6 +1,8 @@
 // Bitmaps: size changes, 24-bit Windows bitmap files and reading pictures by extension.
 #include "platform/Bitmap.h"
 #include "platform/Colour.h"
+#include "platform/ErrorText.h"
+#include "platform/MemoryAccount.h"
 #include "platform/PictureDecoders.h"
 #include "tests/support/TestJpeg.h"
 #include "tests/support/TestMetafile.h"
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <zlib.h>
 #include <utility>
 
@@ -162,6 +166,80 @@ TEST(Bitmap, NewPicturesAreWhiteAndSetSizeKeepsTheOverlap)
 
 // A picture made for a bitmap (the mock-up drawn for a PDF page, tens of
 // megabytes) is taken over as it is, not copied to be given its resolution.
+namespace {
+
+// The address space this process has in use now, in bytes.
+rlim_t AddressSpaceInUse()
+{
+    QFile status("/proc/self/statm");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    return rlim_t(status.readAll().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+// While it lives, the system refuses this process more than `room` bytes of
+// address space beyond what it uses now, as a user's limit (ulimit -v) does.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t room)
+    {
+        getrlimit(RLIMIT_AS, &before_);
+        rlimit limited = before_;
+        limited.rlim_cur = std::min(before_.rlim_max, AddressSpaceInUse() + room);
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &before_); }
+
+private:
+    rlimit before_{};
+};
+
+}   // namespace
+
+// A picture whose pixels the system refuses, though the account has room,
+// stops what makes it with MemoryRefused, saying what it needs, before
+// anything is replaced: the picture resized, filled or drawn on, or one that
+// shares its pixels and is written to, stays as it was.
+TEST(Bitmap, APictureTheSystemRefusesStopsTheStepAndLeavesThePictureAsItWas)
+{
+    Bitmap picture(300, 200);
+    picture.SetPixel(5, 6, kRed);
+    const Bitmap before = picture;
+    Bitmap shared = picture;
+    const int64_t needed = PictureBytes(QSize(12000, 12000));
+    {
+        const AddressSpaceLimit limit(rlim_t(64) << 20);
+        try {
+            picture.SetSize(12000, 12000);
+            FAIL() << "a picture of 12000 x 12000 was made under the limit";
+        } catch (const MemoryRefused& e) {
+            EXPECT_EQ(e.Needed(), needed);
+            const QString text = ErrorText(e);
+            EXPECT_TRUE(text.startsWith(QString("This command needs %1 MB more memory").arg((needed + 0xFFFFF) >> 20)))
+                << text.toStdString();
+        }
+        EXPECT_THROW(Bitmap(12000, 12000), MemoryRefused);
+        EXPECT_THROW(picture.Reset(12000, 12000, 1), MemoryRefused);
+    }
+    EXPECT_EQ(picture.Width(), 300);
+    EXPECT_EQ(picture.Scale(), 1);
+    EXPECT_EQ(picture, before);
+    EXPECT_EQ(picture.Pixel(5, 6), kRed);
+
+    // A picture sharing its pixels makes its own before it is written to.
+    Bitmap large(4000, 4000);
+    Bitmap copy = large;
+    {
+        const AddressSpaceLimit limit(rlim_t(16) << 20);
+        EXPECT_THROW(copy.SetPixel(1, 1, kRed), MemoryRefused);
+        EXPECT_THROW(copy.Fill(kBlue), MemoryRefused);
+        EXPECT_THROW(copy.ScanLine(0), MemoryRefused);
+    }
+    EXPECT_EQ(copy.Width(), 4000);
+    EXPECT_EQ(copy.Pixel(1, 1), kWhite);
+    EXPECT_EQ(shared, before);
+}
+
 TEST(Bitmap, TakesOverAPictureHandedToIt)
 {
     QImage picture(64, 48, QImage::Format_RGB32);
