@@ -84,7 +84,7 @@ void ProgressWindow::reject()
 
 LongWork::LongWork(const QString& title, QWidget* owner, int showAfterMs)
     : title_(title), owner_(owner),
-      showAfterMs_(showAfterMs >= 0 && showAfterForTests >= 0 ? showAfterForTests : showAfterMs)
+      showAfterMs_(showAfterMs >= 0 && showAfterForTests >= 0 ? showAfterForTests : showAfterMs), step_(title + "…")
 {
     outer_ = running.load();
     if (outer_)
