@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -252,6 +253,37 @@ TEST_F(LongWorkTest, CancelledConversionKeepsThePictureConvertedBefore)
     EXPECT_EQ(status, " The conversion was cancelled.");
     EXPECT_FALSE(after == before);
     EXPECT_TRUE(form->ChartPicture() == after);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// Work that comes before a window: cancelled, the window does not open and
+// the chart is as it was (the scripted dialogs fail on any window shown).
+TEST_F(LongWorkTest, CancelledWorkBeforeAWindowOpensNone)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    const platform::Bitmap chart = form->ChartPicture();
+    {
+        Watcher watch(*form, "Full Size Mock-up Preview", QString());
+        form->ImageInfoMenu->popup(form->mapToGlobal(QPoint(0, 0)));
+        form->Preview1->trigger();
+        form->ImageInfoMenu->hide();
+        EXPECT_TRUE(watch.Pressed);
+        EXPECT_FALSE(watch.MainMoved);
+    }
+    bool pressed = false;
+    dialogs.Modal([&](QDialog& d) {
+        auto& definition = dynamic_cast<TDefinePrintoutForm&>(d);
+        EverySection(definition);
+        Watcher watch(definition, "Print Preview", QString());
+        definition.PrintPreviewButton->click();
+        pressed = watch.Pressed;
+        return int(platform::mrCancel);
+    });
+    form->PrintWholeChartDocument1->trigger();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(form->ChartPicture() == chart);
+    EXPECT_FALSE(form->ProjectModified);
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
