@@ -7,6 +7,7 @@
 #include "backstitch/Mockup.h"
 #include "platform/Bitmap.h"
 #include "platform/Dialogs.h"
+#include "platform/LongWork.h"
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
@@ -54,7 +55,12 @@ void TPlanForm::ShowChartMockup(bool askedFor)
     mockup.UserSelectsFabricColour = UserSelectsFabricColour;
     mockup.SelectedFabric = Catalogue.SelectedFabric;
     try {
+        // A large chart's mock-up takes a while to draw: it shows its
+        // progress and stops on Cancel, the mock-up then not shown.
+        const platform::LongWork work("Full Size Mock-up Preview", this);
         mockup.PrepareMockup();
+    } catch (const platform::WorkCancelled&) {
+        return;
     } catch (const platform::PictureError& e) {
         const QString reason = QString::fromLocal8Bit(e.what());
         if (askedFor)
@@ -88,7 +94,10 @@ void TPlanForm::ShowConversionMockup(QWidget* dialog, const platform::Bitmap& ch
     mockup.UserSelectsFabricColour = userSelectsFabricColour;
     mockup.SelectedFabric = selectedFabric;
     try {
+        const platform::LongWork work("Mock-up Preview", dialog);
         mockup.PrepareMockup();
+    } catch (const platform::WorkCancelled&) {
+        return;
     } catch (const platform::PictureError& e) {
         platform::MessageBox(QString::fromLocal8Bit(e.what()), "Error", platform::MB_OK | platform::MB_ICONERROR);
         return;

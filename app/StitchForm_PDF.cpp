@@ -11,6 +11,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/FreedMemory.h"
+#include "platform/LongWork.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "project/FileNames.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -212,48 +212,42 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
     if (!PDFDocumentSizeAccepted(written, source, settings, mockupBytes))
         return;
     settings.SizeAccepted = true;
-    if (chart.Printout.Mockup) {
-        settings.Stitching = chart.Stitching;
-        settings.MockupPicture = RenderMockupPicture(chart.ChartPicture, chart.BackStitches, chart.Stitching,
-                                                     chart.FabricPictureImage, settings.ScreenPixelsPerInch,
-                                                     mockupRoom);
-    }
-    if (chart.Printout.FabricDetails) {
-        settings.Complexity.Stats = AnalyseComplexity();
-        settings.Complexity.Histogram = chart.ComplexityHistogram;
-        settings.Complexity.Samples = chart.ComplexitySamples;
-    }
+    // From the mock-up's drawing to the file's last byte the run shows its
+    // steps and stops on Cancel; the window stays where it is meanwhile. A
+    // cancelled run leaves the file of that name as it was.
+    platform::LongWork work("Creating '" + fileName + "'", std::make_unique<TPrintingForm>(this));
+    PDFDocumentResult result;
+    try {
+        if (chart.Printout.Mockup) {
+            work.Step("Drawing the Mock-up of Stitched Image");
+            settings.Stitching = chart.Stitching;
+            settings.MockupPicture = RenderMockupPicture(chart.ChartPicture, chart.BackStitches, chart.Stitching,
+                                                         chart.FabricPictureImage, settings.ScreenPixelsPerInch,
+                                                         mockupRoom);
+        }
+        if (chart.Printout.FabricDetails) {
+            work.Step("Analysing the Chart's Complexity");
+            settings.Complexity.Stats = AnalyseComplexity();
+            settings.Complexity.Histogram = chart.ComplexityHistogram;
+            settings.Complexity.Samples = chart.ComplexitySamples;
+        }
+        work.Step("Making the Symbols");
 
-    // The window steps aside while the sections are written and comes back
-    // whatever ends the run.
-    std::unique_ptr<TPrintingForm> progress;
-    QPoint place;
-    PDFDocumentEvents events;
-    events.SectionsStart = [&] {
-        platform::SetBusy(true);
-        LayoutChartSheetXRef();
-        progress = std::make_unique<TPrintingForm>(this);
-        progress->setWindowTitle("Creating '" + fileName + "'");
-        progress->show();
-        place = geometry().topLeft();
-        hide();
-    };
-    events.Progress = [&](const QString& step) {
-        if (progress)
-            progress->ShowStep(step);
-    };
-    events.SectionsEnd = [&] {
-        platform::SetBusy(false);
-        ProjectModified = true;
-        // A window manager places a window shown again anew unless it is told where it goes.
-        if (QWindow* handle = windowHandle())
-            handle->setPosition(place);
-        show();
-        if (progress)
-            progress->hide();
-    };
-
-    const PDFDocumentResult result = ::WritePDFDocument(fileName, written, source, settings, events);
+        PDFDocumentEvents events;
+        events.SectionsStart = [&] {
+            platform::SetBusy(true);
+            LayoutChartSheetXRef();
+        };
+        events.Progress = [&](const QString& step) { work.Step(step); };
+        events.SectionsEnd = [&] {
+            platform::SetBusy(false);
+            ProjectModified = true;
+        };
+        result = ::WritePDFDocument(fileName, written, source, settings, events);
+    } catch (const platform::WorkCancelled&) {
+        // Nothing was written: what the run built is let go below.
+        result.PrintColour = PrintColour->isChecked();
+    }
     // What the pages were counted with is built anew for the next document.
     chart.DocumentPageTables.ReleaseStitchTables();
     platform::ReturnFreedMemory();

@@ -11,14 +11,15 @@
 #include "platform/Ansi.h"
 #include "platform/Cursors.h"
 #include "platform/FreedMemory.h"
+#include "platform/LongWork.h"
 #include "platform/Printer.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QWindow>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -135,33 +136,24 @@ void TPlanForm::PrintWholeChartDocument1Click()
     const platform::BusyCursor busy;
     LayoutChartSheetXRef();
     const QString jobTitle = TitleAsName() + " Chart Doc";
-    const auto progress = std::make_unique<TPrintingForm>(this);
-    progress->setWindowTitle("Printing '" + jobTitle + "ument'");
-    // Whatever ends the run, the window comes back and the project is marked changed.
-    struct RunEnd {
-        TPlanForm& form;
-        TPrintingForm& progress;
-        bool visible;
-        QPoint place;
-        ~RunEnd()
-        {
-            form.ProjectModified = true;
-            progress.hide();
-            // A window manager places a window shown again anew unless it is told where it goes.
-            if (QWindow* handle = form.windowHandle())
-                handle->setPosition(place);
-            form.setVisible(visible);
-        }
-    };
-    std::unique_ptr<RunEnd> runEnd;
+    // The run shows its steps and stops on Cancel; the window stays where it
+    // is meanwhile. A cancelled job is dropped: nothing of it is printed.
+    std::optional<platform::LongWork> work;
+    // Whatever ends a begun run, the project is marked changed.
+    const auto runEnd = qScopeGuard([&] {
+        if (work)
+            ProjectModified = true;
+    });
     DocumentPrinter printer(document, platform::Printer());
     printer.OnStarted = [&] {
-        runEnd = std::make_unique<RunEnd>(RunEnd{*this, *progress, isVisible(), geometry().topLeft()});
-        progress->show();
-        hide();
+        work.emplace("Printing '" + jobTitle + "ument'", std::make_unique<TPrintingForm>(this));
     };
-    printer.OnProgress = [&](const QString& step) { progress->ShowStep(step); };
-    printer.Print(jobTitle, selectedPage);
+    printer.OnProgress = [&](const QString& step) { work->Step(step); };
+    try {
+        printer.Print(jobTitle, selectedPage);
+    } catch (const platform::WorkCancelled&) {
+        // The job was dropped; the chart is as it was.
+    }
     // What the pages were counted with is built anew for the next document.
     DocumentPageTables.ReleaseStitchTables();
     platform::ReturnFreedMemory();

@@ -3,6 +3,7 @@
 #include "platform/Colour.h"
 #include "platform/Cursors.h"
 #include "platform/InputFile.h"
+#include "platform/LongWork.h"
 #include "threads/ColourMaths.h"
 #include "platform/ErrorText.h"
 #include "platform/PathText.h"
@@ -360,6 +361,7 @@ void MockupRender::DrawStitches()
     const Stamp* stamp = nullptr;
     // Column by column, each from the top: later stitches lie over earlier ones.
     for (int x = 0; x < W; ++x) {
+        platform::CheckCancel();
         for (int y = 0; y < H; ++y) {
             const QRgb pixel = ChartPicture.ScanLine(y)[x] & 0xFFFFFF;
             if (pixel == fabric && !StitchBackground)
@@ -598,6 +600,7 @@ void MockupRender::PaintWeave(platform::Bitmap& picture, int32_t colour, int lef
     const int yEnd = std::min<int64_t>(picture.Height(), int64_t(top) + int64_t(ny) * C);
     const int xEnd = std::min<int64_t>(picture.Width(), int64_t(left) + int64_t(nx) * C);
     for (int y = std::max(0, top); y < yEnd; ++y) {
+        platform::CheckCancel();
         const int j = (y - top) / C, ty = (y - top) % C;
         QRgb* row = picture.ScanLine(y);
         for (int i = 0; i < nx; ++i) {

@@ -6,6 +6,7 @@
 #include "conversion/ThreadMatcher.h"
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
+#include "platform/LongWork.h"
 #include "platform/PathText.h"
 #include "platform/NameDirection.h"
 #include <algorithm>
@@ -570,6 +571,7 @@ void convertAlone(const PassData& p, const Kernel& kernel, Worker& worker)
     constexpr int32_t Rows = BandRows<Kernel>;
     const BandFunction full = bandFunction<false, Rows, Kernel>(), single = bandFunction<false, 1, Kernel>();
     for (int32_t y = 0; y < p.Height; y += Rows) {
+        platform::CheckCancel();
         const int32_t rows = std::min(Rows, p.Height - y);
         BandRow band[Rows];
         for (int32_t j = 0; j < rows; ++j)
@@ -655,7 +657,23 @@ public:
             write(y / Rows);
             if (mayRetire && y >= rampRows_ && 2 * worker.Waited > now() - start)
                 return;
+            // The thread that started the pass answers the user's Cancel:
+            // no band is handed out any more, those taken are finished.
+            if (!mayRetire && platform::CancelRequested()) {
+                next_.store(data_.Height, std::memory_order_relaxed);
+                stopped_ = true;
+                return;
+            }
         }
+    }
+    // Whether the user's Cancel stopped the pass.
+    bool Stopped() const { return stopped_; }
+    // Once this thread has left: returns when no other thread works on the
+    // pass any more, so the picture's rows may go.
+    void AwaitOthers() const
+    {
+        while (memory_->Users.load(std::memory_order_acquire) != 0)
+            std::this_thread::yield();
     }
     // Returns when every row is converted, converting what is left.
     void Finish()
@@ -840,6 +858,7 @@ private:
     std::shared_ptr<PassMemory> memory_;
     std::vector<RowDone> done_;
     std::atomic<int32_t> next_{0};
+    bool stopped_ = false;   // read and written by the starting thread only
     int32_t rampRows_ = 0;
     QRgb* const* out_;
     std::unique_ptr<std::atomic<int32_t>[]> written_;
@@ -1029,6 +1048,11 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
             }
         }
         pass->Work(false);
+        if (pass->Stopped()) {
+            pass->Leave();
+            pass->AwaitOthers();
+            throw platform::WorkCancelled();
+        }
         pass->Finish();
         // Every row is done: a thread still running finds nothing left and writes nothing.
         pass->WriteAll(used, fabricChosen);

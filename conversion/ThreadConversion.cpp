@@ -12,6 +12,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/LongWork.h"
 #include "platform/NumberBox.h"
 #include "platform/Numbers.h"
 #include "platform/FitToText.h"
@@ -974,7 +975,28 @@ void TThreadConversionForm::ConvertToThreadColours()
         UndoButton->setEnabled(!UndoSteps.empty());
     }
     const ConversionInput in = GatherInput();
-    const ConversionResult result = ConversionEngine::Convert(in, ConvertedPicture->Picture);
+    ConversionResult result;
+    try {
+        // A large picture takes a while: the conversion shows its progress
+        // and stops on Cancel.
+        const platform::LongWork work("Converting the Picture", this);
+        result = ConversionEngine::Convert(in, ConvertedPicture->Picture);
+    } catch (const platform::WorkCancelled&) {
+        // The picture converted before comes back; without one the dialog
+        // shows none, as before its first conversion.
+        if (pushed) {
+            ConversionStep step = UndoSteps.Pop();
+            ConvertedPicture->Picture = std::move(step.Picture);
+            converted_ = step.Converted;
+        } else {
+            ConvertedPicture->Picture = platform::Bitmap();
+            converted_ = false;
+        }
+        UndoButton->setEnabled(!UndoSteps.empty());
+        SetStatus(3, " The conversion was cancelled.");
+        PlaceContent();
+        return;
+    }
     if (!result.Converted) {
         // Nothing was converted: no step to undo, and the reason in the status bar.
         if (pushed)

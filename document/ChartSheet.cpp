@@ -1,6 +1,7 @@
 #include "document/ChartSheet.h"
 #include "document/KeyColourIndex.h"
 #include "platform/Ansi.h"
+#include "platform/LongWork.h"
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -109,7 +110,8 @@ SheetCells DrawSheetCells(platform::Canvas& canvas, const SheetLayout& layout, c
 
     const ChartSymbolSource symbols = source.Symbols(source.PrintColour);
     // Column by column, as neighbouring cells overlap by their grid edges.
-    for (int i = 0; i < columns; ++i)
+    for (int i = 0; i < columns; ++i) {
+        platform::CheckCancel();
         for (int j = 0; j < rows; ++j) {
             const int k = keys[size_t(j) * columns + i];
             const int x = layout.X0 + i * c, y = layout.Y0 + j * c;
@@ -124,6 +126,7 @@ SheetCells DrawSheetCells(platform::Canvas& canvas, const SheetLayout& layout, c
                 ++result.Stitches;
             }
         }
+    }
     result.Any = true;
     result.LargestX = (columns - 1) * c + layout.Space;
     result.LargestY = layout.KeyHeight + layout.RowHeight + (rows - 1) * c;

@@ -9,6 +9,7 @@
 #include "platform/ErrorText.h"
 #include "platform/FitToText.h"
 #include "platform/Fonts.h"
+#include "platform/LongWork.h"
 #include "platform/Numbers.h"
 #include "platform/OwnFont.h"
 #include "platform/PathText.h"
@@ -434,7 +435,15 @@ void TDocumentDefinitionForm::PreviewDocument()
     int32_t keyPages = 0;
     int pages = 0;
     try {
+        // The pages of a large chart and key take a while to count: the
+        // count shows its progress and stops on Cancel, the preview then not shown.
+        platform::LongWork work("Print Preview", this);
+        work.Step("Calculating Number of Pages");
         pages = CountPreviewPages(grid, keyPages);
+    } catch (const platform::WorkCancelled&) {
+        ShowStatus("");
+        owner_.ReleasePageTables();
+        return;
     } catch (const std::exception& e) {
         // The page tables too large for the memory left: the preview is not shown, and the box says why.
         ShowStatus("");

@@ -1,5 +1,6 @@
 #include "document/DocumentPrinter.h"
 #include "document/DocumentOwner.h"
+#include "platform/LongWork.h"
 #include "platform/Printer.h"
 
 namespace {
@@ -15,6 +16,8 @@ public:
         printer.BeginDoc();
     }
     void Finish() { printer_.EndDoc(); }
+    // A job the user cancelled is dropped whole: nothing of it is printed.
+    void Drop() { printer_.Abort(); }
     ~PrintJob()
     {
         if (!printer_.Printing())
@@ -53,12 +56,24 @@ void DocumentPrinter::Progress(const QString& text)
 
 void DocumentPrinter::NewPage()
 {
+    platform::CheckCancel();
     printer_.NewPage();
 }
 
 void DocumentPrinter::Print(const QString& jobTitle, int selectedPage)
 {
     PrintJob job(printer_, jobTitle);
+    try {
+        PrintSections(selectedPage);
+    } catch (const platform::WorkCancelled&) {
+        job.Drop();
+        throw;
+    }
+    job.Finish();
+}
+
+void DocumentPrinter::PrintSections(int selectedPage)
+{
     // The grid sets the printer's title again; the job keeps the name it began with.
     const pagegrid grid = owner_.PrinterPageGrid();
     if (OnStarted)
@@ -178,5 +193,4 @@ void DocumentPrinter::Print(const QString& jobTitle, int selectedPage)
         owner_.DrawMockupPage(canvas, pageWidth(), pageHeight(), false);
         endSection();
     }
-    job.Finish();
 }

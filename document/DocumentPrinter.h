@@ -31,9 +31,11 @@ public:
     // The job is ended whatever happens; an error raised by a drawer
     // goes on to the caller after that. A printer that cannot begin the job,
     // or whose queue does not take it, raises platform::PrinterError.
+    // A run that the user cancels (platform::WorkCancelled) drops the job.
     void Print(const QString& jobTitle, int selectedPage);
 
 private:
+    void PrintSections(int selectedPage);
     void Progress(const QString& text);
     void NewPage();
     DocumentOwner& owner_;

@@ -6,6 +6,7 @@
 #include "document/TextPageRoom.h"
 #include "platform/Ansi.h"
 #include "platform/ColourBudget.h"
+#include "platform/LongWork.h"
 #include "platform/Numbers.h"
 #include "threads/TextHelpers.h"
 #include <algorithm>
@@ -242,6 +243,7 @@ void VisitStitchesByPage(const DocumentSource& source, const pagegrid& grid, con
             const int page = row * grid.PagesAcross + column;
             const int x = column * across, pageWidth = std::min(across, width - x);
             for (int y = row * down; y < std::min((row + 1) * down, height); ++y) {
+                platform::CheckCancel();
                 index.FindRow(source.ChartPicture, x, y, pageWidth, keys.data());
                 for (int i = 0; i < pageWidth; ++i)
                     if (keys[size_t(i)] >= 0)

@@ -1,22 +1,11 @@
 #pragma once
-// "Printing": the small modeless window that names the step under way while
-// the chart document is printed or written. It has no button and cannot be
-// closed by the user: a run cannot be cancelled.
-#include <QDialog>
+// "Printing": the small window that names the step under way while the chart
+// document is printed or written, with the Cancel that stops the run. Its
+// frame cannot close it and Escape does not stop the run: only Cancel does.
+#include "platform/LongWork.h"
 
-class QLabel;
-
-class TPrintingForm : public QDialog {
+class TPrintingForm : public platform::ProgressWindow {
     Q_OBJECT
 public:
     explicit TPrintingForm(QWidget* owner = nullptr);
-
-    // Shows the step and repaints at once: the run gives the event loop no time.
-    void ShowStep(const QString& text);
-
-    QLabel* StepLabel = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 };

@@ -361,6 +361,22 @@ bool ListsFit(const printout& definition, const DocumentSource& source, const PD
     return false;
 }
 
+// How long a file of `bytes` takes to write, in words: the writer makes
+// some 36 MB a second (16.19 GB of stitch information took 445 s).
+QString WritingTimeText(int64_t bytes)
+{
+    constexpr double BytesPerSecond = 36e6;
+    const double seconds = double(bytes) / BytesPerSecond;
+    if (seconds < 60)
+        return "under a minute";
+    const int minutes = int(std::lround(seconds / 60));
+    if (minutes < 2)
+        return "about a minute";
+    if (minutes < 120)
+        return QString("about %1 minutes").arg(minutes);
+    return QString("about %1 hours").arg(int(std::lround(minutes / 60.0)));
+}
+
 // A chart of millions of stitches, or a key of many thousand colours (a
 // photograph left unconverted), makes a file of gigabytes when every page of
 // it is written: the user is told its size before anything is written, and
@@ -372,12 +388,14 @@ bool LargeFileAccepted(const printout& definition, const DocumentSource& source,
     if (bytes <= LargeFileBytes)
         return true;
     const QString text = QString("This PDF file would take about %1 GB: its chart has %2 x %3 stitches and its "
-                                 "key %4 colours.\nFewer sections or a single chart page chosen, or a picture "
-                                 "converted to fewer colours, makes a smaller file.\n\nSave it all the same?")
+                                 "key %4 colours.\nWriting it takes %5; Cancel stops it.\nFewer sections or a "
+                                 "single chart page chosen, or a picture converted to fewer colours, makes a smaller "
+                                 "file.\n\nSave it all the same?")
                              .arg(double(bytes) / 1e9, 0, 'f', 1)
                              .arg(source.ChartWidth())
                              .arg(source.ChartHeight())
-                             .arg(source.UsedThreads.size());
+                             .arg(source.UsedThreads.size())
+                             .arg(WritingTimeText(bytes));
     return platform::MessageBox(text, "Large PDF File", platform::MB_YESNO | platform::MB_ICONWARNING) ==
            platform::IDYES;
 }

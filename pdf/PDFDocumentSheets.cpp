@@ -8,6 +8,7 @@
 #include "pdf/PDFUnit.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/LongWork.h"
 #include "platform/Numbers.h"
 #include <algorithm>
 #include <cmath>
@@ -101,13 +102,15 @@ PDFSheetCells PlaceCells(TPDFObject& pdf, const PDFSheet& s, const DocumentSourc
     for (int j = 0; j < rows; ++j)
         index.FindRow(source.ChartPicture, cx0, cy0 + j, columns, keys.data() + size_t(j) * size_t(columns));
     const double c = s.Cell;
-    for (int i = 0; i < columns; ++i)
+    for (int i = 0; i < columns; ++i) {
+        platform::CheckCancel();
         for (int j = 0; j < rows; ++j) {
             const int k = keys[size_t(j) * size_t(columns) + size_t(i)];
             pdf.DrawImage(imageOf(k), s.X0 + i * c, s.Y0 + j * c, s.X0 + (i + 1) * c, s.Y0 + (j + 1) * c);
             if (k != 0 || source.Background)
                 ++result.Stitches;
         }
+    }
     result.Any = true;
     result.LargestX = (columns - 1) * c + s.Space;
     result.LargestY = s.KeyHeight + s.RowHeight + (rows - 1) * c;

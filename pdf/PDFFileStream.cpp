@@ -1,4 +1,5 @@
 #include "pdf/PDFFileStream.h"
+#include "platform/LongWork.h"
 
 PDFFileStream::PDFFileStream() = default;
 
@@ -33,6 +34,8 @@ char* PDFFileStream::Reserve(size_t count)
 
 void PDFFileStream::Flush()
 {
+    // A document of gigabytes stops on the user's Cancel between megabytes.
+    platform::CheckCancel();
     Send(buffer_);
     buffer_.clear();
 }

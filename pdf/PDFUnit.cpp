@@ -7,6 +7,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
+#include "platform/LongWork.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
 #include "platform/Shell.h"
@@ -71,6 +72,7 @@ void DeflatePixels(const platform::Bitmap& bitmap, bool rows, PDFDeflateStream& 
     }
     std::string row(size_t(bitmap.Width()) * 3, '\xFF');
     for (int y = 0; rows && y < bitmap.Height(); ++y) {
+        platform::CheckCancel();
         const QRgb* from = bitmap.ScanLine(y);
         char* out = row.data();
         for (int x = 0; x < bitmap.Width(); ++x) {
@@ -218,6 +220,8 @@ void TPDFObject::SetFileName(const QString& fileName)
 
 void TPDFObject::NewPage()
 {
+    // Each page is a point where the user's Cancel stops the document.
+    platform::CheckCancel();
     if (PageOpen)
         EndPage();
     EnsurePages(NextPage);

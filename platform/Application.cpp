@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
 #include "platform/FitToText.h"
+#include "platform/LongWork.h"
 #include "platform/MenuShortcuts.h"
 
 #include <exception>
@@ -21,6 +22,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
     // stops here instead, is shown, and the program goes on with the next event.
     try {
         return QApplication::notify(receiver, event);
+    } catch (const WorkCancelled&) {
+        // Long work stopped at the user's word: nothing to tell.
     } catch (const std::exception& e) {
         ShowTopLevelError(ErrorText(e));
     } catch (...) {

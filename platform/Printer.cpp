@@ -368,7 +368,24 @@ void PrinterDevice::Abort()
     if (!Printing())
         return;
     d->printer->abort();
+    // Qt's print engines hand what was drawn to the queue (or the file) when
+    // the painting ends, aborted or not: a dropped job is taken back from the
+    // queue at once, and a virtual printer's file removed.
+    const QString file = d->printer->outputFileName();
+    const QByteArray title = d->printer->docName().toUtf8();
     d->job.reset();
+    if (d->isVirtual) {
+        QFile::remove(file);
+        return;
+    }
+    const QByteArray queue = queueName(d->name).queue;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].id > d->jobsBefore && title == jobs[i].title)
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), jobs[i].id, 1);
+    if (count > 0)
+        cupsFreeJobs(count, jobs);
 }
 
 bool PrinterDevice::Printing() const

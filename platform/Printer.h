@@ -53,6 +53,8 @@ public:
     // Ends the job and hands it to the printer. Raises PrinterError when the
     // printer's queue did not take the job, so it is never reported as printed.
     void EndDoc();
+    // Drops the job: nothing of it is printed (a queue that already took it
+    // is told to cancel it).
     void Abort();
     bool Printing() const;
     Canvas& JobCanvas();                     // outside a job: the measuring canvas

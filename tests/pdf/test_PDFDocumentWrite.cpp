@@ -274,11 +274,13 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
         // entry on the colour chart, the monochrome chart and the key, and
         // a row of the key and of the stitch information for each.
         {1000, 1000, true, 600,
-         "This PDF file would take about 15.4 GB: its chart has 1000 x 1000 stitches and its key 1000000 colours."},
+         "This PDF file would take about 15.4 GB: its chart has 1000 x 1000 stitches and its key 1000000 colours.\n"
+         "Writing it takes about 7 minutes; Cancel stops it."},
         // A chart of few colours and 16 million stitches: its symbol pictures
         // take little, but each chart sheet places a picture in each of its cells.
         {4000, 4000, false, 300,
-         "This PDF file would take about 2.7 GB: its chart has 4000 x 4000 stitches and its key 5 colours."},
+         "This PDF file would take about 2.7 GB: its chart has 4000 x 4000 stitches and its key 5 colours.\n"
+         "Writing it takes about a minute; Cancel stops it."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);

@@ -1,0 +1,226 @@
+#include "platform/LongWork.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+// The work running now, innermost first, and the thread it runs on.
+std::atomic<LongWork*> running{nullptr};
+std::thread::id workThread;
+std::function<void(ProgressWindow&)> progressHook;
+int showAfterForTests = -1;
+
+// How often a poll lets the window be drawn and its Cancel be pressed: often
+// enough that Cancel stops the work well within a second, seldom enough that
+// the work hardly notices.
+constexpr int64_t PollMs = 40;
+
+int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowModality(Qt::ApplicationModal);
+    StepLabel = new QLabel(this);
+    Bar = new QProgressBar(this);
+    Bar->setRange(0, 0);
+    Bar->setTextVisible(false);
+    CancelButton = new QPushButton("Cancel", this);
+    CancelButton->setAutoDefault(false);
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
+        cancelled_ = true;
+        CancelButton->setEnabled(false);
+        StepLabel->setText("Cancelling…");
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->addWidget(StepLabel);
+    layout->addWidget(Bar);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CancelButton);
+    layout->addLayout(buttons);
+    setMinimumWidth(460);
+}
+
+void ProgressWindow::ShowStep(const QString& text)
+{
+    if (cancelled_)
+        return;
+    StepLabel->setText(text);
+    StepLabel->repaint();
+    repaint();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event)
+{
+    // Only Cancel stops the work.
+    event->ignore();
+}
+
+void ProgressWindow::reject()
+{
+    // Escape does not stop the work either.
+}
+
+LongWork::LongWork(const QString& title, QWidget* owner, int showAfterMs)
+    : title_(title), owner_(owner),
+      showAfterMs_(showAfterMs >= 0 && showAfterForTests >= 0 ? showAfterForTests : showAfterMs), step_(title + "…")
+{
+    outer_ = running.load();
+    if (outer_)
+        outerStep_ = outer_->step_;
+    else
+        workThread = std::this_thread::get_id();
+    running.store(this);
+    started_ = polled_ = nowMs();
+    if (showAfterMs_ == 0)
+        poll(true);
+}
+
+LongWork::LongWork(const QString& title, std::unique_ptr<ProgressWindow> window) : LongWork(title, nullptr, -1)
+{
+    if (outer_)
+        return;   // the outer work's window stays the one shown
+    window_ = std::move(window);
+    show();
+    poll(true);
+}
+
+LongWork::~LongWork()
+{
+    running.store(outer_);
+    if (outer_) {
+        // The outer work's step is shown again.
+        outer_->step_ = outerStep_;
+        if (ProgressWindow* w = outer_->Window())
+            w->ShowStep(outerStep_);
+        return;
+    }
+    if (window_)
+        window_->hide();
+}
+
+ProgressWindow* LongWork::Window() const
+{
+    if (outer_)
+        return outer_->Window();
+    return window_ && window_->isVisible() ? window_.get() : nullptr;
+}
+
+void LongWork::show()
+{
+    if (outer_)
+        return;
+    if (!window_)
+        window_ = std::make_unique<ProgressWindow>(owner_);
+    window_->setWindowTitle(title_);
+    window_->StepLabel->setText(step_);
+    window_->adjustSize();
+    // Over the window the work is for, or the middle of the screen.
+    const QWidget* owner = window_->parentWidget();
+    QRect area = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
+    if (area.isEmpty())
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            area = screen->availableGeometry();
+    if (!area.isEmpty())
+        window_->move(area.center() - window_->rect().center());
+    window_->show();
+    window_->raise();
+}
+
+void LongWork::Step(const QString& text)
+{
+    step_ = text;
+    if (outer_)
+        outer_->step_ = text;
+    if (poll(true))
+        throw WorkCancelled();
+}
+
+void LongWork::Progress(int64_t done, int64_t total)
+{
+    done_ = done;
+    total_ = total;
+    if (outer_) {
+        outer_->done_ = done;
+        outer_->total_ = total;
+    }
+    if (poll(false))
+        throw WorkCancelled();
+}
+
+bool LongWork::poll(bool now)
+{
+    const int64_t t = nowMs();
+    // Tests look at every poll: the work stops at the first after their Cancel.
+    if (!now && showAfterForTests < 0 && t - polled_ < PollMs)
+        return cancelled_;
+    polled_ = t;
+    if (outer_)
+        return cancelled_ = outer_->poll(true);
+    if (!window_ && showAfterMs_ >= 0 && t - started_ >= showAfterMs_ && QApplication::instance())
+        show();
+    if (!window_ || !window_->isVisible())
+        return cancelled_;
+    window_->ShowStep(step_);
+    if (total_ > 0) {
+        // The bar counts in thousandths: a count of stitches would not fit its int.
+        window_->Bar->setRange(0, 1000);
+        window_->Bar->setValue(int(std::clamp<int64_t>(done_ * 1000 / total_, 0, 1000)));
+    }
+    if (progressHook && !window_->Cancelled())
+        progressHook(*window_);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return cancelled_ = window_->Cancelled();
+}
+
+bool CancelRequested()
+{
+    LongWork* work = running.load(std::memory_order_relaxed);
+    if (!work || std::this_thread::get_id() != workThread)
+        return false;
+    return work->poll(false);
+}
+
+void CheckCancel()
+{
+    if (CancelRequested())
+        throw WorkCancelled();
+}
+
+bool WorkRunning()
+{
+    return running.load() != nullptr;
+}
+
+void SetProgressHook(std::function<void(ProgressWindow&)> hook)
+{
+    progressHook = std::move(hook);
+}
+
+void SetProgressShowAfter(int ms)
+{
+    showAfterForTests = ms;
+}
+
+} // namespace platform

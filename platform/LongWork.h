@@ -1,0 +1,111 @@
+#pragma once
+// Work that may run past a couple of seconds (a document written or printed,
+// a large picture converted, a full-size mock-up drawn) says what it is doing
+// and stops when the user asks. The command holds a LongWork for as long as
+// it works; the work's loops call CheckCancel, which is cheap: now and then it
+// lets the progress window be drawn and its Cancel be pressed, and once Cancel
+// was pressed it raises WorkCancelled. The work then unwinds as from any
+// error: files being written are dropped before they replace anything, and
+// the chart keeps what it had. The command's top level ends quietly.
+//
+// The window is application-modal while shown: the rest of the program takes
+// no input until the work is done, so nothing changes under it.
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace platform {
+
+// Raised inside long work once the user pressed its Cancel.
+class WorkCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "The work was cancelled."; }
+};
+
+// The window of long work: its title names the work, a line the step under
+// way, a bar how far it is (moving when that is not known), and Cancel. Its
+// frame's close box and Escape do not stop the work: only Cancel does.
+class ProgressWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ProgressWindow(QWidget* owner = nullptr);
+
+    QLabel* StepLabel = nullptr;
+    QProgressBar* Bar = nullptr;
+    QPushButton* CancelButton = nullptr;
+    bool Cancelled() const { return cancelled_; }
+
+    // Shows the step and repaints at once.
+    void ShowStep(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    bool cancelled_ = false;
+};
+
+class LongWork {
+public:
+    // The window shows once the work has run `showAfterMs` (at once for 0)
+    // over `owner`, titled `title`. Long work begun inside long work shows
+    // in the outer work's window.
+    explicit LongWork(const QString& title, QWidget* owner = nullptr, int showAfterMs = ShowAfterMs);
+    // With a window of the caller's own (shown at once).
+    LongWork(const QString& title, std::unique_ptr<ProgressWindow> window);
+    ~LongWork();
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+
+    // Names the step under way; checks for Cancel.
+    void Step(const QString& text);
+    // How far the work is (out of `total`); checks for Cancel.
+    void Progress(int64_t done, int64_t total);
+    // The window, once shown; else null.
+    ProgressWindow* Window() const;
+
+    static constexpr int ShowAfterMs = 1000;
+
+private:
+    friend bool CancelRequested();
+    // Lets the window be drawn and pressed when due; whether Cancel was pressed.
+    bool poll(bool now);
+    void show();
+    QString title_;
+    QWidget* owner_ = nullptr;
+    int showAfterMs_ = 0;
+    std::unique_ptr<ProgressWindow> window_;
+    LongWork* outer_ = nullptr;
+    QString outerStep_;
+    QString step_;
+    int64_t done_ = 0, total_ = 0;
+    int64_t started_ = 0, polled_ = 0;
+    bool cancelled_ = false;
+};
+
+// Polled from the loops of long work, on the user interface's thread: raises
+// WorkCancelled once Cancel was pressed. Outside long work, and on other
+// threads, it does nothing.
+void CheckCancel();
+// The same without raising: for work that must first bring other threads to a
+// stop. Once true, it stays true for the rest of the work.
+bool CancelRequested();
+
+// Whether long work runs now.
+bool WorkRunning();
+
+// For tests: called each time a shown progress window takes a new step or
+// progress, with the window (a test presses Cancel there as a user would).
+void SetProgressHook(std::function<void(ProgressWindow&)> hook);
+// For tests: the wait before any long work's window shows (-1 restores the usual).
+void SetProgressShowAfter(int ms);
+
+} // namespace platform

@@ -1,0 +1,290 @@
+// Long work through the window's commands: its window names each step and
+// has a Cancel. Cancel pressed part way leaves the user's file as it was and
+// nothing beside it, prints nothing, says nothing more, and the main window
+// stays where it was, shown, all along; the next run is whole.
+#include "tests/support/HangGuard.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
+#include "document/DefinePDF.h"
+#include "document/DefinePrintout.h"
+#include "platform/LongWork.h"
+#include "platform/StatusText.h"
+#include "platform/Printer.h"
+#include "platform/Shell.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include "tests/app/RangeThreads.h"
+#include "tests/support/Photograph.h"
+#include "threads/PictureView.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace test_LongWork {
+
+namespace {
+
+QByteArray Checksum(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Watches the long work's window while a command runs, as a user looks at it:
+// the steps it names, whether the main window stayed put, and presses its
+// Cancel with the mouse once it names `cancelAt` (empty: at once).
+class Watcher {
+public:
+    Watcher(QWidget& main, const QString& titleStart, const QString& cancelAt)
+        : main_(main), title_(titleStart), cancelAt_(cancelAt), place_(main.geometry())
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start(0);
+    }
+    QStringList Steps;
+    bool Pressed = false;
+    bool MainMoved = false;
+
+private:
+    void look()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !w->windowTitle().startsWith(title_))
+                continue;
+            if (!main_.isVisible() || main_.geometry() != place_)
+                MainMoved = true;
+            QString step;
+            for (QLabel* label : w->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    step = label->text();
+            if (Steps.isEmpty() || Steps.last() != step)
+                Steps << step;
+            if (Pressed || (!cancelAt_.isEmpty() && step != cancelAt_))
+                continue;
+            for (QPushButton* button : w->findChildren<QPushButton*>())
+                if (button->text() == "Cancel" && button->isVisible() && button->isEnabled()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    Pressed = true;
+                }
+        }
+    }
+    QWidget& main_;
+    QString title_, cancelAt_;
+    QRect place_;
+    QTimer timer_;
+};
+
+class LongWorkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetOpenDocumentHook([this](const QString& url) {
+            opened << url;
+            return true;
+        });
+        form = std::make_unique<TPlanForm>();
+        // A 120 x 90 chart of fabric with a block of 310 and a line of 321: several pages at count 5.
+        platform::Bitmap b(120, 90);
+        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
+        for (int y = 10; y < 60; ++y)
+            for (int x = 20; x < 70; ++x)
+                b.SetPixel(x, y, RangeThreadColour(*form, "310"));
+        for (int x = 0; x < 120; ++x)
+            b.SetPixel(x, 70, RangeThreadColour(*form, "321"));
+        b.Image().save(folder.file("garden.png"));
+        form->OpenChartImageFileName = folder.file("garden.png");
+        form->OpenChartImage();
+        form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->findText("5"));
+        form->PageLayoutChoiceChange();
+        form->ProjectModified = false;
+        form->OpeningWizard = false;
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), HangGuardMs));
+    }
+    void TearDown() override { platform::SetOpenDocumentHook(nullptr); }
+
+    static void EverySection(TDocumentDefinitionForm& d)
+    {
+        for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
+                               d.DetailedKey, d.StitchesPerPage, d.FabricDetails, d.Mockup})
+            box->setChecked(true);
+    }
+
+    // Save PDF File through the menu, every section chosen, into `file`.
+    void SavePDF(const QString& file)
+    {
+        dialogs.Modal([](QDialog& d) {
+            EverySection(dynamic_cast<TDefinePDFForm&>(d));
+            return int(platform::mrOk);
+        });
+        dialogs.SaveFile(file);
+        // A file of that name that is not the chart's own is replaced when the user agrees.
+        if (QFile::exists(file))
+            dialogs.Answer(platform::IDYES);
+        form->SavePDFFile1->trigger();
+    }
+
+    // Print Chart Document through the menu, every section chosen.
+    void Print()
+    {
+        dialogs.Modal([](QDialog& d) {
+            EverySection(dynamic_cast<TDefinePrintoutForm&>(d));
+            return int(platform::mrOk);
+        });
+        form->PrintWholeChartDocument1->trigger();
+    }
+
+    QTemporaryDir dir;
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+    QStringList opened;
+};
+
+} // namespace
+
+// Save PDF File over the user's own earlier file, cancelled at a first, a
+// middle and a last step: the file keeps every byte, nothing is left beside
+// it, nothing is opened or said. Saved again without Cancel, it is replaced.
+TEST_F(LongWorkTest, CancelledPDFLeavesTheFileAsItWas)
+{
+    const QString file = dir.filePath("garden.pdf");
+    for (const QString step : {"Writing Front Sheet", "Writing Monochrome Chart", "Writing Mockup Page"}) {
+        SCOPED_TRACE(step.toStdString());
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("%PDF-1.4\n% the user's own chart document\n");
+        }
+        const QByteArray before = Checksum(file);
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        Watcher watch(*form, "Creating '", step);
+        SavePDF(file);
+        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+        EXPECT_FALSE(watch.MainMoved);
+        EXPECT_EQ(Checksum(file), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_TRUE(dialogs.messages().empty() || dialogs.messages().size() == 1);   // the replace question only
+        EXPECT_TRUE(form->isVisible());
+        dialogs.clear();
+    }
+    // The session goes on: the next run writes the whole document.
+    SavePDF(file);
+    EXPECT_GT(QFile(file).size(), 1000);
+    EXPECT_EQ(opened.size(), 1);
+}
+
+// Print Chart Document cancelled part way: the job is dropped (nothing
+// reaches the printer), the printer is free and the next job prints whole.
+TEST_F(LongWorkTest, CancelledPrintJobPrintsNothing)
+{
+    if (!platform::Printer().Virtual())
+        GTEST_SKIP() << "a real printer is installed; no test jobs are sent to it";
+    const QString output = dir.filePath("printed.pdf");
+    platform::Printer().SetOutputFile(output);
+    for (const QString step : {"Printing Front Sheet", "Printing Monochrome Chart", "Printing Mock-up of Stitched Image"}) {
+        SCOPED_TRACE(step.toStdString());
+        Watcher watch(*form, "Printing '", step);
+        Print();
+        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+        EXPECT_FALSE(watch.MainMoved);
+        EXPECT_FALSE(QFile::exists(output));
+        EXPECT_FALSE(platform::Printer().Printing());
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_TRUE(form->isVisible());
+        dialogs.clear();
+    }
+    Print();
+    EXPECT_TRUE(QFile::exists(output));
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// A conversion in the conversion dialog cancelled part way: the picture
+// converted before comes back, the dialog says so, and the next Update
+// converts; OK then takes that conversion to the chart.
+TEST_F(LongWorkTest, CancelledConversionKeepsThePictureConvertedBefore)
+{
+    form->ChartPicture() = Photo(400, 300);
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    platform::Bitmap before, cancelled, after;
+    QString status;
+    bool pressed = false;
+    dialogs.Modal([&](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        // A setting changed, converted only on Update.
+        if (!c.UpdateButton->isVisibleTo(&c))
+            c.AutoUpdateItem->trigger();
+        EXPECT_TRUE(c.UpdateButton->isVisibleTo(&c));
+        before = c.ConvertedPicture->Picture;
+        c.Dithering->click();
+        {
+            Watcher watch(c, "Converting the Picture", QString());
+            c.UpdateButton->click();
+            pressed = watch.Pressed;
+        }
+        cancelled = c.ConvertedPicture->Picture;
+        status = c.StatusPanels[3]->Text();
+        c.UpdateButton->click();
+        after = c.ConvertedPicture->Picture;
+        c.OKButton->click();
+        return c.result();
+    });
+    form->ColourReduction1->trigger();
+    EXPECT_TRUE(pressed);
+    ASSERT_FALSE(before.Empty());
+    EXPECT_TRUE(cancelled == before);
+    EXPECT_EQ(status, " The conversion was cancelled.");
+    EXPECT_FALSE(after == before);
+    EXPECT_TRUE(form->ChartPicture() == after);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// Work that comes before a window: cancelled, the window does not open and
+// the chart is as it was (the scripted dialogs fail on any window shown).
+TEST_F(LongWorkTest, CancelledWorkBeforeAWindowOpensNone)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    const platform::Bitmap chart = form->ChartPicture();
+    {
+        Watcher watch(*form, "Full Size Mock-up Preview", QString());
+        form->ImageInfoMenu->popup(form->mapToGlobal(QPoint(0, 0)));
+        form->Preview1->trigger();
+        form->ImageInfoMenu->hide();
+        EXPECT_TRUE(watch.Pressed);
+        EXPECT_FALSE(watch.MainMoved);
+    }
+    bool pressed = false;
+    dialogs.Modal([&](QDialog& d) {
+        auto& definition = dynamic_cast<TDefinePrintoutForm&>(d);
+        EverySection(definition);
+        Watcher watch(definition, "Print Preview", QString());
+        definition.PrintPreviewButton->click();
+        pressed = watch.Pressed;
+        return int(platform::mrCancel);
+    });
+    form->PrintWholeChartDocument1->trigger();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(form->ChartPicture() == chart);
+    EXPECT_FALSE(form->ProjectModified);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+} // namespace test_LongWork
