@@ -576,7 +576,11 @@ void WindowPlacement::Showing()
         // Without a desktop it takes the screen's available area at once.
         if (Headless())
             w->resize(AvailableFor(w));
-        w->setWindowState(w->windowState() | maximised);
+        // A desktop that never maximises (i3) would leave the window marked
+        // maximised at its restored size: it fills the area itself once the
+        // desktop has framed it (FillAreaUnmaximised).
+        if (Headless() || DesktopMaximises())
+            w->setWindowState(w->windowState() | maximised);
     }
     if (!Headless())
         LookSoon();
