@@ -149,9 +149,12 @@ void WindowPlacement::Fit(bool showAll)
         needs = needs.expandedTo(window->size() + lacking);
         const QSize bounded = needs.boundedTo(available);
         heldBack = bounded != needs;
-        if (bounded == window->size())
+        const bool fixed = window->minimumSize() == window->maximumSize();
+        // (A hand-placed window of fixed size already as large as the room,
+        // its controls reaching past it, still takes its scrolling page.)
+        if (bounded == window->size() && !(fixed && heldBack && !window->layout()))
             break;
-        if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
+        if (fixed) {   // a window of fixed size stays fixed
             // Where the screen cannot show it whole, its controls go onto a
             // page that scrolls inside it: none is left out of reach below
             // or beside the window's edge.

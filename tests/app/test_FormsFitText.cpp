@@ -334,7 +334,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     const auto waitFor = [&](const std::function<bool()>& done) {
         return done() || QTest::qWaitFor(done, int(std::max<qint64>(guard.remainingTime(), 0)));
     };
-    const QRect area = window.screen()->availableGeometry();
+    const QRect area = RoomInPoints(window);
     const auto at = [](QPoint p) { return " at " + QString::number(p.x()) + "," + QString::number(p.y()); };
     // The window's frame inside the screen's available area. It is looked at
     // in the screen's own pixels where the window manager tells them: at a

@@ -1,10 +1,12 @@
 #include "ScreenPixels.h"
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 #include <xcb/xcb.h>
@@ -103,6 +105,18 @@ ScreenPixels InScreenPixels(const QWidget& window)
         pixels.Area = QRect(left, top, right - left, bottom - top);
     }
     return pixels;
+}
+
+QRect RoomInPoints(const QWidget& window)
+{
+    const QRect toolkit = window.screen()->availableGeometry();
+    const QRect area = InScreenPixels(window).Area;
+    if (area.isEmpty())
+        return toolkit;
+    const qreal r = window.devicePixelRatioF();
+    const int left = int(std::ceil(area.x() / r)), top = int(std::ceil(area.y() / r));
+    return QRect(left, top, int(std::floor((area.x() + area.width()) / r)) - left,
+                 int(std::floor((area.y() + area.height()) / r)) - top);
 }
 
 void AskToPlace(const QWidget& window, QPoint topLeft, QSize size)
