@@ -307,6 +307,7 @@ void TPlanForm::ColourReduction1Click()
         AfterPictureChanged();
         FormResize();
         GrowToChart();
+        FormResize();
     } else if (Catalogue.CurrentRange != rememberedRange) {
         // Cancel puts back the range, the chart's symbols and the settings
         // file's current range as they were before the dialog.
@@ -320,8 +321,10 @@ void TPlanForm::ColourReduction1Click()
         else
             ini.DeleteKey("ThreadSettings", "CurrentRange");
         AfterKeyChanged();
+        FormResize();
     }
-    FormResize();
+    // A dialog left by Cancel with the range as it was changed nothing the
+    // window shows: the window is left as the user had it.
 }
 
 bool TPlanForm::OriginalFitsBack()

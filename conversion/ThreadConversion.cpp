@@ -643,6 +643,12 @@ QSize TThreadConversionForm::PicturesSize() const
 
 void TThreadConversionForm::ArrangePictures()
 {
+    // The pane is never narrower than its captions: on a small screen the
+    // settings beside it give the room.
+    const int captions = std::max(OriginalLabel->sizeHint().width(), ConvertedLabel->sizeHint().width());
+    const int narrowest = 8 + captions + 8 + 2 * content_->frameWidth();
+    if (content_->minimumWidth() != narrowest)
+        content_->setMinimumWidth(narrowest);
     const QRect inside = content_->contentsRect();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int across = std::max(0, inside.width() - 16);

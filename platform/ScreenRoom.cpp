@@ -164,16 +164,6 @@ QRect FrameRect(const QWidget* window)
     return window->geometry().marginsAdded(FrameMargins(window));
 }
 
-QRect AvailableArea(const QWidget* window)
-{
-    const QScreen* screen = window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return QRect(0, 0, INT_MAX / 2, INT_MAX / 2);
-    return screen->availableGeometry();
-}
-
 namespace {
 
 xcb_connection_t* X11Connection()
@@ -214,7 +204,129 @@ xcb_window_t Root(xcb_connection_t* connection)
     return screen ? screen->root : xcb_window_t(XCB_NONE);
 }
 
+// Whether the desktop tells the area it leaves for windows (_NET_WORKAREA).
+bool TellsWorkArea(xcb_connection_t* connection, xcb_window_t root)
+{
+    return Property(connection, root, "_NET_WORKAREA", XCB_ATOM_CARDINAL).size() >= 4;
+}
+
+// The part of the screen (in the screen's pixels) that the docks along its
+// edges leave free, as each dock tells in its struts (_NET_WM_STRUT_PARTIAL,
+// or the older _NET_WM_STRUT), counted from the edges of the root window.
+// A desktop that publishes no work area (i3) leaves its bar's room so: the
+// toolkit takes the whole screen for available there. A dock may stand in a
+// frame of the desktop's, one level below the root.
+QRect FreeOfDocks(xcb_connection_t* connection, xcb_window_t root, const QRect& screenPixels)
+{
+    const auto children = [connection](xcb_window_t parent) {
+        std::vector<xcb_window_t> found;
+        if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr)) {
+            const xcb_window_t* first = xcb_query_tree_children(tree);
+            found.assign(first, first + xcb_query_tree_children_length(tree));
+            std::free(tree);
+        }
+        return found;
+    };
+    std::vector<xcb_window_t> windows = children(root);
+    {
+        std::vector<xcb_query_tree_cookie_t> asked;
+        for (xcb_window_t w : windows)
+            asked.push_back(xcb_query_tree(connection, w));
+        for (xcb_query_tree_cookie_t cookie : asked)
+            if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, cookie, nullptr)) {
+                const xcb_window_t* first = xcb_query_tree_children(tree);
+                windows.insert(windows.end(), first, first + xcb_query_tree_children_length(tree));
+                std::free(tree);
+            }
+    }
+    const xcb_atom_t partial = Atom(connection, "_NET_WM_STRUT_PARTIAL");
+    const xcb_atom_t plain = Atom(connection, "_NET_WM_STRUT");
+    const xcb_screen_t* x = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const int rootWidth = x ? x->width_in_pixels : screenPixels.right() + 1;
+    const int rootHeight = x ? x->height_in_pixels : screenPixels.bottom() + 1;
+    struct Asked {
+        xcb_get_window_attributes_cookie_t shown;
+        xcb_get_property_cookie_t partial, plain;
+    };
+    std::vector<Asked> asked;
+    for (xcb_window_t w : windows)
+        asked.push_back({xcb_get_window_attributes(connection, w),
+                         xcb_get_property(connection, 0, w, partial, XCB_ATOM_CARDINAL, 0, 12),
+                         xcb_get_property(connection, 0, w, plain, XCB_ATOM_CARDINAL, 0, 4)});
+    int left = screenPixels.left(), top = screenPixels.top();
+    int right = screenPixels.right() + 1, bottom = screenPixels.bottom() + 1;
+    for (const Asked& a : asked) {
+        xcb_get_window_attributes_reply_t* shown = xcb_get_window_attributes_reply(connection, a.shown, nullptr);
+        xcb_get_property_reply_t* struts[2] = {xcb_get_property_reply(connection, a.partial, nullptr),
+                                               xcb_get_property_reply(connection, a.plain, nullptr)};
+        uint32_t strut[12] = {};
+        bool told = false;
+        for (xcb_get_property_reply_t* reply : struts) {
+            if (told || !reply || reply->format != 32)
+                continue;
+            const int count = xcb_get_property_value_length(reply) / 4;
+            if (count != 12 && count != 4)
+                continue;
+            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            std::copy(values, values + count, strut);
+            if (count == 4) {   // the whole edge
+                strut[5] = strut[7] = uint32_t(rootHeight - 1);
+                strut[9] = strut[11] = uint32_t(rootWidth - 1);
+            }
+            told = true;
+        }
+        if (told && shown && shown->map_state == XCB_MAP_STATE_VIEWABLE) {
+            // Each strut takes its edge of the root window along its span,
+            // where the span meets this screen.
+            const auto meets = [](uint32_t from, uint32_t to, int low, int high) {
+                return int(from) <= high && int(to) >= low;
+            };
+            if (strut[0] && meets(strut[4], strut[5], screenPixels.top(), screenPixels.bottom()))
+                left = std::max(left, int(strut[0]));
+            if (strut[1] && meets(strut[6], strut[7], screenPixels.top(), screenPixels.bottom()))
+                right = std::min(right, rootWidth - int(strut[1]));
+            if (strut[2] && meets(strut[8], strut[9], screenPixels.left(), screenPixels.right()))
+                top = std::max(top, int(strut[2]));
+            if (strut[3] && meets(strut[10], strut[11], screenPixels.left(), screenPixels.right()))
+                bottom = std::min(bottom, rootHeight - int(strut[3]));
+        }
+        std::free(shown);
+        std::free(struts[0]);
+        std::free(struts[1]);
+    }
+    const QRect free(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    return free.isEmpty() ? screenPixels : free;
+}
+
 } // namespace
+
+QRect AvailableArea(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(0, 0, INT_MAX / 2, INT_MAX / 2);
+    const QRect area = screen->availableGeometry();
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || Headless())
+        return area;
+    const xcb_window_t root = Root(connection);
+    if (root == XCB_NONE || TellsWorkArea(connection, root))
+        return area;
+    // Without a work area the toolkit offers the whole screen: the docks'
+    // struts tell what is left, taken to points with its edges inward.
+    const qreal r = screen->devicePixelRatio();
+    const QRect geometry = screen->geometry();
+    const QRect screenPixels(qRound(geometry.x() * r), qRound(geometry.y() * r), qRound(geometry.width() * r),
+                             qRound(geometry.height() * r));
+    const QRect free = FreeOfDocks(connection, root, screenPixels);
+    const int left = geometry.x() + int(std::ceil((free.left() - screenPixels.left()) / r));
+    const int top = geometry.y() + int(std::ceil((free.top() - screenPixels.top()) / r));
+    const int right = geometry.x() + int(std::floor((free.right() + 1 - screenPixels.left()) / r));
+    const int bottom = geometry.y() + int(std::floor((free.bottom() + 1 - screenPixels.top()) / r));
+    return QRect(left, top, right - left, bottom - top) & area;
+}
 
 QRect AvailablePixels(const QWidget* window)
 {
@@ -233,12 +345,15 @@ QRect AvailablePixels(const QWidget* window)
     const std::vector<uint32_t> work = Property(connection, root, "_NET_WORKAREA", XCB_ATOM_CARDINAL);
     const std::vector<uint32_t> current = Property(connection, root, "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL);
     const size_t desktop = current.empty() ? 0 : current.front();
-    if (work.size() < 4 * (desktop + 1))
-        return inward;
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QRect geometry = screen ? screen->geometry() : area;
     const QRect screenPixels(qRound(geometry.x() * r), qRound(geometry.y() * r), qRound(geometry.width() * r),
                              qRound(geometry.height() * r));
+    // (A desktop without a work area leaves what its docks' struts leave.)
+    if (work.size() < 4)
+        return FreeOfDocks(connection, root, screenPixels);
+    if (work.size() < 4 * (desktop + 1))
+        return inward;
     const QRect told = QRect(int(work[4 * desktop]), int(work[4 * desktop + 1]), int(work[4 * desktop + 2]),
                              int(work[4 * desktop + 3])) &
                        screenPixels;
@@ -251,10 +366,31 @@ QRect AvailablePixels(const QWidget* window)
     return told;
 }
 
+bool DesktopMaximises()
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || Headless())
+        return true;
+    const std::vector<uint32_t> supported =
+        Property(connection, Root(connection), "_NET_SUPPORTED", XCB_ATOM_ATOM);
+    if (supported.empty())
+        return true;
+    const xcb_atom_t across = Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    const xcb_atom_t down = Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    return std::find(supported.begin(), supported.end(), across) != supported.end() &&
+           std::find(supported.begin(), supported.end(), down) != supported.end();
+}
+
 bool OffersMaximise(const QWidget* window)
 {
     xcb_connection_t* connection = X11Connection();
-    if (!connection || Headless() || !window->internalWinId())
+    if (!connection || Headless())
+        return true;
+    // A desktop that names no maximised state among the states it supports
+    // (i3) never maximises a window, whatever the window's allowed actions.
+    if (!DesktopMaximises())
+        return false;
+    if (!window->internalWinId())
         return true;
     const std::vector<uint32_t> actions =
         Property(connection, xcb_window_t(window->internalWinId()), "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);

@@ -91,6 +91,10 @@ bool OnlyFrameOffScreen(const QWidget* window);
 // a fraction rounds).
 bool InAreaCorner(const QWidget* window);
 
+// Whether the desktop maximises windows at all (it names the maximised
+// states among those it supports); true where it does not tell.
+bool DesktopMaximises();
+
 // Whether the desktop offers to maximise the window (a button of its title
 // bar, a double click on its title); true where it does not tell.
 bool OffersMaximise(const QWidget* window);

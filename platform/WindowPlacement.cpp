@@ -149,9 +149,12 @@ void WindowPlacement::Fit(bool showAll)
         needs = needs.expandedTo(window->size() + lacking);
         const QSize bounded = needs.boundedTo(available);
         heldBack = bounded != needs;
-        if (bounded == window->size())
+        const bool fixed = window->minimumSize() == window->maximumSize();
+        // (A hand-placed window of fixed size already as large as the room,
+        // its controls reaching past it, still takes its scrolling page.)
+        if (bounded == window->size() && !(fixed && heldBack && !window->layout()))
             break;
-        if (window->minimumSize() == window->maximumSize()) {   // a window of fixed size stays fixed
+        if (fixed) {   // a window of fixed size stays fixed
             // Where the screen cannot show it whole, its controls go onto a
             // page that scrolls inside it: none is left out of reach below
             // or beside the window's edge.
@@ -576,7 +579,11 @@ void WindowPlacement::Showing()
         // Without a desktop it takes the screen's available area at once.
         if (Headless())
             w->resize(AvailableFor(w));
-        w->setWindowState(w->windowState() | maximised);
+        // A desktop that never maximises (i3) would leave the window marked
+        // maximised at its restored size: it fills the area itself once the
+        // desktop has framed it (FillAreaUnmaximised).
+        if (Headless() || DesktopMaximises())
+            w->setWindowState(w->windowState() | maximised);
     }
     if (!Headless())
         LookSoon();

@@ -11,7 +11,10 @@
 # without its compositor, or jwm, whose task bar runs along the screen's
 # bottom and which offers no maximise for a dialog, or metacity, which keeps
 # its settings behind a message bus of its own as xfwm4 does, without a
-# compositor or a task bar.
+# compositor or a task bar, or i3, a tiling desktop that publishes no work
+# area and maximises no window, run here with every window floating (as
+# dialogs float under it) and its bar along the screen's bottom: the room its
+# bar leaves is told only by the bar's struts.
 # The manager is up once it has named itself on the root window; one that
 # ends at once (the server not ready yet) is started again. It keeps its
 # settings, cache and log in a home of its own, removed at the end, so it
@@ -23,6 +26,7 @@ case "${WINDOW_MANAGER:-openbox}" in
   xfwm4) manager_command="xfwm4" ;;
   jwm) manager_command="jwm" ;;
   metacity) manager_command="metacity" ;;
+  i3) manager_command="i3" ;;
   *) echo "unknown window manager: $WINDOW_MANAGER" >&2; exit 2 ;;
 esac
 manager_home=$(mktemp -d "${TMPDIR:-/tmp}/window-manager-home.XXXXXX") || exit 1
@@ -37,7 +41,28 @@ start_manager() {
     NO_AT_BRIDGE=1 exec dbus-run-session -- sh -c 'echo $$ >"$1"; exec metacity --no-composite --sm-disable' \
       sh "$manager_home/manager.pid"
   fi
+  if [ "$manager_command" = i3 ]; then
+    cat >"$manager_home/i3.config" <<'EOF'
+# i3 config file (v4)
+font pango:DejaVu Sans 8
+for_window [class=".*"] floating enable
+bar {
+  position bottom
+}
+EOF
+    exec i3 -c "$manager_home/i3.config"
+  fi
   exec $manager_command
+}
+# Whether the desktop is ready for windows: it has named itself on the root
+# window, and i3's bar (a window of its own, started by i3) has told its struts.
+manager_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || return 1
+  [ "$manager_command" = i3 ] || return 0
+  for bar in $(xwininfo -root -tree 2>/dev/null | awk '/"i3bar"/ {print $1}'); do
+    xprop -id "$bar" _NET_WM_STRUT_PARTIAL 2>/dev/null | grep -q "=" && return 0
+  done
+  return 1
 }
 # A manager that has not ended a few seconds after TERM (fluxbox blocked
 # inside its own signal handler) is ended with KILL, and then its bus's
@@ -64,7 +89,7 @@ for attempt in 1 2 3; do
   manager=$!
   tries=0
   while kill -0 "$manager" 2>/dev/null && [ "$tries" -le 200 ]; do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+    if manager_ready; then
       started=1
       break
     fi

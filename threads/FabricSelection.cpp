@@ -5,6 +5,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
+#include "platform/FitControls.h"
 #include "platform/FitToText.h"
 #include "platform/FormControls.h"
 #include "platform/InputFile.h"
@@ -164,9 +165,9 @@ TFabricSelectionForm::TFabricSelectionForm(QWidget* owner) : QDialog(owner)
     Caption(this, "B", 136, 190);
     Blue = Edit(this, 150, 186, 40, "0");
     SearchSwatch = Swatch(this, 200, 186, 60, 50);
-    Caption(this, "Actual RGB", 202, 240);
+    ActualCaption = Caption(this, "Actual RGB", 202, 240);
     NearestThreadSwatch = Swatch(this, 268, 186, 60, 50);
-    Caption(this, "Nearest Thread", 264, 240);
+    NearestCaption = Caption(this, "Nearest Thread", 264, 240);
     DMCButton = Button(this, "Use Colour", 12, 220, 80);
 
     Caption(this, "Enter New Fabric Colour ", 405, 162);
@@ -266,12 +267,38 @@ void TFabricSelectionForm::LoadFabricColours()
     CurrentFabricSwatch->SetColour(SelectedColour.Colour);
 }
 
+void TFabricSelectionForm::CentreCaptionsUnderSwatches()
+{
+    // Each swatch's caption stands centred under it, in the desktop's font;
+    // the second swatch moves right until the two captions keep a gap.
+    // (Polished first: a style sheet gives the captions their fonts.)
+    ensurePolished();
+    for (QWidget* caption : {static_cast<QWidget*>(ActualCaption), static_cast<QWidget*>(NearestCaption)})
+        caption->ensurePolished();
+    const auto fit = [](QWidget* caption, const QWidget* swatch) {
+        caption->resize(caption->sizeHint().width(), caption->height());
+        caption->move(swatch->geometry().center().x() + 1 - caption->width() / 2, caption->y());
+    };
+    fit(ActualCaption, SearchSwatch);
+    fit(NearestCaption, NearestThreadSwatch);
+    const int lacking = ActualCaption->geometry().right() + 1 + platform::CaptionGap(ActualCaption) -
+                        NearestCaption->x();
+    if (lacking > 0) {
+        NearestThreadSwatch->move(NearestThreadSwatch->x() + lacking, NearestThreadSwatch->y());
+        NearestCaption->move(NearestCaption->x() + lacking, NearestCaption->y());
+    }
+}
+
 void TFabricSelectionForm::WidenListsToTheirLines()
 {
     // Each list shows its longest line whole, its panel and the window
     // growing, as far as the screen has room: the rest ends in "…" with the
-    // whole line as its tip, never behind a sideways scroll bar.
-    int room = platform::RoomForWindow(this).width() - width();
+    // whole line as its tip, never behind a sideways scroll bar. The room
+    // counts after the captions have grown to their texts in the desktop's
+    // font: the buttons beside the lists keep their captions whole.
+    CentreCaptionsUnderSwatches();
+    const QSize fitted = platform::FitControls(this, true).needs;
+    int room = platform::RoomForWindow(this).width() - std::max(width(), fitted.width());
     for (QListWidget* list : {FabricListBox, ThreadListBox}) {
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const int by = std::clamp(ThreadColourDelegate::ListWidthFor(list) - list->width(), 0, std::max(room, 0));

@@ -59,11 +59,13 @@ public:
     QPushButton *UseColourButton = nullptr, *UseThreadButton = nullptr, *DMCButton = nullptr,
                 *UseNewColourButton = nullptr, *AddColourButton = nullptr, *CancelButton = nullptr,
                 *HelpButton = nullptr;
+    QLabel *ActualCaption = nullptr, *NearestCaption = nullptr;   // under the search's two swatches
 
 private:
     void fillList(QListWidget* list, const std::vector<DMCColourData>& colours);
     void showListChoice(QListWidget* list, const std::vector<DMCColourData>& colours, ColourSwatch* swatch,
                         QPushButton* button, int32_t& index);
+    void CentreCaptionsUnderSwatches();
     void WidenListsToTheirLines();
     void DeepenListsToTheirRows();
     void takeNewColour();

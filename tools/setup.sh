@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev librapidcheck-dev
   fonts-liberation2 fonts-dejavu-core fonts-droid-fallback
   qpdf poppler-utils ccache lld
-  xvfb xauth time openbox icewm fluxbox xfwm4 jwm metacity dbus-daemon x11-utils libxcb1-dev
+  xvfb xauth time openbox icewm fluxbox xfwm4 jwm metacity i3-wm dbus-daemon x11-utils libxcb1-dev
   cups printer-driver-cups-pdf libcups2-dev
   desktop-file-utils lintian appstream man-db imagemagick mate-backgrounds
 )

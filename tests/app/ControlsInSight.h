@@ -1,6 +1,7 @@
 #pragma once
 // Whether the main window shows the controls beside its chart.
 #include "app/StitchForm.h"
+#include "tests/support/ScreenPixels.h"
 #include <QGroupBox>
 #include <QScreen>
 #include <QScrollArea>
@@ -82,7 +83,7 @@ inline QStringList KeyLinesCutDownBesideRoom(TPlanForm& form, bool programSized)
     const int lacking = key->LineCount() * key->fontMetrics().height() - key->viewport()->height();
     const int spare = surface.viewport()->height() - (form.ChartInformationGroup->geometry().bottom() + 1 + 8);
     const QRect framed = form.windowHandle() ? form.windowHandle()->frameGeometry() : form.frameGeometry();
-    const int freeDown = programSized ? form.screen()->availableGeometry().height() - framed.height() : 0;
+    const int freeDown = programSized ? RoomInPoints(form).height() - framed.height() : 0;
     const int room = std::max(spare, 0) + std::max(freeDown, 0);
     const int rounding = form.devicePixelRatio() == std::floor(form.devicePixelRatio()) ? 1 : 4;
     if (std::min(lacking, room) <= rounding)

@@ -69,7 +69,9 @@ QStringList EditorFaults(TImageEditorForm& editor, bool checkGrid)
     if (!QTest::qWaitForWindowExposed(&editor, HangGuardMs))
         return {"the editor was never shown"};
     // The window manager maximises the window a moment after it shows.
-    const QRect area = editor.screen()->availableGeometry();
+    // (The room the desktop leaves as it tells it: a desktop without a work
+    // area leaves the toolkit the whole screen.)
+    const QRect area = RoomInPoints(editor);
     // A desktop may put the thin borders of a maximised window past the
     // screen's edges: then its title bar and content fill the area.
     const auto fills = [&] {

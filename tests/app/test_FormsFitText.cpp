@@ -334,7 +334,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     const auto waitFor = [&](const std::function<bool()>& done) {
         return done() || QTest::qWaitFor(done, int(std::max<qint64>(guard.remainingTime(), 0)));
     };
-    const QRect area = window.screen()->availableGeometry();
+    const QRect area = RoomInPoints(window);
     const auto at = [](QPoint p) { return " at " + QString::number(p.x()) + "," + QString::number(p.y()); };
     // The window's frame inside the screen's available area. It is looked at
     // in the screen's own pixels where the window manager tells them: at a
@@ -914,12 +914,12 @@ class FormsFitText : public ::testing::TestWithParam<DesktopFont> {
 protected:
     void SetUp() override
     {
-        // A small laptop's screen at least, of 1280 x 720 pixels (fewer points where
-        // the desktop is scaled); the test's entries give the headless platform one.
+        // A screen of 800 x 600 pixels at least (fewer points where the
+        // desktop is scaled); the test's entries give the headless platform one.
         const QScreen* display = QGuiApplication::primaryScreen();
         const QSize screen = display->geometry().size() * display->devicePixelRatio();
-        if (screen.width() < 1280 || screen.height() < 720)
-            GTEST_SKIP() << "needs a screen of 1280 x 720 (the test entries give the headless platform one)";
+        if (screen.width() < 800 || screen.height() < 600)
+            GTEST_SKIP() << "needs a screen of 800 x 600 (the test entries give the headless platform one)";
         // A test entry may look at some of the font sizes only (CHART_FONT_SIZES=11,12).
         const QStringList sizes = qEnvironmentVariable("CHART_FONT_SIZES").split(',', Qt::SkipEmptyParts);
         if (!sizes.isEmpty() && !sizes.contains(QString::number(GetParam().Points)))

@@ -1,10 +1,14 @@
 #include "ScreenPixels.h"
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -67,8 +71,52 @@ ScreenPixels InScreenPixels(const QWidget& window)
     if (area && xcb_get_property_value_length(area.get()) >= 16) {
         const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(area.get()));
         pixels.Area = QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3]));
+    } else {
+        // A desktop without a work area (i3) leaves the screen less what its
+        // docks claim along its edges in their struts; a dock may stand in a
+        // frame of the desktop's.
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        int left = 0, top = 0, right = screen->width_in_pixels, bottom = screen->height_in_pixels;
+        std::vector<xcb_window_t> windows;
+        const auto addChildren = [&](xcb_window_t parent) {
+            const auto tree = Own(xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr));
+            if (tree)
+                windows.insert(windows.end(), xcb_query_tree_children(tree.get()),
+                               xcb_query_tree_children(tree.get()) + xcb_query_tree_children_length(tree.get()));
+        };
+        addChildren(root);
+        for (size_t i = 0, tops = windows.size(); i < tops; ++i)
+            addChildren(windows[i]);
+        const xcb_atom_t partial = Atom(connection, "_NET_WM_STRUT_PARTIAL");
+        for (xcb_window_t w : windows) {
+            const auto shown =
+                Own(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, w), nullptr));
+            const auto strut = Own(xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, w, partial, XCB_ATOM_CARDINAL, 0, 12), nullptr));
+            if (!shown || shown->map_state != XCB_MAP_STATE_VIEWABLE || !strut ||
+                xcb_get_property_value_length(strut.get()) < 16)
+                continue;
+            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(strut.get()));
+            left = std::max(left, int(values[0]));
+            right = std::min(right, int(screen->width_in_pixels) - int(values[1]));
+            top = std::max(top, int(values[2]));
+            bottom = std::min(bottom, int(screen->height_in_pixels) - int(values[3]));
+        }
+        pixels.Area = QRect(left, top, right - left, bottom - top);
     }
     return pixels;
+}
+
+QRect RoomInPoints(const QWidget& window)
+{
+    const QRect toolkit = window.screen()->availableGeometry();
+    const QRect area = InScreenPixels(window).Area;
+    if (area.isEmpty())
+        return toolkit;
+    const qreal r = window.devicePixelRatioF();
+    const int left = int(std::ceil(area.x() / r)), top = int(std::ceil(area.y() / r));
+    return QRect(left, top, int(std::floor((area.x() + area.width()) / r)) - left,
+                 int(std::floor((area.y() + area.height()) / r)) - top);
 }
 
 void AskToPlace(const QWidget& window, QPoint topLeft, QSize size)

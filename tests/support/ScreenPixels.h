@@ -19,6 +19,12 @@ struct ScreenPixels {
 // windows are not on an X server.
 ScreenPixels InScreenPixels(const QWidget& window);
 
+// The screen's room for windows in the toolkit's points: the room the X
+// server tells (a desktop's work area, or what its docks' struts leave where
+// it tells none, as i3 does), its edges rounded inward; the toolkit's
+// available area where the windows are not on an X server.
+QRect RoomInPoints(const QWidget& window);
+
 // Asks the window manager to move the window's content to `topLeft` in the
 // screen's pixels, as another program (a window tool, a script) asks it.
 void AskToMove(const QWidget& window, QPoint topLeft);

@@ -1,0 +1,145 @@
+// The main window keeps its size and place after each dialog it opened,
+// whether the user closed it with OK, with Cancel or with Esc: a small chart
+// leaves the window no larger than its controls, where any refit shows.
+#include "app/StitchForm.h"
+#include "tests/app/WindowScripts.h"
+#include "tests/support/HangGuard.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/SmallChart.h"
+#include "tests/support/TempAppFolder.h"
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Close { Escape, CancelButton, OKButton };
+
+struct Round {
+    const char* Command;
+    Close How;
+};
+
+// Each dialog of the main window that leaves the chart as it was, closed each
+// way a user closes it; the conversion three times over, as a user who
+// looks at the proposal and leaves it.
+const Round rounds[] = {
+    {"Edit|Convert Picture to Thread Colours", Close::Escape},
+    {"Edit|Convert Picture to Thread Colours", Close::Escape},
+    {"Edit|Convert Picture to Thread Colours", Close::Escape},
+    {"Edit|Convert Picture to Thread Colours", Close::CancelButton},
+    {"Edit|Revert to Original Image", Close::Escape},
+    {"Edit|Convert Picture to Thread Colours", Close::OKButton},
+    {"Edit|Change Chart Image Size", Close::CancelButton},
+    {"Edit|Change Chart Image Size", Close::Escape},
+    {"Edit|Set Chart Symbols for This Chart Only", Close::CancelButton},
+    {"Edit|Set Chart Symbols for This Chart Only", Close::OKButton},
+    {"Settings|Fabric Colour|Select Fabric Colour", Close::CancelButton},
+};
+
+const char* Named(Close how)
+{
+    return how == Close::Escape ? "Esc" : how == Close::CancelButton ? "Cancel" : "OK";
+}
+
+// Lets the window manager answer until the window's place and size hold still.
+void Settle(QWidget& window)
+{
+    const QDeadlineTimer guard(HangGuardMs);
+    QRect last = window.geometry();
+    for (int still = 0; still < 6 && !guard.hasExpired();) {
+        QTest::qWait(50);
+        still = window.geometry() == last ? still + 1 : 0;
+        last = window.geometry();
+    }
+}
+
+QPushButton* ButtonNamed(QDialog& d, const QString& caption)
+{
+    for (QPushButton* b : d.findChildren<QPushButton*>()) {
+        QString text = b->text();
+        text.remove('&');
+        if (b->isVisible() && b->isEnabled() && text.compare(caption, Qt::CaseInsensitive) == 0)
+            return b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A chart of five stitches by five arrives: a picture opened and converted,
+// or a new one.
+class MainWindowAfterDialogs : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MainWindowAfterDialogs, KeepsItsSizeAndPlaceAfterEachDialogClosedEitherWay)
+{
+    TempAppFolder folder{true};
+    TPlanForm form;
+    form.OpeningWizard = false;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    QStringList faults;
+    if (GetParam()) {
+        SmallChart(5, 5).Picture.Image().save(folder.file("small.png"));
+        dialogs.OpenFile(folder.file("small.png"));
+        ScriptConversionAccepted(dialogs);
+        form.SystemDialogues = true;
+        Choose(form, "File|Open Chart Image", faults);
+        form.SystemDialogues = false;
+    } else {
+        ScriptNewImage(dialogs, "5", "5");
+        Choose(form, "File|New", faults);
+    }
+    dialogs.DropUnused();
+    ASSERT_EQ(form.ChartPicture().Width(), 5);
+    Settle(form);
+    const QRect before = form.geometry();
+    for (const Round& round : rounds) {
+        // (A new chart has no original to go back to.)
+        if (!GetParam() && QString(round.Command).contains("Revert"))
+            continue;
+        QString shown;
+        dialogs.Modal([&](QDialog& d) {
+            shown = d.windowTitle();
+            Show(d);
+            if (round.How == Close::Escape) {
+                QTest::keyClick(&d, Qt::Key_Escape);
+            } else if (QPushButton* button = ButtonNamed(d, round.How == Close::OKButton ? "OK" : "Cancel")) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else {
+                faults << d.windowTitle() + " shows no " + Named(round.How) + " button";
+                d.reject();
+            }
+            return d.result();
+        });
+        Choose(form, round.Command, faults);
+        dialogs.DropUnused();
+        if (shown.isEmpty())
+            faults << QString(round.Command) + " showed no dialog";
+        Settle(form);
+        if (form.geometry() != before)
+            faults << QString("the main window %1x%2 at %3,%4 became %5x%6 at %7,%8 after %9 closed by %10")
+                          .arg(before.width())
+                          .arg(before.height())
+                          .arg(before.x())
+                          .arg(before.y())
+                          .arg(form.width())
+                          .arg(form.height())
+                          .arg(form.x())
+                          .arg(form.y())
+                          .arg(round.Command, Named(round.How));
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ChartArrives, MainWindowAfterDialogs, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Opened" : "New");
+                         });
