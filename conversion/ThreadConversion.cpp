@@ -1013,7 +1013,11 @@ void TThreadConversionForm::ConvertToThreadColours()
         return;
     }
     converted_ = true;
-    ConversionRefusal.clear();
+    // The refusal told why the picture stood unconverted; it no longer does.
+    if (!ConversionRefusal.isEmpty()) {
+        ConversionRefusal.clear();
+        SetStatus(3, QString());
+    }
     Divisions = result.Divisions;
     if (result.WeightsReset.Overall)
         SetWeight(0, 100);

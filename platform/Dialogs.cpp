@@ -22,6 +22,9 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QIntValidator>
+#include <QLabel>
+#include <QListView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -344,6 +347,26 @@ private:
     QString chosen_;
 };
 
+// Qt's font dialog names none of its controls: its size is the box taking
+// whole numbers, the label naming that box, and the list of numbers beside it.
+void HideSizeChoice(QFontDialog& dialog)
+{
+    for (auto* box : dialog.findChildren<QLineEdit*>())
+        if (qobject_cast<const QIntValidator*>(box->validator()))
+            box->hide();
+    for (auto* label : dialog.findChildren<QLabel*>())
+        if (auto* buddy = qobject_cast<QLineEdit*>(label->buddy()); buddy && buddy->isHidden())
+            label->hide();
+    for (auto* list : dialog.findChildren<QListView*>()) {
+        const QAbstractItemModel* model = list->model();
+        bool number = false;
+        if (model && model->rowCount() > 0)
+            model->index(0, 0).data().toString().toInt(&number);
+        if (number)
+            list->hide();
+    }
+}
+
 class QtResponder : public DialogResponder {
 public:
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override
@@ -418,7 +441,7 @@ public:
         return true;
     }
 
-    bool PickFont(FontSpec& font) override
+    bool PickFont(FontSpec& font, FontSizeChoice size) override
     {
         QFont initial(font.Name);
         initial.setPointSize(font.Size > 0 ? font.Size : 8);
@@ -426,19 +449,23 @@ public:
         initial.setItalic(font.Italic);
         initial.setUnderline(font.Underline);
         initial.setStrikeOut(font.StrikeOut);
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, initial, dialogParent(), QString(),
-                                                  QFontDialog::DontUseNativeDialog);
-        if (!ok)
+        QFontDialog dialog(initial, dialogParent());
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        if (size == FontSizeChoice::SetElsewhere)
+            HideSizeChoice(dialog);
+        if (dialog.exec() != QDialog::Accepted)
             return false;
+        const QFont chosen = dialog.selectedFont();
         // Keep the Windows name when the user stays with the font it stands for,
         // so stored names stay the ones the files know.
         if (chosen.family().compare(SubstituteFamily(font.Name), Qt::CaseInsensitive) != 0
             && chosen.family().compare(font.Name, Qt::CaseInsensitive) != 0)
             font.Name = chosen.family();
-        if (chosen.pointSize() > 0)
-            font.Size = chosen.pointSize();
-        font.Height = 0;   // the chosen point size decides from now on
+        if (size == FontSizeChoice::Offered) {
+            if (chosen.pointSize() > 0)
+                font.Size = chosen.pointSize();
+            font.Height = 0;   // the chosen point size decides from now on
+        }
         font.Bold = chosen.bold();
         font.Italic = chosen.italic();
         font.Underline = chosen.underline();

@@ -26,6 +26,10 @@ enum : unsigned {
     MB_DEFBUTTON2 = 0x100,      // the second button is the default: Enter answers No (or Cancel)
     MB_PLAINMESSAGE = 0x10000   // ShowMessage: OK only, captioned with the application title
 };
+// Whether a font dialog offers a size: where the window sets the size with a
+// control of its own, a size list beside it would do nothing.
+enum class FontSizeChoice { Offered, SetElsewhere };
+
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // Results of modal forms (the caller tests them).
 enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
@@ -69,7 +73,7 @@ public:
     // (AgreeToReplace). No responder can answer around this rule.
     bool SaveFile(FileDialogOptions& options, QString& fileName);
     virtual bool PickColour(int32_t& colour) = 0;
-    virtual bool PickFont(FontSpec& font) = 0;
+    virtual bool PickFont(FontSpec& font, FontSizeChoice size = FontSizeChoice::Offered) = 0;
     // Asks for one line of text: an answer holding a line break or another
     // control character is refused, saying why, and asked for again.
     bool InputQuery(const QString& caption, const QString& prompt, QString& value);
@@ -93,7 +97,7 @@ class UnattendedResponder : public DialogResponder {
 public:
     bool OpenFile(FileDialogOptions&, QString&) override { return false; }
     bool PickColour(int32_t&) override { return false; }
-    bool PickFont(FontSpec&) override { return false; }
+    bool PickFont(FontSpec&, FontSizeChoice) override { return false; }
     bool PrinterSetup() override { return false; }
 
 protected:

@@ -103,7 +103,7 @@ public:
 
     bool OpenFile(platform::FileDialogOptions&, QString&) override { return false; }
     bool PickColour(int32_t&) override { return false; }
-    bool PickFont(platform::FontSpec&) override { return false; }
+    bool PickFont(platform::FontSpec&, platform::FontSizeChoice) override { return false; }
     bool AskInput(const QString&, const QString&, QString&) override { return false; }
     bool PrinterSetup() override { return false; }
 

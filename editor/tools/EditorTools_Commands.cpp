@@ -182,8 +182,9 @@ void EditorTools::LineWidth1ButtonClick(int32_t width, bool fromMenu)
 
 void EditorTools::FontButtonClick()
 {
+    // The text's height is chosen in the editor's own height box.
     platform::FontSpec font = TextFont(TextTemplate);
-    if (!platform::Dialogs().PickFont(font))
+    if (!platform::Dialogs().PickFont(font, platform::FontSizeChoice::SetElsewhere))
         return;
     TextTemplate.FontName = platform::ToAnsi(font.Name);
     TextTemplate.Bold = font.Bold;

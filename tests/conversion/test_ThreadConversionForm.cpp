@@ -660,6 +660,24 @@ TEST_F(ConversionFormTest, NoConversionIsNeverHandedBack)
     EXPECT_EQ(form->result(), 0);
 }
 
+// A refusal in the status bar says why the picture is not converted: the
+// first conversion that succeeds after it takes it away.
+TEST_F(ConversionFormTest, ARefusalLeavesWithTheNextConversion)
+{
+    owner.Ranges = {{}, Threads()};
+    form = std::make_unique<TThreadConversionForm>(nullptr, &owner);
+    form->RangeTitles = {"Missing Range", "Anchor Floss"};
+    form->Settings.Width = form->Settings.Height = 4;
+    form->OriginalPicture->Picture = Gradient(4, 4);
+    form->SetupConversionDialog();   // the range's file is missing: no threads
+    ASSERT_EQ(form->StatusPanels[3]->text(), " The thread list is empty.");
+    form->ThreadRangeList->setFocus();
+    QTest::keyClick(form->ThreadRangeList, Qt::Key_Down);
+    ASSERT_EQ(owner.Current, 1);
+    EXPECT_FALSE(form->ConvertedPicture->Picture.Empty());
+    EXPECT_EQ(form->StatusPanels[3]->text().toStdString(), "");
+}
+
 // Undo back past the first conversion leaves no converted picture and no
 // refusal: OK then converts first and hands the result back, never a warning
 // without a reason.

@@ -26,6 +26,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QFontDialog>
+#include <QLabel>
+#include <QListView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -162,6 +165,39 @@ TEST(Dialogs, RealShowModalReturnsTheFormsResult)
         QDialog dialog;
         whenShown([&finish](QWidget* w) { finish(qobject_cast<QDialog*>(w)); });
         EXPECT_EQ(ShowModal(dialog), result);
+    }
+}
+
+// Where a window sets the size with a control of its own, the font dialog
+// shows no size that would do nothing; elsewhere the size chosen is taken.
+TEST(Dialogs, TheFontDialogOffersASizeOnlyWhereItIsTaken)
+{
+    RealDialogs real;
+    for (const FontSizeChoice choice : {FontSizeChoice::Offered, FontSizeChoice::SetElsewhere}) {
+        const bool offered = choice == FontSizeChoice::Offered;
+        SCOPED_TRACE(offered ? "offered" : "set elsewhere");
+        FontSpec font;
+        font.Name = "Courier New";
+        font.Size = 9;
+        font.Height = 12;
+        whenShown([offered](QWidget* w) {
+            auto* dialog = qobject_cast<QFontDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            QStringList sizes;   // what the dialog shows of a size
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                if (label->isVisibleTo(dialog) && label->text().remove('&') == "Size")
+                    sizes << "label";
+            for (const QListView* list : dialog->findChildren<QListView*>())
+                if (list->isVisibleTo(dialog) && list->model()->rowCount() > 0
+                    && list->model()->index(0, 0).data().toString().toInt() > 0)
+                    sizes << "list";
+            EXPECT_EQ(sizes.join(", ").toStdString(), offered ? "label, list" : "");
+            dialog->setCurrentFont(QFont(dialog->currentFont().family(), 20));
+            dialog->accept();
+        });
+        ASSERT_TRUE(Dialogs().PickFont(font, choice));
+        EXPECT_EQ(font.Size, offered ? 20 : 9);
+        EXPECT_EQ(font.Height, offered ? 0 : 12);
     }
 }
 

@@ -175,9 +175,9 @@ bool ScriptedResponder::PickColour(int32_t& colour)
     return s.Ok;
 }
 
-bool ScriptedResponder::PickFont(platform::FontSpec& font)
+bool ScriptedResponder::PickFont(platform::FontSpec& font, platform::FontSizeChoice size)
 {
-    shown_.push_back({"font", {}, {}, 0, {}, {}});
+    shown_.push_back({"font", {}, {}, size == platform::FontSizeChoice::SetElsewhere ? 1u : 0u, {}, {}});
     Step s = take("font", "font dialog");
     if (s.Ok)
         font = s.Font;

@@ -14,7 +14,7 @@ public:
         QString Kind;      // "message", "modal", "open", "save", "colour", "font", "input", "printer"
         QString Text;      // message text, dialog's window title, or file dialog caption
         QString Caption;   // message caption
-        unsigned Flags = 0;
+        unsigned Flags = 0;   // message box: its flags; font dialog: 1 where it offers no size
         QString Proposed;     // file dialogs: the name proposed
         QString DefaultExt;   // file dialogs: the extension a name typed without one gets
     };
@@ -51,7 +51,7 @@ public:
     bool OpenFile(platform::FileDialogOptions& options, QString& fileName) override;
     using platform::DialogResponder::SaveFile;
     bool PickColour(int32_t& colour) override;
-    bool PickFont(platform::FontSpec& font) override;
+    bool PickFont(platform::FontSpec& font, platform::FontSizeChoice size) override;
     using platform::DialogResponder::InputQuery;
     bool PrinterSetup() override;
 

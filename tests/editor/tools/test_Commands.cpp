@@ -65,6 +65,8 @@ TEST(ObjectAttributes, FontChangeTakesTheFirstTextOnly)
         ScriptedResponder dialogs;
         dialogs.Font(true, chosen);
         e.Tools.ChangeFont1Click();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].Flags, 0u) << "a chosen text's size is chosen with its font";
     }
     EXPECT_EQ(e.Model.TextList[0].FontName, "Times New Roman");
     EXPECT_EQ(e.Model.TextList[0].TextHeight, -24);
@@ -88,6 +90,9 @@ TEST(ToolOptions, TextTemplateAndLineWidth)
         e.Tools.FontButtonClick();
         EXPECT_EQ(e.Tools.TextTemplate.FontName, "Arial");
         e.Tools.FontButtonClick();
+        // The height box beside the tool sets the size: the dialog offers none.
+        for (const ScriptedResponder::Shown& shown : dialogs.shown())
+            EXPECT_EQ(shown.Flags, 1u) << shown.Kind.toStdString();
     }
     EXPECT_EQ(e.Tools.TextTemplate.FontName, "Courier New");
     EXPECT_TRUE(e.Tools.TextTemplate.Bold && e.Tools.TextTemplate.Italic);
