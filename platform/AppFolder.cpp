@@ -59,6 +59,8 @@ QString UserConfigFolder() { return userFolder("XDG_CONFIG_HOME", QStringLiteral
 
 QString UserDataFolder() { return userFolder("XDG_DATA_HOME", QStringLiteral("/.local/share")); }
 
+QString UserCacheFolder() { return userFolder("XDG_CACHE_HOME", QStringLiteral("/.cache")); }
+
 QString SettingsFilePath()
 {
     const QString name = QStringLiteral("ChartCreator.ini");

@@ -48,5 +48,9 @@ QString UserDataFile(const QString& name);
 // ~/.local/share, each followed by "/ChartCreator".
 QString UserConfigFolder();
 QString UserDataFolder();
+// What the program keeps only to be quicker next time, and makes again when
+// it is missing: $XDG_CACHE_HOME (absolute) else ~/.cache, followed by
+// "/ChartCreator".
+QString UserCacheFolder();
 
 } // namespace platform
