@@ -43,6 +43,18 @@ QSize ShrunkPictureSize(int width, int height)
     return QSize(std::max(1, int(int64_t(width) * 1000 / height)), 1000);
 }
 
+// Whether a large picture's shrunk decoding goes on while its question is
+// asked: a raster picture the decoders take at the size asked. A metafile is
+// drawn at that size quickly, and a picture refused for its size is refused
+// before any question.
+bool DecodedWhileAsked(const QString& fileName, QSize size, QSize shrunk)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    return shrunk.isValid() && extension != "emf" && extension != "wmf"
+           && int64_t(size.width()) * size.height() <= platform::LargestPicturePixels
+           && platform::PictureDecodingBytes(fileName, shrunk) <= platform::PictureMemoryBudget;
+}
+
 } // namespace
 
 void TPlanForm::OpenChartImageClick()
@@ -79,10 +91,7 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
         size = platform::PictureFileSize(fileName);
         if (size.width() > 1000 || size.height() > 1000)
             shrunk = ShrunkPictureSize(size.width(), size.height());
-        const QString extension = QFileInfo(fileName).suffix().toLower();
-        if (shrunk.isValid() && extension != "emf" && extension != "wmf"
-            && int64_t(size.width()) * size.height() <= platform::LargestPicturePixels
-            && platform::PictureDecodingBytes(fileName, shrunk) <= platform::PictureMemoryBudget) {
+        if (DecodedWhileAsked(fileName, size, shrunk)) {
             // The question needs only the size, which the header gave: it
             // is asked while the shrunk picture is decoded beside it, its
             // preview shown once there.
@@ -426,6 +435,7 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
         std::max(platform::MemoryHeld(), 2 * platform::PictureBytes(QSize(chart.Width(), chart.Height())));
     const int64_t left = platform::PictureMemoryBudget - held;
     QSize size, shrunk;
+    std::optional<bool> shrinkAnswer;
     try {
         size = platform::PictureFileSize(fileName);
         if (size.width() > 1000 || size.height() > 1000)
@@ -440,7 +450,14 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
                                  "Large Image Loaded", platform::MB_OK | platform::MB_ICONWARNING);
             return false;
         }
-        picture.LoadFromFile(fileName, 0xFFFFFF, shrunk);
+        if (DecodedWhileAsked(fileName, size, shrunk)) {
+            PictureOnTheWay coming(fileName, 0xFFFFFF, shrunk);
+            shrinkAnswer = AskToShrink(size, [&coming] { return coming.Arrived(); });
+            platform::BusyCursor busy;
+            coming.Take(picture);
+        } else {
+            picture.LoadFromFile(fileName, 0xFFFFFF, shrunk);
+        }
     } catch (const platform::PictureError& e) {
         cannotOpen(e);
         return false;
@@ -458,7 +475,7 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
                 return false;
             }
         },
-        largestWhole);
+        largestWhole, shrinkAnswer);
 }
 
 void TPlanForm::EnableChartCommands(bool pasted)
