@@ -698,8 +698,10 @@ private:
     // and, kept whole, within what a chart may take; then its colours within
     // the budget. When `reduced`, `picture` holds it already shrunk and
     // `loadWhole` reads it whole. False when the user cancels.
+    // `shrinkAnswer`: the shrink question answered already (asked while the
+    // picture was decoded).
     bool SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                          const std::function<bool()>& loadWhole);
+                          const std::function<bool()>& loadWhole, std::optional<bool> shrinkAnswer = std::nullopt);
     // The size questions alone, for a picture that is converted or kept
     // beside the chart rather than keyed: one of more than `largestWhole`
     // pixels is kept only shrunk.
@@ -707,7 +709,12 @@ private:
     // stitches are drawn, not converted, and the question says so.
     bool SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
                            const std::function<bool()>& loadWhole, int64_t largestWhole,
-                           bool highResolution = false);
+                           bool highResolution = false, std::optional<bool> shrinkAnswer = std::nullopt);
+    // "Large Image Loaded" for a picture of `size`: whether the user lets it
+    // be shrunk. Its preview is what `preview` gives, asked again until it
+    // gives a picture (one still being decoded).
+    bool AskToShrink(QSize size, const std::function<const platform::Bitmap*()>& preview,
+                     bool highResolution = false);
     // A picture whose key would pass the budget has its neighbouring colours
     // merged, when `ask` after the user agrees, else with a message. Every
     // key is built from a picture that passed here. The bits of red, green

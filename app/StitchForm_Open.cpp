@@ -1,4 +1,5 @@
 // The main window's road from a picture file or the clipboard to a chart.
+#include "app/PictureOnTheWay.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "platform/MemoryAccount.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -39,6 +41,18 @@ QSize ShrunkPictureSize(int width, int height)
     if (width > height)
         return QSize(1000, std::max(1, int(int64_t(height) * 1000 / width)));
     return QSize(std::max(1, int(int64_t(width) * 1000 / height)), 1000);
+}
+
+// Whether a large picture's shrunk decoding goes on while its question is
+// asked: a raster picture the decoders take at the size asked. A metafile is
+// drawn at that size quickly, and a picture refused for its size is refused
+// before any question.
+bool DecodedWhileAsked(const QString& fileName, QSize size, QSize shrunk)
+{
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    return shrunk.isValid() && extension != "emf" && extension != "wmf"
+           && int64_t(size.width()) * size.height() <= platform::LargestPicturePixels
+           && platform::PictureDecodingBytes(fileName, shrunk) <= platform::PictureMemoryBudget;
 }
 
 } // namespace
@@ -69,6 +83,7 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
     };
     QSize size, shrunk;
     bool whole = true;
+    std::optional<bool> shrinkAnswer;
     try {
         // A large picture will most likely be shrunk: where the codec can,
         // it is decoded at the shrunk size at once, and whole only when the
@@ -76,7 +91,17 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
         size = platform::PictureFileSize(fileName);
         if (size.width() > 1000 || size.height() > 1000)
             shrunk = ShrunkPictureSize(size.width(), size.height());
-        whole = picture.LoadFromFile(fileName, background, shrunk);
+        if (DecodedWhileAsked(fileName, size, shrunk)) {
+            // The question needs only the size, which the header gave: it
+            // is asked while the shrunk picture is decoded beside it, its
+            // preview shown once there.
+            PictureOnTheWay coming(fileName, background, shrunk);
+            shrinkAnswer = AskToShrink(size, [&coming] { return coming.Arrived(); });
+            platform::BusyCursor busy;
+            whole = coming.Take(picture);
+        } else {
+            whole = picture.LoadFromFile(fileName, background, shrunk);
+        }
     } catch (const platform::PictureError& e) {
         cannotOpen(e);
         return false;
@@ -96,19 +121,22 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
         return false;
     const bool reduced = shrunk.isValid() && picture.Width() == shrunk.width() && picture.Height() == shrunk.height();
     const QSize fullSize = reduced ? size : QSize(picture.Width(), picture.Height());
-    return SettleNewPicture(QFileInfo(fileName).fileName(), picture, fullSize, reduced, [&] {
-        try {
-            picture.LoadFromFile(fileName, background);
-            return true;
-        } catch (const platform::PictureError& e) {
-            cannotOpen(e);
-            return false;
-        }
-    });
+    return SettleNewPicture(
+        QFileInfo(fileName).fileName(), picture, fullSize, reduced,
+        [&] {
+            try {
+                picture.LoadFromFile(fileName, background);
+                return true;
+            } catch (const platform::PictureError& e) {
+                cannotOpen(e);
+                return false;
+            }
+        },
+        shrinkAnswer);
 }
 
 bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                                 const std::function<bool()>& loadWhole)
+                                 const std::function<bool()>& loadWhole, std::optional<bool> shrinkAnswer)
 {
     // Kept whole, the picture comes on top of all the memory account holds
     // now, the chart shown until now with its key and pictures among it (the
@@ -116,38 +144,61 @@ bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture,
     const int64_t room = platform::PictureMemoryBudget - platform::MemoryHeld() +
                          platform::PictureBytes(QSize(picture.Width(), picture.Height()));
     const int64_t largestWhole = std::clamp<int64_t>(room / 4, 0, platform::LargestFullSizeChartPixels);
-    return SettlePictureSize(name, picture, size, reduced, loadWhole, largestWhole) &&
+    return SettlePictureSize(name, picture, size, reduced, loadWhole, largestWhole, false, shrinkAnswer) &&
            KeepKeyWithinBudget(picture, name, true) >= 0;
+}
+
+bool TPlanForm::AskToShrink(QSize size, const std::function<const platform::Bitmap*()>& preview,
+                            bool highResolution)
+{
+    const int w = size.width(), h = size.height();
+    TResizeImageForm question(this);
+    question.PictureWidth = w;
+    question.PictureHeight = h;
+    question.HighResolution = highResolution;
+    const int pw = question.LoadedPicture->width(), ph = question.LoadedPicture->height();
+    if (int64_t(w) * ph > int64_t(h) * pw) {
+        question.LoadedPicture->resize(pw, int(int64_t(h) * pw / w));
+    } else {
+        const int width = int(int64_t(w) * ph / h);
+        question.LoadedPicture->setGeometry(question.LoadedPicture->x() + (pw - width) / 2,
+                                            question.LoadedPicture->y(), width, ph);
+    }
+    // The preview stretches its picture over itself: a copy of that size
+    // (twice over, for screens of two device pixels a point) serves, where
+    // the whole of a large picture would be copied again for the screen.
+    auto show = [&question](const platform::Bitmap& picture) {
+        platform::Bitmap copy(std::max(2, 2 * question.LoadedPicture->width()),
+                              std::max(2, 2 * question.LoadedPicture->height()));
+        platform::Canvas(copy).StretchDraw(QRect(0, 0, copy.Width(), copy.Height()), picture);
+        question.LoadedPicture->Picture = std::move(copy);
+        question.LoadedPicture->PictureChanged();
+    };
+    // A picture still on its way is shown when it arrives.
+    QTimer arrival;
+    if (const platform::Bitmap* shown = preview()) {
+        show(*shown);
+    } else {
+        connect(&arrival, &QTimer::timeout, &question, [&] {
+            if (const platform::Bitmap* arrived = preview()) {
+                arrival.stop();
+                show(*arrived);
+            }
+        });
+        arrival.start(10);
+    }
+    question.ShowPictureSize();
+    return platform::ShowModal(question) == platform::mrYes;
 }
 
 bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
                                   const std::function<bool()>& loadWhole, int64_t largestWhole,
-                                  bool highResolution)
+                                  bool highResolution, std::optional<bool> shrinkAnswer)
 {
     const int w = size.width(), h = size.height();
     if (w > 1000 || h > 1000) {
-        TResizeImageForm question(this);
-        question.PictureWidth = w;
-        question.PictureHeight = h;
-        question.HighResolution = highResolution;
-        const int pw = question.LoadedPicture->width(), ph = question.LoadedPicture->height();
-        if (int64_t(w) * ph > int64_t(h) * pw) {
-            question.LoadedPicture->resize(pw, int(int64_t(h) * pw / w));
-        } else {
-            const int width = int(int64_t(w) * ph / h);
-            question.LoadedPicture->setGeometry(question.LoadedPicture->x() + (pw - width) / 2,
-                                                question.LoadedPicture->y(), width, ph);
-        }
-        // The preview stretches its picture over itself: a copy of that size
-        // (twice over, for screens of two device pixels a point) serves, where
-        // the whole of a large picture would be copied again for the screen.
-        platform::Bitmap preview(std::max(2, 2 * question.LoadedPicture->width()),
-                                 std::max(2, 2 * question.LoadedPicture->height()));
-        platform::Canvas(preview).StretchDraw(QRect(0, 0, preview.Width(), preview.Height()), picture);
-        question.LoadedPicture->Picture = std::move(preview);
-        question.LoadedPicture->PictureChanged();
-        question.ShowPictureSize();
-        bool shrink = platform::ShowModal(question) == platform::mrYes;
+        bool shrink = shrinkAnswer ? *shrinkAnswer
+                                   : AskToShrink(size, [&picture] { return &picture; }, highResolution);
         if (!shrink && int64_t(w) * h > largestWhole) {
             // The chart holds its picture twice (the chart and its page index):
             // a picture this large is kept only shrunk.
@@ -449,6 +500,7 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
         std::max(platform::MemoryHeld(), 2 * platform::PictureBytes(QSize(chart.Width(), chart.Height())));
     const int64_t left = platform::PictureMemoryBudget - held;
     QSize size, shrunk;
+    std::optional<bool> shrinkAnswer;
     try {
         size = platform::PictureFileSize(fileName);
         if (size.width() > 1000 || size.height() > 1000)
@@ -463,7 +515,14 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
                                  "Large Image Loaded", platform::MB_OK | platform::MB_ICONWARNING);
             return false;
         }
-        picture.LoadFromFile(fileName, 0xFFFFFF, shrunk);
+        if (DecodedWhileAsked(fileName, size, shrunk)) {
+            PictureOnTheWay coming(fileName, 0xFFFFFF, shrunk);
+            shrinkAnswer = AskToShrink(size, [&coming] { return coming.Arrived(); }, true);
+            platform::BusyCursor busy;
+            coming.Take(picture);
+        } else {
+            picture.LoadFromFile(fileName, 0xFFFFFF, shrunk);
+        }
     } catch (const platform::PictureError& e) {
         cannotOpen(e);
         return false;
@@ -481,7 +540,7 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
                 return false;
             }
         },
-        largestWhole, true);
+        largestWhole, true, shrinkAnswer);
 }
 
 void TPlanForm::EnableChartCommands(bool pasted)

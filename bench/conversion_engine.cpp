@@ -14,16 +14,28 @@
 // work runs beside it, blends within three times single threads, and more
 // threads never slower than fewer in the same run.
 //
+// The first exact conversion of the photograph in a session: with no grid
+// kept (the range's grid found whole and kept) and with the grid the session
+// before kept (read), against a later conversion (target: within twice a
+// later one, with and without blends).
+//
+// The kept grids go to a temporary cache folder of the run's own.
+//
 // With "--picture FILE [--workers N] [--blends]" the program instead converts
 // FILE exactly (255 divisions, Floyd-Steinberg) onto the 489 DMC threads (and
-// their blends) once, then five times, and prints "first <ms> best <ms>
+// their blends) once with no grid kept, once more as a new session would with
+// the grid kept, then five times, and prints "first <ms> kept <ms> best <ms>
 // median <ms> search <ns a stitch>".
 #include "bench/BenchPictures.h"
 #include "bench/BenchRange.h"
 #include "bench/PeakMemory.h"
 #include "conversion/ConversionEngine.h"
 #include "conversion/ColourGrid.h"
+#include "conversion/GridCache.h"
 #include "conversion/ThreadMatcher.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -133,6 +145,43 @@ void convertExact(benchmark::State& state)
     state.SetLabel(std::string(state.range(0) == 0 ? "10^6 colours" : "photograph")
                    + (in.BlendMode ? ", blends" : ", single threads") + (in.Workers == 1 ? ", alone" : ""));
 }
+
+// A new session's first conversion: no grid shared yet; with none kept
+// either (state.range(1) 0: the grid found whole and kept) or with the one
+// the session before kept (1). state.range(0): blends on (1) or off (0).
+// The counter "later ms" is a later conversion of the same session.
+void firstConversion(benchmark::State& state)
+{
+    const bool kept = state.range(1) != 0;
+    const ConversionInput in = exactInput(photograph(), state.range(0) != 0, 0);
+    auto convertOnce = [&in] {
+        platform::Bitmap out;
+        ConversionEngine::Convert(in, out);
+        benchmark::DoNotOptimize(out);
+    };
+    ColourGrid::ForgetShared();
+    convertOnce();   // the session before: the grid kept
+    for (auto _ : state) {
+        state.PauseTiming();
+        ColourGrid::ForgetShared();
+        if (!kept)
+            QDir(gridcache::Folder()).removeRecursively();
+        state.ResumeTiming();
+        convertOnce();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    convertOnce();
+    state.counters["later ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.SetLabel(std::string(in.BlendMode ? "blends" : "single threads") + (kept ? ", grid kept" : ", no grid kept"));
+}
+BENCHMARK(firstConversion)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A search for every stitch, as the conversion's pass makes them: compiled
 // for the processor's wide vector lanes where it has them, as the pass is.
@@ -248,7 +297,12 @@ int convertPictureFile(const QString& path, int32_t workers, bool blends)
         ConversionEngine::Convert(in, out);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
+    // A first session finds the grid and keeps it; the next reads it.
+    QDir(gridcache::Folder()).removeRecursively();
+    ColourGrid::ForgetShared();
     const double first = timed();
+    ColourGrid::ForgetShared();
+    const double kept = timed();
     std::vector<double> times;
     for (int run = 0; run < 5; ++run)
         times.push_back(timed());
@@ -263,13 +317,16 @@ int convertPictureFile(const QString& path, int32_t workers, bool blends)
                            / (double(picture.Width()) * picture.Height()));
     }
     std::sort(searches.begin(), searches.end());
-    std::printf("first %.1f best %.1f median %.1f search %.1f\n", first, times.front(), times[times.size() / 2],
-                searches.front());
+    std::printf("first %.1f kept %.1f best %.1f median %.1f search %.1f\n", first, kept, times.front(),
+                times[times.size() / 2], searches.front());
     return 0;
 }
 
 int main(int argc, char** argv)
 {
+    // The grids this run keeps go to a folder of its own, removed at its end.
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     if (argc >= 3 && std::string(argv[1]) == "--picture") {
         int32_t workers = 0;
         bool blends = false;

@@ -1,11 +1,16 @@
 #include "conversion/ColourGrid.h"
+#include "conversion/GridCache.h"
+#include "conversion/Processors.h"
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
+#include <exception>
 #include <map>
 #include <numeric>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 // Colours that the search measures with each other: the first few of a
@@ -280,11 +285,19 @@ ColourGrid::ColourGrid(std::vector<int32_t> red, std::vector<int32_t> green, std
 
 ColourGrid::~ColourGrid() = default;
 
+namespace {
+SharedGrids& sharedGrids()
+{
+    static SharedGrids shared;
+    return shared;
+}
+} // namespace
+
 std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>& red,
                                                      const std::vector<int32_t>& green,
                                                      const std::vector<int32_t>& blue, const Weights& weights)
 {
-    static SharedGrids shared;
+    SharedGrids& shared = sharedGrids();
     const std::lock_guard<std::mutex> lock(shared.Lock);
     for (size_t i = 0; i < shared.Keys.size(); ++i) {
         const SharedGrids::Key& key = shared.Keys[i];
@@ -295,13 +308,264 @@ std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>&
             return grid;
         }
     }
-    auto grid = std::make_shared<const ColourGrid>(red, green, blue, weights);
+    // A grid of few colours is found quicker than it is read, a block at a
+    // time as the searches reach it.
+    const bool worthKeeping = red.size() >= gridcache::KeptFromColours;
+    std::shared_ptr<const ColourGrid> grid = worthKeeping ? gridcache::Find(red, green, blue, weights) : nullptr;
+    if (!grid) {
+        auto found = std::make_shared<const ColourGrid>(red, green, blue, weights);
+        if (worthKeeping) {
+            found->Complete(conversion::FreeProcessors());
+            gridcache::Keep(*found, red, green, blue, weights);
+        }
+        grid = std::move(found);
+    }
     shared.Recent.insert(shared.Recent.begin(), grid);
     shared.Keys.insert(shared.Keys.begin(), {red, green, blue, weights});
     if (shared.Recent.size() > KeptGrids) {
         shared.Recent.pop_back();
         shared.Keys.pop_back();
     }
+    return grid;
+}
+
+void ColourGrid::ForgetShared()
+{
+    SharedGrids& shared = sharedGrids();
+    const std::lock_guard<std::mutex> lock(shared.Lock);
+    shared.Recent.clear();
+    shared.Keys.clear();
+}
+
+void ColourGrid::Complete(int32_t workers) const
+{
+    const int32_t parts = 1 << (3 * (8 - PartShift));
+    std::atomic<int32_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&] {
+        try {
+            for (int32_t part; (part = next.fetch_add(1, std::memory_order_relaxed)) < parts;)
+                std::call_once(parts_[part].Built, [&] { buildPart(part); });
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            failure = std::current_exception();
+            next.store(parts, std::memory_order_relaxed);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int32_t w = 1; w < workers; ++w) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;   // no more threads to be had: those there are find the cells
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+namespace {
+// The kept grid's layout: these bytes, then its numbers as the machine holds
+// them (told by the order mark), then a checksum of all before it.
+constexpr char GridMagic[8] = {'C', 'C', 'G', 'R', 'I', 'D', '\0', '\1'};
+constexpr uint32_t OrderMark = 0x01020304;
+
+// Tells damaged bytes from the bytes written: no defence against a file made
+// to deceive, which the checks of every cell and list are.
+uint64_t gridChecksum(const char* data, size_t size, uint64_t seed)
+{
+    uint64_t h = seed ^ (size * 0x9E3779B97F4A7C15ull);
+    auto step = [&h](uint64_t word) {
+        h ^= word * 0x87C37B91114253D5ull;
+        h = std::rotl(h, 31) * 0x4CF5AD432745937Full;
+    };
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        step(word);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, data + at, size - at);
+    step(tail);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+}
+
+template <class T>
+void putGridValue(std::string& to, const T& value)
+{
+    to.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+template <class T>
+void putGridValues(std::string& to, const T* values, size_t count)
+{
+    to.append(reinterpret_cast<const char*>(values), count * sizeof(T));
+}
+
+// Reads the bytes in order, failing at the first that is not there.
+struct GridBytes {
+    std::string_view Bytes;
+    size_t At = 0;
+    bool Failed = false;
+    template <class T>
+    T Take()
+    {
+        T value{};
+        if (Failed || Bytes.size() - At < sizeof value) {
+            Failed = true;
+            return value;
+        }
+        std::memcpy(&value, Bytes.data() + At, sizeof value);
+        At += sizeof value;
+        return value;
+    }
+    const char* Span(size_t bytes)
+    {
+        if (Failed || Bytes.size() - At < bytes) {
+            Failed = true;
+            return nullptr;
+        }
+        const char* p = Bytes.data() + At;
+        At += bytes;
+        return p;
+    }
+};
+} // namespace
+
+uint64_t ColourGrid::KeyOf(const std::vector<int32_t>& red, const std::vector<int32_t>& green,
+                           const std::vector<int32_t>& blue, const Weights& weights)
+{
+    std::string key;
+    putGridValue(key, weights.Red);
+    putGridValue(key, weights.Green);
+    putGridValue(key, weights.Blue);
+    putGridValue(key, weights.Overall);
+    putGridValue(key, uint64_t(red.size()));
+    for (const auto* v : {&red, &green, &blue})
+        putGridValues(key, v->data(), v->size());
+    return gridChecksum(key.data(), key.size(), 0x6772696420636F6Cull);
+}
+
+std::string ColourGrid::Serialise() const
+{
+    const std::lock_guard<std::mutex> lock(lists_.Lock);
+    std::string out;
+    out.append(GridMagic, sizeof GridMagic);
+    putGridValue(out, OrderMark);
+    putGridValue(out, uint32_t(sizeof(Unit)));
+    putGridValue(out, uint32_t(CellShift));
+    putGridValue(out, uint32_t(ListStore::ChunkShift));
+    putGridValue(out, weights_.Red);
+    putGridValue(out, weights_.Green);
+    putGridValue(out, weights_.Blue);
+    putGridValue(out, weights_.Overall);
+    putGridValue(out, uint32_t(red_.size()));
+    for (const auto* v : {&red_, &green_, &blue_})
+        putGridValues(out, v->data(), v->size());
+    const size_t cellCount = size_t(1) << (3 * (8 - CellShift));
+    putGridValue(out, lists_.Used);
+    for (size_t c = 0; c < cellCount; ++c)
+        putGridValue(out, cells_[c].load(std::memory_order_acquire));
+    for (uint32_t at = 0; at < lists_.Used; at += ListStore::ChunkMask + 1)
+        putGridValues(out, lists_.Chunks[at >> ListStore::ChunkShift].load(std::memory_order_relaxed),
+               std::min<uint32_t>(ListStore::ChunkMask + 1, lists_.Used - at));
+    return WithChecksum(std::move(out));
+}
+
+std::string ColourGrid::WithChecksum(std::string bytes)
+{
+    putGridValue(bytes, gridChecksum(bytes.data(), bytes.size(), 0));
+    return bytes;
+}
+
+std::unique_ptr<ColourGrid> ColourGrid::Restore(std::string_view bytes, const std::vector<int32_t>& red,
+                                                const std::vector<int32_t>& green, const std::vector<int32_t>& blue,
+                                                const Weights& weights)
+{
+    if (bytes.size() < sizeof GridMagic + sizeof(uint64_t)
+        || std::memcmp(bytes.data(), GridMagic, sizeof GridMagic) != 0)
+        return nullptr;
+    const size_t body = bytes.size() - sizeof(uint64_t);
+    uint64_t sum;
+    std::memcpy(&sum, bytes.data() + body, sizeof sum);
+    if (sum != gridChecksum(bytes.data(), body, 0))
+        return nullptr;
+    GridBytes in{bytes.substr(0, body), sizeof GridMagic};
+    if (in.Take<uint32_t>() != OrderMark || in.Take<uint32_t>() != sizeof(Unit) || in.Take<uint32_t>() != uint32_t(CellShift)
+        || in.Take<uint32_t>() != ListStore::ChunkShift)
+        return nullptr;
+    const Weights kept{in.Take<int64_t>(), in.Take<int64_t>(), in.Take<int64_t>(), in.Take<int64_t>()};
+    const uint32_t count = in.Take<uint32_t>();
+    if (in.Failed || !(kept == weights) || count != red.size() || count != green.size() || count != blue.size())
+        return nullptr;
+    for (const auto* v : {&red, &green, &blue}) {
+        const char* colours = in.Span(count * sizeof(int32_t));
+        if (!colours || (count > 0 && std::memcmp(colours, v->data(), count * sizeof(int32_t)) != 0))
+            return nullptr;
+    }
+    const uint32_t used = in.Take<uint32_t>();
+    const size_t cellCount = size_t(1) << (3 * (8 - CellShift));
+    const char* cells = in.Span(cellCount * sizeof(uint32_t));
+    if (in.Failed || used > (ListStore::MostChunks << ListStore::ChunkShift) - 1
+        || body - in.At != size_t(used) * sizeof(Unit))
+        return nullptr;
+    const char* units = in.Span(size_t(used) * sizeof(Unit));
+
+    auto grid = std::make_unique<ColourGrid>(red, green, blue, weights);
+    ListStore& store = grid->lists_;
+    if (used > 0) {
+        const uint32_t chunks = (used + ListStore::ChunkMask) >> ListStore::ChunkShift;
+        store.Owned.push_back(std::make_unique<Unit[]>(size_t(chunks) << ListStore::ChunkShift));
+        std::memcpy(static_cast<void*>(store.Owned.back().get()), units, size_t(used) * sizeof(Unit));
+        for (uint32_t c = 0; c < chunks; ++c)
+            store.Chunks[c].store(store.Owned.back().get() + (size_t(c) << ListStore::ChunkShift), std::memory_order_relaxed);
+    }
+    store.Used = used;
+    const Unit* list = store.Owned.empty() ? nullptr : store.Owned.back().get();
+    // Every list a cell names lies within the lists and names only colours
+    // of the grid; each is checked once.
+    std::vector<uint8_t> checked(used, 0);
+    auto colour = [count](int64_t index) { return index >= 0 && index < int64_t(count); };
+    for (size_t c = 0; c < cellCount; ++c) {
+        uint32_t cell;
+        std::memcpy(&cell, cells + c * sizeof cell, sizeof cell);
+        if (cell == 0)
+            return nullptr;
+        if (cell & SingleColour) {
+            if (!colour(cell >> 1))
+                return nullptr;
+        } else if (cell & TwoColours) {
+            if (!grid->pairsInCells_ || !colour((cell >> 2) & PairMask) || !colour(cell >> (2 + PairBits)))
+                return nullptr;
+        } else {
+            const uint32_t at = (cell >> 2) - 1;
+            if (at >= used)
+                return nullptr;
+            if (!checked[at]) {
+                const uint32_t groups = list[at].Head.Groups;
+                if (uint64_t(at) + 2 + uint64_t(groups) * UnitsInGroup > used)
+                    return nullptr;
+                if (groups == 0 && (!colour(list[at + 1].Tail.Pair[0]) || !colour(list[at + 1].Tail.Pair[1])))
+                    return nullptr;
+                for (uint32_t k = 0; k < groups; ++k)
+                    for (uint32_t l = 0; l < 8; ++l)
+                        if (!colour(list[at + 2 + k * UnitsInGroup + 3 + l / 4].Indexes[l % 4]))
+                            return nullptr;
+                checked[at] = 1;
+            }
+        }
+        grid->cells_[c].store(cell, std::memory_order_relaxed);
+    }
+    // Every block is found: no search builds one again.
+    for (size_t p = 0; p < size_t(1) << (3 * (8 - PartShift)); ++p)
+        std::call_once(grid->parts_[p].Built, [] {});
     return grid;
 }
 

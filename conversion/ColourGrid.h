@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace colourgrid {
@@ -55,8 +57,35 @@ public:
     // A grid for these colours and weights, shared with the searches before
     // that asked for the same: the dialog converts again and again with one
     // range and one set of weights, and the cells found stay found.
+    // A grid of many colours not asked for in this session is read from
+    // the grids kept on disk (GridCache) or, when none is kept for these
+    // colours and weights, found whole on the processors free just then and
+    // kept there: the first conversion of a range costs about what a later
+    // one does.
     static std::shared_ptr<const ColourGrid> Shared(const std::vector<int32_t>& red, const std::vector<int32_t>& green,
                                                     const std::vector<int32_t>& blue, const Weights& weights);
+    // Forgets the grids shared so far, as a new session starts without them.
+    static void ForgetShared();
+
+    // Finds every cell now, on `workers` threads at most, where the searches
+    // would find them a block at a time.
+    void Complete(int32_t workers) const;
+    // The found grid as bytes: its colours and weights, its cells and lists,
+    // and a checksum of all of them. Complete() first.
+    std::string Serialise() const;
+    // A grid from Serialise()'s bytes, for these colours and weights; null
+    // when the bytes are not such a grid's (another grid's, damaged, cut
+    // short, of another version): every cell and list is checked to name
+    // only this grid's colours and lists.
+    static std::unique_ptr<ColourGrid> Restore(std::string_view bytes, const std::vector<int32_t>& red,
+                                               const std::vector<int32_t>& green, const std::vector<int32_t>& blue,
+                                               const Weights& weights);
+    // The bytes followed by their checksum, as Serialise ends them.
+    static std::string WithChecksum(std::string bytes);
+    // A number that tells these colours and weights from others, for the
+    // name of their grid's file.
+    static uint64_t KeyOf(const std::vector<int32_t>& red, const std::vector<int32_t>& green,
+                          const std::vector<int32_t>& blue, const Weights& weights);
 
     int32_t Size() const { return static_cast<int32_t>(red_.size()); }
 

@@ -2,6 +2,7 @@
 #include "conversion/AreaMask.h"
 #include "conversion/ColourQuantiser.h"
 #include "conversion/ErrorDiffusion.h"
+#include "conversion/Processors.h"
 #include "conversion/RareColourMerge.h"
 #include "conversion/ThreadMatcher.h"
 #include "platform/Ansi.h"
@@ -162,44 +163,6 @@ std::vector<QPoint> scaledCorners(const std::vector<QPoint>& corners, int32_t sw
         scaled.emplace_back(static_cast<int>(std::floor(double(p.x()) * w / sw + 0.5)),
                             static_cast<int>(std::floor(double(p.y()) * h / sh + 0.5)));
     return scaled;
-}
-
-// The processors this process may run on.
-int32_t processors()
-{
-    int32_t count = std::max(1, static_cast<int32_t>(std::thread::hardware_concurrency()));
-#ifdef __linux__
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof(set), &set) == 0)
-        count = std::max(1, CPU_COUNT(&set));
-#endif
-    return count;
-}
-
-// Of the processors this process may run on, those not busy with other work
-// just now (at least one): the threads a shared pass can start without
-// taking a processor from a thread that converts. Other programs' runnable
-// threads are counted from the kernel's figure of all runnable threads, less
-// the one asking; elsewhere every processor counts as free.
-int32_t freeProcessors()
-{
-    const int32_t mine = processors();
-#ifdef __linux__
-    long long running = 0;
-    if (std::FILE* stat = std::fopen("/proc/stat", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, stat))
-            if (std::sscanf(line, "procs_running %lld", &running) == 1)
-                break;
-        std::fclose(stat);
-    }
-    const int64_t online = sysconf(_SC_NPROCESSORS_ONLN);
-    if (running < 1 || online < 1)
-        return mine;
-    return static_cast<int32_t>(std::clamp<int64_t>(online - (int64_t(running) - 1), 1, mine));
-#else
-    return mine;
-#endif
 }
 
 // Pictures of fewer stitches convert faster than threads start, and rows
@@ -1001,7 +964,8 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     // those fit in the memory the conversion may use.
     const int64_t stitches = int64_t(width) * height;
     const bool worthSharing = stitches >= SharedPassStitches && width >= SharedPassWidth;
-    int32_t workers = in.Workers > 0 ? in.Workers : (worthSharing ? freeProcessors() : 1);
+    int32_t workers = in.Workers > 0 ? std::min(in.Workers, conversion::Processors())
+                                     : (worthSharing ? conversion::FreeProcessors() : 1);
     const bool randomised = in.Dithering && common->Diffuser.Randomised();
     const int64_t bytes = 8 + WorkingBytesPerStitch;
     if (randomised || cache || stitches * (bytes + SharedPassBytesPerStitch) > in.LargestStitches * bytes)

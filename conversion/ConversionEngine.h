@@ -51,7 +51,10 @@ struct ConversionInput {
     // Threads that share the pass: 0 lets the engine choose from the
     // processors it may run on that other work leaves free just then (one
     // for small pictures, or on a machine busy to its last processor), 1
-    // runs it alone.
+    // runs it alone; a larger number (benchmarks compare them) is held to
+    // the processors the process may run on. The program's windows always
+    // let the engine choose: more threads than free processors only wait
+    // for one another.
     // The picture is the same whatever the number, and a thread that gets
     // no processor holds up no other.
     int32_t Workers = 0;

@@ -126,6 +126,8 @@ QString UserDataFolder()
     return userBase("XDG_DATA_HOME", QStringLiteral("/.local/share")) + QStringLiteral("/chartcreator-user");
 }
 
+QString UserCacheFolder() { return userFolder("XDG_CACHE_HOME", QStringLiteral("/.cache")); }
+
 QString SettingsFilePath()
 {
     const QString name = QStringLiteral("ChartCreator.ini");

@@ -70,5 +70,9 @@ void MakeUserFolder(const QString& folder);
 // installed program looks for one of them.
 QString UserConfigFolder();
 QString UserDataFolder();
+// What the program keeps only to be quicker next time, and makes again when
+// it is missing: $XDG_CACHE_HOME (absolute) else ~/.cache, followed by
+// "/ChartCreator".
+QString UserCacheFolder();
 
 } // namespace platform

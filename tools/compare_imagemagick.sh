@@ -15,22 +15,35 @@
 # given too. Ours is the conversion alone (the picture already in memory),
 # after a first conversion that finds the range's grid of the colour cube,
 # as the dialog's first conversion does for its later ones (its time is
-# given); and the search alone, in nanoseconds a stitch, for the picture's
-# own colours. ImageMagick is installed with apt-get when it is missing.
+# given, and that of a new session's first conversion, which reads the grid
+# the first kept); and the search alone, in nanoseconds a stitch, for the
+# picture's own colours. ImageMagick is installed with apt-get when it is
+# missing.
 #
-# Usage: tools/compare_imagemagick.sh [--workers N] [--blends] [build folder, default build] [rounds, default 3]
+# Usage: tools/compare_imagemagick.sh [--workers N] [--blends] [--busy N] [build folder, default build] [rounds, default 3]
 # --workers N: the conversion's threads (default: the engine's choice).
 # --blends: the threads and their blends (blend mode).
+# --busy N: N busy loops run beside both programs for the whole comparison,
+#   started before the first round and stopped at the end (or on Ctrl+C), as
+#   other programs keep processors busy.
 # Pin it to processors with taskset, e.g. taskset -c 0,1 tools/compare_imagemagick.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ours_options=()
 blends=0
+busy=0
 positional=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --workers) ours_options+=(--workers "$2"); shift 2 ;;
     --blends) ours_options+=(--blends); blends=1; shift ;;
+    --busy)
+      busy="$2"
+      if ! [[ "$busy" =~ ^[0-9]+$ ]]; then
+        echo "--busy takes a number of busy loops" >&2
+        exit 1
+      fi
+      shift 2 ;;
     *) positional+=("$1"); shift ;;
   esac
 done
@@ -56,7 +69,16 @@ if [ -z "$magick" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+busy_pids=()
+stop_busy() {
+  if [ "${#busy_pids[@]}" -gt 0 ]; then
+    kill "${busy_pids[@]}" 2>/dev/null || true
+    wait "${busy_pids[@]}" 2>/dev/null || true
+    busy_pids=()
+  fi
+}
+trap 'stop_busy; rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 
 # The palette: one pixel per thread, in the range's order, then the blends.
 palette_files=(resources/DMCCottonFloss.csv)
@@ -75,6 +97,15 @@ echo "Picture: 1000 x 1000, $distinct distinct colours; palette: $colours $what.
 echo "ImageMagick: $("$magick" -version | head -1)"
 echo "Processors this run may use: $(nproc); the conversion's threads: ${ours_options[*]:-as the engine chooses}"
 echo "Load (1, 5, 15 minutes): $(cut -d' ' -f1-3 /proc/loadavg)"
+if [ "$busy" -gt 0 ]; then
+  for _ in $(seq 1 "$busy"); do
+    # A shell loop of its own, stopped by its process number.
+    bash -c 'while :; do :; done' &
+    busy_pids+=($!)
+  done
+  sleep 1
+  echo "Busy loops beside the comparison: $busy (processes ${busy_pids[*]}); load now $(cut -d' ' -f1 /proc/loadavg)"
+fi
 
 # The best and the median of five runs of a command, in milliseconds.
 time_five() {
@@ -95,11 +126,12 @@ for round in $(seq 1 "$rounds"); do
   ours=$("$bench" --picture "$work/picture.png" "${ours_options[@]}")
   read -r _ im_best _ im_median <<<"$magick_remap"
   read -r _ rd_best _ rd_median <<<"$magick_read"
-  read -r _ our_first _ our_best _ our_median _ our_search <<<"$ours"
+  read -r _ our_first _ our_kept _ our_best _ our_median _ our_search <<<"$ours"
   echo "Round $round (load $(cut -d' ' -f1 /proc/loadavg)):"
   echo "  ImageMagick remap (whole command): best $im_best ms, median $im_median ms"
   echo "  ImageMagick reading alone:         best $rd_best ms, median $rd_median ms"
-  echo "  Exact conversion:                  best $our_best ms, median $our_median ms (first, finding the grid: $our_first ms)"
+  echo "  Exact conversion:                  best $our_best ms, median $our_median ms"
+  echo "  First conversion of a session:     finding and keeping the grid $our_first ms, the grid kept $our_kept ms"
   echo "  The search alone:                  $our_search ns a stitch"
   awk -v ib="$im_best" -v im="$im_median" -v rb="$rd_best" -v ob="$our_best" -v om="$our_median" 'BEGIN {
     printf "  Ratio of bests %.1f, of medians %.1f; of bests with ImageMagick'"'"'s reading taken off %.1f\n",

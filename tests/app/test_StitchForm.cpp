@@ -865,6 +865,57 @@ TEST_F(StitchFormTest, IncompletePhotographOpensOnlyWhenThePartReadIsKept)
     dialogs.AllowMessages(false);
 }
 
+// A large photograph's question needs only its size, which the file's header
+// gives: it is asked while the shrunk picture is decoded, its preview shown
+// once decoded, and only then is the file found cut short.
+TEST_F(StitchFormTest, LargePhotographIsAskedAboutBeforeItsDataIsRead)
+{
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, y < 600 ? qRgb(200, 30, 40) : qRgb(20, 40, 220));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPEG", 95));
+    const qsizetype scan = bytes.indexOf("\xff\xda");
+    ASSERT_GT(scan, 0);
+    const QString cut = folder.file("poster.jpg");
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.left(scan + (bytes.size() - scan) * 3 / 4));   // three quarters of the picture's data
+    }
+    size_t messagesBeforeQuestion = 99;
+    int32_t top = -1;   // a colour value: red + 256 green + 65536 blue
+    dialogs.OpenFile(cut)
+        .Modal([&](QDialog& d) {
+            auto& question = dynamic_cast<TResizeImageForm&>(d);
+            messagesBeforeQuestion = dialogs.messages().size();
+            EXPECT_TRUE(question.QuestionLabel->text().startsWith("The Image is 1600 stitches Wide and 1200 stitches High."));
+            // The preview arrives with the decoded picture (a minute at most).
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !question.LoadedPicture->Shown().Empty(); }, 60000));
+            if (!question.LoadedPicture->Shown().Empty())
+                top = question.LoadedPicture->Shown().Pixel(2, 2);
+            return int(platform::mrYes);
+        })
+        .Answer(platform::IDYES)                                  // the part read is kept
+        .Modal([](QDialog&) { return int(platform::mrCancel); })   // its conversion not made
+        .AllowMessages();
+    form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
+    form->SystemDialogues = true;   // the system's open dialog answers the script
+    form->OpenChartImageItem->trigger();
+    EXPECT_EQ(messagesBeforeQuestion, 0u) << "the question came after the file was read";
+    EXPECT_NEAR(top & 0xFF, 200, 12);
+    EXPECT_NEAR((top >> 16) & 0xFF, 40, 12);
+    ASSERT_GE(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Caption, "Incomplete Picture");
+    EXPECT_EQ(form->ChartPicture().Width(), 1000);   // shrunk, the rows read kept
+    EXPECT_LE(form->ChartPicture().Height(), 750);
+    EXPECT_GT(form->ChartPicture().Height(), 375);
+    dialogs.AllowMessages(false);
+}
+
 TEST_F(StitchFormTest, LargePictureText)
 {
     TResizeImageForm question(nullptr);

@@ -1,0 +1,63 @@
+#include "conversion/GridCache.h"
+#include "platform/AppFolder.h"
+#include "platform/InputFile.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace gridcache {
+namespace {
+// Far past the largest grid of a shipped range and its blends: a larger file
+// is no grid of this program's.
+constexpr qint64 LargestFile = qint64(256) << 20;
+} // namespace
+
+QString Folder() { return platform::UserCacheFolder() + QStringLiteral("/grids"); }
+
+QString FileOf(const std::vector<int32_t>& red, const std::vector<int32_t>& green, const std::vector<int32_t>& blue,
+               const ColourGrid::Weights& weights)
+{
+    return Folder() + QStringLiteral("/grid-%1.bin")
+                          .arg(qulonglong(ColourGrid::KeyOf(red, green, blue, weights)), 16, 16, QLatin1Char('0'));
+}
+
+std::unique_ptr<ColourGrid> Find(const std::vector<int32_t>& red, const std::vector<int32_t>& green,
+                                 const std::vector<int32_t>& blue, const ColourGrid::Weights& weights)
+{
+    const QString path = FileOf(red, green, blue, weights);
+    platform::InputFile file(path);
+    if (!file.IsOpen())
+        return nullptr;
+    const std::optional<QByteArray> bytes = file.ReadAll(LargestFile);
+    if (!bytes)
+        return nullptr;
+    std::unique_ptr<ColourGrid> grid =
+        ColourGrid::Restore(std::string_view(bytes->constData(), size_t(bytes->size())), red, green, blue, weights);
+    // Used now: the last of the files to be removed.
+    if (grid)
+        file.File().setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    return grid;
+}
+
+void Keep(const ColourGrid& grid, const std::vector<int32_t>& red, const std::vector<int32_t>& green,
+          const std::vector<int32_t>& blue, const ColourGrid::Weights& weights)
+{
+    if (!QDir().mkpath(Folder()))
+        return;
+    const std::string bytes = grid.Serialise();
+    if (qint64(bytes.size()) > LargestFile)
+        return;
+    // Written under a temporary name and renamed: a session that reads it
+    // meanwhile, or a write cut short, never meets half a file.
+    QSaveFile file(FileOf(red, green, blue, weights));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
+        || !file.commit())
+        return;
+    const QFileInfoList kept =
+        QDir(Folder()).entryInfoList({QStringLiteral("grid-*")}, QDir::Files | QDir::Hidden, QDir::Time);
+    for (qsizetype i = KeptFiles; i < kept.size(); ++i)
+        QFile::remove(kept[i].filePath());
+}
+
+} // namespace gridcache
