@@ -15,7 +15,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QMimeDatabase>
 #include <QHeaderView>
 #include <QTimer>
 #include <QTreeView>
@@ -180,6 +182,42 @@ void GrowToShowColumnsWhenShown(QFileDialog& dialog)
     });
 }
 
+// A file dialog lists a folder's files with their kinds and icons. The
+// toolkit tells the kind of a file without a known extension by reading its
+// first bytes, and a name such as /proc/kmsg is a regular file whose read
+// waits until the system has something to say: the dialog would wait for
+// good. Here a file's kind follows its name alone, and no listed file is
+// ever opened.
+class KindsByName : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    using QFileIconProvider::type;
+
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::icon(info);   // a folder, a device, a pipe: told by what it is
+        const QMimeType kind = kinds_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return QIcon::fromTheme(kind.iconName(), QIcon::fromTheme(kind.genericIconName(), icon(File)));
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType kind = kinds_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return kind.comment().isEmpty() ? kind.name() : kind.comment();
+    }
+
+private:
+    QMimeDatabase kinds_;
+};
+
+QFileIconProvider* kindsByName()
+{
+    static KindsByName provider;
+    return &provider;
+}
+
 // Starts a file dialog in its folder (DialogFolder).
 // The dialog is the desktop's own where the desktop has one. A dialog given no
 // caption is called by what it does ("Open", "Save As"), not by the program.
@@ -193,6 +231,7 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogOptions& options, co
         const int index = std::clamp(options.FilterIndex, 1, int(filters.size())) - 1;
         dialog.selectNameFilter(filters.at(index));
     }
+    dialog.setIconProvider(kindsByName());
     GrowToShowColumnsWhenShown(dialog);
     dialog.setDirectory(DialogFolder(options, fileName));
     if (!fileName.isEmpty())

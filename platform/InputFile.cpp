@@ -78,7 +78,9 @@ InputFile::InputFile(const QString& path)
         ::close(fd);
         return;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Left without waiting: a regular file of the system's (/proc/kmsg) may
+    // have nothing to give yet and would hold its reader until it has; read
+    // so, it says so at once (a file on a disk reads as ever).
     if (!file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         problem_ = file_.errorString();
         ::close(fd);
@@ -101,9 +103,11 @@ std::optional<QByteArray> InputFile::ReadAll(qint64 maxBytes)
         const qint64 wanted = std::min<qint64>(sizeof buffer, maxBytes + 1 - data.size());
         if (wanted <= 0)
             break;
+        errno = 0;
         const qint64 got = file_.read(buffer, wanted);
         if (got < 0) {
-            problem_ = file_.errorString();
+            problem_ = errno == EAGAIN ? QStringLiteral("it has nothing to read yet (a file of the system that waits)")
+                                       : file_.errorString();
             return std::nullopt;
         }
         if (got == 0)

@@ -2,11 +2,14 @@
 
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/HelpWindow.h"
 #include "platform/SaveName.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace platform {
@@ -54,6 +57,64 @@ QString HelpUrl(const QString& helpLink)
     return url.toString();
 }
 
+namespace {
+
+// What the user is told when the desktop's viewer did not open a file or an
+// address: which one, and why, as far as the desktop said.
+void tellNotOpened(const QUrl& url, const QString& why)
+{
+    const QString what = url.isLocalFile() ? ShownName(QDir::toNativeSeparators(url.toLocalFile()))
+                                           : url.toDisplayString();
+    MessageBox((url.isLocalFile() ? "The file could not be opened in a viewer:\n" : "This could not be opened:\n") +
+                   what + "\n\n" + why,
+               ApplicationTitle(), MB_OK | MB_ICONWARNING);
+}
+
+// The desktop's opener (xdg-open) says by its exit status whether it found a
+// program for the file and started it; that it started is no answer. It runs
+// on while the viewer it starts runs, and it is left to run when the program
+// ends: the viewer is the user's.
+bool startViewer(const QUrl& url)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (QDesktopServices::openUrl(url))
+            return true;
+        if (url.isLocalFile())
+            tellNotOpened(url, "No program to open it is set up on this computer.");
+        return false;
+    }
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    // A file by its name (the opener takes a name whole, whatever its
+    // characters); a page at an anchor and an address as the URL.
+    process->setArguments({url.isLocalFile() && !url.hasFragment() ? url.toLocalFile() : url.toString()});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, url](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code == 0)
+            return;
+        // The opener's exit statuses.
+        switch (code) {
+        case 2: tellNotOpened(url, "The file is not there."); break;
+        case 3: tellNotOpened(url, "No program to open it is set up on this computer."); break;
+        default:
+            tellNotOpened(url, QString("The desktop's viewer failed to open it (exit status %1).").arg(code));
+        }
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, url](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        tellNotOpened(url, "The desktop's viewer could not be started: " + process->errorString());
+    });
+    process->start();
+    return true;
+}
+
+} // namespace
+
 bool OpenDocument(const QString& pathOrUrl)
 {
     if (pathOrUrl.isEmpty())
@@ -65,15 +126,22 @@ bool OpenDocument(const QString& pathOrUrl)
         url = QUrl(pathOrUrl);
     else
         url = QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
-    const bool opened = openHook() ? openHook()(url.toString()) : QDesktopServices::openUrl(url);
-    // Every help command comes here: without a browser set up the user is
-    // told where the page is, so it can be opened by hand.
-    if (!opened && isHelpLink(pathOrUrl))
-        MessageBox("The help page could not be opened: no web browser is set up on this computer.\n\n"
-                   "Open this file in a web browser to read it:\n" +
-                       ShownName(QDir::toNativeSeparators(url.toLocalFile())),
-                   "Help", MB_OK | MB_ICONINFORMATION);
-    return opened;
+    if (openHook()) {
+        if (openHook()(url.toString()))
+            return true;
+        if (!isHelpLink(pathOrUrl))
+            return false;
+    }
+    if (!isHelpLink(pathOrUrl))
+        return startViewer(url);
+    // The help reads in the program's own window, whatever the desktop would
+    // make of an HTML file; a page that is not there is named.
+    if (HelpWindow::Show(url))
+        return true;
+    MessageBox("The help page could not be opened: it is not among the program's files.\n\n" +
+                   ShownName(QDir::toNativeSeparators(url.toLocalFile())),
+               "Help", MB_OK | MB_ICONINFORMATION);
+    return false;
 }
 
 void SetOpenDocumentHook(std::function<bool(const QString& url)> hook) { openHook() = std::move(hook); }

@@ -27,7 +27,12 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <string>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace test_FilesThatAreNoFiles {
 
@@ -60,7 +65,7 @@ const Reader Readers[] = {
 };
 
 // The names that are no regular file.
-const char* const Names[] = {"pipe", "link to /dev/zero", "link to /dev/urandom", "folder"};
+const char* const Names[] = {"pipe", "link to /dev/zero", "link to /dev/urandom", "folder", "socket", "device node"};
 
 void MakeName(const QString& path, const QString& name)
 {
@@ -69,6 +74,20 @@ void MakeName(const QString& path, const QString& name)
         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (name == "folder")
         ASSERT_TRUE(QDir().mkpath(path));
+    else if (name == "socket") {
+        // The socket's file stays when the socket is closed.
+        const int handle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(handle, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(path);
+        ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        const int bound = ::bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::close(handle);
+        ASSERT_EQ(bound, 0);
+    } else if (name == "device node")
+        ASSERT_EQ(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 5)), 0);   // as /dev/zero
     else
         ASSERT_TRUE(QFile::link(name.mid(QString("link to ").size()), path));
 }
@@ -154,6 +173,10 @@ TEST(FilesThatAreNoFiles, EveryReaderRefusesThemUnopenedAndSaysSo)
 {
     for (const char* name : Names) {
         SCOPED_TRACE(name);
+        if (QString(name) == "device node" && ::geteuid() != 0) {
+            std::printf("(no device node: making one takes the system administrator)\n");
+            continue;
+        }
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(NameVariable, name);

@@ -12,7 +12,18 @@
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
+#include "tests/support/HangGuard.h"
+#include "tests/support/WidgetInput.h"
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -132,26 +143,146 @@ TEST_F(HelpTest, SupportMail)
     EXPECT_THROW(form.TechnicalSupportClick(), std::runtime_error);
 }
 
-TEST_F(HelpTest, WithoutABrowserTheHelpCommandsNameThePage)
+namespace {
+
+// The help window on the screen: a window of the program's own that shows a
+// page in a page view. Null when none shows.
+QTextBrowser* ShownHelpPage()
 {
-    // No web browser is set up: each help command says where its page is.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            if (auto* page = window->findChild<QTextBrowser*>(); page && !page->source().isEmpty())
+                return page;
+    return nullptr;
+}
+
+QPushButton* ButtonOf(QWidget* window, const QString& caption)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text().remove('&') == caption)
+            return button;
+    ADD_FAILURE() << "no button " << caption.toStdString();
+    return nullptr;
+}
+
+// Where the anchor's heading stands in the page view's visible part.
+bool AnchorInSight(QTextBrowser* page, const QString& anchor)
+{
+    for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(anchor)) {
+                QTextCursor at(block);
+                const QRect shown = page->cursorRect(at);
+                return page->viewport()->rect().contains(shown.topLeft());
+            }
+    return false;
+}
+
+} // namespace
+
+// The help reads in the program's own window, whatever browser the desktop
+// has (none, or one that hands an HTML file to a text editor): the Help menu
+// and F1 open it at their page and anchor, its Back and Forward go through
+// the pages shown, Find finds in the page, and "Open in Web Browser" hands
+// the page to the desktop's browser.
+TEST_F(HelpTest, HelpReadsInTheProgramsOwnWindow)
+{
+    // The desktop opens nothing: the hook answers as a desktop without a browser.
     opens = false;
+    // The help pages beside the program, as they are installed.
+    QDir shipped(QString(CHART_RESOURCES) + "/help");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("help"));
+    for (const QString& page : shipped.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped.filePath(page), folder.file("help/" + page)));
     TPlanForm form;
-    dialogs.AllowMessages();
-    const struct {
-        QAction* Command;
-        const char* Page;
-    } roads[] = {{form.HelpContents, "index.html"}, {form.QuickStartTutorial1, "tutorial.html"}};
-    for (const auto& road : roads) {
-        dialogs.clear();
-        road.Command->trigger();
-        const auto shown = dialogs.messages();
-        ASSERT_EQ(shown.size(), 1u) << road.Page;
-        EXPECT_EQ(shown[0].Caption, "Help");
-        EXPECT_TRUE(shown[0].Text.contains("no web browser")) << shown[0].Text.toStdString();
-        EXPECT_TRUE(shown[0].Text.endsWith(QDir::toNativeSeparators(folder.path() + "/help/" + road.Page)))
-            << shown[0].Text.toStdString();
-    }
+    form.OpeningWizard = false;
+    form.FormActivateAttached = false;
+    ShowForInput(&form);
+    QAction* contents = MenuCommand(form, "Help|Help");
+    ASSERT_NE(contents, nullptr);
+    contents->trigger();
+    QTextBrowser* page = ShownHelpPage();
+    ASSERT_NE(page, nullptr);
+    QWidget* window = page->window();
+    EXPECT_EQ(page->source(), QUrl(platform::HelpUrl(HelpAddress("index.html#start"))));
+    EXPECT_EQ(window->windowTitle(), "Chart Creator - Chart Creator Help");
+
+    // F1 over the image information asks for its own part of the page.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, HangGuardMs));
+    QWidget* control = nullptr;
+    for (QWidget* child : form.ImageInformationGroup->findChildren<QWidget*>())
+        if (!control && child->isEnabled() && child->isVisible() && child->focusPolicy() != Qt::NoFocus)
+            control = child;
+    ASSERT_NE(control, nullptr);
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(control->hasFocus());
+    QTest::keyClick(control, Qt::Key_F1);
+    ASSERT_EQ(ShownHelpPage(), page);   // one help window
+    EXPECT_EQ(page->source().fragment(), "gb1");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, HangGuardMs));
+    EXPECT_TRUE(AnchorInSight(page, "gb1"));
+    EXPECT_GT(page->verticalScrollBar()->value(), 0);
+
+    // F1 on a highlighted menu item; then Back and Forward.
+    form.FileMenu->setActiveAction(form.New1);
+    QTest::keyClick(form.FileMenu, Qt::Key_F1);
+    form.FileMenu->hide();
+    EXPECT_EQ(page->source().fragment(), "new");
+    QPushButton* back = ButtonOf(window, "Back");
+    QPushButton* forward = ButtonOf(window, "Forward");
+    ASSERT_TRUE(back && forward);
+    EXPECT_FALSE(forward->isEnabled());
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(page->source().fragment(), "gb1");
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(page->source().fragment(), "start");
+    EXPECT_FALSE(back->isEnabled());
+    QTest::mouseClick(forward, Qt::LeftButton);
+    EXPECT_EQ(page->source().fragment(), "gb1");
+
+    // The tutorial, another page, from the menu.
+    QAction* tutorial = MenuCommand(form, "Help|Quick Start Tutorial");
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->trigger();
+    EXPECT_TRUE(page->source().path().endsWith("/help/tutorial.html")) << page->source().toString().toStdString();
+
+    // Find: the words in the page are selected, from the top again where the
+    // page runs out; words not there say so.
+    auto* find = window->findChild<QLineEdit*>();
+    ASSERT_NE(find, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, HangGuardMs));
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(find->hasFocus());
+    // (The tutorial says "picture" twice.)
+    TypeInto(find, "picture");
+    PressEnter(find);
+    EXPECT_EQ(page->textCursor().selectedText().toLower(), "picture");
+    const int first = page->textCursor().position();
+    PressEnter(find);
+    EXPECT_EQ(page->textCursor().selectedText().toLower(), "picture");
+    EXPECT_GT(page->textCursor().position(), first);
+    PressEnter(find);
+    EXPECT_EQ(page->textCursor().position(), first);
+    TypeInto(find, "no such words here at all");
+    PressEnter(find);
+    EXPECT_TRUE(window->findChildren<QLabel*>().size() > 0);
+    bool toldNotFound = false;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        toldNotFound |= label->isVisible() && label->text() == "Not found";
+    EXPECT_TRUE(toldNotFound);
+
+    // The page, as shown, in the desktop's browser.
+    opens = true;
+    opened.clear();
+    QPushButton* browser = ButtonOf(window, "Open in Web Browser");
+    ASSERT_NE(browser, nullptr);
+    QTest::mouseClick(browser, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QUrl(opened[0]), page->source());
+    EXPECT_TRUE(dialogs.messages().empty());
+    window->close();
 }
 
 TEST_F(HelpTest, WizardWithoutAPictureToPaste)

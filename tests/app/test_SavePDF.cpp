@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -156,6 +158,47 @@ TEST_F(SavePDFTest, WritesTheDocumentAndOpensIt)
     EXPECT_EQ(form->PagePrintout, form->Printout);
     EXPECT_TRUE(form->ProjectModified);
     EXPECT_TRUE(form->PrintColour->isChecked());
+}
+
+// The desktop's opener may find no viewer for the saved file, or its viewer
+// may fail: the user is told, naming the file that was written, not the
+// terminal alone. (xdg-open ends with 3 where it finds no program for the
+// kind of file, with 4 where the program failed.)
+TEST_F(SavePDFTest, AViewerThatCannotOpenTheFileIsToldOfWithItsPath)
+{
+    platform::SetOpenDocumentHook(nullptr);
+    form->OpeningWizard = false;
+    QTemporaryDir programs;
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(programs.path()) + ":" + path);
+    for (const int status : {3, 4}) {
+        SCOPED_TRACE(status);
+        QFile opener(programs.filePath("xdg-open"));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        opener.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/asked\"\n"
+                     "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit " +
+                     QByteArray::number(status) + "\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(programs.filePath("asked"));
+        dialogs.clear();
+        dialogs.AllowMessages();
+        const QString file = dir.filePath(QString("garden %1.pdf").arg(status));
+        dialogs.Modal([](QDialog&) { return int(platform::mrOk); });
+        dialogs.SaveFile(file);
+        form->SavePDFFile1->trigger();
+        ASSERT_TRUE(QFileInfo::exists(file));
+        // (Only a hang guard: the opener answers in its own time.)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages().empty(); }, HangGuardMs));
+        QFile asked(programs.filePath("asked"));
+        ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLocal8Bit(asked.readAll()), file);
+        const auto shown = dialogs.messages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].Text.contains("could not be opened")) << shown[0].Text.toStdString();
+        EXPECT_TRUE(shown[0].Text.contains(file)) << shown[0].Text.toStdString();
+    }
 }
 
 // Under a window manager the main window, which steps aside while the

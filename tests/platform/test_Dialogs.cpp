@@ -14,6 +14,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QScopeGuard>
+#include <cstring>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QScreen>
@@ -328,6 +337,87 @@ TEST(Dialogs, FileDialogsShowTheirColumnsWhole)
             EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
         }
     });
+}
+
+// A file dialog, its list and the completion of a typed folder read only
+// names: no file is opened, whatever it is. A pipe's open waits for a writer,
+// a device's read may never end, and /proc/kmsg, a regular file, waits until
+// the system has something to say: the toolkit, telling a file's kind by its
+// first bytes, held the program for good on a typed "/proc/". (A watch on the
+// folder sees every open of a file in it.)
+TEST(Dialogs, FileDialogsOpenNoFileTheyList)
+{
+    RealDialogs real;
+    QTemporaryDir folder;
+    // A file with no extension, as the system's are, holding a picture's first bytes.
+    QFile kmsg(folder.filePath("kmsg"));
+    ASSERT_TRUE(kmsg.open(QIODevice::WriteOnly));
+    kmsg.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, '\0'));
+    kmsg.close();
+    ASSERT_TRUE(QFile(folder.filePath("garden.png")).open(QIODevice::WriteOnly));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
+    const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketHandle, 0);
+    const auto closeSocket = qScopeGuard([socketHandle] { ::close(socketHandle); });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(folder.filePath("socket"));
+    ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // A device node takes the system administrator to make.
+    if (::mknod(QFile::encodeName(folder.filePath("device")).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+        std::printf("(no device node: making one takes the system administrator)\n");
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(), IN_OPEN | IN_ACCESS), 0);
+    const auto filesOpened = [watch] {
+        QStringList opened;
+        alignas(inotify_event) char events[8192];
+        for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0 && !(event->mask & IN_ISDIR) && !opened.contains(event->name))
+                    opened << event->name;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return opened;
+    };
+
+    FileDialogOptions options;
+    options.Filter = "All Files|*";
+    options.InitialDir = folder.path();
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "Save As" : "Open");
+        QStringList unlisted;
+        whenTypedIntoFileDialog(folder.path() + "/", [&](QFileDialog* dialog, QLineEdit*) {
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            ASSERT_NE(model, nullptr);
+            // Every regular file listed with its kind: the toolkit has looked
+            // at each. (The list leaves out what is no regular file.)
+            const auto described = [&] {
+                unlisted.clear();
+                for (const QString& name : {"kmsg", "garden.png"}) {
+                    const QModelIndex file = model->index(folder.filePath(name));
+                    if (!file.isValid() || model->data(file.siblingAtColumn(2)).toString().isEmpty())
+                        unlisted << name;
+                }
+                return unlisted.isEmpty();
+            };
+            // (Only a hang guard: the toolkit reads the folder on a thread of its own.)
+            (void)QTest::qWaitFor(described, HangGuardMs);
+            dialog->reject();
+        });
+        QString name;
+        if (save)
+            Dialogs().SaveFile(options, name);
+        else
+            Dialogs().OpenFile(options, name);
+        EXPECT_TRUE(unlisted.isEmpty()) << "not listed: " << unlisted.join(", ").toStdString();
+        EXPECT_EQ(filesOpened().join(", ").toStdString(), "");
+    }
 }
 
 // A file dialog given no caption is called by what it does, as the desktop's are.

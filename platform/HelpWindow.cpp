@@ -1,0 +1,200 @@
+#include "platform/HelpWindow.h"
+
+#include "platform/InputFile.h"
+#include "platform/Shell.h"
+#include "platform/FitToText.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// A help page is a small file; more than this is no page of ours.
+constexpr qint64 LargestHelpPage = 4 << 20;
+
+// Reads the pages (and their pictures) as the program reads every file:
+// regular files only, never more than a page holds.
+class HelpPageView : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        const QUrl url = source().resolved(name);
+        if (!url.isLocalFile())
+            return {};
+        InputFile file(url.toLocalFile());
+        const auto data = file.ReadAll(LargestHelpPage);
+        if (!data)
+            return {};
+        if (type == QTextDocument::HtmlResource)
+            return QString::fromUtf8(*data);
+        return *data;
+    }
+};
+
+QPointer<HelpWindow>& helpWindowInUse()
+{
+    static QPointer<HelpWindow> window;
+    return window;
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Help"));
+    BackButton = new QPushButton(QStringLiteral("&Back"), this);
+    ForwardButton = new QPushButton(QStringLiteral("&Forward"), this);
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd:"), this);
+    FindBox = new QLineEdit(this);
+    findLabel->setBuddy(FindBox);
+    FindNextButton = new QPushButton(QStringLiteral("Ne&xt"), this);
+    FindPreviousButton = new QPushButton(QStringLiteral("&Previous"), this);
+    FindResult = new QLabel(this);
+    OpenInBrowserButton = new QPushButton(QStringLiteral("Open in &Web Browser"), this);
+    OpenInBrowserButton->setToolTip(QStringLiteral("Opens this page in the desktop's web browser."));
+    PageView = new HelpPageView(this);
+    PageView->setOpenLinks(false);
+    for (QPushButton* button : {BackButton, ForwardButton, FindNextButton, FindPreviousButton, OpenInBrowserButton})
+        button->setAutoDefault(false);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(BackButton);
+    bar->addWidget(ForwardButton);
+    bar->addSpacing(12);
+    bar->addWidget(findLabel);
+    bar->addWidget(FindBox, 1);
+    bar->addWidget(FindNextButton);
+    bar->addWidget(FindPreviousButton);
+    bar->addWidget(FindResult);
+    bar->addStretch();
+    bar->addWidget(OpenInBrowserButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(PageView, 1);
+
+    BackButton->setEnabled(false);
+    ForwardButton->setEnabled(false);
+    connect(PageView, &QTextBrowser::backwardAvailable, BackButton, &QWidget::setEnabled);
+    connect(PageView, &QTextBrowser::forwardAvailable, ForwardButton, &QWidget::setEnabled);
+    connect(BackButton, &QPushButton::clicked, PageView, &QTextBrowser::backward);
+    connect(ForwardButton, &QPushButton::clicked, PageView, &QTextBrowser::forward);
+    connect(PageView, &QTextBrowser::anchorClicked, this, &HelpWindow::LinkClicked);
+    connect(PageView, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = PageView->documentTitle();
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Help") : title);
+        FindResult->clear();
+    });
+    connect(FindBox, &QLineEdit::returnPressed, this, [this] { FindText(false); });
+    connect(FindBox, &QLineEdit::textChanged, FindResult, &QLabel::clear);
+    connect(FindNextButton, &QPushButton::clicked, this, [this] { FindText(false); });
+    connect(FindPreviousButton, &QPushButton::clicked, this, [this] { FindText(true); });
+    connect(OpenInBrowserButton, &QPushButton::clicked, this, &HelpWindow::OpenInBrowserClick);
+
+    const auto key = [this](const QKeySequence& keys, auto action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    };
+    key(QKeySequence::Back, [this] { PageView->backward(); });
+    key(QKeySequence::Forward, [this] { PageView->forward(); });
+    key(QKeySequence::Find, [this] {
+        FindBox->setFocus(Qt::ShortcutFocusReason);
+        FindBox->selectAll();
+    });
+    key(QKeySequence::FindNext, [this] { FindText(false); });
+    key(QKeySequence::FindPrevious, [this] { FindText(true); });
+    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+
+    // The words typed and the answer keep their room as the window narrows.
+    FindBox->setMinimumWidth(FindBox->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 16);
+    FindResult->setMinimumWidth(FindResult->fontMetrics().horizontalAdvance(QStringLiteral("Not found")) + 4);
+    // About 100 characters of the page's text wide and 40 lines high, and
+    // never narrower than its buttons, where the screen has room.
+    const QFontMetrics metrics(PageView->font());
+    const QSize room = RoomForWindow(this);
+    const int wide = std::max(metrics.horizontalAdvance(QLatin1Char('x')) * 100, minimumSizeHint().width());
+    resize(std::min(wide, room.width() * 9 / 10), std::min(metrics.lineSpacing() * 42, room.height() * 9 / 10));
+}
+
+bool HelpWindow::Show(const QUrl& page)
+{
+    if (!page.isLocalFile() || KindOfPath(page.toLocalFile()) != PathKind::RegularFile)
+        return false;
+    // A help window asked for from a modal dialog belongs to it, so that it
+    // takes the user's input while the dialog waits.
+    QWidget* owner = QApplication::activeModalWidget();
+    QPointer<HelpWindow>& window = helpWindowInUse();
+    if (!window)
+        window = new HelpWindow(owner);
+    else if (window->parentWidget() != owner)
+        window->setParent(owner, Qt::Window);
+    window->Go(page);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+HelpWindow* HelpWindow::Current() { return helpWindowInUse(); }
+
+QUrl HelpWindow::Shown() const { return PageView->source(); }
+
+void HelpWindow::Go(const QUrl& page)
+{
+    if (page == PageView->source()) {
+        // The same page and anchor: the user may have scrolled away since.
+        PageView->scrollToAnchor(page.fragment());
+        return;
+    }
+    PageView->setSource(page);
+}
+
+void HelpWindow::LinkClicked(const QUrl& link)
+{
+    const QUrl target = PageView->source().resolved(link);
+    // Another help page opens here; a web address or a mail in the desktop's programs.
+    if (target.isLocalFile())
+        Go(target);
+    else
+        OpenDocument(target.toString());
+}
+
+void HelpWindow::FindText(bool backward)
+{
+    const QString text = FindBox->text();
+    if (text.isEmpty())
+        return;
+    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    bool found = PageView->find(text, flags);
+    if (!found) {
+        // From the other end of the page, as a find that runs off its end goes on.
+        const QTextCursor kept = PageView->textCursor();
+        QTextCursor cursor(PageView->document());
+        cursor.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+        PageView->setTextCursor(cursor);
+        found = PageView->find(text, flags);
+        if (!found)
+            PageView->setTextCursor(kept);
+    }
+    FindResult->setText(found ? QString() : QStringLiteral("Not found"));
+}
+
+void HelpWindow::OpenInBrowserClick()
+{
+    OpenDocument(Shown().toString());
+}
+
+} // namespace platform
