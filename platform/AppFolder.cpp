@@ -126,7 +126,10 @@ QString UserDataFolder()
     return userBase("XDG_DATA_HOME", QStringLiteral("/.local/share")) + QStringLiteral("/chartcreator-user");
 }
 
-QString UserCacheFolder() { return userFolder("XDG_CACHE_HOME", QStringLiteral("/.cache")); }
+QString UserCacheFolder()
+{
+    return userBase("XDG_CACHE_HOME", QStringLiteral("/.cache")) + QStringLiteral("/ChartCreator");
+}
 
 QString SettingsFilePath()
 {
