@@ -55,13 +55,18 @@ QString userBase(const char* variable, const QString& fallback)
 // install is moved.
 void moveEarlierUserData(const QString& folder)
 {
-    const QString earlier = userBase("XDG_DATA_HOME", QStringLiteral("/.local/share")) + QStringLiteral("/ChartCreator");
+    const QString earlier =
+        userBase("XDG_DATA_HOME", QStringLiteral("/.local/share")) + QStringLiteral("/ChartCreator");
     const QFileInfo old(earlier);
     if (!old.isDir() || old.isSymLink())
         return;
-    const QString canonical = old.canonicalFilePath();
-    if (canonical == QFileInfo(ApplicationFolder()).canonicalFilePath() ||
-        canonical == QFileInfo(folder).canonicalFilePath())
+    // The same folder on the disk, whatever the letter case of its name.
+    const auto same = [&earlier](const QString& other) {
+        struct stat a {}, b {};
+        return ::stat(QFile::encodeName(earlier).constData(), &a) == 0 &&
+               ::stat(QFile::encodeName(other).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    };
+    if (same(ApplicationFolder()) || same(folder))
         return;
     if (!QFileInfo::exists(folder) && QDir().rename(earlier, folder))
         return;
@@ -119,7 +124,10 @@ void SetInstalledDataFolder(const QString& dataFolder) { layoutOverride() = {dat
 
 bool RunsInstalled() { return layout().Installed; }
 
-QString UserConfigFolder() { return userBase("XDG_CONFIG_HOME", QStringLiteral("/.config")) + QStringLiteral("/ChartCreator"); }
+QString UserConfigFolder()
+{
+    return userBase("XDG_CONFIG_HOME", QStringLiteral("/.config")) + QStringLiteral("/ChartCreator");
+}
 
 QString UserDataFolder()
 {

@@ -160,7 +160,8 @@ void LayOverShipped(std::vector<std::string>& titles, std::vector<Entry>& entrie
                 at = titles.insert(titles.end(), title);
             e.SectionNumber = int32_t(at - titles.begin());
         }
-        if (std::any_of(entries.begin(), entries.end(), [&](const Entry& x) { return x.LibraryNumber == e.LibraryNumber; }))
+        const auto taken = [&e](const Entry& x) { return x.LibraryNumber == e.LibraryNumber; };
+        if (std::any_of(entries.begin(), entries.end(), taken))
             e.LibraryNumber = NextLibraryNumber(entries);
         entries.push_back(std::move(e));
     }

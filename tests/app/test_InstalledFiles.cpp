@@ -342,6 +342,15 @@ TEST_F(InstalledFiles, TheUsersDataOfEarlierVersionsMovesToAFolderThatCannotMeet
     ASSERT_TRUE(QFile::copy(shipped.filePath("background.csv"), earlier + "/background.csv"));
     EXPECT_EQ(FabricCount(), shippedCount + 1);
     EXPECT_TRUE(QFileInfo::exists(earlier + "/background.csv"));
+
+    // Installed into the home on a file system that does not tell case apart,
+    // the earlier name is the install's own folder: nothing of it moves.
+    QFile::remove(earlier + "/background.csv");
+    ASSERT_TRUE(QFile::copy(shipped.filePath("DMCCottonFloss.csv"), earlier + "/DMCCottonFloss.csv"));
+    platform::SetInstalledDataFolder(earlier);
+    FabricCount();
+    EXPECT_TRUE(QFileInfo::exists(earlier + "/DMCCottonFloss.csv"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Own("DMCCottonFloss.csv"))));
 }
 
 // Trigger as a click on a menu item arrives: through the application, whose
