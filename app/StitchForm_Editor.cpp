@@ -222,7 +222,7 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
     BackStitch1->setEnabled(true);
     MergeSubstituteColours1->setEnabled(true);
     ChangeChartImageSize1->setEnabled(true);
-    CropImage1->setEnabled(ChartPicture().Width() > 1 && ChartPicture().Height() > 1);
+    CropImage1->setEnabled(true);
     EditorRulerUnits = editor.RulerUnit;
     FrenchKnots = editor.FrenchKnots;
     UserSelectsFabricColour = editor.FabricChosen;

@@ -413,7 +413,7 @@ void TPlanForm::ChangeChartImageSize1Click()
 
 void TPlanForm::ImageInfoMenuPopup()
 {
-    const bool chart = ChartPicture().Width() > 1 && ChartPicture().Height() > 1;
+    const bool chart = HasChart();
     for (QAction* a : {ImageDetails1, ImageThreadDetails1, ColourCountDetailsItem, ColourCountGraphItem,
                        StitchingComplexityMenu->menuAction()})
         a->setEnabled(chart);

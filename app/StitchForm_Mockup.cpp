@@ -19,8 +19,7 @@ void TPlanForm::InstallMockupCommands()
     Preview1->setData(10126);
     Preview1->setEnabled(false);
     connect(Preview1, &QAction::triggered, this, &TPlanForm::Preview1Click);
-    connect(ImageInfoMenu, &QMenu::aboutToShow, this,
-            [this] { Preview1->setEnabled(ChartPicture().Width() > 1 && ChartPicture().Height() > 1); });
+    connect(ImageInfoMenu, &QMenu::aboutToShow, this, [this] { Preview1->setEnabled(HasChart()); });
 
     auto* hook = new EventHook(this, [this](QObject*, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress)

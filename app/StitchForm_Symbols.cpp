@@ -59,9 +59,8 @@ void TPlanForm::InstallSymbolsCommands()
     connect(SetDefaultSymbolsItem, &QAction::triggered, this, &TPlanForm::SetDefaultSymbolsClick);
     connect(AddSymbols1, &QAction::triggered, this, &TPlanForm::AddSymbols1Click);
     connect(DeleteSymbols1, &QAction::triggered, this, &TPlanForm::DeleteSymbols1Click);
-    // Like "Image Editor", only for a chart wider and higher than one stitch.
-    connect(EditMenu, &QMenu::aboutToShow, this,
-            [this] { SetChartSymbolsItem->setEnabled(ChartPicture().Width() > 1 && ChartPicture().Height() > 1); });
+    // Like "Image Editor", for any chart, one stitch wide or high included.
+    connect(EditMenu, &QMenu::aboutToShow, this, [this] { SetChartSymbolsItem->setEnabled(HasChart()); });
 }
 
 bool TPlanForm::SaveSymbolToGlyphXRef()

@@ -9,8 +9,47 @@
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+
+namespace {
+
+// Every command of the window's menus, by its path, and whether it can be
+// chosen as the menus stand when they drop down.
+void CollectCommands(const QList<QAction*>& items, const QString& path, std::map<QString, bool>& commands)
+{
+    for (QAction* a : items) {
+        if (a->isSeparator())
+            continue;
+        const QString name = path + QString(a->text()).remove('&');
+        if (QMenu* menu = a->menu()) {
+            emit menu->aboutToShow();
+            commands[name] = a->isEnabled();
+            CollectCommands(menu->actions(), name + "|", commands);
+        } else {
+            commands[name] = a->isEnabled();
+        }
+    }
+}
+
+std::map<QString, bool> CommandsOfANewChart(QSize size)
+{
+    ScriptedResponder dialogs;
+    QStringList faults;
+    TPlanForm form;
+    ScriptNewImage(dialogs, QString::number(size.width()), QString::number(size.height()));
+    Choose(form, "File|New", faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    std::map<QString, bool> commands;
+    CollectCommands(form.menuBar()->actions(), QString(), commands);
+    return commands;
+}
+
+} // namespace
 
 TEST(OneStitchCharts, AreSavedEditedAndCopied)
 {
@@ -50,6 +89,63 @@ TEST(OneStitchCharts, AreSavedEditedAndCopied)
         dialogs.SaveFile(folder.file(name + " picture.bmp"));
         Choose(*form, "File|Save Chart Image As", faults);
         EXPECT_TRUE(QFile::exists(folder.file(name + " picture.bmp")));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+}
+
+// A chart one stitch wide or high offers every command a larger chart offers.
+TEST(OneStitchCharts, OfferEveryCommandOfALargerChart)
+{
+    TempAppFolder folder{true};
+    const std::map<QString, bool> larger = CommandsOfANewChart(QSize(3, 3));
+    for (const QSize size : {QSize(80, 1), QSize(1, 50)}) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        const std::map<QString, bool> commands = CommandsOfANewChart(size);
+        QStringList greyed;
+        for (const auto& [name, enabled] : larger)
+            if (const auto it = commands.find(name); enabled && (it == commands.end() || !it->second))
+                greyed << name;
+        EXPECT_TRUE(greyed.isEmpty()) << greyed.join("\n").toStdString();
+    }
+}
+
+// The commands a chart one stitch wide or high once had greyed run on it:
+// each window opens, and no error reaches the user.
+TEST(OneStitchCharts, RunTheCommandsOnceGreyedOnThem)
+{
+    TempAppFolder folder{true};
+    struct EveryWindowCancelled : ScriptedResponder {
+        QStringList Windows;
+        int ShowModal(QDialog& d) override
+        {
+            Windows << d.windowTitle();
+            return int(platform::mrCancel);
+        }
+    };
+    for (const QSize size : {QSize(80, 1), QSize(1, 50)}) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        QStringList faults;
+        TPlanForm form;
+        {
+            ScriptedResponder dialogs;
+            ScriptNewImage(dialogs, QString::number(size.width()), QString::number(size.height()));
+            Choose(form, "File|New", faults);
+        }
+        EveryWindowCancelled dialogs;
+        QStringList commands = {"Edit|Set Chart Symbols for This Chart Only", "Edit|Crop Chart Image"};
+        for (QAction* a : MenuCommand(form, "Image Info")->menu()->actions())
+            if (!a->isSeparator() && !a->menu() && a->isEnabled())
+                commands << "Image Info|" + QString(a->text()).remove('&');
+        for (const QString& command : commands) {
+            dialogs.Windows.clear();
+            Choose(form, command, faults);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != &form && w->isVisible() && !qobject_cast<QMenu*>(w)) {
+                    dialogs.Windows << w->windowTitle();
+                    w->close();
+                }
+            EXPECT_FALSE(dialogs.Windows.isEmpty()) << command.toStdString() << " showed no window";
+        }
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }
 }
