@@ -83,9 +83,11 @@ TIncreaseSizeForm::TIncreaseSizeForm(QWidget* owner) : QDialog(owner)
             return false;
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         if (watched == PreviewPicture) {
-            if (type == QEvent::MouseButtonPress)
-                PreviewPictureMouseDown(at.x(), at.y());
-            else if (type == QEvent::MouseMove)
+            // Only the left button drags the picture into place.
+            if (type == QEvent::MouseButtonPress) {
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                    PreviewPictureMouseDown(at.x(), at.y());
+            } else if (type == QEvent::MouseMove)
                 PreviewPictureMouseMove(at.x(), at.y());
             else
                 PreviewPictureMouseUp();

@@ -54,7 +54,9 @@ protected:
     void resizeEvent(QResizeEvent*) override { form_.DrawView(); }
     void mousePressEvent(QMouseEvent* e) override
     {
-        form_.MockupDisplayMouseDown(e->position().toPoint().x(), e->position().toPoint().y());
+        // Only the left button drags the mock-up; the right one opens its menu.
+        if (e->button() == Qt::LeftButton)
+            form_.MockupDisplayMouseDown(e->position().toPoint().x(), e->position().toPoint().y());
     }
     // The second press of a double click is a press like the first.
     void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }

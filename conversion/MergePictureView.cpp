@@ -64,7 +64,8 @@ void MergePictureView::paintEvent(QPaintEvent*)
 
 void MergePictureView::mousePressEvent(QMouseEvent* event)
 {
-    if (OnMouseDown)
+    // The left button picks a colour or drags the pictures; no other does.
+    if (OnMouseDown && event->button() == Qt::LeftButton)
         OnMouseDown(this, event->position().toPoint().x(), event->position().toPoint().y());
 }
 
@@ -76,7 +77,7 @@ void MergePictureView::mouseMoveEvent(QMouseEvent* event)
 
 void MergePictureView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (OnMouseUp)
+    if (OnMouseUp && event->button() == Qt::LeftButton)
         OnMouseUp(this, event->position().toPoint().x(), event->position().toPoint().y());
 }
 

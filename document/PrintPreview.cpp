@@ -72,7 +72,11 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : QDialog(owner)
     OKButton->setAutoDefault(false);
     ResetButton->setAutoDefault(false);
 
-    PageView->OnMouseDown = [this](Qt::MouseButton, int x, int y) { PageViewMouseDown(x, y); };
+    // Only the left button drags the page; the right one opens its menu.
+    PageView->OnMouseDown = [this](Qt::MouseButton button, int x, int y) {
+        if (button == Qt::LeftButton)
+            PageViewMouseDown(x, y);
+    };
     PageView->OnMouseMove = [this](int x, int y) { PageViewMouseMove(x, y); };
     PageView->OnMouseUp = [this](Qt::MouseButton, int, int) { PageViewMouseUp(); };
     connect(CopyPageItem, &QAction::triggered, this, &TPrintPreviewForm::CopyPageItemClick);

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
 #include "platform/FitToText.h"
+#include "platform/InputRules.h"
 #include "platform/MenuShortcuts.h"
 
 #include <exception>
@@ -13,6 +14,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     FitWindowsToTextWhenShown();
     WorkOutMenusAtShortcuts();
+    WheelOnlyToFocusedBoxes();
+    EndDragsWithTheGrab();
+    GiveMenusAltLetters();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -3,6 +3,7 @@
 // states each time they open.
 #include "editor/view/ImageEditor.h"
 #include "platform/Ansi.h"
+#include "platform/InputRules.h"
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
@@ -61,7 +62,10 @@ void TImageEditorForm::ApplyMenuState(QMenu* menu, const MenuState& state)
         QString key = item->objectName();
         if (key.isEmpty())
             key = item->text();
-        const auto it = state.find(key.toStdString());
+        auto it = state.find(key.toStdString());
+        // An item is named by its caption as made, before the menu gave it an Alt letter.
+        if (it == state.end() && item->objectName().isEmpty())
+            it = state.find(platform::WithoutAltLetter(key).toStdString());
         if (it == state.end())
             continue;
         const MenuItemState& s = it->second;

@@ -12,6 +12,9 @@
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
 #include "app/About.h"
+#include "app/IncreaseSize.h"
+#include "backstitch/Mockup.h"
+#include "document/PrintPreview.h"
 #include "app/BackStitchList.h"
 #include "app/BlendList.h"
 #include "app/DMCList.h"
@@ -22,6 +25,7 @@
 #include "backstitch/StatusPanels.h"
 #include "backstitch/Transparency.h"
 #include "conversion/ThreadConversion.h"
+#include "conversion/MergePictureView.h"
 #include "conversion/ThreadMerge.h"
 #include "document/DocumentDefinitionForm.h"
 #include "editor/library/AddToLibrary.h"
@@ -38,6 +42,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -1205,6 +1210,268 @@ TEST_P(FormsFitText, TheAboutBoxShowsItsWholeDescriptionWhereTheScreenHasRoom)
     MenuCommand(form, "Help|About")->trigger();
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
+
+// ---- Input over every window: the wheel, the Alt letters and the drags
+
+namespace {
+
+bool StepsWithTheWheel(const QWidget* w)
+{
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+           || (qobject_cast<const QAbstractSlider*>(w) && !qobject_cast<const QScrollBar*>(w));
+}
+
+QString BoxValue(const QWidget* w)
+{
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        return QString::number(combo->currentIndex()) + " " + combo->currentText();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->text();
+    return QString::number(static_cast<const QAbstractSlider*>(w)->value());
+}
+
+// The wheel turned a notch each way over every combo box, spin box and slider
+// of the window that has no focus, as by a user scrolling the window's page
+// past it: every value of the window stays as it was.
+QStringList WheelFaults(QWidget& window)
+{
+    QStringList out;
+    QHash<QWidget*, QString> values;
+    for (QWidget* box : window.findChildren<QWidget*>())
+        if (StepsWithTheWheel(box))
+            values.insert(box, BoxValue(box));
+    for (QWidget* box : window.findChildren<QWidget*>()) {
+        if (!StepsWithTheWheel(box) || !box->isVisible() || !box->isEnabled() || box->hasFocus())
+            continue;
+        for (QWidget* p = box->parentWidget(); p && p != &window; p = p->parentWidget())
+            if (auto* page = qobject_cast<QScrollArea*>(p))
+                page->ensureWidgetVisible(box, 0, 0);
+        QCoreApplication::processEvents();
+        const QPoint at = box->mapTo(&window, box->rect().center());
+        const QWidget* under = window.childAt(at);
+        if (!under || (under != box && !box->isAncestorOf(under)))
+            continue;   // covered by another control
+        for (const int delta : {-120, 120, 120})
+            WheelFromTheDesktop(window, at, delta);
+        if (box->hasFocus())
+            out << window.windowTitle() + ": the wheel gave the focus to " + DescribeControl(box);
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (BoxValue(it.key()) != it.value())
+            out << window.windowTitle() + ": the wheel changed " + DescribeControl(it.key()) + " from \"" + it.value()
+                       + "\"";
+    return out;
+}
+
+// The letter a caption marks with a single "&", or none.
+QChar AltLetter(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i)
+        if (caption[i] == '&') {
+            if (caption[i + 1] != '&')
+                return caption[i + 1].toLower();
+            ++i;
+        }
+    return {};
+}
+
+// Each item of a menu has a letter of its own; only an item every letter of
+// whose caption the others took (a menu of numbers longer than ten) has none.
+void CheckAltLetters(const QList<QAction*>& items, const QString& where, QStringList& out)
+{
+    QHash<QChar, QString> taken;
+    QList<const QAction*> without;
+    for (const QAction* a : items) {
+        if (a->isSeparator() || !a->isVisible() || a->text().isEmpty())
+            continue;
+        const QChar letter = AltLetter(a->text());
+        if (letter.isNull())
+            without << a;
+        else if (taken.contains(letter))
+            out << where + ": \"" + a->text() + "\" and \"" + taken[letter] + "\" share Alt+" + letter.toUpper();
+        else
+            taken.insert(letter, a->text());
+    }
+    for (const QAction* a : without) {
+        const QString caption = a->text().section('\t', 0, 0);
+        if (std::any_of(caption.begin(), caption.end(),
+                        [&taken](QChar c) { return c.isLetterOrNumber() && !taken.contains(c.toLower()); }))
+            out << where + ": \"" + a->text() + "\" has no Alt letter";
+    }
+}
+
+// Every menu of the window's menu bar and every item of each of its menus
+// (and of its context menus), as they show, has an Alt letter of its own.
+QStringList AltLetterFaults(QWidget& window)
+{
+    QStringList out;
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>())
+        if (bar->isVisible())
+            CheckAltLetters(bar->actions(), window.windowTitle() + " menu bar", out);
+    for (QMenu* menu : window.findChildren<QMenu*>()) {
+        menu->popup(window.mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::processEvents();
+        CheckAltLetters(menu->actions(), window.windowTitle() + " menu \"" + Plain(menu->title()) + "\"", out);
+        menu->hide();
+    }
+    return out;
+}
+
+// The views that drag their picture with the left button, by their window.
+struct DragView {
+    const char* Window;
+    QWidget* (*View)(QWidget& window);
+    bool Grab;   // a lost grab is checked too (a view whose press alone changes it is not)
+};
+const DragView dragViews[] = {
+    {"Print Preview", [](QWidget& w) -> QWidget* { return dynamic_cast<TPrintPreviewForm&>(w).PageView; }, true},
+    {"Full Size Mock-up Preview", [](QWidget& w) { return dynamic_cast<TMockupForm&>(w).MockupDisplay; }, true},
+    {"Increase or Decrease Image Size",
+     [](QWidget& w) -> QWidget* { return dynamic_cast<TIncreaseSizeForm&>(w).PreviewPicture; }, true},
+    {"Merge Thread Colours and Substitute Colours.",
+     [](QWidget& w) -> QWidget* { return dynamic_cast<TThreadMergeForm&>(w).OriginalView; }, true},
+    {"Crop Chart Image", [](QWidget& w) -> QWidget* { return dynamic_cast<TCropChartImageForm&>(w).OriginalPicture; },
+     false},
+};
+
+// A right click on the view (its menu closed again by a release over the
+// menu, as the user leaves it) and a left press whose window loses the
+// mouse to another: the pointer moved over the view afterwards, with no
+// button held, moves nothing.
+QStringList dragged;   // the windows whose views were dragged
+
+QStringList DragFaults(QWidget& window)
+{
+    QStringList out;
+    for (const DragView& row : dragViews) {
+        if (window.windowTitle() != row.Window)
+            continue;
+        dragged << row.Window;
+        QWidget* view = row.View(window);
+        if (!view || !view->isVisible())
+            return {window.windowTitle() + ": no view to drag"};
+        // The pointer as the desktop moves it, over the window's own surface;
+        // the window the user works in is the active one.
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window, HangGuardMs);
+        QWindow* surface = window.windowHandle();
+        const QPoint centre = view->mapTo(&window, view->rect().center());
+        const QPoint away = centre + QPoint(view->width() / 4, view->height() / 4);
+        const auto moved = [&](const char* how) {
+            QCoreApplication::processEvents();
+            const QImage before = view->grab().toImage();
+            QTest::mouseMove(surface, centre + QPoint(view->width() / 8, view->height() / 8));
+            QTest::mouseMove(surface, away);
+            QCoreApplication::processEvents();
+            if (view->grab().toImage() != before)
+                out << window.windowTitle() + ": the view followed the pointer " + how;
+            QTest::mouseMove(surface, centre);
+        };
+        QTest::mouseMove(surface, centre);
+        // The menu the right button opens takes the release, as the user's
+        // release lands on it.
+        bool menu = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&menu] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menu = true;
+                QTest::mouseRelease(popup, Qt::RightButton, {}, QPoint(1, 1));
+                popup->close();
+            }
+        });
+        closer.start(20);
+        QTest::mousePress(surface, Qt::RightButton, {}, centre);
+        QCoreApplication::processEvents();
+        closer.stop();
+        if (!menu)
+            QTest::mouseRelease(surface, Qt::RightButton, {}, centre);
+        moved("after a right click");
+        if (!row.Grab)
+            continue;
+        // The left button pressed, then another window takes the mouse, and
+        // the release lands there.
+        QTest::mousePress(surface, Qt::LeftButton, {}, centre);
+        QCoreApplication::processEvents();
+        QWidget other;
+        other.setWindowTitle("Another window");
+        other.setGeometry(window.geometry().adjusted(10, 10, -10, -10));
+        other.show();
+        other.activateWindow();
+        (void)QTest::qWaitForWindowActive(&other, HangGuardMs);
+        QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(5, 5));
+        other.close();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window, HangGuardMs);
+        moved("after its window lost the mouse");
+    }
+    return out;
+}
+
+// The window tables' windows, looked at once at the desktop's font of the
+// test program.
+class EveryWindowInput : public FormsFitText {
+protected:
+    void SetUp() override {}
+    void TearDown() override {}
+
+    // Opens every window the user can open, and the main window itself, with
+    // `check` looking at each.
+    QStringList EachWindow(QStringList (*check)(QWidget&), bool inner = true)
+    {
+        QStringList out;
+        TPlanForm form;
+        OpenChart(form);
+        form.show();
+        QCoreApplication::processEvents();
+        out << check(form);
+        inspector.look = [&out, check](QWidget& w) { out << check(w); };
+        for (const Opening& opening : openings) {
+            if (opening.Accept || opening.Handler)
+                continue;   // a print run and the list dump no menu shows
+            Opening outer = opening;
+            if (!inner)
+                outer.Inner = outer.InnerWindow = nullptr;
+            Open(form, outer);
+            if (HasFatalFailure())
+                break;
+        }
+        inspector.look = nullptr;
+        out.removeDuplicates();
+        return out;
+    }
+};
+
+} // namespace
+
+// A box inside a page scrolled with the wheel takes the wheel only once the
+// user gave it the focus: scrolling past it changes nothing.
+TEST_P(EveryWindowInput, BoxesTakeTheWheelOnlyWithTheFocus)
+{
+    const QStringList faults = EachWindow(WheelFaults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// Every menu and item a keyboard reaches by its Alt letter, none shared within a menu.
+TEST_P(EveryWindowInput, EveryMenuHasAltLettersOfItsOwn)
+{
+    // Dropped down, a window's menus set their items' states as they stand: the
+    // windows opened from an item are reached from its window's own opening.
+    const QStringList faults = EachWindow(AltLetterFaults, false);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// Only the left button drags a view, and a menu or a lost grab ends the drag.
+TEST_P(EveryWindowInput, ViewsDragOnlyWhileTheLeftButtonIsHeld)
+{
+    dragged.clear();
+    const QStringList faults = EachWindow(DragFaults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    for (const DragView& row : dragViews)
+        EXPECT_TRUE(dragged.contains(row.Window)) << row.Window << " was not opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(TheDesktopFont, EveryWindowInput, ::testing::Values(DesktopFont{10, false}),
+                         [](const ::testing::TestParamInfo<DesktopFont>&) { return std::string("AsItIs"); });
 
 INSTANTIATE_TEST_SUITE_P(DesktopFontSizes, FormsFitText,
                          ::testing::Values(DesktopFont{9, false}, DesktopFont{10, false}, DesktopFont{11, false},

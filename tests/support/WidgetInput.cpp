@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <QEventLoop>
+#include <QWindow>
 #include <QToolTip>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -124,6 +126,26 @@ QAction* MenuCommand(QMainWindow& window, const QString& path)
         }
     }
     return found;
+}
+
+// Qt's own way in for the desktop's input, which its tests of mouse and keys
+// use as well; its header is not installed, its functions are exported.
+class QWindowSystemInterface {
+public:
+    static bool handleWheelEvent(QWindow* window, const QPointF& local, const QPointF& global, QPoint pixelDelta,
+                                 QPoint angleDelta, Qt::KeyboardModifiers mods, Qt::ScrollPhase phase,
+                                 Qt::MouseEventSource source);
+    static bool flushWindowSystemEvents(QEventLoop::ProcessEventsFlags flags);
+};
+
+void WheelFromTheDesktop(QWidget& window, QPoint at, int delta)
+{
+    window.winId();
+    QWindowSystemInterface::handleWheelEvent(window.windowHandle(), QPointF(at), QPointF(window.mapToGlobal(at)),
+                                             QPoint(), QPoint(0, delta), Qt::NoModifier, Qt::NoScrollPhase,
+                                             Qt::MouseEventNotSynthesized);
+    QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents();
 }
 
 void WheelPassedOn(QWidget& window, const QWidget* over, int notches)

@@ -34,6 +34,11 @@ QString ShownTipText();
 // middle of `over`, as `window` gets the turns once the control under the
 // pointer has left them (a list or a column of controls at its end).
 void WheelPassedOn(QWidget& window, const QWidget* over, int notches);
+// Turns the wheel one notch (`delta` 120 away from the user, -120 towards)
+// at `at` in `window`, as the desktop's wheel arrives: to the control under
+// the pointer, then its parents while they leave it, giving the focus on the
+// way as the controls' focus rules say.
+void WheelFromTheDesktop(QWidget& window, QPoint at, int delta);
 // The menu command at a path of captions such as "File|Save Project File",
 // each menu opened on the way so that it sets its items' states as it does
 // for the user; null when a caption is missing.

@@ -1,0 +1,287 @@
+#include "platform/InputRules.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSet>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+// ---- The wheel
+
+// The controls whose value the wheel steps; a scroll bar scrolls what it
+// belongs to and keeps the wheel.
+bool StepsWithTheWheel(const QObject* o)
+{
+    return qobject_cast<const QComboBox*>(o) || qobject_cast<const QAbstractSpinBox*>(o)
+           || (qobject_cast<const QAbstractSlider*>(o) && !qobject_cast<const QScrollBar*>(o));
+}
+
+class WheelRule : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && StepsWithTheWheel(watched)) {
+            // Qt gives the focus to a box that takes it by the wheel before the
+            // box sees the wheel; such a box would always have it.
+            auto* box = static_cast<QWidget*>(watched);
+            if ((box->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+                box->setFocusPolicy(Qt::StrongFocus);
+        } else if (event->type() == QEvent::Wheel && StepsWithTheWheel(watched)
+                   && !static_cast<QWidget*>(watched)->hasFocus()) {
+            // Left unaccepted, the wheel goes on to the box's parents, the
+            // scrolled page among them.
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+// ---- Drags
+
+// A control that may drag: buttons, menu bars and menus open their own menus
+// from a press and end it themselves.
+bool Drags(const QObject* o)
+{
+    return o->isWidgetType() && !qobject_cast<const QAbstractButton*>(o) && !qobject_cast<const QMenuBar*>(o)
+           && !qobject_cast<const QMenu*>(o) && !qobject_cast<const QComboBox*>(o);
+}
+
+class DragEndRule : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            // The press reaches the control under the pointer first, then
+            // each parent that leaves it: the first one is the one held.
+            if (held_ & mouse->button())
+                return false;
+            if (!held_ || !pressed_) {
+                pressed_ = Drags(watched) ? static_cast<QWidget*>(watched) : nullptr;
+                ended_ = Qt::NoButton;
+            }
+            if (pressed_) {
+                held_ |= mouse->button();
+                at_ = mouse->position();
+                globalAt_ = mouse->globalPosition();
+            }
+            return false;
+        }
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (watched == pressed_) {
+                at_ = mouse->position();
+                globalAt_ = mouse->globalPosition();
+            }
+            // The button of a drag that was ended drags no more in its window;
+            // a menu that opened over it takes it as its own.
+            return (mouse->buttons() & ended_) && !(mouse->buttons() & held_) && InEndedWindow(watched);
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (ended_ & mouse->button()) {
+                // The control was told of this release already.
+                ended_ &= ~mouse->button();
+                return InEndedWindow(watched);
+            }
+            if (held_ & mouse->button()) {
+                held_ &= ~mouse->button();
+                if (!held_)
+                    pressed_ = nullptr;
+            }
+            return false;
+        }
+        case QEvent::Show:
+            if (qobject_cast<QMenu*>(watched))
+                End();
+            return false;
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowBlocked:
+        case QEvent::Hide:
+            if (pressed_ && watched->isWidgetType() && static_cast<QWidget*>(watched) == pressed_->window())
+                End();
+            return false;
+        case QEvent::UngrabMouse:
+            if (pressed_ && watched == pressed_)
+                End();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool InEndedWindow(const QObject* o) const
+    {
+        return endedWindow_ && o->isWidgetType() && static_cast<const QWidget*>(o)->window() == endedWindow_;
+    }
+
+    // The control is told each held button was released, where the pointer
+    // last was over it.
+    void End()
+    {
+        if (!held_ || !pressed_)
+            return;
+        const QPointer<QWidget> target = pressed_;
+        const QPointer<QWidget> window = pressed_->window();
+        const Qt::MouseButtons buttons = held_;
+        held_ = Qt::NoButton;
+        pressed_ = nullptr;
+        Qt::MouseButtons still = buttons;
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            if (!(buttons & button) || !target)
+                continue;
+            still &= ~button;
+            QMouseEvent release(QEvent::MouseButtonRelease, at_, at_, globalAt_, button, still, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &release);
+        }
+        // The user's own release, when it comes, was told already.
+        ended_ |= buttons;
+        endedWindow_ = window;
+    }
+
+    QPointer<QWidget> pressed_;
+    Qt::MouseButtons held_ = Qt::NoButton;
+    Qt::MouseButtons ended_ = Qt::NoButton;   // released for the control, not yet by the user
+    QPointer<QWidget> endedWindow_;
+    QPointF at_, globalAt_;
+};
+
+// ---- Alt letters
+
+// The letter a caption marks with a single "&" ("&&" shows an "&"), or none.
+QChar AltLetter(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i)
+        if (caption[i] == '&') {
+            if (caption[i + 1] != '&')
+                return caption[i + 1].toLower();
+            ++i;
+        }
+    return {};
+}
+
+} // namespace
+
+QString WithoutAltLetter(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i)
+        if (caption[i] == '&') {
+            if (caption[i + 1] != '&')
+                return QString(caption).remove(i, 1);
+            ++i;
+        }
+    return caption;
+}
+
+namespace {
+
+// The caption with a letter not yet taken marked: the first one that starts a
+// word, else any letter of it; the shortcut text after a tab is no caption.
+QString Marked(const QString& caption, const QSet<QChar>& taken)
+{
+    QString plain = WithoutAltLetter(caption);
+    const qsizetype end = plain.contains('\t') ? plain.indexOf('\t') : plain.size();
+    const auto free = [&](qsizetype i) { return plain[i].isLetterOrNumber() && !taken.contains(plain[i].toLower()); };
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < end && at < 0; ++i)
+        if ((i == 0 || !plain[i - 1].isLetterOrNumber()) && free(i))
+            at = i;
+    for (qsizetype i = 0; i < end && at < 0; ++i)
+        if (free(i))
+            at = i;
+    if (at < 0)
+        return caption;
+    plain.insert(at, '&');
+    return plain;
+}
+
+void MarkItems(const QList<QAction*>& items)
+{
+    QSet<QChar> taken;
+    QList<QAction*> unmarked;
+    for (QAction* a : items) {
+        if (a->isSeparator() || !a->isVisible() || a->text().isEmpty())
+            continue;
+        const QChar letter = AltLetter(a->text());
+        if (letter.isNull() || taken.contains(letter))
+            unmarked << a;
+        else
+            taken.insert(letter);
+    }
+    for (QAction* a : unmarked) {
+        const QString marked = Marked(a->text(), taken);
+        if (const QChar letter = AltLetter(marked); !letter.isNull())
+            taken.insert(letter);
+        if (marked != a->text())
+            a->setText(marked);
+    }
+}
+
+class AltLetterRule : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::ActionAdded) {
+            if (auto* bar = qobject_cast<QMenuBar*>(watched); bar && (type == QEvent::Show || bar->isVisible()))
+                MarkItems(bar->actions());
+            else if (auto* menu = qobject_cast<QMenu*>(watched); menu && type == QEvent::Show)
+                MarkItems(menu->actions());
+        }
+        return false;
+    }
+};
+
+template <typename Rule>
+void InstallOnce()
+{
+    static Rule* rule = nullptr;
+    if (rule || !QCoreApplication::instance())
+        return;
+    rule = new Rule(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(rule);
+}
+
+} // namespace
+
+void WheelOnlyToFocusedBoxes()
+{
+    InstallOnce<WheelRule>();
+}
+
+void EndDragsWithTheGrab()
+{
+    InstallOnce<DragEndRule>();
+}
+
+void GiveMenusAltLetters()
+{
+    InstallOnce<AltLetterRule>();
+}
+
+} // namespace platform

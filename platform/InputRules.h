@@ -1,0 +1,30 @@
+#pragma once
+// Rules that make every window's mouse and keyboard input do what the user
+// meant and only that, kept once for the whole application rather than window
+// by window. Each installs itself once; the application object installs them
+// all as it starts.
+#include <QString>
+
+namespace platform {
+
+// A combo box, spin box or slider takes the wheel only when it has the focus
+// (a click or Tab gives it); otherwise the wheel passes on to the page or list
+// that holds it, so scrolling a page past a box never changes its value. The
+// wheel itself no longer gives such a box the focus.
+void WheelOnlyToFocusedBoxes();
+
+// A drag lasts while the button that began it is held: when a menu opens over
+// it, the window loses the mouse or the keyboard, or Escape is pressed, the
+// control that the button was pressed on is told the button was released, so
+// that no view goes on panning or drawing with no button held.
+void EndDragsWithTheGrab();
+
+// Every menu of every window, and every item in it, has an Alt letter of its
+// own: an item made without one gets the first letter of its caption that no
+// other item of its menu (or menu bar) uses yet, as it is shown.
+void GiveMenusAltLetters();
+
+// A caption without the mark of its Alt letter ("&&", a shown "&", stays).
+QString WithoutAltLetter(const QString& caption);
+
+} // namespace platform
