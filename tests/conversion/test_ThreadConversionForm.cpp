@@ -672,7 +672,7 @@ TEST_F(ConversionFormTest, ARefusalLeavesWithTheNextConversion)
     QTest::keyClick(form->ThreadRangeList, Qt::Key_Down);
     ASSERT_EQ(owner.Current, 1);
     EXPECT_FALSE(form->ConvertedPicture->Picture.Empty());
-    EXPECT_EQ(form->StatusPanels[3]->text(), "");
+    EXPECT_EQ(form->StatusPanels[3]->text().toStdString(), "");
 }
 
 // Undo back past the first conversion leaves no converted picture and no

@@ -191,7 +191,7 @@ TEST(Dialogs, TheFontDialogOffersASizeOnlyWhereItIsTaken)
                 if (list->isVisibleTo(dialog) && list->model()->rowCount() > 0
                     && list->model()->index(0, 0).data().toString().toInt() > 0)
                     sizes << "list";
-            EXPECT_EQ(sizes, offered ? QStringList({"label", "list"}) : QStringList());
+            EXPECT_EQ(sizes.join(", ").toStdString(), offered ? "label, list" : "");
             dialog->setCurrentFont(QFont(dialog->currentFont().family(), 20));
             dialog->accept();
         });
