@@ -1,6 +1,5 @@
 #include "platform/InputRules.h"
 
-#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -54,12 +53,17 @@ protected:
 
 // ---- Drags
 
-// A control that may drag: buttons, menu bars and menus open their own menus
-// from a press and end it themselves.
+// A view of the program's own that may drag: a widget of its own kind made
+// straight on a plain widget. Qt's controls (buttons, lists, boxes, menus and
+// the views of scrolled lists) keep their own presses and would take a
+// release they did not see for a click.
 bool Drags(const QObject* o)
 {
-    return o->isWidgetType() && !qobject_cast<const QAbstractButton*>(o) && !qobject_cast<const QMenuBar*>(o)
-           && !qobject_cast<const QMenu*>(o) && !qobject_cast<const QComboBox*>(o);
+    if (!o->isWidgetType() || o->objectName() == QLatin1String("qt_scrollarea_viewport"))
+        return false;
+    const QMetaObject* kind = o->metaObject();
+    return kind == &QWidget::staticMetaObject
+           || (kind->superClass() == &QWidget::staticMetaObject && !QByteArray(kind->className()).startsWith('Q'));
 }
 
 class DragEndRule : public QObject {
@@ -73,9 +77,10 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            // The press reaches the control under the pointer first, then
-            // each parent that leaves it: the first one is the one held.
-            if (held_ & mouse->button())
+            // Only the left button drags. The press reaches the control under
+            // the pointer first, then each parent that leaves it: the first
+            // one is the one held.
+            if (mouse->button() != Qt::LeftButton || (held_ & mouse->button()))
                 return false;
             if (!held_ || !pressed_) {
                 pressed_ = Drags(watched) ? static_cast<QWidget*>(watched) : nullptr;
@@ -118,7 +123,6 @@ protected:
             return false;
         case QEvent::WindowDeactivate:
         case QEvent::WindowBlocked:
-        case QEvent::Hide:
             if (pressed_ && watched->isWidgetType() && static_cast<QWidget*>(watched) == pressed_->window())
                 End();
             return false;
@@ -137,7 +141,7 @@ private:
         return endedWindow_ && o->isWidgetType() && static_cast<const QWidget*>(o)->window() == endedWindow_;
     }
 
-    // The control is told each held button was released, where the pointer
+    // The control is told the left button was released, where the pointer
     // last was over it.
     void End()
     {
@@ -145,19 +149,13 @@ private:
             return;
         const QPointer<QWidget> target = pressed_;
         const QPointer<QWidget> window = pressed_->window();
-        const Qt::MouseButtons buttons = held_;
         held_ = Qt::NoButton;
         pressed_ = nullptr;
-        Qt::MouseButtons still = buttons;
-        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-            if (!(buttons & button) || !target)
-                continue;
-            still &= ~button;
-            QMouseEvent release(QEvent::MouseButtonRelease, at_, at_, globalAt_, button, still, Qt::NoModifier);
-            QCoreApplication::sendEvent(target, &release);
-        }
+        QMouseEvent release(QEvent::MouseButtonRelease, at_, at_, globalAt_, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
         // The user's own release, when it comes, was told already.
-        ended_ |= buttons;
+        ended_ = Qt::LeftButton;
         endedWindow_ = window;
     }
 

@@ -13,10 +13,12 @@ namespace platform {
 // wheel itself no longer gives such a box the focus.
 void WheelOnlyToFocusedBoxes();
 
-// A drag lasts while the button that began it is held: when a menu opens over
-// it, the window loses the mouse or the keyboard, or Escape is pressed, the
-// control that the button was pressed on is told the button was released, so
-// that no view goes on panning or drawing with no button held.
+// A drag lasts while the left button that began it is held: when a menu opens
+// over it, or its window loses the mouse and the keyboard to another, the view
+// of the program's own that the button was pressed on is told the button was
+// released (and not told again when the user lets go), so that no view goes
+// on panning or drawing with no button held. The views themselves drag with
+// the left button only.
 void EndDragsWithTheGrab();
 
 // Every menu of every window, and every item in it, has an Alt letter of its

@@ -105,14 +105,14 @@ TEST_F(MockupCommandTest, ExitKeepsNothingAndALeftPressOpensThePreview)
     EXPECT_EQ(dialogs.shown().size(), 1u);
 }
 
-TEST_F(MockupCommandTest, TheMenuItemNeedsAChartOfMoreThanOneStitchEachWay)
+TEST_F(MockupCommandTest, TheMenuItemNeedsAChart)
 {
     const struct {
         int w, h;
         bool enabled;
-    } cases[] = {{12, 9, true}, {1, 9, false}, {9, 1, false}, {2, 2, true}};
+    } cases[] = {{12, 9, true}, {1, 9, true}, {9, 1, true}, {2, 2, true}, {0, 0, false}};
     for (const auto& c : cases) {
-        form->ChartPicture() = Chart(c.w, c.h);
+        form->ChartPicture() = c.w > 0 ? Chart(c.w, c.h) : platform::Bitmap();
         emit form->ImageInfoMenu->aboutToShow();
         EXPECT_EQ(form->Preview1->isEnabled(), c.enabled) << c.w << " x " << c.h;
     }

@@ -86,9 +86,13 @@ TEST_F(SymbolCommandsTest, MenuItemsAndTheirEnabling)
     for (QAction* a : {form->SetDefaultSymbolsItem, form->AddSymbols1, form->DeleteSymbols1})
         EXPECT_TRUE(a->isEnabled());
 
-    form->ChartPicture() = platform::Bitmap(1, 5);
+    // Any chart, one stitch wide included; no chart, no symbols.
+    form->ChartPicture() = platform::Bitmap();
     emit form->EditMenu->aboutToShow();
     EXPECT_FALSE(form->SetChartSymbolsItem->isEnabled());
+    form->ChartPicture() = platform::Bitmap(1, 5);
+    emit form->EditMenu->aboutToShow();
+    EXPECT_TRUE(form->SetChartSymbolsItem->isEnabled());
     form->ChartPicture() = platform::Bitmap(2, 2);
     emit form->EditMenu->aboutToShow();
     EXPECT_TRUE(form->SetChartSymbolsItem->isEnabled());

@@ -1,6 +1,7 @@
 // The "What's This?" items of the windows that offer them: right-clicked
 // where the user asks, each shows its picture beside its text.
 #include "app/StitchForm.h"
+#include "platform/InputRules.h"
 #include "backstitch/Transparency.h"
 #include "conversion/ThreadConversion.h"
 #include "editor/view/ImageEditor.h"
@@ -43,7 +44,7 @@ QStringList ShownItems(QDialog& window, QWidget& control, QMenu& menu)
             return;
         for (const QAction* item : menu.actions())
             if (item->isVisible() && !item->isSeparator())
-                shown << item->text() + (item->icon().isNull() ? " (no picture)" : "");
+                shown << platform::WithoutAltLetter(item->text()) + (item->icon().isNull() ? " (no picture)" : "");
         looked = true;
         menu.close();
     });
