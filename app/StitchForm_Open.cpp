@@ -440,7 +440,7 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
     auto refuse = [&failure, &picture](const QString& why) {
         picture = platform::Bitmap();
         platform::SetBusy(false);
-        platform::ShowMessage(failure + "\n\n" + why);
+        platform::ShowMessage(why.isEmpty() ? failure : failure + "\n\n" + why);
         return false;
     };
     // Its size is read from its header and counted before any of it is

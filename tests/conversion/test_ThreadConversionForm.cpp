@@ -31,6 +31,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -732,6 +733,8 @@ class AddressSpaceLimit {
 public:
     explicit AddressSpaceLimit(rlim_t room)
     {
+        // Memory freed before and kept by the allocator would be room beyond the limit.
+        malloc_trim(0);
         getrlimit(RLIMIT_AS, &before_);
         QFile status("/proc/self/statm");
         const rlim_t inUse = status.open(QIODevice::ReadOnly)

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -183,6 +184,8 @@ class AddressSpaceLimit {
 public:
     explicit AddressSpaceLimit(rlim_t room)
     {
+        // Memory freed before and kept by the allocator would be room beyond the limit.
+        malloc_trim(0);
         getrlimit(RLIMIT_AS, &before_);
         rlimit limited = before_;
         limited.rlim_cur = std::min(before_.rlim_max, AddressSpaceInUse() + room);
@@ -227,7 +230,7 @@ TEST(Bitmap, APictureTheSystemRefusesStopsTheStepAndLeavesThePictureAsItWas)
     EXPECT_EQ(picture.Pixel(5, 6), kRed);
 
     // A picture sharing its pixels makes its own before it is written to.
-    Bitmap large(4000, 4000);
+    Bitmap large(6000, 6000);
     Bitmap copy = large;
     {
         const AddressSpaceLimit limit(rlim_t(16) << 20);
@@ -235,7 +238,7 @@ TEST(Bitmap, APictureTheSystemRefusesStopsTheStepAndLeavesThePictureAsItWas)
         EXPECT_THROW(copy.Fill(kBlue), MemoryRefused);
         EXPECT_THROW(copy.ScanLine(0), MemoryRefused);
     }
-    EXPECT_EQ(copy.Width(), 4000);
+    EXPECT_EQ(copy.Width(), 6000);
     EXPECT_EQ(copy.Pixel(1, 1), kWhite);
     EXPECT_EQ(shared, before);
 }
