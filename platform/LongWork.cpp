@@ -204,7 +204,9 @@ bool CancelRequested()
 
 void CheckCancel()
 {
-    if (CancelRequested())
+    // Work left while an error unwinds (a destructor finishing a file) runs
+    // to its end: a second error there would end the program.
+    if (CancelRequested() && std::uncaught_exceptions() == 0)
         throw WorkCancelled();
 }
 
