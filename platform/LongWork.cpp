@@ -64,7 +64,7 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner)
 
 void ProgressWindow::ShowStep(const QString& text)
 {
-    if (cancelled_)
+    if (cancelled_ || text == StepLabel->text())
         return;
     StepLabel->setText(text);
     StepLabel->repaint();
