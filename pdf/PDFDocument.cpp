@@ -490,6 +490,7 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
     definition.ChartFont = PDFFontName(definition.ChartFont);
 
     PDFDocument document(pdf, definition, source, settings);
+    bool ended = false;
     try {
         document.MakePDFSymbolImages();
         result.PrintColour = document.Source.PrintColour;
@@ -504,13 +505,16 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
             document.WriteSections(events.Progress);
             result.PrintColour = document.Source.PrintColour;
         }
+        // The document's last objects are written inside the run too: the
+        // user's Cancel may come while they are.
+        ended = pdf.EndDoc();
     } catch (...) {
         // The partly written document is dropped; the old file stays as it was.
         pdf.CancelDoc();
         throw;
     }
 
-    if (!pdf.EndDoc()) {
+    if (!ended) {
         ReportFailure(platform::WithWriteFailure(NotCreated, fileName, pdf.ErrorText));
         return result;
     }

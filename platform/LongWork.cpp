@@ -64,7 +64,7 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner)
 
 void ProgressWindow::ShowStep(const QString& text)
 {
-    if (cancelled_)
+    if (cancelled_ || text == StepLabel->text())
         return;
     StepLabel->setText(text);
     StepLabel->repaint();
@@ -204,7 +204,9 @@ bool CancelRequested()
 
 void CheckCancel()
 {
-    if (CancelRequested())
+    // Work left while an error unwinds (a destructor finishing a file) runs
+    // to its end: a second error there would end the program.
+    if (CancelRequested() && std::uncaught_exceptions() == 0)
         throw WorkCancelled();
 }
 

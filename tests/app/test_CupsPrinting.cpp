@@ -27,6 +27,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -524,6 +525,41 @@ TEST_F(CupsPrinting, DetailedKeyPrintsInsideTheMargins)
         EXPECT_LE(w.captured(1).toDouble(), right + 0.5) << w.captured(2).toStdString();
     }
     EXPECT_GT(words, 245 * 4);
+}
+
+// A job cancelled part way with the progress window's Cancel: the job the
+// queue took when the drawing ended is cancelled there, so cups-pdf writes
+// nothing of it, and nothing is said.
+TEST_F(CupsPrinting, CancelledJobIsNotPrinted)
+{
+    dialogs.Modal([](QDialog& dialog) {
+        EverySection(dynamic_cast<TDefinePrintoutForm&>(dialog));
+        return platform::mrOk;
+    });
+    bool pressed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<TPrintingForm*>(w);
+                progress && progress->isVisible() && !pressed &&
+                progress->StepLabel->text() == "Printing Monochrome Chart") {
+                QTest::mouseClick(progress->CancelButton, Qt::LeftButton);
+                pressed = true;
+            }
+    });
+    watch.start(0);
+    ClickPrint();
+    watch.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(platform::Printer().Printing());
+    QElapsedTimer waited;
+    waited.start();
+    while (server->Jobs("PDF", false) > 0 && waited.elapsed() < HangGuardMs)
+        QThread::msleep(100);
+    EXPECT_EQ(server->Jobs("PDF", false), 0);
+    for (const QString& f : Outputs())
+        EXPECT_FALSE(!before.contains(f) && f.contains(token)) << f.toStdString();
 }
 
 // A queue that cannot take the job: the user is told why, the definition

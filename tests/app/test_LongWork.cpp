@@ -256,6 +256,57 @@ TEST_F(LongWorkTest, CancelledConversionKeepsThePictureConvertedBefore)
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+// Cancel at any poll of the PDF's run, up to its last (the file's last
+// objects and the replacing of the file): each run either stops and leaves
+// the user's file byte for byte and nothing beside it, or, past the last
+// poll, writes the whole document.
+TEST_F(LongWorkTest, PDFCancelledAtAnyPollKeepsTheFileOrWritesItWhole)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] {
+        platform::SetProgressShowAfter(-1);
+        platform::SetProgressHook(nullptr);
+    });
+    const QString file = dir.filePath("garden.pdf");
+    const QByteArray old("%PDF-1.4\n% the user's own chart document\n");
+    const auto writeOld = [&] {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    };
+    int looks = 0, cancelAt = 0;
+    platform::SetProgressHook([&](platform::ProgressWindow& window) {
+        if (++looks == cancelAt)
+            QTest::mouseClick(window.CancelButton, Qt::LeftButton);
+    });
+    // A whole run into another file counts the polls (the file written
+    // becomes the chart's own, which is replaced without a question).
+    SavePDF(dir.filePath("count.pdf"));
+    const int polls = looks;
+    ASSERT_GT(polls, 10);
+    const auto isWhole = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.size() > 1000 && f.readAll().trimmed().endsWith("%%EOF");
+    };
+    ASSERT_TRUE(isWhole(dir.filePath("count.pdf")));
+    for (const int at : {1, polls / 2, polls - 2, polls - 1, polls, polls + 1}) {
+        SCOPED_TRACE(at);
+        writeOld();
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        looks = 0;
+        cancelAt = at;
+        SavePDF(file);
+        const QByteArray now = Checksum(file);
+        if (at <= polls)
+            EXPECT_EQ(now, QCryptographicHash::hash(old, QCryptographicHash::Sha256)) << polls;
+        else
+            EXPECT_TRUE(isWhole(file));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
+        EXPECT_TRUE(form->isVisible());
+        dialogs.clear();
+    }
+}
+
 // Work that comes before a window: cancelled, the window does not open and
 // the chart is as it was (the scripted dialogs fail on any window shown).
 TEST_F(LongWorkTest, CancelledWorkBeforeAWindowOpensNone)
