@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,9 @@ BENCHMARK(settingChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseReal
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // The grids the conversions keep go to a folder of the run's own.
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     platform::Application app(argc, argv);
     std::printf("range: %zu threads, %zu blends\n", benchrange::Dmc().Threads.size(), benchrange::Dmc().Blends.size());
     benchmark::Initialize(&argc, argv);

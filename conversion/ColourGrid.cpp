@@ -371,27 +371,38 @@ void ColourGrid::Complete(int32_t workers) const
 namespace {
 // The kept grid's layout: these bytes, then its numbers as the machine holds
 // them (told by the order mark), then a checksum of all before it.
-constexpr char GridMagic[8] = {'C', 'C', 'G', 'R', 'I', 'D', '\0', '\1'};
+constexpr char GridMagic[8] = {'C', 'C', 'G', 'R', 'I', 'D', '\0', '\2'};
 constexpr uint32_t OrderMark = 0x01020304;
 
 // Tells damaged bytes from the bytes written: no defence against a file made
 // to deceive, which the checks of every cell and list are.
 uint64_t gridChecksum(const char* data, size_t size, uint64_t seed)
 {
-    uint64_t h = seed ^ (size * 0x9E3779B97F4A7C15ull);
-    auto step = [&h](uint64_t word) {
+    // Four lanes a 32-byte step, so that a grid of several megabytes is
+    // summed in a few milliseconds.
+    uint64_t lanes[4] = {seed ^ (size * 0x9E3779B97F4A7C15ull), seed + 0x632BE59BD9B4E019ull, ~seed, seed * 3 + 1};
+    auto step = [](uint64_t& h, uint64_t word) {
         h ^= word * 0x87C37B91114253D5ull;
         h = std::rotl(h, 31) * 0x4CF5AD432745937Full;
     };
     size_t at = 0;
+    for (; at + 32 <= size; at += 32)
+        for (int lane = 0; lane < 4; ++lane) {
+            uint64_t word;
+            std::memcpy(&word, data + at + 8 * lane, 8);
+            step(lanes[lane], word);
+        }
     for (; at + 8 <= size; at += 8) {
         uint64_t word;
         std::memcpy(&word, data + at, 8);
-        step(word);
+        step(lanes[0], word);
     }
     uint64_t tail = 0;
     std::memcpy(&tail, data + at, size - at);
-    step(tail);
+    step(lanes[1], tail);
+    uint64_t h = lanes[0];
+    for (int lane = 1; lane < 4; ++lane)
+        step(h, lanes[lane]);
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 33;
@@ -522,7 +533,8 @@ std::unique_ptr<ColourGrid> ColourGrid::Restore(std::string_view bytes, const st
     ListStore& store = grid->lists_;
     if (used > 0) {
         const uint32_t chunks = (used + ListStore::ChunkMask) >> ListStore::ChunkShift;
-        store.Owned.push_back(std::make_unique<Unit[]>(size_t(chunks) << ListStore::ChunkShift));
+        // Left unset past the lists read: no cell names a place there.
+        store.Owned.push_back(std::unique_ptr<Unit[]>(new Unit[size_t(chunks) << ListStore::ChunkShift]));
         std::memcpy(static_cast<void*>(store.Owned.back().get()), units, size_t(used) * sizeof(Unit));
         for (uint32_t c = 0; c < chunks; ++c)
             store.Chunks[c].store(store.Owned.back().get() + (size_t(c) << ListStore::ChunkShift), std::memory_order_relaxed);
