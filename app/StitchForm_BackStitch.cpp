@@ -13,6 +13,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
+#include "platform/FileIdentity.h"
 #include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include <QAction>
@@ -318,7 +319,9 @@ void TPlanForm::SaveHighResImage1Click()
             HighResPicture.SaveToFile(fileName);
         } catch (const platform::PictureError& e) {
             platform::SetBusy(false);
-            platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
+            // A file another program changed, kept at the user's word, is no error.
+            if (!platform::ErrorText(e).contains(platform::KeptChangedFileReason()))
+                platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 #include "platform/TextLines.h"
 #include "symbols/AddSymbol.h"
 #include "symbols/DeleteSymbol.h"
@@ -24,6 +25,9 @@ namespace {
 
 void ShowWriteError(const std::exception& e)
 {
+    // A file kept at the user's word is no error.
+    if (dynamic_cast<const platform::WriteDeclined*>(&e))
+        return;
     platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
 }
 

@@ -4,6 +4,7 @@
 #include "pdf/PDFDocumentLayout.h"
 #include "pdf/PDFUnit.h"
 #include "platform/Dialogs.h"
+#include "platform/FileIdentity.h"
 #include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
@@ -478,6 +479,9 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
 
     const bool existed = QFileInfo::exists(fileName);
     if (!pdf.BeginDoc(fileName)) {
+        // A file another program changed, kept at the user's word: nothing failed.
+        if (pdf.ErrorText == platform::KeptChangedFileReason())
+            return result;
         ReportFailure(platform::WithWriteFailure(existed ? "Sorry, the PDF file could not be over-written.\nPlease "
                                                            "check whether it is in use, or whether it is read-only."
                                                          : NotCreated,
@@ -515,6 +519,8 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
     }
 
     if (!ended) {
+        if (pdf.ErrorText == platform::KeptChangedFileReason())
+            return result;
         ReportFailure(platform::WithWriteFailure(NotCreated, fileName, pdf.ErrorText));
         return result;
     }

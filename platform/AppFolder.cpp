@@ -1,4 +1,5 @@
 #include "platform/AppFolder.h"
+#include "platform/FileIdentity.h"
 #include "platform/SafeFile.h"
 
 #include <QCoreApplication>
@@ -160,6 +161,7 @@ QString DataFile(const QString& name)
         const QString own = ownDataFolder() + QLatin1Char('/') + name;
         if (QFileInfo::exists(own))
             return own;
+        NoteFileAsAbsent(own);
     }
     return AppFile(name);
 }
@@ -181,6 +183,8 @@ QString UserDataFile(const QString& name)
         if (!copy.copy(own))
             throw FileError(own, copy.errorString());
         QFile::setPermissions(own, QFile::permissions(own) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // The copy is this program's own: its change follows.
+        NoteFileAsSeen(own);
     }
     return own;
 }
@@ -194,6 +198,8 @@ QStringList DataFileLayers(const QString& name)
         const QString own = ownDataFolder() + QLatin1Char('/') + name;
         if (QFileInfo::exists(own))
             layers << own;
+        else
+            NoteFileAsAbsent(own);
     }
     return layers;
 }

@@ -6,6 +6,7 @@
 #include "platform/InputRules.h"
 #include "platform/LongWork.h"
 #include "platform/MenuShortcuts.h"
+#include "platform/SafeFile.h"
 
 #include <exception>
 
@@ -28,6 +29,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (const WorkCancelled&) {
         // Long work stopped at the user's word: nothing to tell.
+    } catch (const WriteDeclined&) {
+        // The user chose to keep a file another program changed: nothing to tell.
     } catch (const std::exception& e) {
         ShowTopLevelError(ErrorText(e));
     } catch (...) {

@@ -19,6 +19,7 @@ namespace {
 struct Identity {
     unsigned long long Device = 0, Inode = 0;
     long long Size = 0, Seconds = 0, Nanoseconds = 0;
+    bool Absent = false;   // looked for and not there
     bool operator==(const Identity&) const = default;
 };
 
@@ -56,6 +57,17 @@ void NoteFileAsSeen(const QString& path, const struct stat& info)
     const QString key = keyOf(path);
     const QMutexLocker locked(&seenLock());
     seenFiles().insert(key, identityOf(info));
+}
+
+void NoteFileAsAbsent(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    Identity absent;
+    absent.Absent = true;
+    const QString key = keyOf(path);
+    const QMutexLocker locked(&seenLock());
+    seenFiles().insert(key, absent);
 }
 
 void NoteFileAsSeen(const QString& path)

@@ -17,6 +17,12 @@ namespace platform {
 void NoteFileAsSeen(const QString& path);
 void NoteFileAsSeen(const QString& path, const struct stat& info);
 
+// Notes that no file lay under `path` when the program looked for it (the
+// user's own copy of a shipped file, read from the shipped file instead): one
+// that lies there when the program writes it was made by another program (a
+// second Chart Creator) and is not written over without asking.
+void NoteFileAsAbsent(const QString& path);
+
 // The files of `paths` that changed on disk since the program last read or
 // wrote them. A file it never saw, or one deleted since, has not changed: it
 // is simply written.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The README's pictures are what the program shows now: tools/make_pictures.sh
 # makes them again into a temporary folder, and each must match the committed
-# one (docs/images) but for a few pixels (the photograph's decoding and the
-# 256-colour reduction vary by a few hundred). A change that alters a window
+# one (docs/images) but for a few pixels (the chart sheet's vary by a few
+# hundred from run to run). A change that alters a window
 # or a page updates its picture in the same commit: run tools/make_pictures.sh.
 # Usage: tests/readme_pictures.sh <build folder>
 set -euo pipefail
@@ -22,12 +22,16 @@ for name in main-window chart-sheet chart-key; do
     failures=$((failures + 1))
     continue
   fi
-  # Pixels that differ by more than a shade; at most one in 500 may.
+  # Pixels that differ by more than a shade: at most one in 10,000 of the
+  # window and the key, which come out the same each time, and one in 500 of
+  # the chart sheet, whose symbols vary by a hundred or two from run to run.
+  allowance=10000
+  [ "$name" = chart-sheet ] && allowance=500
   differ=$(compare -metric AE -fuzz 8% "$committed" "$made" null: 2>&1 || true)
   differ=${differ%%.*}
   pixels=$(( ${size_made%x*} * ${size_made#*x} ))
   echo "$name.png: $differ of $pixels pixels differ"
-  if ! [[ "$differ" =~ ^[0-9]+$ ]] || [ $((differ * 500)) -gt "$pixels" ]; then
+  if ! [[ "$differ" =~ ^[0-9]+$ ]] || [ $((differ * allowance)) -gt "$pixels" ]; then
     echo "FAIL: $name.png differs from the committed picture: run tools/make_pictures.sh"
     failures=$((failures + 1))
   fi

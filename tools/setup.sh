@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-svg-dev libqt6svg6-dev qt6-base-dev-tools
+  qt6-base-dev qt6-svg-dev qt6-base-dev-tools
   libemf2svg-dev libwmf-dev fonts-urw-base35 zlib1g-dev libpng-dev libjpeg-dev
   libgtest-dev libbenchmark-dev librapidcheck-dev
   fonts-liberation2 fonts-dejavu-core fonts-droid-fallback

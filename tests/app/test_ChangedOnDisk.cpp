@@ -10,6 +10,7 @@
 #include "tests/support/TempAppFolder.h"
 #include "app/StitchForm.h"
 #include "document/DefinePDF.h"
+#include "platform/FileIdentity.h"
 #include "platform/Bitmap.h"
 #include "platform/Shell.h"
 #include <QDir>
@@ -242,6 +243,9 @@ RC_GTEST_PROP(ChangedOnDisk, EverySaveOverAChangedFileAsksFirst, ())
     if (!changed.isEmpty() && !yes) {
         // Nothing written: every file as the other program left it, no new one.
         RC_ASSERT(after == left);
+        // The user's No is the end of it: no error box follows it.
+        for (const ScriptedResponder::Shown& shown : s.dialogs.shown())
+            RC_ASSERT(!shown.Text.contains(platform::KeptChangedFileReason()));
         return;
     }
     const bool writable = ::geteuid() == 0;   // a read-only file is refused, except to the administrator

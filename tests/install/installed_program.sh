@@ -169,6 +169,12 @@ readme)
   grep -qx "Exec=$home/.local/bin/ChartCreator" "$home/.local/share/applications/ChartCreator.desktop" ||
     fail "the menu entry does not start ~/.local/bin/ChartCreator"
   [ -z "$(find "$home" -mindepth 1 -maxdepth 1 ! -name .local)" ] || fail "the install wrote outside ~/.local"
+  # The README's next line makes the package from the same build folder: the
+  # list the uninstall line reads is still the per-user install's after it.
+  (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1) ||
+    { cat "$work/cpack.log"; fail "cpack -G DEB"; }
+  grep -q "^$home/.local/bin/ChartCreator\$" "$build/install_manifest.txt" ||
+    fail "making the package replaced the list of what the per-user install laid"
   as_user "$uninstall_line" || { cat "$work/line.log"; fail "the uninstall line failed"; }
   left=$(find "$home" ! -type d)
   [ -z "$left" ] || fail "the uninstall line left files: $left"

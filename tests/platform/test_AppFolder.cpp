@@ -3,6 +3,8 @@
 // folders when it runs installed.
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
+#include "support/ScriptedResponder.h"
 #include "support/TempAppFolder.h"
 
 #include <QDir>
@@ -103,6 +105,42 @@ TEST(AppFolder, InstalledTheShippedFilesAreReadUntilTheUsersOwnCopyIsMadeAtTheFi
     IniFile(SettingsFilePath()).WriteString("InitialSettings", "OpeningWizard", "0");
     EXPECT_EQ(IniFile(settings).ReadString("InitialSettings", "OpeningWizard", ""), "0");
     EXPECT_EQ(QDir(shipped.path()).entryList(QDir::Files), QStringList{"background.csv"});
+}
+
+// Two copies of the program for one user: the first to change a shipped file
+// makes the user's copy; the second read the shipped file when there was
+// none, and asks before its own change writes over the first one's.
+TEST(AppFolder, AUsersCopyAnotherProgramMadeSinceIsNotWrittenOverUnasked)
+{
+    UserFolders user;
+    QTemporaryDir shipped;
+    SetInstalledDataFolder(shipped.path());
+    Write(shipped.path() + "/SymbolToGlyphXRef.csv", "1,33,Courier New\r\n");
+    EXPECT_EQ(DataFile("SymbolToGlyphXRef.csv"), shipped.path() + "/SymbolToGlyphXRef.csv");
+    const QString own = user.Data() + "/chartcreator-user/SymbolToGlyphXRef.csv";
+    QDir().mkpath(QFileInfo(own).path());
+    Write(own, "1,64,Courier New\r\n");   // the other program's change
+
+    for (const int answer : {IDNO, IDYES}) {
+        ScriptedResponder dialogs;
+        dialogs.Answer(answer);
+        const QString target = UserDataFile("SymbolToGlyphXRef.csv");
+        ASSERT_EQ(target, own);
+        bool declined = false;
+        try {
+            WriteFileAtomically(target, std::string("1,65,Courier New\r\n"));
+        } catch (const WriteDeclined&) {
+            declined = true;
+        }
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].Caption, "File Changed on Disk");
+        EXPECT_EQ(declined, answer == IDNO);
+        EXPECT_EQ(Contents(own), answer == IDNO ? "1,64,Courier New\r\n" : "1,65,Courier New\r\n");
+    }
+    // Its own copy, made at its first change, asks nothing after.
+    ScriptedResponder quiet;
+    WriteFileAtomically(UserDataFile("SymbolToGlyphXRef.csv"), std::string("1,66,Courier New\r\n"));
+    EXPECT_TRUE(quiet.messages().empty());
 }
 
 TEST(AppFolder, TheUsersFoldersFollowTheDesktopsVariablesWhenTheyHoldAnAbsolutePath)

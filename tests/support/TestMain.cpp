@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -121,6 +122,21 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", root + "/.local/share");
     qputenv("XDG_CACHE_HOME", root + "/.cache");
     qputenv("XDG_STATE_HOME", root + "/.local/state");
+    // No test reaches the desktop's viewers either: the opener the program
+    // hands saved files to is one that takes every file and shows nothing.
+    // A test of a failing opener puts its own in front.
+    {
+        const QByteArray programs = root + "/.test-programs";
+        QDir().mkpath(QFile::decodeName(programs));
+        QFile opener(QFile::decodeName(programs + "/xdg-open"));
+        if (!opener.open(QIODevice::WriteOnly) || opener.write("#!/bin/sh\nexit 0\n") < 0) {
+            std::fprintf(stderr, "No stand-in for the desktop's opener.\n");
+            return 1;
+        }
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", programs + ":" + qgetenv("PATH"));
+    }
 
     platform::Application app(argc, argv);
     platform::InstallFontSubstitutes();
