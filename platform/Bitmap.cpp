@@ -41,6 +41,7 @@ constexpr int kDecodeLimitMB = int(LargestPicturePixels * 4 / (1024 * 1024)) + 1
 // before it replaces anything.
 QImage newWhiteImage(int width, int height)
 {
+    EnsureAddressSpaceFor(PictureBytes(QSize(width, height)));
     QImage img = Allocated(QImage(std::max(0, width), std::max(0, height), QImage::Format_RGB32),
                            PictureBytes(QSize(width, height)));
     img.fill(Qt::white);
@@ -639,6 +640,7 @@ void Bitmap::Detach()
 {
     // Qt's own detach empties the picture where the system refuses the copy.
     if (!img_.isNull() && !img_.isDetached()) {
+        EnsureAddressSpaceFor(int64_t(img_.sizeInBytes()));
         QImage own = Allocated(img_.copy(), int64_t(img_.sizeInBytes()));
         own.setDevicePixelRatio(img_.devicePixelRatio());
         img_ = std::move(own);

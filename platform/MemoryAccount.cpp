@@ -1,8 +1,12 @@
 #include "platform/MemoryAccount.h"
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -58,6 +62,26 @@ int64_t MemoryHeld()
     for (auto p = pixels.begin(); p != distinct; ++p)
         held += p->second;
     return held;
+}
+
+void EnsureAddressSpaceFor(int64_t needed)
+{
+    struct rlimit limit;
+    if (needed <= 0 || ::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return;
+    // What the process holds of its address space now: the first figure of
+    // /proc/self/statm, in pages.
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const int64_t held = int64_t(pages) * ::sysconf(_SC_PAGESIZE);
+    // A few helper threads' stacks and the allocator's arenas for them.
+    constexpr int64_t beside = int64_t(160) << 20;
+    if (held + needed + beside > int64_t(limit.rlim_cur))
+        throw MemoryRefused(needed);
 }
 
 }   // namespace platform

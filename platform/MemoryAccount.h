@@ -41,6 +41,14 @@ private:
     int64_t needed_;
 };
 
+// Throws MemoryRefused for `needed` bytes when the process's limit of
+// address space (ulimit -v, a container's or a service's) would leave less
+// beside them than the toolkit's own threads and buffers take: near that
+// limit the system refuses a thread as well as a picture, and a drawing that
+// waits on a helper thread that never started waits for good. Without such a
+// limit it does nothing.
+void EnsureAddressSpaceFor(int64_t needed);
+
 // `image` as it is, or MemoryRefused for `needed` bytes when it came out
 // empty though a picture was asked for (Qt gives an empty picture where the
 // system refuses its pixels).
