@@ -155,6 +155,16 @@ readme)
   [ -n "$install_line" ] || fail "the README has no per-user install line"
   [ -n "$uninstall_line" ] || fail "the README has no uninstall line"
   case "$install_line $uninstall_line" in *sudo*) fail "the per-user lines use sudo" ;; esac
+  # What a newcomer asks first is answered there: which printer Print uses,
+  # how to keep the build to fewer jobs (which every script then honours),
+  # and what the virtual display is for.
+  source_folder=$(dirname "$0")/../..
+  grep -q 'File > Print Setup' "$readme" || fail "the README does not say which printer Print uses"
+  grep -q 'JOBS=' "$readme" || fail "the README does not say how to limit the build's jobs"
+  for script in tools/build.sh tests/run_suite.sh tools/make_pictures.sh; do
+    grep -q 'JOBS:-' "$source_folder/$script" || fail "$script does not take JOBS"
+  done
+  grep -q 'xvfb-run -a build/bin/ChartCreator' "$readme" || fail "the README does not say what the virtual display is for"
   home=$work/home
   mkdir -p "$home" "$work/source"
   ln -s "$build" "$work/source/build"
