@@ -88,6 +88,19 @@ InputFile::InputFile(const QString& path)
     }
     // The file as read: a later save over it asks first if it changes.
     NoteFileAsSeen(path, info);
+    path_ = path;
+    contentsNoted_ = ContentsKnown(path, info);
+}
+
+InputFile::~InputFile()
+{
+    // Read in parts, mapped or by a decoder: its contents are known by
+    // reading them once more, while the file is open (from the cache, fast).
+    if (!IsOpen() || contentsNoted_)
+        return;
+    struct stat info;
+    if (::fstat(file_.handle(), &info) == 0 && !ContentsKnown(path_, info))
+        NoteFileAsSeen(path_, info, ChecksumOfFile(file_.handle(), info));
 }
 
 std::optional<QByteArray> InputFile::ReadAll(qint64 maxBytes)
@@ -98,6 +111,8 @@ std::optional<QByteArray> InputFile::ReadAll(qint64 maxBytes)
     // The size is only a hint: the file may grow while it is read.
     QByteArray data;
     data.reserve(qsizetype(std::clamp<qint64>(file_.size(), 0, maxBytes) + 1));
+    struct stat before;
+    const bool known = ::fstat(file_.handle(), &before) == 0;
     char buffer[1 << 16];
     for (;;) {
         const qint64 wanted = std::min<qint64>(sizeof buffer, maxBytes + 1 - data.size());
@@ -118,6 +133,15 @@ std::optional<QByteArray> InputFile::ReadAll(qint64 maxBytes)
     if (tooLarge_) {
         problem_ = QString("it is larger than %1 bytes").arg(maxBytes);
         return std::nullopt;
+    }
+    // The contents as read, when the file stayed as it was while they were.
+    struct stat after;
+    if (known && ::fstat(file_.handle(), &after) == 0 && after.st_size == data.size() &&
+        after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec) {
+        ContentChecksum sum;
+        sum.Add(data.constData(), data.size());
+        NoteFileAsSeen(path_, after, sum.Value());
+        contentsNoted_ = true;
     }
     return data;
 }

@@ -33,6 +33,9 @@ QString NotRegularFileText(const QString& path);
 class InputFile {
 public:
     explicit InputFile(const QString& path);
+    // Notes the checksum of the file's contents (FileIdentity.h) when no
+    // read of it did.
+    ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
@@ -56,6 +59,8 @@ private:
     PathKind kind_ = PathKind::Missing;
     QString problem_;
     bool tooLarge_ = false;
+    QString path_;
+    bool contentsNoted_ = false;
 };
 
 }   // namespace platform

@@ -235,18 +235,23 @@ public:
     {
         if (error_ == 0 && !writeAll(fd_, data, size_t(size)))
             error_ = errno;
+        if (error_ == 0)
+            written_.Add(data, size);
         return error_ == 0;
     }
     int Error() const { return error_; }
+    quint64 Checksum() const { return written_.Value(); }
 
 private:
     int fd_;
     int error_ = 0;
+    ContentChecksum written_;
 };
 
-// Writes a whole file made by `write`, synced, and closes it. 0 or the error
-// number; what the writer throws passes on, the file closed.
-int writeSynced(int fd, const ContentsWriter& write)
+// Writes a whole file made by `write`, synced, and closes it, its contents'
+// checksum in `checksum`. 0 or the error number; what the writer throws
+// passes on, the file closed.
+int writeSynced(int fd, const ContentsWriter& write, quint64& checksum)
 {
     DescriptorSink sink(fd);
     try {
@@ -256,6 +261,7 @@ int writeSynced(int fd, const ContentsWriter& write)
         throw;
     }
     int error = sink.Error();
+    checksum = sink.Checksum();
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
@@ -308,6 +314,7 @@ bool SafeFile::Open(const QString& path)
     }
     // Held until the file is in place or discarded: the file is no leftover.
     ::flock(fd_, LOCK_EX | LOCK_NB);
+    written_ = ContentChecksum();
     return true;
 }
 
@@ -315,6 +322,7 @@ bool SafeFile::Write(const char* data, qint64 size)
 {
     if (fd_ < 0 || failed_)
         return false;
+    written_.Add(data, size);
     return writeAll(fd_, data, size_t(size)) || fail(errno);
 }
 
@@ -338,7 +346,7 @@ bool SafeFile::Commit()
         // What the program wrote is what it knows of the file from now on.
         struct stat written;
         if (!failed_ && lock >= 0 && ::fstat(lock, &written) == 0)
-            NoteFileAsSeen(path_, written);
+            NoteFileAsSeen(path_, written, written_.Value());
         if (lock >= 0)
             ::close(lock);
         if (!failed_) {
@@ -599,6 +607,7 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
 
     // Every new file is written whole beside its target first.
     Journal journal;
+    std::vector<quint64> checksums;   // of each new file, as written
     const auto removeNew = [&] {
         for (const JournalEntry& e : journal.Entries)
             ::unlink(nativeName(e.New).constData());
@@ -612,8 +621,10 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
             journal.Entries.push_back(e);
         int error = fd < 0 ? errno : 0;
         try {
+            quint64 checksum = 0;
             if (fd >= 0)
-                error = writeSynced(fd, f.Write);
+                error = writeSynced(fd, f.Write, checksum);
+            checksums.push_back(checksum);
         } catch (...) {
             removeNew();
             throw;
@@ -661,8 +672,11 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
         }
     }
     finish(journalFile, journal);
-    for (const JournalEntry& e : journal.Entries)
-        NoteFileAsSeen(e.Target);
+    for (size_t i = 0; i < journal.Entries.size(); ++i) {
+        struct stat written;
+        if (::stat(nativeName(journal.Entries[i].Target).constData(), &written) == 0)
+            NoteFileAsSeen(journal.Entries[i].Target, written, checksums[i]);
+    }
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 // synced to the disk, and only then does the temporary file replace the
 // target. On any failure the old file stays as it was, and the failure names
 // the file and the system's reason (the disk is full, permission denied, ...).
+#include "platform/FileIdentity.h"
+
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -84,6 +86,7 @@ private:
     QString path_, temp_, reason_;
     int fd_ = -1;
     int error_ = 0;
+    ContentChecksum written_;   // of what went to the file, to know it by later
     bool failed_ = false;
     bool declined_ = false;
 };

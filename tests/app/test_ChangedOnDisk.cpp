@@ -2,8 +2,9 @@
 // or saved it is not written over without a question: every save road that
 // would write over one asks once, naming the files that changed, with No
 // the default; No leaves every file as the other program left it, Yes
-// writes. A file only deleted or made read-only since is no change of its
-// contents: nothing is asked (a deleted file is simply written).
+// writes. A file only deleted, made read-only or given other permissions
+// since is no change of its contents: nothing is asked (a deleted file is
+// simply written).
 #include "tests/app/WindowScripts.h"
 #include "tests/support/FilesInFolder.h"
 #include "tests/support/ScriptedResponder.h"
@@ -52,13 +53,24 @@ public:
 };
 
 // What another program did to a file between the open and the save.
-enum class Change { None, Replaced, EditedSameSize, EditedLonger, Deleted, MadeReadOnly };
+enum class Change {
+    None,
+    Replaced,
+    EditedSameSize,
+    EditedInPlaceTimeKept,
+    EditedLonger,
+    Deleted,
+    MadeReadOnly,
+    PermissionsChanged
+};
 
-const char* const ChangeNames[] = {"none", "replaced", "edited, same size", "edited, longer", "deleted", "made read-only"};
+const char* const ChangeNames[] = {"none",    "replaced",       "edited, same size", "edited in place, its time kept",
+                                   "edited, longer", "deleted", "made read-only",    "permissions changed"};
 
 bool ChangesContents(Change c)
 {
-    return c == Change::Replaced || c == Change::EditedSameSize || c == Change::EditedLonger;
+    return c == Change::Replaced || c == Change::EditedSameSize || c == Change::EditedInPlaceTimeKept ||
+           c == Change::EditedLonger;
 }
 
 void Apply(Change change, const QString& path)
@@ -85,6 +97,22 @@ void Apply(Change change, const QString& path)
         ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), older, 0), 0);
         break;
     }
+    case Change::EditedInPlaceTimeKept: {   // as a copy in place that keeps the times does
+        struct stat before;
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray middle = (f.seek(f.size() / 2), f.read(3));
+        f.seek(f.size() / 2);
+        QByteArray other = middle;
+        for (char& c : other)
+            c = char(c ^ 0x55);
+        f.write(other);
+        f.close();
+        const timespec same[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), same, 0), 0);
+        break;
+    }
     case Change::EditedLonger: {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::Append));
@@ -97,6 +125,13 @@ void Apply(Change change, const QString& path)
     case Change::MadeReadOnly:
         ASSERT_EQ(::chmod(name.constData(), 0444), 0);
         break;
+    case Change::PermissionsChanged: {   // as chmod and chown do: the inode changes, the contents do not
+        struct stat before;
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        ASSERT_EQ(::chmod(name.constData(), (before.st_mode & 07777) ^ S_IROTH), 0);
+        ASSERT_EQ(::chown(name.constData(), before.st_uid, before.st_gid), 0);
+        break;
+    }
     }
 }
 
@@ -200,7 +235,8 @@ RC_GTEST_PROP(ChangedOnDisk, EverySaveOverAChangedFileAsksFirst, ())
     std::vector<Change> changes;
     for (qsizetype i = 0; i < road.Targets.size(); ++i)
         changes.push_back(*rc::gen::element(Change::None, Change::Replaced, Change::EditedSameSize,
-                                            Change::EditedLonger, Change::Deleted, Change::MadeReadOnly));
+                                            Change::EditedInPlaceTimeKept, Change::EditedLonger, Change::Deleted,
+                                            Change::MadeReadOnly, Change::PermissionsChanged));
     const bool yes = *rc::gen::arbitrary<bool>();
     QString trace = QString(road.Name) + ", " + (openBinary ? "tm.bsb" : "tm.bs") + " opened, answered " +
                     (yes ? "Yes" : "No");

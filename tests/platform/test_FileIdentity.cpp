@@ -9,8 +9,11 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -37,29 +40,57 @@ void WriteWith(const char* writer, const QString& path)
     }
 }
 
+// Writes other bytes of the same length over the file and puts its times
+// back, as a copy in place that keeps the times (rsync --inplace -t) does.
+void EditInPlaceKeepingTimes(const QString& path)
+{
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(QByteArray(f.size(), 'X')), f.size());
+    f.close();
+    const timespec same[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), same, 0), 0);
+}
+
+// Gives the file other permissions and its own owner again, as chmod and chown do.
+void ChangePermissions(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    ASSERT_EQ(::chown(name.constData(), ::geteuid(), ::getegid()), 0);
+}
+
 } // namespace
 
 TEST(FileIdentity, AFileChangedSinceItWasReadOrWrittenIsAskedAbout)
 {
     struct Case {
         const char* name;
-        bool readFirst;   // read by the program (else written by it)
+        enum { Read, ReadInPart, Written } seen;   // by the program, before the change
         std::function<void(const QString&)> change;
         bool asked;
     };
     const Case cases[] = {
-        {"read, unchanged", true, [](const QString&) {}, false},
-        {"written, unchanged", false, [](const QString&) {}, false},
-        {"read, replaced", true,
+        {"read, unchanged", Case::Read, [](const QString&) {}, false},
+        {"written, unchanged", Case::Written, [](const QString&) {}, false},
+        {"read, replaced", Case::Read,
          [](const QString& p) {
              WriteFileBytes(p + ".x", "theirs");
              QFile::remove(p);
              QFile::rename(p + ".x", p);
          },
          true},
-        {"written, edited longer", false, [](const QString& p) { WriteFileBytes(p, "theirs, longer"); }, true},
-        {"read, deleted", true, [](const QString& p) { QFile::remove(p); }, false},
-        {"never seen", true, [](const QString&) {}, false},   // its name was only looked at
+        {"written, edited longer", Case::Written, [](const QString& p) { WriteFileBytes(p, "theirs, longer"); }, true},
+        {"read, edited in place, its times kept", Case::Read, EditInPlaceKeepingTimes, true},
+        {"read in part, edited in place, its times kept", Case::ReadInPart, EditInPlaceKeepingTimes, true},
+        {"written, edited in place, its times kept", Case::Written, EditInPlaceKeepingTimes, true},
+        {"read, permissions changed", Case::Read, ChangePermissions, false},
+        {"read in part, permissions changed", Case::ReadInPart, ChangePermissions, false},
+        {"written, permissions changed", Case::Written, ChangePermissions, false},
+        {"read, deleted", Case::Read, [](const QString& p) { QFile::remove(p); }, false},
+        {"never seen", Case::Read, [](const QString&) {}, false},   // its name was only looked at
     };
     for (const char* writer : Writers) {
         for (const Case& c : cases) {
@@ -69,8 +100,10 @@ TEST(FileIdentity, AFileChangedSinceItWasReadOrWrittenIsAskedAbout)
                 const QString path = folder.filePath("library.csv");
                 WriteFileBytes(path, "ours");
                 if (std::string(c.name) != "never seen") {
-                    if (c.readFirst)
+                    if (c.seen == Case::Read)
                         InputFile(path).ReadAll(100);
+                    else if (c.seen == Case::ReadInPart)
+                        InputFile(path).File().read(2);   // as a picture's decoder reads
                     else
                         WriteWith(writer, path);
                 }
