@@ -40,55 +40,20 @@ int32_t Coordinate(LibraryLineReader& in)
 
 const QString LibraryFileName = QStringLiteral("BlockLibrary.csv");
 
-std::string IdentityLine(const blocklibrary& entry, int32_t number, int32_t section)
-{
-    return BlockLibraryStore::BlockLine(entry, number, section);
-}
-
 } // namespace
 
-QString BlockLibraryStore::LibraryFilePath()
+const LibraryKind<BlockLibraryStore, blocklibrary>& BlockLibraryStore::Kind()
 {
-    const QStringList layers = platform::DataFileLayers(LibraryFileName);
-    return layers.isEmpty() ? platform::AppFile(LibraryFileName) : layers.front();
+    static const LibraryKind<BlockLibraryStore, blocklibrary> kind{
+        LibraryFileName, LibraryHeader, &BlockLibraryStore::BlockSectionTitles, &BlockLibraryStore::BlockLibrary,
+        ReadLines,       BlockLine,     &BlockLibraryStore::NumberBlocks};
+    return kind;
 }
 
-bool BlockLibraryStore::LoadLibrary()
+void BlockLibraryStore::NumberBlocks()
 {
-    const QStringList layers = platform::DataFileLayers(LibraryFileName);
-    if (layers.isEmpty())
-        return false;
-    BlockLibraryStore library;
-    library.LoadBlockLibrary(layers.front());
-    if (layers.size() > 1) {
-        std::vector<std::string> lines = ReadLibraryFile(layers[1]);
-        const std::vector<std::string> removed = TakeRemovedShippedEntries(lines);
-        std::vector<std::string> titles;
-        std::vector<blocklibrary> own;
-        ReadLines(std::move(lines), titles, own, 0, 0);
-        LayOverShipped(library.BlockSectionTitles, library.BlockLibrary, titles, std::move(own), removed, IdentityLine);
-        for (blocklibrary& entry : library.BlockLibrary)
-            entry.Block.ItemNumber = entry.LibraryNumber;
-    }
-    *this = std::move(library);
-    return true;
-}
-
-void BlockLibraryStore::SaveLibrary() const
-{
-    if (!platform::RunsInstalled()) {
-        WriteBlockLibrary(platform::AppFile(LibraryFileName));
-        return;
-    }
-    BlockLibraryStore shipped;
-    shipped.LoadBlockLibrary(platform::AppFile(LibraryFileName));
-    platform::TextLines file;
-    for (const char* line : LibraryHeader)
-        file.Add(line);
-    for (std::string& line : OwnLibraryLines(BlockSectionTitles, BlockLibrary, shipped.BlockSectionTitles,
-                                             shipped.BlockLibrary, IdentityLine))
-        file.Add(std::move(line));
-    file.SaveToFile(platform::UserAdditionsFile(LibraryFileName));
+    for (blocklibrary& entry : BlockLibrary)
+        entry.Block.ItemNumber = entry.LibraryNumber;
 }
 
 std::string BlockLibraryStore::BlockLine(const blocklibrary& entry, int32_t number, int32_t section)
@@ -147,19 +112,10 @@ blocklibrary BlockLibraryStore::ReadBlockLine(std::string line)
 void BlockLibraryStore::ReadLines(std::vector<std::string> lines, std::vector<std::string>& titles,
                                   std::vector<blocklibrary>& entries, int32_t titleOffset, int32_t numberOffset)
 {
-    DropCommentLines(lines);
-    TakeSectionTitles(lines, titles, titleOffset);
-    NameEmptySections(titles);
-    RenameClashingSections(titles, size_t(titleOffset));
-    for (std::string& line : lines) {
-        if (!HasLibraryKeyword(line, "block"))
-            continue;
-        blocklibrary entry = ReadBlockLine(std::move(line));
-        entry.LibraryNumber = ImportedNumber(entry.LibraryNumber, numberOffset, LargestLibraryNumber);
-        entry.SectionNumber = ImportedNumber(entry.SectionNumber, titleOffset, LargestSectionNumber);
-        entry.Block.ItemNumber = entry.LibraryNumber;
-        entries.push_back(std::move(entry));
-    }
+    const size_t first = entries.size();
+    ReadLibraryLines(std::move(lines), "block", ReadBlockLine, titles, entries, titleOffset, numberOffset);
+    for (size_t i = first; i < entries.size(); ++i)
+        entries[i].Block.ItemNumber = entries[i].LibraryNumber;
 }
 
 bool BlockLibraryStore::LoadBlockLibrary(const QString& path)
@@ -186,14 +142,7 @@ void BlockLibraryStore::ImportBlockLibrary(const QString& path)
 
 void BlockLibraryStore::WriteBlockLibrary(const QString& path) const
 {
-    platform::TextLines file;
-    for (const char* line : LibraryHeader)
-        file.Add(line);
-    for (size_t i = 0; i < BlockSectionTitles.size(); ++i)
-        file.Add(SectionTitleLine(i, BlockSectionTitles[i]));
-    for (const blocklibrary& entry : BlockLibrary)
-        file.Add(BlockLine(entry, entry.LibraryNumber, entry.SectionNumber));
-    file.SaveToFile(path);
+    WriteLibraryFile(path);
 }
 
 void BlockLibraryStore::WriteChosenBlocks(const QString& path, const std::vector<int32_t>& numbers) const

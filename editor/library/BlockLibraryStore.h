@@ -4,28 +4,20 @@
 // from files of the same kind. The editor window owns one and calls these for
 // loading, saving, export and import; the library dialogs read it.
 #include "common/ChartRecords.h"
+#include "editor/library/LibraryFiles.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-class BlockLibraryStore {
+class BlockLibraryStore : public LayeredLibraryFiles<BlockLibraryStore, blocklibrary> {
 public:
     std::vector<blocklibrary> BlockLibrary;        // in file order, the order the dialogs list them
     std::vector<std::string> BlockSectionTitles;   // index = section number
 
-    // The library file "BlockLibrary.csv": the shipped one, or the user's own
-    // when only it is there.
-    static QString LibraryFilePath();
-    // Reads the library in place of this one: the shipped file and,
-    // installed, the user's own laid over it (LayOverShipped). False when
-    // neither is there; throws platform::FileError as LoadBlockLibrary does.
-    bool LoadLibrary();
-    // Save Block Library: installed, the user's own file over the shipped
-    // one (OwnLibraryLines), else the library file itself. Throws
-    // platform::FileError naming the file or folder that refused it.
-    void SaveLibrary() const;
+    // LibraryFilePath, LoadLibrary and SaveLibrary (Save Block Library) of
+    // the file "BlockLibrary.csv" are LayeredLibraryFiles'.
 
     // Reads the library file in place of the library. A missing file leaves
     // the library empty and returns false. A file that cannot be read throws
@@ -60,6 +52,11 @@ public:
     static blocklibrary ReadBlockLine(std::string line);
 
 private:
+    friend class LayeredLibraryFiles<BlockLibraryStore, blocklibrary>;
+    // What the code both libraries share needs of this one.
+    static const LibraryKind<BlockLibraryStore, blocklibrary>& Kind();
+    // Each block carries its entry's number.
+    void NumberBlocks();
     // The file's sections go after `titleOffset` titles and its numbers after
     // `numberOffset`, as an import places them; both 0 for the library file.
     static void ReadLines(std::vector<std::string> lines, std::vector<std::string>& titles,

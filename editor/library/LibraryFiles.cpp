@@ -1,6 +1,8 @@
 #include "editor/library/LibraryFiles.h"
 #include "editor/library/LibraryLineReader.h"
 #include "platform/Ansi.h"
+#include "platform/AppFolder.h"
+#include "platform/InputFile.h"
 #include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include <QFileInfo>
@@ -201,4 +203,41 @@ bool AdoptDialogSectionTitles(std::vector<std::string>& titles, const std::vecto
         titles.push_back(std::move(kept));
     }
     return true;
+}
+
+QString LibraryFilePath(const QString& fileName)
+{
+    const QStringList layers = platform::DataFileLayers(fileName);
+    return layers.isEmpty() ? platform::AppFile(fileName) : layers.front();
+}
+
+QStringList LibraryLayers(const QString& fileName)
+{
+    return platform::DataFileLayers(fileName);
+}
+
+QString ShippedLibraryFile(const QString& fileName)
+{
+    const QString shipped = platform::AppFile(fileName);
+    return platform::PathExists(shipped) ? shipped : QString();
+}
+
+bool LibrarySavedOverShipped()
+{
+    return platform::RunsInstalled();
+}
+
+QString LibrarySaveFile(const QString& fileName)
+{
+    return platform::UserAdditionsFile(fileName);
+}
+
+void WriteLibraryLines(const QString& path, std::span<const char* const> header, std::vector<std::string> lines)
+{
+    platform::TextLines file;
+    for (const char* line : header)
+        file.Add(line);
+    for (std::string& line : lines)
+        file.Add(std::move(line));
+    file.SaveToFile(path);
 }

@@ -4,8 +4,10 @@
 // line names, renaming imported titles that clash with the library's own,
 // numbering, and dropping the sections that no entry uses any more.
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -193,3 +195,139 @@ std::vector<std::string> OwnLibraryLines(const std::vector<std::string>& titles,
             lines.push_back(std::string(RemovedShippedEntryMark) + identity);
     return lines;
 }
+
+// Reads the lines of a library file: comments dropped, its section titles
+// placed after `titleOffset` titles of `titles` (empty ones named, clashing
+// ones renamed), and each line that begins with `keyword` read by
+// `readLine` into an entry appended to `entries`, its number placed after
+// `numberOffset` (as an import places them; both 0 for the library file).
+template <class Entry, class ReadLine>
+void ReadLibraryLines(std::vector<std::string> lines, std::string_view keyword, ReadLine readLine,
+                      std::vector<std::string>& titles, std::vector<Entry>& entries, int32_t titleOffset,
+                      int32_t numberOffset)
+{
+    DropCommentLines(lines);
+    TakeSectionTitles(lines, titles, titleOffset);
+    NameEmptySections(titles);
+    RenameClashingSections(titles, size_t(titleOffset));
+    for (std::string& line : lines) {
+        if (!HasLibraryKeyword(line, keyword))
+            continue;
+        Entry entry = readLine(std::move(line));
+        entry.LibraryNumber = ImportedNumber(entry.LibraryNumber, numberOffset, LargestLibraryNumber);
+        entry.SectionNumber = ImportedNumber(entry.SectionNumber, titleOffset, LargestSectionNumber);
+        entries.push_back(std::move(entry));
+    }
+}
+
+// What the code both libraries share needs of one of them.
+template <class Store, class Entry> struct LibraryKind {
+    QString FileName;                      // as shipped beside the program: "BlockLibrary.csv"
+    std::span<const char* const> Header;   // the comment lines every library file begins with
+    std::vector<std::string> Store::*Titles;
+    std::vector<Entry> Store::*Entries;
+    // The lines of a file read into titles and entries, its sections after
+    // `titleOffset` titles and its numbers after `numberOffset`.
+    void (*ReadLines)(std::vector<std::string> lines, std::vector<std::string>& titles, std::vector<Entry>& entries,
+                      int32_t titleOffset, int32_t numberOffset);
+    std::string (*LineOf)(const Entry& e, int32_t number, int32_t section);
+    void (Store::*AfterLoad)();   // once the entries were read (numbers may be new)
+};
+
+// The library file the program reads first: the shipped one, or the user's
+// own when only it is there.
+QString LibraryFilePath(const QString& fileName);
+
+// Writes `header` and `lines` to `path`. Throws platform::FileError; the old
+// file then stays.
+void WriteLibraryLines(const QString& path, std::span<const char* const> header, std::vector<std::string> lines);
+
+// The whole library: its section titles, then every entry.
+template <class Entry, class LineOf>
+std::vector<std::string> WholeLibraryLines(const std::vector<std::string>& titles, const std::vector<Entry>& entries,
+                                           LineOf lineOf)
+{
+    std::vector<std::string> lines;
+    lines.reserve(titles.size() + entries.size());
+    for (size_t i = 0; i < titles.size(); ++i)
+        lines.push_back(SectionTitleLine(i, titles[i]));
+    for (const Entry& e : entries)
+        lines.push_back(lineOf(e, e.LibraryNumber, e.SectionNumber));
+    return lines;
+}
+
+// The layers of the library `fileName` as the program finds them: the
+// shipped file first and, installed, the user's own file.
+QStringList LibraryLayers(const QString& fileName);
+// The shipped file, when it is there.
+QString ShippedLibraryFile(const QString& fileName);
+// Whether a save of a library writes the user's own file over the shipped
+// one (the installed program), else the library file itself; and where it goes.
+bool LibrarySavedOverShipped();
+QString LibrarySaveFile(const QString& fileName);
+
+// The library files of a store as the program keeps them: the shipped file
+// and, installed, the user's own laid over it. The store gives its
+// LibraryKind through a static Kind().
+template <class Store, class Entry> class LayeredLibraryFiles {
+public:
+    // The library file: the shipped one, or the user's own when only it is there.
+    static QString LibraryFilePath() { return ::LibraryFilePath(Store::Kind().FileName); }
+
+    // Reads the library in place of this one: the shipped file and,
+    // installed, the user's own laid over it (LayOverShipped). False, the
+    // library as it was, when neither is there. Throws platform::FileError
+    // before changing anything.
+    bool LoadLibrary()
+    {
+        const LibraryKind<Store, Entry>& kind = Store::Kind();
+        const QStringList layers = LibraryLayers(kind.FileName);
+        if (layers.isEmpty())
+            return false;
+        std::vector<std::string> titles;
+        std::vector<Entry> entries;
+        kind.ReadLines(ReadLibraryFile(layers.front()), titles, entries, 0, 0);
+        if (layers.size() > 1) {
+            std::vector<std::string> lines = ReadLibraryFile(layers[1]);
+            const std::vector<std::string> removed = TakeRemovedShippedEntries(lines);
+            std::vector<std::string> ownTitles;
+            std::vector<Entry> own;
+            kind.ReadLines(std::move(lines), ownTitles, own, 0, 0);
+            LayOverShipped(titles, entries, ownTitles, std::move(own), removed, kind.LineOf);
+        }
+        Store& store = static_cast<Store&>(*this);
+        store.*kind.Titles = std::move(titles);
+        store.*kind.Entries = std::move(entries);
+        (store.*kind.AfterLoad)();
+        return true;
+    }
+
+    // Saves the library: installed, the user's own file over the shipped one
+    // (OwnLibraryLines), else the library file itself. Throws
+    // platform::FileError naming the file or folder that refused it.
+    void SaveLibrary() const
+    {
+        const LibraryKind<Store, Entry>& kind = Store::Kind();
+        const Store& store = static_cast<const Store&>(*this);
+        if (!LibrarySavedOverShipped()) {
+            WriteLibraryFile(LibrarySaveFile(kind.FileName));
+            return;
+        }
+        std::vector<std::string> shippedTitles;
+        std::vector<Entry> shipped;
+        if (const QString file = ShippedLibraryFile(kind.FileName); !file.isEmpty())
+            kind.ReadLines(ReadLibraryFile(file), shippedTitles, shipped, 0, 0);
+        std::vector<std::string> lines =
+            OwnLibraryLines(store.*kind.Titles, store.*kind.Entries, shippedTitles, shipped, kind.LineOf);
+        WriteLibraryLines(LibrarySaveFile(kind.FileName), kind.Header, std::move(lines));
+    }
+
+    // The whole library with its header lines. Throws platform::FileError;
+    // the old file then stays.
+    void WriteLibraryFile(const QString& path) const
+    {
+        const LibraryKind<Store, Entry>& kind = Store::Kind();
+        const Store& store = static_cast<const Store&>(*this);
+        WriteLibraryLines(path, kind.Header, WholeLibraryLines(store.*kind.Titles, store.*kind.Entries, kind.LineOf));
+    }
+};

@@ -50,55 +50,14 @@ float ReadReal(LibraryLineReader& in)
 
 const QString LibraryFileName = QStringLiteral("SpecialityStitches.csv");
 
-std::string IdentityLine(const librarydata& item, int32_t number, int32_t section)
-{
-    return StitchLibraryStore::StitchLine(item, number, section);
-}
-
 } // namespace
 
-QString StitchLibraryStore::LibraryFilePath()
+const LibraryKind<StitchLibraryStore, librarydata>& StitchLibraryStore::Kind()
 {
-    const QStringList layers = platform::DataFileLayers(LibraryFileName);
-    return layers.isEmpty() ? platform::AppFile(LibraryFileName) : layers.front();
-}
-
-bool StitchLibraryStore::LoadLibrary()
-{
-    const QStringList layers = platform::DataFileLayers(LibraryFileName);
-    if (layers.isEmpty())
-        return false;
-    StitchLibraryStore library;
-    library.LoadSpecialityStitchLibrary(layers.front());
-    if (layers.size() > 1) {
-        std::vector<std::string> lines = ReadLibraryFile(layers[1]);
-        const std::vector<std::string> removed = TakeRemovedShippedEntries(lines);
-        std::vector<std::string> titles;
-        std::vector<librarydata> own;
-        ReadLines(std::move(lines), titles, own, 0, 0);
-        LayOverShipped(library.StitchSectionTitles, library.SpecialityStitchLibrary, titles, std::move(own), removed,
-                       IdentityLine);
-        library.BuildLibraryIndex();
-    }
-    *this = std::move(library);
-    return true;
-}
-
-void StitchLibraryStore::SaveLibrary() const
-{
-    if (!platform::RunsInstalled()) {
-        WriteSpecialityStitchLibrary(platform::AppFile(LibraryFileName));
-        return;
-    }
-    StitchLibraryStore shipped;
-    shipped.LoadSpecialityStitchLibrary(platform::AppFile(LibraryFileName));
-    platform::TextLines file;
-    for (const char* line : StitchLibraryHeader)
-        file.Add(line);
-    for (std::string& line : OwnLibraryLines(StitchSectionTitles, SpecialityStitchLibrary, shipped.StitchSectionTitles,
-                                             shipped.SpecialityStitchLibrary, IdentityLine))
-        file.Add(std::move(line));
-    file.SaveToFile(platform::UserAdditionsFile(LibraryFileName));
+    static const LibraryKind<StitchLibraryStore, librarydata> kind{
+        LibraryFileName, StitchLibraryHeader, &StitchLibraryStore::StitchSectionTitles,
+        &StitchLibraryStore::SpecialityStitchLibrary, ReadLines, StitchLine, &StitchLibraryStore::BuildLibraryIndex};
+    return kind;
 }
 
 std::string StitchLibraryStore::StitchLine(const librarydata& item, int32_t number, int32_t section)
@@ -151,18 +110,7 @@ librarydata StitchLibraryStore::ReadStitchLine(std::string line)
 void StitchLibraryStore::ReadLines(std::vector<std::string> lines, std::vector<std::string>& titles,
                                    std::vector<librarydata>& items, int32_t titleOffset, int32_t numberOffset)
 {
-    DropCommentLines(lines);
-    TakeSectionTitles(lines, titles, titleOffset);
-    NameEmptySections(titles);
-    RenameClashingSections(titles, size_t(titleOffset));
-    for (std::string& line : lines) {
-        if (!HasLibraryKeyword(line, "stitch"))
-            continue;
-        librarydata item = ReadStitchLine(std::move(line));
-        item.LibraryNumber = ImportedNumber(item.LibraryNumber, numberOffset, LargestLibraryNumber);
-        item.SectionNumber = ImportedNumber(item.SectionNumber, titleOffset, LargestSectionNumber);
-        items.push_back(std::move(item));
-    }
+    ReadLibraryLines(std::move(lines), "stitch", ReadStitchLine, titles, items, titleOffset, numberOffset);
 }
 
 bool StitchLibraryStore::LoadSpecialityStitchLibrary(const QString& path)
@@ -191,14 +139,7 @@ void StitchLibraryStore::ImportStitchLibrary(const QString& path)
 
 void StitchLibraryStore::WriteSpecialityStitchLibrary(const QString& path) const
 {
-    platform::TextLines file;
-    for (const char* line : StitchLibraryHeader)
-        file.Add(line);
-    for (size_t i = 0; i < StitchSectionTitles.size(); ++i)
-        file.Add(SectionTitleLine(i, StitchSectionTitles[i]));
-    for (const librarydata& item : SpecialityStitchLibrary)
-        file.Add(StitchLine(item, item.LibraryNumber, item.SectionNumber));
-    file.SaveToFile(path);
+    WriteLibraryFile(path);
 }
 
 void StitchLibraryStore::WriteSelectedStitches(const QString& path, const std::vector<int32_t>& numbers) const

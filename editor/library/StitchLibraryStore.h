@@ -5,29 +5,20 @@
 // referred to by their library number through LibraryIndex. Reals are
 // written and read with "." whatever the user's decimal separator.
 #include "common/ChartRecords.h"
+#include "editor/library/LibraryFiles.h"
 #include <QString>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class StitchLibraryStore {
+class StitchLibraryStore : public LayeredLibraryFiles<StitchLibraryStore, librarydata> {
 public:
     std::vector<librarydata> SpecialityStitchLibrary;   // library order
     std::vector<std::string> StitchSectionTitles;       // index = section number
     std::vector<int32_t> LibraryIndex;                  // library number -> position
 
-    // The library file "SpecialityStitches.csv": the shipped one, or the
-    // user's own when only it is there.
-    static QString LibraryFilePath();
-    // Reads the library in place of this one: the shipped file and,
-    // installed, the user's own laid over it (LayOverShipped). False when
-    // neither is there; throws platform::FileError as
-    // LoadSpecialityStitchLibrary does.
-    bool LoadLibrary();
-    // Save Speciality Stitch Library: installed, the user's own file over
-    // the shipped one (OwnLibraryLines), else the library file itself.
-    // Throws platform::FileError naming the file or folder that refused it.
-    void SaveLibrary() const;
+    // LibraryFilePath, LoadLibrary and SaveLibrary (Save Speciality Stitch Library) of
+    // the file "SpecialityStitches.csv" are LayeredLibraryFiles'.
 
     // Reads the library file in place of the library and rebuilds the index.
     // A missing file leaves the library empty and returns false. A file that
@@ -67,6 +58,9 @@ public:
     static librarydata ReadStitchLine(std::string line);
 
 private:
+    friend class LayeredLibraryFiles<StitchLibraryStore, librarydata>;
+    // What the code both libraries share needs of this one.
+    static const LibraryKind<StitchLibraryStore, librarydata>& Kind();
     static void ReadLines(std::vector<std::string> lines, std::vector<std::string>& titles,
                           std::vector<librarydata>& items, int32_t titleOffset, int32_t numberOffset);
 };
