@@ -15,6 +15,7 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +25,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -85,21 +85,14 @@ std::string Describe(const ChartState& s)
            " back stitches, modified " + std::to_string(s.ChartModified) + std::to_string(s.ProjectModified);
 }
 
-// The key names every colour of the chart picture and of its back
-// stitches, and no other: a chart whose picture changed without its key
-// (or the other way about) names stitches it does not have.
-bool KeyCountsChart(const TPlanForm& form)
+// The key is the one the chart's own picture and back stitches build: a
+// chart whose picture changed without its key (or the other way about)
+// names and counts stitches it does not have.
+bool KeyIsTheChartsOwn(TPlanForm& form)
 {
-    std::set<int32_t> colours, keyed;
-    const platform::Bitmap& chart = form.ChartPicture();
-    for (int y = 0; y < chart.Height(); ++y)
-        for (int x = 0; x < chart.Width(); ++x)
-            colours.insert(chart.Pixel(x, y));
-    for (const BackStitchData& b : form.Chart().BackStitches)
-        colours.insert(b.Colour);
-    for (const DMCColourData& t : form.Chart().UsedThreads)
-        keyed.insert(t.Colour);
-    return colours == keyed;
+    const ChartState held = StateOf(form);
+    form.AfterPictureChanged();
+    return StateOf(form).Key == held.Key;
 }
 
 class RefusedCommandsTest : public ::testing::Test {
@@ -156,6 +149,14 @@ public:
     std::unique_ptr<TPlanForm> form;
 };
 
+// The item chosen as a click on it is: from the event loop, through the
+// application object, which tells of what a command lets out and goes on.
+void ChooseItem(QAction* item)
+{
+    QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+}
+
 // A command as the user gives it: its dialogs scripted, then its menu item.
 struct Road {
     const char* Name;
@@ -188,7 +189,7 @@ TEST_F(RefusedCommandsTest, ACommandRefusedMemoryAnywhereLeavesTheChartAsItWas)
                  s.OKButtonClick();
                  return s.result();
              });
-             f.ChangeChartImageSize1->trigger();
+             ChooseItem(f.ChangeChartImageSize1);
          }},
         {"Edit > Crop Chart Image",
          [](RefusedCommandsTest&, ScriptedResponder& d, TPlanForm& f) {
@@ -199,7 +200,7 @@ TEST_F(RefusedCommandsTest, ACommandRefusedMemoryAnywhereLeavesTheChartAsItWas)
                  c.OriginalPictureMouseUp(Qt::LeftButton, 50, 35);
                  return int(platform::mrOk);
              });
-             f.CropImage1->trigger();
+             ChooseItem(f.CropImage1);
          }},
         {"Edit > Convert Picture to Thread Colours",
          [](RefusedCommandsTest&, ScriptedResponder& d, TPlanForm& f) {
@@ -210,7 +211,7 @@ TEST_F(RefusedCommandsTest, ACommandRefusedMemoryAnywhereLeavesTheChartAsItWas)
                  c.OKButton->click();
                  return c.result();
              });
-             f.ColourReduction1->trigger();
+             ChooseItem(f.ColourReduction1);
          }},
         {"Edit > Merge/Substitute Colours",
          [](RefusedCommandsTest& t, ScriptedResponder& d, TPlanForm& f) {
@@ -223,26 +224,26 @@ TEST_F(RefusedCommandsTest, ACommandRefusedMemoryAnywhereLeavesTheChartAsItWas)
                  m.OKButtonClick();
                  return m.result();
              });
-             f.MergeSubstituteColours1->trigger();
+             ChooseItem(f.MergeSubstituteColours1);
          }},
         {"Edit > Revert to Original Image",
-         [](RefusedCommandsTest&, ScriptedResponder&, TPlanForm& f) { f.ReverttoOriginalImage1->trigger(); }},
+         [](RefusedCommandsTest&, ScriptedResponder&, TPlanForm& f) { ChooseItem(f.ReverttoOriginalImage1); }},
         {"File > Open Chart Image",
          [opened](RefusedCommandsTest&, ScriptedResponder& d, TPlanForm& f) {
              d.OpenFile(opened);
              f.SystemDialogues = true;
-             f.OpenChartImageItem->trigger();
+             ChooseItem(f.OpenChartImageItem);
          }},
         {"Edit > Paste",
          [pasted](RefusedCommandsTest&, ScriptedResponder&, TPlanForm& f) {
              QGuiApplication::clipboard()->setImage(QImage(pasted));
              f.PasteChartImageItem->setEnabled(true);
-             f.PasteChartImageItem->trigger();
+             ChooseItem(f.PasteChartImageItem);
          }},
         {"File > New",
          [](RefusedCommandsTest&, ScriptedResponder& d, TPlanForm& f) {
              ScriptNewImage(d, "50", "30");
-             f.New1->trigger();
+             ChooseItem(f.New1);
          }},
     };
 
@@ -279,7 +280,7 @@ TEST_F(RefusedCommandsTest, ACommandRefusedMemoryAnywhereLeavesTheChartAsItWas)
             if (now == after)
                 continue;
             if (now != before && told) {
-                EXPECT_TRUE(KeyCountsChart(*form)) << "refused at allocation " << n << ": " << Describe(now);
+                EXPECT_TRUE(KeyIsTheChartsOwn(*form)) << "refused at allocation " << n << ": " << Describe(now);
                 continue;
             }
             EXPECT_EQ(now, before) << "refused at allocation " << n << " of " << allocations << ": "
