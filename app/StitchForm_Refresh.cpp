@@ -4,6 +4,7 @@
 #include "app/StitchForm.h"
 #include "chart/ChartChange.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
 #include "platform/LongWork.h"
 #include "platform/MemoryAccount.h"
@@ -74,7 +75,12 @@ void TPlanForm::ShowChartPutBack(bool keyKept)
     ChartArriving = false;
     MessagesAfterLayout.clear();
     ChartPictureBox->PictureChanged();
-    ShowChartNameInTitle();
+    if (ChartFileName.empty())
+        setWindowTitle(platform::ApplicationTitle());   // as before any chart
+    else
+        ShowChartNameInTitle();
+    HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
+    WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     ShowStitchingDataInControls();
     if (!keyKept) {
         AfterPictureChanged();

@@ -42,7 +42,7 @@ struct ChartState {
     std::string FileName;
     bool ChartModified = false, ProjectModified = false, UseBlends = false;
     QPoint CropOffset;
-    QString KeyCountShown;
+    QString KeyCountShown, SizeShown, Title;
 
     bool operator==(const ChartState&) const = default;
 };
@@ -64,6 +64,8 @@ ChartState StateOf(const TPlanForm& form)
     s.UseBlends = form.Chart().Catalogue.UseBlends;
     s.CropOffset = QPoint(form.Chart().CropOffsetX, form.Chart().CropOffsetY);
     s.KeyCountShown = form.ColourCountLabel->text();
+    s.SizeShown = form.WidthLabel->text() + " x " + form.HeightLabel->text();
+    s.Title = form.windowTitle();
     return s;
 }
 
@@ -73,7 +75,8 @@ void PrintTo(const ChartState& s, std::ostream* out)
     *out << s.Chart.width() << "x" << s.Chart.height() << " (" << s.Chart.cacheKey() << "), original "
          << s.Original.width() << "x" << s.Original.height() << ", editor " << s.EditorBase.width() << "x"
          << s.EditorBase.height() << ", high-res " << s.HighRes.width() << ", key " << s.Key.size() << " ["
-         << s.KeyCountShown.toStdString() << "], back " << s.BackStitches.size() << ", points " << s.PointItems
+         << s.KeyCountShown.toStdString() << "], shown " << s.SizeShown.toStdString() << " in \"" << s.Title.toStdString()
+         << "\", back " << s.BackStitches.size() << ", points " << s.PointItems
          << ", file " << s.FileName << ", modified " << s.ChartModified << s.ProjectModified << ", blends "
          << s.UseBlends;
 }
@@ -138,6 +141,7 @@ public:
         form->BackStitches = {b};
         form->Lists().PointList = {pointitem{7, Thread("321"), {QPoint(12, 7)}}};
         form->AfterPictureChanged();
+        form->ShowChartNameInTitle();
         form->ChartModified = form->ProjectModified = false;
         for (QAction* a : {form->CropImage1, form->ChangeChartImageSize1, form->ColourReduction1,
                            form->MergeSubstituteColours1, form->ReverttoOriginalImage1})
