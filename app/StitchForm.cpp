@@ -304,7 +304,7 @@ void TPlanForm::CreateMenus()
           PrintKey, PrintChart, PrintFabricDetails1, PrintFronticePiece1, PrintBackStitches1, PrintPageStitchInfo})
         later->setEnabled(false);
     connect(FileMenu, &QMenu::aboutToShow, this, &TPlanForm::FileMenuPopup);
-    connect(OpenChartImageItem, &QAction::triggered, this, &TPlanForm::OpenChartImageClick);
+    ConnectChartCommand(OpenChartImageItem, &TPlanForm::OpenChartImageClick);
     connect(PrintSetup1, &QAction::triggered, this, &TPlanForm::PrintSetup1Click);
     connect(Exit1, &QAction::triggered, this, &TPlanForm::Exit1Click);
 
@@ -336,7 +336,7 @@ void TPlanForm::CreateMenus()
         later->setEnabled(false);
     connect(EditMenu, &QMenu::aboutToShow, this, &TPlanForm::EditMenuPopup);
     connect(CopyChartImageItem, &QAction::triggered, this, &TPlanForm::CopyChartImageClick);
-    connect(PasteChartImageItem, &QAction::triggered, this, &TPlanForm::PasteChartImageClick);
+    ConnectChartCommand(PasteChartImageItem, &TPlanForm::PasteChartImageClick);
     connect(DebugLists1, &QAction::triggered, this, &TPlanForm::DebugLists1Click);
     connect(CopyPlanSheetXRef1, &QAction::triggered, this, &TPlanForm::CopyPageIndexClick);
 
@@ -347,7 +347,7 @@ void TPlanForm::CreateMenus()
     ChartPictureBox->addAction(ChartPopupCopyItem);
     ChartPictureBox->addAction(ChartPopupPasteItem);
     connect(ChartPopupCopyItem, &QAction::triggered, this, &TPlanForm::CopyChartImageClick);
-    connect(ChartPopupPasteItem, &QAction::triggered, this, &TPlanForm::PasteChartImageClick);
+    ConnectChartCommand(ChartPopupPasteItem, &TPlanForm::PasteChartImageClick);
 
     ImageInfoMenu = menuBar()->addMenu("&Image Info");
     StitchingComplexityMenu = ImageInfoMenu->addMenu("Stitching Complexity");

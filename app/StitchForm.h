@@ -155,6 +155,19 @@ public:
     void StitchingComplexityClick(QAction* item);
     void ColourCountGraphClick();
 
+    // ---- Commands that change the chart (StitchForm_Refresh.cpp)
+    // Every command that changes the chart runs through here, as one change:
+    // where it stops half way (the system refused memory, the user cancelled
+    // long work) the chart is put back as it was before it (ChartChange), the
+    // window shows it so, and a refusal is told with what it needed; the
+    // session goes on. A command run inside another is part of that one.
+    void RunChartCommand(const std::function<void()>& command);
+    // `item` runs `command` through RunChartCommand.
+    void ConnectChartCommand(QAction* item, void (TPlanForm::*command)());
+    // The window shows the chart put back by a change that stopped; the key
+    // is built again where its copy was not kept.
+    void ShowChartPutBack(bool keyKept);
+
     // ---- Refreshes after a change (StitchForm_Refresh.cpp); every command
     // that changes the chart ends with the one that matches its change.
     // The chart picture changed: the key is built again from it.
@@ -679,6 +692,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Set while a command runs through RunChartCommand.
+    bool chartChanging_ = false;
     // Set while the fabric the user chose has the colour of stitches the
     // chart held as it was chosen: its cells are those stitches too.
     bool fabricSharesStitches_ = false;

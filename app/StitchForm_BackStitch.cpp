@@ -63,12 +63,12 @@ void TPlanForm::InstallBackStitchCommands()
     OpenImage1->setStatusTip("Open a high resolution version of the chart image.");
     OpenImage1->setToolTip(OpenImage1->statusTip());
     OpenImage1->setEnabled(true);
-    connect(BackStitch1, &QAction::triggered, this, &TPlanForm::BackStitch1Click);
-    connect(TransparencyBackStitch1, &QAction::triggered, this, &TPlanForm::TransparencyBackStitch1Click);
-    connect(OpenImage1, &QAction::triggered, this, &TPlanForm::OpenImage1Click);
+    ConnectChartCommand(BackStitch1, &TPlanForm::BackStitch1Click);
+    ConnectChartCommand(TransparencyBackStitch1, &TPlanForm::TransparencyBackStitch1Click);
+    ConnectChartCommand(OpenImage1, &TPlanForm::OpenImage1Click);
     connect(SaveHighResImage1, &QAction::triggered, this, &TPlanForm::SaveHighResImage1Click);
     connect(CopyHighResImage1, &QAction::triggered, this, &TPlanForm::CopyHighResImage1Click);
-    connect(PasteHighResImage1, &QAction::triggered, this, &TPlanForm::PasteHighResImage1Click);
+    ConnectChartCommand(PasteHighResImage1, &TPlanForm::PasteHighResImage1Click);
     connect(EditMenu, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
     connect(FileMenu, &QMenu::aboutToShow, this, &TPlanForm::BackStitchMenusOpen);
 

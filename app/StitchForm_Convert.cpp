@@ -83,13 +83,13 @@ std::string ReplaceExtension(const std::string& name, const std::string& extensi
 
 void TPlanForm::CreateConversionAndFabricMenus()
 {
-    connect(ColourReduction1, &QAction::triggered, this, &TPlanForm::ColourReduction1Click);
-    connect(ReverttoOriginalImage1, &QAction::triggered, this, &TPlanForm::ReverttoOriginalImage1Click);
+    ConnectChartCommand(ColourReduction1, &TPlanForm::ColourReduction1Click);
+    ConnectChartCommand(ReverttoOriginalImage1, &TPlanForm::ReverttoOriginalImage1Click);
     // Revert is offered while there is an original picture to go back to.
     connect(EditMenu, &QMenu::aboutToShow, this,
             [this] { ReverttoOriginalImage1->setEnabled(!OriginalPicture.Empty()); });
 
-    connect(OpenFabricPicture1, &QAction::triggered, this, &TPlanForm::OpenFabricPicture1Click);
+    ConnectChartCommand(OpenFabricPicture1, &TPlanForm::OpenFabricPicture1Click);
     QAction* flossType = nullptr;
     QAction* afterFlossType = nullptr;
     const QList<QAction*> items = SettingsMenu->actions();
@@ -110,8 +110,8 @@ void TPlanForm::CreateConversionAndFabricMenus()
     SettingsMenu->addSeparator();
     ReloadBackgroundFabricDefinitions1 = SettingsMenu->addAction("Re-load Background Fabric Definitions");
     connect(FabricColour, &QMenu::aboutToShow, this, &TPlanForm::FabricColourMenuPopup);
-    connect(AutoFabricColour, &QAction::triggered, this, &TPlanForm::AutoFabricColourClick);
-    connect(SelectFabricColour1, &QAction::triggered, this, &TPlanForm::SelectFabricColour1Click);
+    ConnectChartCommand(AutoFabricColour, &TPlanForm::AutoFabricColourClick);
+    ConnectChartCommand(SelectFabricColour1, &TPlanForm::SelectFabricColour1Click);
     connect(ReloadBackgroundFabricDefinitions1, &QAction::triggered, this,
             &TPlanForm::ReloadBackgroundFabricDefinitions1Click);
 }

@@ -92,7 +92,7 @@ DMCColourData PaletteEntry(const DMCColourData& thread)
 
 void TPlanForm::InstallEditorCommands()
 {
-    connect(ImageEditor1, &QAction::triggered, this, &TPlanForm::ImageEditor1Click);
+    ConnectChartCommand(ImageEditor1, &TPlanForm::ImageEditor1Click);
 }
 
 void TPlanForm::ImageEditor1Click()

@@ -95,9 +95,9 @@ int NewChartSide(const QLineEdit* edit)
 void TPlanForm::InstallImageCommands()
 {
     New1->setEnabled(true);
-    connect(New1, &QAction::triggered, this, &TPlanForm::New1Click);
-    connect(CropImage1, &QAction::triggered, this, &TPlanForm::CropImage1Click);
-    connect(ChangeChartImageSize1, &QAction::triggered, this, &TPlanForm::ChangeChartImageSize1Click);
+    ConnectChartCommand(New1, &TPlanForm::New1Click);
+    ConnectChartCommand(CropImage1, &TPlanForm::CropImage1Click);
+    ConnectChartCommand(ChangeChartImageSize1, &TPlanForm::ChangeChartImageSize1Click);
 
     for (QAction* a : SettingsMenu->actions())
         if (a->text() == "Default Settings")

@@ -58,10 +58,24 @@ void TPlanForm::BuildUsedThreadList()
     // millions of colours would take as much again as the key being built.
     const uint64_t threadsBefore = KeyThreadsFingerprint(UsedThreads);
     const uint64_t builtBefore = KeysBuilt;
-    if (Catalogue.UseBlends)
-        BuildBlendThreadList();
-    else
-        BuildSolidThreadList();
+    // The key grows with the chart's colours: where the system refuses its
+    // room the command stops with what the key needs, at most an entry a
+    // stitch, and no more than the budget lets a key take.
+    const int64_t keyNeeds =
+        std::min<int64_t>(int64_t(ChartPicture().Width()) * ChartPicture().Height(),
+                          platform::LargestKeyColours(QSize(ChartPicture().Width(), ChartPicture().Height()), 0)) *
+        platform::KeyEntryBytes;
+    try {
+        platform::AnnounceAllocation(keyNeeds);
+        if (Catalogue.UseBlends)
+            BuildBlendThreadList();
+        else
+            BuildSolidThreadList();
+    } catch (const platform::MemoryRefused&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw platform::MemoryRefused(keyNeeds);
+    }
     // A key of other threads is told about its own shortage of symbols; the
     // same key built again (the converted chart refreshed as its opening ends)
     // is not. A conversion this build offered and the user accepted built the

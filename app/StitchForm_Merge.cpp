@@ -34,7 +34,7 @@ displaylist PencilEntry(const pointitem& pencil)
 
 void TPlanForm::InstallMergeCommands()
 {
-    connect(MergeSubstituteColours1, &QAction::triggered, this, &TPlanForm::MergeSubstituteColours1Click);
+    ConnectChartCommand(MergeSubstituteColours1, &TPlanForm::MergeSubstituteColours1Click);
 }
 
 void TPlanForm::MergeSubstituteColours1Click()

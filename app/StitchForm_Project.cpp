@@ -227,7 +227,7 @@ void TPlanForm::InstallProjectCommands()
     SaveChartImageAsItem->setShortcut(QKeySequence("Ctrl+A"));
     SaveChartImageAsItem->setStatusTip("Save the picture");
     SaveProjectData1->setVisible(false);
-    connect(OpenProjectFileItem, &QAction::triggered, this, &TPlanForm::OpenProjectFileClick);
+    ConnectChartCommand(OpenProjectFileItem, &TPlanForm::OpenProjectFileClick);
     connect(SaveChartImageAsItem, &QAction::triggered, this, &TPlanForm::SaveChartImageAsClick);
     connect(SaveProjectData1, &QAction::triggered, this, &TPlanForm::SaveProjectDataClick);
     connect(SaveProjectFile1, &QAction::triggered, this, &TPlanForm::SaveBinaryProjectClick);

@@ -61,12 +61,13 @@ void TPlanForm::InstallRangeCommands()
 
     connect(FlossType, &QMenu::aboutToShow, this, &TPlanForm::FlossTypeClick);
     connect(ChooseRangeMenu, &QMenu::aboutToShow, this, &TPlanForm::ChooseRangeMenuPopup);
-    connect(ChooseRangeMenu, &QMenu::triggered, this, &TPlanForm::OpenFlossRange);
+    connect(ChooseRangeMenu, &QMenu::triggered, this,
+            [this](QAction* item) { RunChartCommand([this, item] { OpenFlossRange(item); }); });
     connect(AddFlossRange1, &QAction::triggered, this, &TPlanForm::AddFlossRange1Click);
     connect(DeleteRange1, &QAction::triggered, this, &TPlanForm::DeleteRange1Click);
-    connect(FromScratch1, &QAction::triggered, this, &TPlanForm::FromScratch1Click);
+    ConnectChartCommand(FromScratch1, &TPlanForm::FromScratch1Click);
     connect(CopyARange1, &QAction::triggered, this, &TPlanForm::CopyARange1Click);
-    connect(EditRangeColours1, &QAction::triggered, this, &TPlanForm::EditARange1Click);
+    ConnectChartCommand(EditRangeColours1, &TPlanForm::EditARange1Click);
 }
 
 void TPlanForm::ReadRangeFiles()

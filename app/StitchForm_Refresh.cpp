@@ -2,6 +2,13 @@
 // symbol strip and the pages in this one order, so the pages are always laid
 // out last, on the cell size and key the strip was drawn with.
 #include "app/StitchForm.h"
+#include "chart/ChartChange.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
+#include "platform/LongWork.h"
+#include "platform/MemoryAccount.h"
+#include <QAction>
 #include "platform/Ansi.h"
 #include "platform/Cursors.h"
 #include "platform/FitToText.h"
@@ -10,7 +17,80 @@
 #include "symbols/SymbolStrip.h"
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <optional>
 #include <utility>
+
+void TPlanForm::RunChartCommand(const std::function<void()>& command)
+{
+    if (chartChanging_) {
+        command();
+        return;
+    }
+    std::optional<ChartChange> change;
+    QString refusal;
+    bool stopped = false;
+    try {
+        change.emplace(Chart());
+    } catch (const std::bad_alloc& e) {
+        // Not even the chart's copy fits: nothing is changed yet.
+        platform::Application::ShowTopLevelError(platform::ErrorText(e));
+        return;
+    }
+    chartChanging_ = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{chartChanging_};
+    try {
+        command();
+    } catch (const platform::WorkCancelled&) {
+        stopped = true;
+    } catch (const std::bad_alloc& e) {
+        stopped = true;
+        refusal = platform::ErrorText(e);
+    }
+    chartChanging_ = false;
+    if (!stopped)
+        return;
+    platform::SetBusy(false);
+    const bool keyKept = change->KeyKept();
+    change->Restore();
+    change.reset();   // the pictures the command made are given back before the window draws
+    try {
+        ShowChartPutBack(keyKept);
+    } catch (const std::bad_alloc&) {
+        // The chart is whole; what the window draws of it waits for the next refresh.
+    }
+    if (!refusal.isEmpty())
+        platform::Application::ShowTopLevelError(refusal);
+}
+
+void TPlanForm::ConnectChartCommand(QAction* item, void (TPlanForm::*command)())
+{
+    connect(item, &QAction::triggered, this, [this, command] { RunChartCommand([this, command] { (this->*command)(); }); });
+}
+
+void TPlanForm::ShowChartPutBack(bool keyKept)
+{
+    ChartArriving = false;
+    MessagesAfterLayout.clear();
+    ChartPictureBox->PictureChanged();
+    if (ChartFileName.empty())
+        setWindowTitle(platform::ApplicationTitle());   // as before any chart
+    else
+        ShowChartNameInTitle();
+    HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
+    WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
+    ShowStitchingDataInControls();
+    if (!keyKept) {
+        AfterPictureChanged();
+        return;
+    }
+    ShowChartPicture();
+    ShowKeyList();
+    UpdateFinishedSize();
+    AfterKeyChanged();
+}
 
 void TPlanForm::AfterPictureChanged()
 {

@@ -59,7 +59,7 @@ void TPlanForm::InstallSymbolsCommands()
     SetDefaultSymbolsItem = Item(ManageSymbolsMenu, "Set Default Symbols", 10134);
     AddSymbols1 = Item(ManageSymbolsMenu, "Add Symbols", 10135);
     DeleteSymbols1 = Item(ManageSymbolsMenu, "Delete Symbols", 10136);
-    connect(SetChartSymbolsItem, &QAction::triggered, this, &TPlanForm::SetChartSymbolsClick);
+    ConnectChartCommand(SetChartSymbolsItem, &TPlanForm::SetChartSymbolsClick);
     connect(SetDefaultSymbolsItem, &QAction::triggered, this, &TPlanForm::SetDefaultSymbolsClick);
     connect(AddSymbols1, &QAction::triggered, this, &TPlanForm::AddSymbols1Click);
     connect(DeleteSymbols1, &QAction::triggered, this, &TPlanForm::DeleteSymbols1Click);

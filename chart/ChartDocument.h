@@ -34,8 +34,10 @@ struct OwnFile {
     OwnFileRole Role;
 };
 
-class ChartDocument {
-public:
+// What the chart holds, copied whole where a command's change may have to
+// be taken back (ChartChange): its pictures are shared with the copy, not
+// duplicated, until one of them is drawn on.
+struct ChartContent {
     // ---- Pictures
     platform::Bitmap ChartPicture;              // one pixel per stitch
     platform::Bitmap HighResPicture;            // the picture the chart was made from, at its own size
@@ -51,14 +53,6 @@ public:
     bool UserSelectsFabricColour = false;
     std::vector<DMCColourData> UsedThreads;   // the used-thread key, in key order
     std::vector<BlendXRef> KeyXRef;           // parallel to UsedThreads in blend mode
-    // The key on the memory account, each entry as its build counts it, and
-    // never less than the room its lists keep (a key of millions of colours
-    // replaced by a small one keeps its room until it is given back).
-    platform::MemoryMeter KeyMemory{[this] {
-        return std::max(int64_t(UsedThreads.size()) * platform::KeyEntryBytes,
-                        int64_t(UsedThreads.capacity() * sizeof(DMCColourData) +
-                                KeyXRef.capacity() * sizeof(BlendXRef)));
-    }};
     bool FabricInKey = false;                 // the first key entry is the unstitched fabric
     int32_t SortMethod = 0;
     std::vector<symboltoglyphxref> SymbolMap;
@@ -86,9 +80,6 @@ public:
 
     // ---- The image editor's objects and settings, kept while it is closed
     EditorLists EditorObjects;
-    // On the memory account: a block pasted from a picture keeps a stitch
-    // for each of its pixels.
-    platform::MemoryMeter EditorObjectsMemory{[this] { return EditorObjects.HeldBytes(); }};
     int32_t EditorForeColour = 0;
     int32_t EditorBackColour = 0xFFFFFF;
     bool EditorColoursUnset = true;
@@ -114,6 +105,25 @@ public:
     // chart picture has no file of its own yet (a photograph, a pasted or a
     // new picture).
     std::vector<OwnFile> OwnFiles;
+};
+
+class ChartDocument : public ChartContent {
+public:
+    ChartDocument() = default;
+    ChartDocument(const ChartDocument&) = delete;
+    ChartDocument& operator=(const ChartDocument&) = delete;
+
+    // The key on the memory account, each entry as its build counts it, and
+    // never less than the room its lists keep (a key of millions of colours
+    // replaced by a small one keeps its room until it is given back).
+    platform::MemoryMeter KeyMemory{[this] {
+        return std::max(int64_t(UsedThreads.size()) * platform::KeyEntryBytes,
+                        int64_t(UsedThreads.capacity() * sizeof(DMCColourData) +
+                                KeyXRef.capacity() * sizeof(BlendXRef)));
+    }};
+    // On the memory account: a block pasted from a picture keeps a stitch
+    // for each of its pixels.
+    platform::MemoryMeter EditorObjectsMemory{[this] { return EditorObjects.HeldBytes(); }};
 
     // Forgets the pictures, the definition, the conversion settings and the
     // editor's objects of the chart before, and which files are its own, for

@@ -1,5 +1,6 @@
 #include "platform/MemoryAccount.h"
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -64,8 +65,31 @@ int64_t MemoryHeld()
     return held;
 }
 
+namespace {
+
+// The test's arranged refusal: announcements until it, and those made.
+std::atomic<int64_t> refusalIn{0};
+std::atomic<int64_t> announced{0};
+
+}   // namespace
+
+void AnnounceAllocation(int64_t needed)
+{
+    ++announced;
+    if (refusalIn.load() > 0 && --refusalIn == 0)
+        throw MemoryRefused(needed);
+}
+
+int64_t RefuseAllocationAfter(int64_t n)
+{
+    refusalIn = std::max<int64_t>(n, 0);
+    return announced.exchange(0);
+}
+
 void EnsureAddressSpaceFor(int64_t needed)
 {
+    if (needed > 0)
+        AnnounceAllocation(needed);
     struct rlimit limit;
     if (needed <= 0 || ::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return;

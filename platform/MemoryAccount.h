@@ -47,13 +47,27 @@ private:
 // limit the system refuses a thread as well as a picture, and a drawing that
 // waits on a helper thread that never started waits for good. Without such a
 // limit it does nothing.
+// Every allocation that grows with the picture, the key or the document is
+// announced through it (Bitmap's pictures, Allocated, the key's build).
 void EnsureAddressSpaceFor(int64_t needed);
+
+// Every allocation that grows with the picture, the key or the document
+// passes here before it is made or kept: where a test has arranged it
+// (RefuseAllocationAfter), it is refused as the system refuses one, with
+// MemoryRefused for `needed` bytes.
+void AnnounceAllocation(int64_t needed);
+// For tests: the `n`-th allocation announced from now on is refused (1 the
+// next, 0 none), and only that one, as a system short of memory for a
+// moment refuses one. Gives how many were announced since the last call.
+int64_t RefuseAllocationAfter(int64_t n);
 
 // `image` as it is, or MemoryRefused for `needed` bytes when it came out
 // empty though a picture was asked for (Qt gives an empty picture where the
 // system refuses its pixels).
 inline QImage Allocated(QImage image, int64_t needed)
 {
+    if (needed > 0)
+        AnnounceAllocation(needed);
     if (image.isNull() && needed > 0)
         throw MemoryRefused(needed);
     return image;

@@ -1,0 +1,49 @@
+#include "chart/ChartChange.h"
+#include <utility>
+
+namespace {
+
+int64_t KeyCopyBytes(const ChartContent& chart)
+{
+    return int64_t(chart.UsedThreads.size() * sizeof(DMCColourData) + chart.KeyXRef.size() * sizeof(BlendXRef));
+}
+
+// The content of `chart` but its key, which is left out of the copy
+// without being copied or moved for good.
+ChartContent WithoutKey(ChartContent& chart)
+{
+    std::vector<DMCColourData> key;
+    std::vector<BlendXRef> xref;
+    key.swap(chart.UsedThreads);
+    xref.swap(chart.KeyXRef);
+    struct PutBack {
+        ChartContent& chart;
+        std::vector<DMCColourData>& key;
+        std::vector<BlendXRef>& xref;
+        ~PutBack()
+        {
+            chart.UsedThreads.swap(key);
+            chart.KeyXRef.swap(xref);
+        }
+    } putBack{chart, key, xref};
+    return chart;
+}
+
+}   // namespace
+
+ChartChange::ChartChange(ChartDocument& chart)
+    : chart_(chart), keyKept_(KeyCopyBytes(chart) <= LargestKeptKey),
+      before_(keyKept_ ? ChartContent(chart) : WithoutKey(chart))
+{
+}
+
+void ChartChange::Restore()
+{
+    if (!keyKept_) {
+        // The key is built again from the picture put back: what the
+        // command left of it would name the wrong stitches meanwhile.
+        std::vector<DMCColourData>().swap(chart_.UsedThreads);
+        std::vector<BlendXRef>().swap(chart_.KeyXRef);
+    }
+    static_cast<ChartContent&>(chart_) = std::move(before_);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A command's change of the chart, taken whole or not at all.
+#include "chart/ChartDocument.h"
+#include <cstdint>
+
+// Made before a command changes the chart, it keeps the chart as it was, its
+// pictures shared with the chart rather than copied (a picture the command
+// draws on is then copied, a replaced one stays alive until the command
+// ends). Where the command stops half way (the system refused memory, the
+// user cancelled long work), Restore puts everything back: pictures, key,
+// back stitches, the editor's objects, sizes, settings, files and the
+// changed flags. The key is kept where its copy is small; a larger one is
+// built again from the chart picture put back (KeyKept false), so that a key
+// of millions of colours is never held twice.
+class ChartChange {
+public:
+    explicit ChartChange(ChartDocument& chart);
+    ChartChange(const ChartChange&) = delete;
+    ChartChange& operator=(const ChartChange&) = delete;
+
+    // The chart as it was when the change began. Once only.
+    void Restore();
+    bool KeyKept() const { return keyKept_; }
+
+    // The largest key whose copy is kept, in bytes of its entries.
+    static constexpr int64_t LargestKeptKey = int64_t(8) << 20;
+
+private:
+    ChartDocument& chart_;
+    bool keyKept_ = true;
+    ChartContent before_;
+};

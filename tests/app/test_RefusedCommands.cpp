@@ -1,0 +1,305 @@
+// A command that changes the chart is taken whole or not at all: wherever
+// in it the system refuses memory (a picture, the key, the page index, a
+// dialog's copies), the user is told what it needed, the chart is as it was
+// before the command (its pictures, key, back stitches, objects, size, file
+// name and changed flags), and the same command then works. The refusal is
+// arranged at each allocation of the command in turn.
+#include "app/CropChartImage.h"
+#include "app/IncreaseSize.h"
+#include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
+#include "conversion/ThreadMerge.h"
+#include "platform/MemoryAccount.h"
+#include "tests/app/RangeThreads.h"
+#include "tests/app/WindowScripts.h"
+#include "tests/support/ScriptedResponder.h"
+#include "tests/support/TempAppFolder.h"
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QGuiApplication>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace test_RefusedCommands {
+
+namespace {
+
+// What a user can see of the chart, and what its files would hold.
+struct ChartState {
+    QImage Chart, Original, EditorBase, HighRes;
+    std::vector<std::tuple<std::string, int32_t, int32_t>> Key;   // number, colour, count
+    std::vector<BackStitchData> BackStitches;
+    size_t PointItems = 0;
+    std::string FileName;
+    bool ChartModified = false, ProjectModified = false, UseBlends = false;
+    QPoint CropOffset;
+    QString KeyCountShown, SizeShown, Title;
+
+    bool operator==(const ChartState&) const = default;
+};
+
+ChartState StateOf(const TPlanForm& form)
+{
+    ChartState s;
+    s.Chart = form.ChartPicture().Image();
+    s.Original = form.Chart().OriginalPicture.Image();
+    s.EditorBase = form.Chart().EditorBaseImage.Image();
+    s.HighRes = form.Chart().HighResPicture.Image();
+    for (const DMCColourData& t : form.Chart().UsedThreads)
+        s.Key.emplace_back(t.Number, t.Colour, t.Count);
+    s.BackStitches = form.Chart().BackStitches;
+    s.PointItems = form.Lists().PointList.size();
+    s.FileName = form.Chart().ChartFileName;
+    s.ChartModified = form.Chart().ChartModified;
+    s.ProjectModified = form.Chart().ProjectModified;
+    s.UseBlends = form.Chart().Catalogue.UseBlends;
+    s.CropOffset = QPoint(form.Chart().CropOffsetX, form.Chart().CropOffsetY);
+    s.KeyCountShown = form.ColourCountLabel->text();
+    s.SizeShown = form.WidthLabel->text() + " x " + form.HeightLabel->text();
+    s.Title = form.windowTitle();
+    return s;
+}
+
+// gtest prints a state by what a user tells apart.
+void PrintTo(const ChartState& s, std::ostream* out)
+{
+    *out << s.Chart.width() << "x" << s.Chart.height() << " (" << s.Chart.cacheKey() << "), original "
+         << s.Original.width() << "x" << s.Original.height() << ", editor " << s.EditorBase.width() << "x"
+         << s.EditorBase.height() << ", high-res " << s.HighRes.width() << ", key " << s.Key.size() << " ["
+         << s.KeyCountShown.toStdString() << "], shown " << s.SizeShown.toStdString() << " in \"" << s.Title.toStdString()
+         << "\", back " << s.BackStitches.size() << ", points " << s.PointItems
+         << ", file " << s.FileName << ", modified " << s.ChartModified << s.ProjectModified << ", blends "
+         << s.UseBlends;
+}
+
+std::string Describe(const ChartState& s)
+{
+    return std::to_string(s.Chart.width()) + "x" + std::to_string(s.Chart.height()) + ", " +
+           std::to_string(s.Key.size()) + " key entries, " + std::to_string(s.BackStitches.size()) +
+           " back stitches, modified " + std::to_string(s.ChartModified) + std::to_string(s.ProjectModified);
+}
+
+// The key is the one the chart's own picture and back stitches build: a
+// chart whose picture changed without its key (or the other way about)
+// names and counts stitches it does not have.
+bool KeyIsTheChartsOwn(TPlanForm& form)
+{
+    const ChartState held = StateOf(form);
+    form.AfterPictureChanged();
+    return StateOf(form).Key == held.Key;
+}
+
+class RefusedCommandsTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        form = std::make_unique<TPlanForm>();
+        dialogs.AllowMessages();
+    }
+    void TearDown() override { platform::RefuseAllocationAfter(0); }
+
+    int32_t Thread(const std::string& number) const { return RangeThreadColour(*form, number); }
+
+    // A chart of 60 x 40 stitches of three threads, converted from an
+    // original of another thread, with a back stitch and a pencil object,
+    // saved as it is.
+    void MakeChart()
+    {
+        form->Chart().Reset();
+        form->Catalogue.UseBlends = false;
+        form->CropOffsetX = form->CropOffsetY = 0;
+        form->UserSelectsFabricColour = false;
+        form->Catalogue.SelectedFabric = ThreadCatalogue::WhiteFabric();
+        platform::Bitmap chart(60, 40);
+        chart.Fill(Thread("3865"));
+        for (int y = 5; y < 25; ++y)
+            for (int x = 10; x < 30; ++x)
+                chart.SetPixel(x, y, Thread("310"));
+        for (int x = 0; x < 60; ++x)
+            chart.SetPixel(x, 30, Thread("321"));
+        platform::Bitmap original = chart;
+        original.SetPixel(0, 0, Thread("699"));
+        form->ChartPicture() = chart;
+        form->Chart().OriginalPicture = original;
+        form->Chart().ChartFileName = folder.file("garden.bmp").toStdString();
+        form->ChartPictureBox->PictureChanged();
+        BackStitchData b;
+        b.StartX = 12.5f;
+        b.StartY = 6;
+        b.EndX = 20;
+        b.EndY = 15;
+        b.Colour = Thread("310");
+        form->BackStitches = {b};
+        form->Lists().PointList = {pointitem{7, Thread("321"), {QPoint(12, 7)}}};
+        form->AfterPictureChanged();
+        form->ShowChartNameInTitle();
+        form->ChartModified = form->ProjectModified = false;
+        for (QAction* a : {form->CropImage1, form->ChangeChartImageSize1, form->ColourReduction1,
+                           form->MergeSubstituteColours1, form->ReverttoOriginalImage1})
+            a->setEnabled(true);   // as a chart that arrives enables them
+    }
+
+    TempAppFolder folder{true};
+    ScriptedResponder dialogs;
+    std::unique_ptr<TPlanForm> form;
+};
+
+// The item chosen as a click on it is: from the event loop, through the
+// application object, which tells of what a command lets out and goes on.
+void ChooseItem(QAction* item)
+{
+    QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+}
+
+// A command as the user gives it: its dialogs scripted, then its menu item.
+struct Road {
+    const char* Name;
+    std::function<void(RefusedCommandsTest&, ScriptedResponder&, TPlanForm&)> Give;
+};
+
+} // namespace
+
+TEST_F(RefusedCommandsTest, ACommandRefusedMemoryAnywhereLeavesTheChartAsItWas)
+{
+    const QString opened = folder.file("meadow.png");
+    const QString pasted = folder.file("pasted.png");
+    {
+        platform::Bitmap other(45, 35);
+        other.Fill(Thread("666"));
+        for (int x = 0; x < 45; ++x)
+            other.SetPixel(x, 3, Thread("310"));
+        ASSERT_TRUE(other.Image().save(opened));
+        other.SetPixel(1, 1, Thread("3865"));
+        ASSERT_TRUE(other.Image().save(pasted));
+    }
+    const std::vector<Road> roads = {
+        {"Edit > Change Chart Image Size",
+         [](RefusedCommandsTest&, ScriptedResponder& d, TPlanForm& f) {
+             d.Modal([](QDialog& dialog) {
+                 auto& s = dynamic_cast<TIncreaseSizeForm&>(dialog);
+                 s.WidthUpDown->setValue(90);
+                 s.HeightUpDown->setValue(70);
+                 s.NumberArrowsMouseUp();
+                 s.OKButtonClick();
+                 return s.result();
+             });
+             ChooseItem(f.ChangeChartImageSize1);
+         }},
+        {"Edit > Crop Chart Image",
+         [](RefusedCommandsTest&, ScriptedResponder& d, TPlanForm& f) {
+             d.Modal([](QDialog& dialog) {
+                 auto& c = dynamic_cast<TCropChartImageForm&>(dialog);
+                 c.OriginalPictureMouseDown(Qt::LeftButton, 8, 4);
+                 c.OriginalPictureMouseMove(50, 35);
+                 c.OriginalPictureMouseUp(Qt::LeftButton, 50, 35);
+                 return int(platform::mrOk);
+             });
+             ChooseItem(f.CropImage1);
+         }},
+        {"Edit > Convert Picture to Thread Colours",
+         [](RefusedCommandsTest&, ScriptedResponder& d, TPlanForm& f) {
+             d.Modal([](QDialog& dialog) {
+                 auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
+                 c.ImageWidth->setText("30");
+                 emit c.ImageWidth->textEdited("30");
+                 c.OKButton->click();
+                 return c.result();
+             });
+             ChooseItem(f.ColourReduction1);
+         }},
+        {"Edit > Merge/Substitute Colours",
+         [](RefusedCommandsTest& t, ScriptedResponder& d, TPlanForm& f) {
+             d.Modal([&t, &f](QDialog& dialog) {
+                 auto& m = dynamic_cast<TThreadMergeForm&>(dialog);
+                 m.SubstituteColour->setCurrentIndex(m.FindKeyColour(t.Thread("321")));
+                 m.ReplacementColour2->setCurrentIndex(
+                     int(&RangeThread(f, "666") - &f.Catalogue.RangeThreads[0]));
+                 m.ReplaceButtonClick();
+                 m.OKButtonClick();
+                 return m.result();
+             });
+             ChooseItem(f.MergeSubstituteColours1);
+         }},
+        {"Edit > Revert to Original Image",
+         [](RefusedCommandsTest&, ScriptedResponder&, TPlanForm& f) { ChooseItem(f.ReverttoOriginalImage1); }},
+        {"File > Open Chart Image",
+         [opened](RefusedCommandsTest&, ScriptedResponder& d, TPlanForm& f) {
+             d.OpenFile(opened);
+             f.SystemDialogues = true;
+             ChooseItem(f.OpenChartImageItem);
+         }},
+        {"Edit > Paste",
+         [pasted](RefusedCommandsTest&, ScriptedResponder&, TPlanForm& f) {
+             QGuiApplication::clipboard()->setImage(QImage(pasted));
+             f.PasteChartImageItem->setEnabled(true);
+             ChooseItem(f.PasteChartImageItem);
+         }},
+        {"File > New",
+         [](RefusedCommandsTest&, ScriptedResponder& d, TPlanForm& f) {
+             ScriptNewImage(d, "50", "30");
+             ChooseItem(f.New1);
+         }},
+    };
+
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.Name);
+        // The command given once with nothing refused: what it makes of the
+        // chart, and how many allocations it announces on the way.
+        MakeChart();
+        const ChartState before = StateOf(*form);
+        platform::RefuseAllocationAfter(0);
+        road.Give(*this, dialogs, *form);
+        const int64_t allocations = platform::RefuseAllocationAfter(0);
+        dialogs.DropUnused();
+        const ChartState after = StateOf(*form);
+        ASSERT_NE(after, before) << "the command changed nothing: " << Describe(after);
+        ASSERT_GT(allocations, 0);
+        dialogs.clear();
+
+        for (int64_t n = 1; n <= allocations; ++n) {
+            MakeChart();
+            ASSERT_EQ(StateOf(*form), before);
+            dialogs.clear();
+            platform::RefuseAllocationAfter(n);
+            road.Give(*this, dialogs, *form);
+            platform::RefuseAllocationAfter(0);
+            dialogs.DropUnused();
+            const ChartState now = StateOf(*form);
+            bool told = false;
+            for (const auto& m : dialogs.messages())
+                told = told || m.Text.startsWith("This command needs ");
+            // Whole or not at all, and where not at all, the user was told
+            // why. A dialog refused a picture of its own goes on with the one
+            // it had, and its OK takes that: a whole chart of another picture.
+            if (now == after)
+                continue;
+            if (now != before && told) {
+                EXPECT_TRUE(KeyIsTheChartsOwn(*form)) << "refused at allocation " << n << ": " << Describe(now);
+                continue;
+            }
+            EXPECT_EQ(now, before) << "refused at allocation " << n << " of " << allocations << ": "
+                                   << Describe(now) << " where it was " << Describe(before) << " and would be "
+                                   << Describe(after);
+            EXPECT_TRUE(told) << "refused at allocation " << n << " without a word";
+            // The same command then works.
+            dialogs.clear();
+            road.Give(*this, dialogs, *form);
+            dialogs.DropUnused();
+            EXPECT_EQ(StateOf(*form), after) << "given again after the refusal at allocation " << n;
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+} // namespace test_RefusedCommands
