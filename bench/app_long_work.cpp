@@ -1,11 +1,13 @@
 // Long work on a large chart through the window's menus, whole and
 // cancelled: a 1000 x 1000 picture of about 970,000 colours kept unconverted
-// (a key of as many entries), and a 4096 x 4096 chart of 64 thread colours
-// for the mock-up. For each road: the time the whole work takes, and the
+// (a key of as many entries), a 5000 x 5000 chart of 64 thread colours, and
+// one of 2048 x 2048 (CHART_MOCKUP_SIDE) for the mock-up: 4096 x 4096 does
+// not open at the usual fabric count. For each road: the time the whole work takes, and the
 // time from the press of Cancel to the command's return (the main window
 // given back), Cancel pressed `CHART_CANCEL_AFTER_MS` (default 500) into the
 // work. Target: under a second from Cancel to the window back.
 //   key build      Open Chart Image, conversion declined: the key counted
+//   large chart    Open Chart Image of the 5000 x 5000 chart: its key counted
 //   merge opening  Merge/Substitute Colours opening on that key
 //   mock-up        a setting changed in the open Full Size Mock-up Preview
 #include "app/StitchForm.h"
@@ -155,26 +157,48 @@ void MergeOpening(benchmark::State& state)
 }
 BENCHMARK(MergeOpening)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// `side` x `side` stitches in patches of 64 thread colours.
+platform::Bitmap ThreadChart(const TPlanForm& form, int side)
+{
+    platform::Bitmap chart(side, side);
+    const auto& threads = form.Catalogue.RangeThreads;
+    for (int y = 0; y < side; ++y) {
+        QRgb* row = chart.ScanLine(y);
+        for (int x = 0; x < side; ++x)
+            row[x] = platform::toQRgb(threads[size_t(((x / 16) * 7 + (y / 16) * 3) % 64) * 5].Colour);
+    }
+    return chart;
+}
+
+// A chart of thread colours of 5000 x 5000 stitches opened: its key counted.
+void LargeChartKey(benchmark::State& state)
+{
+    Session s;
+    const platform::Bitmap chart = ThreadChart(s.form, 5000);
+    Measure(state, "Building the Key", [&] { s.Open(chart); });
+    state.counters["key_entries"] = double(s.form.UsedThreads.size());
+}
+BENCHMARK(LargeChartKey)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void MockupSetting(benchmark::State& state)
 {
     Session s;
-    // 4096 x 4096 stitches in patches of 64 thread colours.
-    platform::Bitmap chart(4096, 4096);
-    const auto& threads = s.form.Catalogue.RangeThreads;
-    for (int y = 0; y < 4096; ++y) {
-        QRgb* row = chart.ScanLine(y);
-        for (int x = 0; x < 4096; ++x)
-            row[x] = platform::toQRgb(threads[size_t(((x / 16) * 7 + (y / 16) * 3) % 64) * 5].Colour);
-    }
-    s.Open(chart);
+    const int side = qEnvironmentVariableIsSet("CHART_MOCKUP_SIDE") ? qEnvironmentVariableIntValue("CHART_MOCKUP_SIDE") : 2048;
+    s.Open(ThreadChart(s.form, side));
+    bool measured = false;
     // The setting changed in the open window.
     s.answers.InDialog = [&](QDialog& d) {
         auto* mockup = dynamic_cast<TMockupForm*>(&d);
         if (!mockup)
             return;
+        measured = true;
         Measure(state, "Mock-up", [mockup] { mockup->StitchBackground1Click(); });
     };
+    // As the user opens it: the menu shows first, enabling its items.
+    emit s.form.ImageInfoMenu->aboutToShow();
     s.form.Preview1->trigger();
+    if (!measured)
+        state.SkipWithError(s.form.Preview1->isEnabled() ? "the mock-up did not open" : "no mock-up to open");
 }
 BENCHMARK(MockupSetting)->Unit(benchmark::kMillisecond)->Iterations(1);
 
