@@ -16,6 +16,9 @@
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
 #include "platform/Colour.h"
+#include "threads/ObtainRGB.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include "platform/LongWork.h"
 #include <QAction>
 #include <QApplication>
@@ -179,6 +182,27 @@ void LargeChartKey(benchmark::State& state)
     state.counters["key_entries"] = double(s.form.UsedThreads.size());
 }
 BENCHMARK(LargeChartKey)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Create Floss Range > From Scratch: a 5000 x 5000 photograph pasted into
+// the range editor (Edit > Paste Image), as another program offers it.
+void RangeEditorPaste(benchmark::State& state)
+{
+    Session s;
+    const QImage photograph = ManyColours(5000).Image();
+    QGuiApplication::clipboard()->setImage(photograph);
+    std::function<void()> paste;
+    s.answers.InDialog = [&](QDialog& d) {
+        if (auto* editor = dynamic_cast<TObtainRGBForm*>(&d))
+            for (auto _ : state) {
+                const Clock::time_point start = Clock::now();
+                editor->PasteImageItem->trigger();
+                state.counters["whole_ms"] = Ms(Clock::now() - start);
+                state.counters["pasted_side"] = editor->SourcePicture.Width();
+            }
+    };
+    s.form.FromScratch1->trigger();
+}
+BENCHMARK(RangeEditorPaste)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void MockupSetting(benchmark::State& state)
 {
