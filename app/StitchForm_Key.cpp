@@ -9,6 +9,7 @@
 #include "platform/ColourBudget.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/LongWork.h"
 #include "platform/MemoryAccount.h"
 #include "platform/NameDirection.h"
 #include "platform/PathText.h"
@@ -24,6 +25,8 @@ namespace {
 
 // The key's threads (numbers and colours) in order, folded into one number:
 // two keys of the same threads give the same number, two others almost never.
+const QString KeyWork = "Building the Key";
+
 uint64_t KeyThreadsFingerprint(const std::vector<DMCColourData>& key)
 {
     uint64_t fingerprint = 14695981039346656037u ^ key.size();
@@ -33,6 +36,15 @@ uint64_t KeyThreadsFingerprint(const std::vector<DMCColourData>& key)
         fold(uint32_t(thread.Colour));
     }
     return fingerprint;
+}
+
+// The chart's colours counted for its key. A picture of millions of
+// stitches takes a while: the count shows its progress and stops on Cancel.
+std::vector<ColourTally> CountChartColours(QWidget* owner, const platform::Bitmap& picture)
+{
+    platform::LongWork work(KeyWork, owner);
+    work.Step(QString("Counting the colours of %1 x %2 stitches").arg(picture.Width()).arg(picture.Height()));
+    return TallyColoursByColumn(picture);
 }
 
 }   // namespace
@@ -116,7 +128,7 @@ void TPlanForm::BuildSolidThreadList()
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     UpdateFinishedSize();
-    std::vector<ColourTally> tally = TallyColoursByColumn(ChartPicture());
+    std::vector<ColourTally> tally = CountChartColours(this, ChartPicture());
     if (ConvertUnknownColours(false, tally)) {
         // The conversion switched blends on: the blend build takes over, this build's class stands.
         BuildBlendThreadList();
@@ -125,6 +137,8 @@ void TPlanForm::BuildSolidThreadList()
         platform::SetBusy(false);
         return;
     }
+    platform::LongWork work(KeyWork, this);
+    work.Step("Listing the key's " + QString::number(tally.size()) + " colours");
     const bool unknown = BuildSolidKey(tally, Catalogue.RangeThreads, UserSelectsFabricColour,
                                        Catalogue.SelectedFabric, UsedThreads);
     ReconcileBackStitchColours();
@@ -145,7 +159,7 @@ void TPlanForm::BuildBlendThreadList()
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     UpdateFinishedSize();
-    std::vector<ColourTally> tally = TallyColoursByColumn(ChartPicture());
+    std::vector<ColourTally> tally = CountChartColours(this, ChartPicture());
     if (ConvertUnknownColours(true, tally)) {
         // The conversion switched blends off: the solid build takes over, this build's class stands.
         BuildSolidThreadList();
@@ -154,6 +168,8 @@ void TPlanForm::BuildBlendThreadList()
         platform::SetBusy(false);
         return;
     }
+    platform::LongWork work(KeyWork, this);
+    work.Step("Listing the key's " + QString::number(tally.size()) + " colours");
     std::vector<KeyBuildError> errors;
     const bool unknown = BuildBlendKey(tally, ChartPicture().Height(), Catalogue.RangeThreads, Catalogue.RangeBlends,
                                        UserSelectsFabricColour, Catalogue.SelectedFabric, UsedThreads, KeyXRef, errors);

@@ -6,6 +6,7 @@
 #include "editor/tools/ToolRecords.h"
 #include "platform/ColourBudget.h"
 #include "platform/Dialogs.h"
+#include "platform/LongWork.h"
 #include "platform/MemoryAccount.h"
 #include <QAction>
 #include <QLabel>
@@ -59,20 +60,27 @@ void TPlanForm::MergeSubstituteColours1Click()
                              "Merge/Substitute Colours", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
+    TThreadMergeForm dialog(this);
+    try {
+        // A key of many colours takes a while to take in: the opening shows
+        // its progress and stops on Cancel, the chart untouched.
+        platform::LongWork work("Merge/Substitute Colours", this);
+        work.Step("Taking in the key of " + QString::number(UsedThreads.size()) + " colours");
+        dialog.RangeThreads = Catalogue.RangeThreads;
+        dialog.UsedThreads = UsedThreads;
+        dialog.RangeBlends = Catalogue.RangeBlends;
+        dialog.RangeTitle = Catalogue.RangeTitle;
+        dialog.InitialPicture = ChartPicture();
+        dialog.ModifiedPicture = ChartPicture();
+        dialog.StatusPanels[0]->SetText("No. Colours = " + QString::number(UsedThreads.size()));
+        dialog.UseBlends = Catalogue.UseBlends;
+        dialog.NextItemNumber = Chart().LargestItemNumber();
+        dialog.SetupMergeDialog();
+    } catch (const platform::WorkCancelled&) {
+        return;
+    }
     // Kept for "Revert to Original Image".
     Chart().KeepOriginalPicture();
-
-    TThreadMergeForm dialog(this);
-    dialog.RangeThreads = Catalogue.RangeThreads;
-    dialog.UsedThreads = UsedThreads;
-    dialog.RangeBlends = Catalogue.RangeBlends;
-    dialog.RangeTitle = Catalogue.RangeTitle;
-    dialog.InitialPicture = ChartPicture();
-    dialog.ModifiedPicture = ChartPicture();
-    dialog.StatusPanels[0]->SetText("No. Colours = " + QString::number(UsedThreads.size()));
-    dialog.UseBlends = Catalogue.UseBlends;
-    dialog.NextItemNumber = Chart().LargestItemNumber();
-    dialog.SetupMergeDialog();
     if (platform::ShowModal(dialog) != platform::mrOk || !dialog.Changed)
         return;
 

@@ -4,6 +4,7 @@
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
+#include "platform/LongWork.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
 #include "threads/ColourMaths.h"
@@ -175,6 +176,8 @@ std::vector<ColourTally> TallyColoursByColumn(const platform::Bitmap& picture)
     // to a million colours.
     std::vector<uint64_t> seen(size_t(1) << 18, 0);
     for (int y = 0; y < h; ++y) {
+        if (y % 64 == 0)
+            platform::CheckCancel();
         const QRgb* row = picture.ScanLine(y);
         for (int x = 0; x < w; ++x) {
             const uint32_t c = uint32_t(platform::toColourValue(row[x]));
@@ -193,6 +196,7 @@ std::vector<ColourTally> TallyColoursByColumn(const platform::Bitmap& picture)
     std::vector<int32_t> listed(distinct, -1);
     tally.reserve(distinct);
     for (int left = 0; left < w; left += Strip) {
+        platform::CheckCancel();
         for (int x = left; x < std::min(left + Strip, w); ++x) {
             QRgb last = 0;
             ColourTally* t = nullptr;
@@ -248,6 +252,8 @@ bool BuildSolidKey(const std::vector<ColourTally>& tally, const std::vector<DMCC
     const ColourIndex threadIndex = IndexThreads(threads);
     bool unknown = false;
     for (const ColourTally& t : tally) {
+        if ((&t - tally.data()) % 65536 == 0)
+            platform::CheckCancel();
         if (userSelectsFabric && t.Colour == selectedFabric.Colour) {
             usedThreads[0].Count += t.Count;
             continue;
@@ -286,6 +292,8 @@ bool BuildBlendKey(const std::vector<ColourTally>& tally, int pictureHeight,
             errors.push_back({text, caption, platform::MB_OKCANCEL});
     };
     for (const ColourTally& t : tally) {
+        if ((&t - tally.data()) % 65536 == 0)
+            platform::CheckCancel();
         if (userSelectsFabric && t.Colour == selectedFabric.Colour) {
             usedThreads[0].Count += t.Count;
             continue;

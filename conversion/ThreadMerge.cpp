@@ -365,6 +365,11 @@ void TThreadMergeForm::SetupMergeDialog()
     // long title gives way, whole in the caption's tip.
     NearestDMCLabel->SetText("Nearest " + title + " Colour", title);
     UseDMCButton->setText("Replace with " + RangeTitle);
+    // The lists' widths are taken now, while a long key's opening shows its
+    // progress and can be cancelled, not as the window shows.
+    for (ThreadColourCombo* combo :
+         {MergeColour1, MergeColour2, ReplacementColour, SubstituteColour, ReplacementColour2, TweedPallette})
+        combo->WidthForLongestEntry();
 }
 
 void TThreadMergeForm::ArrangeImages()

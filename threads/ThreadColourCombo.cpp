@@ -1,6 +1,7 @@
 #include "threads/ThreadColourCombo.h"
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
+#include "platform/LongWork.h"
 #include "platform/NameDirection.h"
 #include "platform/PathText.h"
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -18,6 +20,11 @@ namespace {
 // in its own font (a thread's number and name with its count): a blend's
 // names, which run to several times that, would widen the window around it.
 constexpr int ShownCharacters = 16;
+
+// A list up to this long is measured entry by entry. In a longer one (a key
+// of a million colours: half a minute of text layout) only this many of the
+// longest texts are, which in the list's font hold the widest.
+constexpr int MeasuredWhole = 4000;
 
 } // namespace
 
@@ -27,6 +34,52 @@ ThreadColourCombo::ThreadColourCombo(QWidget* parent, int itemHeight) : QComboBo
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(ShownCharacters);
     connect(this, &QComboBox::currentIndexChanged, this, &ThreadColourCombo::ShowWholeTextAsTip);
+}
+
+int ThreadColourCombo::LongestText(const QFontMetrics& metrics, const QString& before) const
+{
+    QAbstractItemModel* entries = model();
+    if (entries != watched_) {
+        // The entries measured before are measured again once they change.
+        measured_.clear();
+        watched_ = entries;
+        const auto forget = [this] { measured_.clear(); };
+        connect(entries, &QAbstractItemModel::modelReset, this, forget);
+        connect(entries, &QAbstractItemModel::rowsInserted, this, forget);
+        connect(entries, &QAbstractItemModel::rowsRemoved, this, forget);
+        connect(entries, &QAbstractItemModel::dataChanged, this, forget);
+        connect(entries, &QAbstractItemModel::layoutChanged, this, forget);
+    }
+    const QString fontKey = QString::number(metrics.height()) + "/" + QString::number(metrics.averageCharWidth()) +
+                            "/" + QString::number(metrics.horizontalAdvance("0123456789 Wm"));
+    const int n = count();
+    for (const Measured& m : measured_)
+        if (m.Font == fontKey && m.Before == before && m.Count == n)
+            return m.Width;
+    std::vector<int> measure;
+    if (n <= MeasuredWhole) {
+        measure.resize(size_t(n));
+        for (int i = 0; i < n; ++i)
+            measure[size_t(i)] = i;
+    } else {
+        std::vector<std::pair<int, int>> lengths(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            if (i % 4096 == 0)
+                platform::CheckCancel();
+            lengths[size_t(i)] = {int(itemText(i).size()), i};
+        }
+        std::nth_element(lengths.begin(), lengths.begin() + MeasuredWhole, lengths.end(), std::greater<>());
+        for (int i = 0; i < MeasuredWhole; ++i)
+            measure.push_back(lengths[size_t(i)].second);
+    }
+    int longest = 0;
+    for (size_t i = 0; i < measure.size(); ++i) {
+        if (i % 256 == 0)
+            platform::CheckCancel();
+        longest = std::max(longest, metrics.horizontalAdvance(before + itemText(measure[i])));
+    }
+    measured_.push_back({fontKey, before, n, longest});
+    return longest;
 }
 
 void ThreadColourCombo::SetThreads(const std::vector<DMCColourData>& threads)
@@ -57,10 +110,7 @@ void ThreadColourCombo::showPopup()
     QWidget* popup = list->window();
     if (!popup || popup == window())
         return;
-    int longest = 0;
-    const QFontMetrics metrics = list->fontMetrics();
-    for (int i = 0; i < count(); ++i)
-        longest = std::max(longest, metrics.horizontalAdvance(ThreadColourDelegate::Indent + itemText(i)));
+    const int longest = LongestText(list->fontMetrics(), ThreadColourDelegate::Indent);
     // The popup's frame, the list's own and the scroll bar take room beside the entries.
     const int around = popup->width() - list->viewport()->width();
     const int needed = longest + around + 4;
@@ -95,9 +145,7 @@ QString ThreadColourCombo::ShownText() const
 int ThreadColourCombo::WidthForLongestEntry() const
 {
     const QFontMetrics metrics = fontMetrics();
-    int longest = 0;
-    for (int i = 0; i < count(); ++i)
-        longest = std::max(longest, metrics.horizontalAdvance(itemText(i)));
+    const int longest = LongestText(metrics, QString());
     const int around = width() - TextField().width();
     return around + metrics.horizontalAdvance(ThreadColourDelegate::Indent) + 1 + longest;
 }

@@ -3,6 +3,7 @@
 // it is closed, are painted in their threads' colours (ThreadColourDelegate).
 #include "common/Stitchstructures.h"
 #include <QComboBox>
+#include <QPointer>
 #include <vector>
 
 class ThreadColourCombo : public QComboBox {
@@ -27,6 +28,8 @@ public:
     // first, so that the number stays in sight.
     void SetTitle(const QString& title);
     // The width at which every entry shows whole while the list is closed.
+    // Measured once for the entries held (a list of a million entries takes
+    // a while even so, and checks for the Cancel of the work around it).
     int WidthForLongestEntry() const;
     // The chosen entry as it fits the closed list.
     QString ShownText() const;
@@ -43,7 +46,18 @@ private:
     // Where the chosen entry's text is painted.
     QRect TextField() const;
     void ShowWholeTextAsTip();
+    // The widest entry's text in `metrics`, `before` each; kept until the
+    // entries or the font change.
+    int LongestText(const QFontMetrics& metrics, const QString& before) const;
 
     QString title_;
     QString explanation_;
+    struct Measured {
+        QString Font;
+        QString Before;
+        int Count = 0;
+        int Width = 0;
+    };
+    mutable std::vector<Measured> measured_;
+    mutable QPointer<QAbstractItemModel> watched_;
 };

@@ -3,10 +3,11 @@
 // nothing beside it, prints nothing, says nothing more, and the main window
 // stays where it was, shown, all along; the next run is whole.
 #include "tests/support/HangGuard.h"
-#include "tests/support/ScriptedResponder.h"
-#include "tests/support/TempAppFolder.h"
+#include "tests/app/GardenChart.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
+#include "conversion/ThreadMerge.h"
+#include "threads/ThreadColourCombo.h"
 #include "document/DefinePDF.h"
 #include "document/DefinePrintout.h"
 #include "platform/LongWork.h"
@@ -89,26 +90,13 @@ private:
     QTimer timer_;
 };
 
-class LongWorkTest : public ::testing::Test {
+class LongWorkTest : public GardenChartTest {
 protected:
     void SetUp() override
     {
-        platform::SetOpenDocumentHook([this](const QString& url) {
-            opened << url;
-            return true;
-        });
-        form = std::make_unique<TPlanForm>();
-        // A 120 x 90 chart of fabric with a block of 310 and a line of 321: several pages at count 5.
-        platform::Bitmap b(120, 90);
-        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
-        for (int y = 10; y < 60; ++y)
-            for (int x = 20; x < 70; ++x)
-                b.SetPixel(x, y, RangeThreadColour(*form, "310"));
-        for (int x = 0; x < 120; ++x)
-            b.SetPixel(x, 70, RangeThreadColour(*form, "321"));
-        b.Image().save(folder.file("garden.png"));
-        form->OpenChartImageFileName = folder.file("garden.png");
-        form->OpenChartImage();
+        GardenChartTest::SetUp();
+        // A 120 x 90 chart with a block of 50 x 50 stitches: several pages at count 5.
+        OpenGarden(120, 90, QRect(20, 10, 50, 50), 70);
         form->ChartCountComboBox->setCurrentIndex(form->ChartCountComboBox->findText("5"));
         form->PageLayoutChoiceChange();
         form->ProjectModified = false;
@@ -116,7 +104,6 @@ protected:
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), HangGuardMs));
     }
-    void TearDown() override { platform::SetOpenDocumentHook(nullptr); }
 
     static void EverySection(TDocumentDefinitionForm& d)
     {
@@ -149,11 +136,6 @@ protected:
         form->PrintWholeChartDocument1->trigger();
     }
 
-    QTemporaryDir dir;
-    TempAppFolder folder{true};
-    ScriptedResponder dialogs;
-    std::unique_ptr<TPlanForm> form;
-    QStringList opened;
 };
 
 } // namespace
@@ -336,6 +318,93 @@ TEST_F(LongWorkTest, CancelledWorkBeforeAWindowOpensNone)
     EXPECT_TRUE(form->ChartPicture() == chart);
     EXPECT_FALSE(form->ProjectModified);
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// Merge/Substitute Colours opening on a key of the range's every thread,
+// cancelled while it takes the key in: no dialog opens (the scripted dialogs
+// fail on any), the chart and its key are as they were, nothing is said, and
+// the main window stays where it was. Opened again, the dialog lists the key.
+TEST_F(LongWorkTest, CancelledMergeOpeningLeavesTheChart)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    const auto& threads = form->Catalogue.RangeThreads;
+    platform::Bitmap every(40, int(threads.size() + 39) / 40);
+    every.Fill(form->Catalogue.FabricColours.at(0).Colour);
+    for (size_t i = 0; i < threads.size(); ++i)
+        every.SetPixel(int(i % 40), int(i / 40), threads[i].Colour);
+    form->ChartPicture() = every;
+    form->AfterPictureChanged();
+    form->ChartModified = form->ProjectModified = false;
+    const platform::Bitmap chart = form->ChartPicture();
+    const std::vector<DMCColourData> key = form->UsedThreads;
+    ASSERT_GT(key.size(), 300u);
+    {
+        Watcher watch(*form, "Merge/Substitute Colours", QString());
+        form->MergeSubstituteColours1->trigger();
+        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+        EXPECT_FALSE(watch.MainMoved);
+    }
+    EXPECT_TRUE(form->ChartPicture() == chart);
+    ASSERT_EQ(form->UsedThreads.size(), key.size());
+    for (size_t i = 0; i < key.size(); ++i)
+        EXPECT_TRUE(form->UsedThreads[i].Number == key[i].Number && form->UsedThreads[i].Count == key[i].Count) << i;
+    EXPECT_FALSE(form->ChartModified || form->ProjectModified);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(form->isVisible());
+    int listed = 0;
+    dialogs.Modal([&](QDialog& d) {
+        listed = dynamic_cast<TThreadMergeForm&>(d).MergeColour1->count();
+        return int(platform::mrCancel);
+    });
+    form->MergeSubstituteColours1->trigger();
+    EXPECT_EQ(listed, int(key.size()));
+}
+
+// Open Chart Image of a picture of many colours, the conversion declined:
+// the key's count shows its progress and stops on Cancel, says nothing of
+// the colours it did not reach, and the main window stays where it was. The
+// picture opened again gets its whole key.
+TEST_F(LongWorkTest, CancelledKeyBuildStopsAndTellsNothing)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    platform::Bitmap many(200, 150);
+    for (int y = 0; y < many.Height(); ++y)
+        for (int x = 0; x < many.Width(); ++x)
+            many.SetPixel(x, y, (x * 1237 + y * 40503) & 0xFFFFFF);
+    const auto open = [&](const QString& name) {
+        many.Image().save(folder.file(name));
+        form->SystemDialogues = true;
+        form->ChartModified = form->ProjectModified = false;
+        dialogs.OpenFile(folder.file(name));
+        // The conversion offered is declined; the key keeps the picture's colours.
+        dialogs.Modal([](QDialog& d) {
+            EXPECT_TRUE(dynamic_cast<TThreadConversionForm*>(&d));
+            return int(platform::mrCancel);
+        });
+        // A user's click reaches the command through the event loop, whose
+        // top level ends cancelled work quietly.
+        bool ended = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            const auto end = qScopeGuard([&] { ended = true; });
+            form->OpenChartImageItem->trigger();
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
+    };
+    {
+        Watcher watch(*form, "Building the Key", "Counting the colours of 200 x 150 stitches");
+        open("many.png");
+        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+        EXPECT_FALSE(watch.MainMoved);
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(form->isVisible());
+    dialogs.clear();
+    // The whole key says what it holds: colours the range does not have.
+    dialogs.AllowMessages();
+    open("many again.png");
+    EXPECT_EQ(form->UsedThreads.size(), 200u * 150u);
 }
 
 } // namespace test_LongWork

@@ -1,8 +1,7 @@
 // Save PDF File: the PDF definition dialog, the save dialog, the written
 // document and what the command leaves in the main window.
 #include "tests/support/HangGuard.h"
-#include "tests/support/ScriptedResponder.h"
-#include "tests/support/TempAppFolder.h"
+#include "tests/app/GardenChart.h"
 #include "app/StitchForm.h"
 #include "document/DefinePDF.h"
 #include "document/DocumentDefinitionForm.h"
@@ -47,29 +46,14 @@ QString RunTool(const QString& program, const QStringList& arguments, int* exitC
     return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
 }
 
-class SavePDFTest : public ::testing::Test {
+class SavePDFTest : public GardenChartTest {
 protected:
     void SetUp() override
     {
-        platform::SetOpenDocumentHook([this](const QString& url) {
-            opened << url;
-            return true;
-        });
-        form = std::make_unique<TPlanForm>();
-        // A 60 x 40 chart of fabric with a block of 310 and a line of 321.
-        platform::Bitmap b(60, 40);
-        b.Fill(form->Catalogue.FabricColours.at(0).Colour);
-        for (int y = 10; y < 30; ++y)
-            for (int x = 20; x < 40; ++x)
-                b.SetPixel(x, y, Thread("310"));
-        for (int x = 0; x < 60; ++x)
-            b.SetPixel(x, 35, Thread("321"));
-        b.Image().save(folder.file("garden.png"));
-        form->OpenChartImageFileName = folder.file("garden.png");
-        form->OpenChartImage();
-        form->ProjectModified = false;
+        GardenChartTest::SetUp();
+        // A 60 x 40 chart with a block of 20 x 20 stitches.
+        OpenGarden(60, 40, QRect(20, 10, 20, 20), 35);
     }
-    void TearDown() override { platform::SetOpenDocumentHook(nullptr); }
 
     int32_t Thread(const std::string& number) const { return RangeThreadColour(*form, number); }
 
@@ -105,11 +89,6 @@ protected:
         form->SavePDFFile1->trigger();
     }
 
-    QTemporaryDir dir;
-    TempAppFolder folder{true};
-    ScriptedResponder dialogs;
-    std::unique_ptr<TPlanForm> form;
-    QStringList opened;
 };
 
 } // namespace
