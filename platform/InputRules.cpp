@@ -88,17 +88,16 @@ protected:
             }
             if (pressed_) {
                 held_ |= mouse->button();
-                at_ = mouse->position();
-                globalAt_ = mouse->globalPosition();
+                pointer_ = mouse->globalPosition();
             }
             return false;
         }
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (watched == pressed_) {
-                at_ = mouse->position();
-                globalAt_ = mouse->globalPosition();
-            }
+            // Where the pointer is on the screen, whichever control (or the
+            // window itself) is told of it first.
+            if (pressed_ && (mouse->buttons() & held_))
+                pointer_ = mouse->globalPosition();
             // The button of a drag that was ended drags no more in its window;
             // a menu that opened over it takes it as its own.
             return (mouse->buttons() & ended_) && !(mouse->buttons() & held_) && InEndedWindow(watched);
@@ -141,8 +140,10 @@ private:
         return endedWindow_ && o->isWidgetType() && static_cast<const QWidget*>(o)->window() == endedWindow_;
     }
 
-    // The control is told the left button was released, where the pointer
-    // last was over it.
+    // The control is told the left button was released where the pointer
+    // last was, as a release there would tell it: in its own coordinates as
+    // it stands now (the page that holds it may have scrolled under the
+    // pointer since), and its window's.
     void End()
     {
         if (!held_ || !pressed_)
@@ -151,7 +152,8 @@ private:
         const QPointer<QWidget> window = pressed_->window();
         held_ = Qt::NoButton;
         pressed_ = nullptr;
-        QMouseEvent release(QEvent::MouseButtonRelease, at_, at_, globalAt_, Qt::LeftButton, Qt::NoButton,
+        QMouseEvent release(QEvent::MouseButtonRelease, target->mapFromGlobal(pointer_),
+                            window->mapFromGlobal(pointer_), pointer_, Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QCoreApplication::sendEvent(target, &release);
         // The user's own release, when it comes, was told already.
@@ -163,7 +165,7 @@ private:
     Qt::MouseButtons held_ = Qt::NoButton;
     Qt::MouseButtons ended_ = Qt::NoButton;   // released for the control, not yet by the user
     QPointer<QWidget> endedWindow_;
-    QPointF at_, globalAt_;
+    QPointF pointer_;   // on the screen, as the drag last saw it
 };
 
 // ---- Alt letters

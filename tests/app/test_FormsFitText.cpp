@@ -1322,6 +1322,9 @@ struct DragView {
     const char* Window;
     QWidget* (*View)(QWidget& window);
     bool Grab;   // a lost grab is checked too (a view whose press alone changes it is not)
+    // Where the view's drag ended, in its own coordinates, for a view that
+    // scrolls in a page and ends its drag where the button is released.
+    QPoint (*DragEnd)(QWidget& window) = nullptr;
 };
 const DragView dragViews[] = {
     {"Print Preview", [](QWidget& w) -> QWidget* { return dynamic_cast<TPrintPreviewForm&>(w).PageView; }, true},
@@ -1331,7 +1334,11 @@ const DragView dragViews[] = {
     {"Merge Thread Colours and Substitute Colours.",
      [](QWidget& w) -> QWidget* { return dynamic_cast<TThreadMergeForm&>(w).OriginalView; }, true},
     {"Crop Chart Image", [](QWidget& w) -> QWidget* { return dynamic_cast<TCropChartImageForm&>(w).OriginalPicture; },
-     false},
+     false,
+     [](QWidget& w) {
+         const auto& crop = dynamic_cast<TCropChartImageForm&>(w);
+         return QPoint(crop.CropRight, crop.CropBottom);
+     }},
 };
 
 // A right click on the view (its menu closed again by a release over the
@@ -1355,12 +1362,14 @@ QStringList DragFaults(QWidget& window)
         window.activateWindow();
         (void)QTest::qWaitForWindowActive(&window, HangGuardMs);
         QWindow* surface = window.windowHandle();
-        const QPoint centre = view->mapTo(&window, view->rect().center());
-        const QPoint away = centre + QPoint(view->width() / 4, view->height() / 4);
+        // (Where a view is larger than its window, the part of it in sight.)
+        const QRect shown = view->visibleRegion().boundingRect();
+        const QPoint centre = view->mapTo(&window, shown.center());
+        const QPoint away = centre + QPoint(shown.width() / 4, shown.height() / 4);
         const auto moved = [&](const char* how) {
             QCoreApplication::processEvents();
             const QImage before = view->grab().toImage();
-            QTest::mouseMove(surface, centre + QPoint(view->width() / 8, view->height() / 8));
+            QTest::mouseMove(surface, centre + QPoint(shown.width() / 8, shown.height() / 8));
             QTest::mouseMove(surface, away);
             QCoreApplication::processEvents();
             if (view->grab().toImage() != before)
@@ -1379,13 +1388,71 @@ QStringList DragFaults(QWidget& window)
                 popup->close();
             }
         });
-        closer.start(20);
-        QTest::mousePress(surface, Qt::RightButton, {}, centre);
-        QCoreApplication::processEvents();
-        closer.stop();
-        if (!menu)
-            QTest::mouseRelease(surface, Qt::RightButton, {}, centre);
+        const auto rightClick = [&](QPoint at) {
+            menu = false;
+            closer.start(20);
+            QTest::mousePress(surface, Qt::RightButton, {}, at);
+            QCoreApplication::processEvents();
+            closer.stop();
+            if (!menu)
+                QTest::mouseRelease(surface, Qt::RightButton, {}, at);
+        };
+        rightClick(centre);
         moved("after a right click");
+        // A right click during a left drag ends the drag where the pointer
+        // stands: the view keeps what the drag showed there, as a release of
+        // the left button there would leave it (and the user's own release
+        // later changes nothing).
+        QTest::mousePress(surface, Qt::LeftButton, {}, centre);
+        QTest::mouseMove(surface, centre + QPoint(shown.width() / 8, shown.height() / 8));
+        QTest::mouseMove(surface, away);
+        QCoreApplication::processEvents();
+        const QImage dragged = view->grab().toImage();
+        rightClick(away);
+        QCoreApplication::processEvents();
+        if (view->grab().toImage() != dragged)
+            out << window.windowTitle() + ": a right click during a drag moved the view from where the drag left it";
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, away);
+        QCoreApplication::processEvents();
+        if (view->grab().toImage() != dragged)
+            out << window.windowTitle() + ": the left release after a right click ended the drag moved the view";
+        moved("after a right click during a drag");
+        // A drag whose page scrolled under the pointer (the wheel turned
+        // while the button is held) ends, on a right click, where the pointer
+        // stands over the view now, as a release there would end it.
+        if (row.DragEnd) {
+            // (The window made low enough for the page that holds the view to scroll.)
+            QScrollArea* page = nullptr;
+            for (QWidget* p = view->parentWidget(); p && !page; p = p->parentWidget())
+                page = qobject_cast<QScrollArea*>(p);
+            if (page)
+                window.resize(window.width(),
+                              window.height() - page->viewport()->height() + page->widget()->height() / 2);
+            QCoreApplication::processEvents();
+            const QRect part = view->visibleRegion().boundingRect();
+            const QPoint from = view->mapTo(&window, part.topLeft() + QPoint(part.width() / 4, part.height() / 4));
+            const QPoint to = view->mapTo(&window, part.center());
+            QTest::mouseMove(surface, from);
+            QTest::mousePress(surface, Qt::LeftButton, {}, from);
+            QTest::mouseMove(surface, (from + to) / 2);
+            QTest::mouseMove(surface, to);
+            const QPoint before = view->mapTo(&window, QPoint(0, 0));
+            WheelFromTheDesktop(window, to, -120);
+            QCoreApplication::processEvents();
+            const QPoint under = view->mapFrom(&window, to);
+            if (view->mapTo(&window, QPoint(0, 0)) == before)
+                out << window.windowTitle() + ": the wheel scrolled no page under the drag";
+            rightClick(to);
+            QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+            QCoreApplication::processEvents();
+            if (row.DragEnd(window) != under)
+                out << window.windowTitle() +
+                           QString(": a drag ended by a right click ended at %1,%2, the pointer over %3,%4")
+                               .arg(row.DragEnd(window).x())
+                               .arg(row.DragEnd(window).y())
+                               .arg(under.x())
+                               .arg(under.y());
+        }
         if (!row.Grab)
             continue;
         // The left button pressed, then another window takes the mouse, and
