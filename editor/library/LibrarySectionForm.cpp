@@ -171,7 +171,11 @@ void LibraryChoiceForm::PlaceControls(int width, int height)
 {
     // The captions take the height their text needs and the lists start below them.
     const int extra = CaptionExtra();
-    const int dw = std::max(0, width - ChoiceWidth - extra);
+    // A window narrower than the collected column's caption needs (a small
+    // screen at a large scale and font) takes the lack from the available
+    // column, which keeps at least half its width: the caption stays inside.
+    const int dw = width < ChoiceWidth + extra ? std::max(width - ChoiceWidth - extra, -361 / 2)
+                                               : width - ChoiceWidth - extra;
     SectionName->setGeometry(8, 8, 361 + dw, 24);
     AvailableCaption->setGeometry(8, 40, 361 + dw, std::max(16, AvailableCaption->sizeHint().height()));
     const int availableTop = std::max(58, AvailableCaption->y() + AvailableCaption->height() + 2);

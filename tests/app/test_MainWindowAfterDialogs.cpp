@@ -4,6 +4,7 @@
 #include "app/StitchForm.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/HangGuard.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/SmallChart.h"
 #include "tests/support/TempAppFolder.h"
@@ -47,15 +48,24 @@ const char* Named(Close how)
     return how == Close::Escape ? "Esc" : how == Close::CancelButton ? "Cancel" : "OK";
 }
 
+// Where the window stands: in the screen's own pixels as the window manager
+// framed it where there is one (at a desktop scaled by a fraction a pixel or
+// two of growth hides in the toolkit's rounded points), else in points.
+QRect Place(const QWidget& window)
+{
+    const ScreenPixels pixels = InScreenPixels(window);
+    return pixels.Frame.isEmpty() ? window.geometry() : pixels.Frame;
+}
+
 // Lets the window manager answer until the window's place and size hold still.
 void Settle(QWidget& window)
 {
     const QDeadlineTimer guard(HangGuardMs);
-    QRect last = window.geometry();
+    QRect last = Place(window);
     for (int still = 0; still < 6 && !guard.hasExpired();) {
         QTest::qWait(50);
-        still = window.geometry() == last ? still + 1 : 0;
-        last = window.geometry();
+        still = Place(window) == last ? still + 1 : 0;
+        last = Place(window);
     }
 }
 
@@ -100,7 +110,7 @@ TEST_P(MainWindowAfterDialogs, KeepsItsSizeAndPlaceAfterEachDialogClosedEitherWa
     dialogs.DropUnused();
     ASSERT_EQ(form.ChartPicture().Width(), 5);
     Settle(form);
-    const QRect before = form.geometry();
+    const QRect before = Place(form);
     for (const Round& round : rounds) {
         // (A new chart has no original to go back to.)
         if (!GetParam() && QString(round.Command).contains("Revert"))
@@ -124,16 +134,16 @@ TEST_P(MainWindowAfterDialogs, KeepsItsSizeAndPlaceAfterEachDialogClosedEitherWa
         if (shown.isEmpty())
             faults << QString(round.Command) + " showed no dialog";
         Settle(form);
-        if (form.geometry() != before)
+        if (const QRect now = Place(form); now != before)
             faults << QString("the main window %1x%2 at %3,%4 became %5x%6 at %7,%8 after %9 closed by %10")
                           .arg(before.width())
                           .arg(before.height())
                           .arg(before.x())
                           .arg(before.y())
-                          .arg(form.width())
-                          .arg(form.height())
-                          .arg(form.x())
-                          .arg(form.y())
+                          .arg(now.width())
+                          .arg(now.height())
+                          .arg(now.x())
+                          .arg(now.y())
                           .arg(round.Command, Named(round.How));
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
