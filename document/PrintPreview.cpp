@@ -242,6 +242,12 @@ void TPrintPreviewForm::ShowPreviewPage()
         // The view above the button bar holds the whole page.
         if (fitsHigh)
             resize(width(), pageHeight + 4 + PanelHeight);
+        // A page the screen cannot show whole takes all the room the screen
+        // has that way: the window reaches the task bar, not a designed size short of it.
+        if (!fitsWide)
+            resize(room.width(), height());
+        if (!fitsHigh)
+            resize(width(), room.height());
         resize(size().boundedTo(room));
         // A page larger than the screen opens reduced so that the whole page
         // shows, or as far as its caller lets it and scrolled to its top left.
@@ -271,6 +277,10 @@ void TPrintPreviewForm::ShowPreviewPage()
             if (ScaleDown == 0)
                 ScaleDown = 1;
             target = QRect(-OffsetX / ScaleDown, -OffsetY / ScaleDown, pageWidth / ScaleDown, pageHeight / ScaleDown);
+            // A reduced page smaller than the view stands in its middle, not
+            // against its left edge with the room beside it empty.
+            if (ScaleDown > 1)
+                target.translate(std::max((w - target.width()) / 2, 0), std::max((h - target.height()) / 2, 0));
         }
         canvas.StretchDraw(target, page, true);   // a page shown smaller keeps its thin strokes
     }

@@ -4,6 +4,7 @@
 #include "platform/FileNameRules.h"
 #include "platform/PathText.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,22 +103,45 @@ protected:
     }
 
 private:
-    // Above or below the box, else above, below or beside its window, the
-    // first place that covers the fewest of the window's controls.
+    // At the box, where the user's eyes are as the key is refused: above or
+    // below it (from its left or its right end) or beside it; else beside
+    // the window at the box's row, or below the window. Of these, the first
+    // place that covers the fewest of the window's controls. Never above the
+    // window, over its title bar, a long way from the box.
     QPoint bestPlace(QWidget* window, const QRect& screen) const
     {
         const QRect box(box_->mapToGlobal(QPoint(0, 0)), box_->size());
         const QRect frame = window->frameGeometry();
         const int gap = 2, w = width(), h = height();
-        const QPoint places[] = {{box.left(), box.top() - gap - h},   {box.left(), box.bottom() + 1 + gap},
-                                 {box.left(), frame.top() - gap - h}, {box.left(), frame.bottom() + 1 + gap},
-                                 {frame.right() + 1 + gap, box.top()}, {frame.left() - gap - w, box.top()}};
-        QList<QRect> controls;
+        const QPoint places[] = {{box.left(), box.top() - gap - h},
+                                 {box.left(), box.bottom() + 1 + gap},
+                                 {box.right() + 1 - w, box.top() - gap - h},
+                                 {box.right() + 1 - w, box.bottom() + 1 + gap},
+                                 {box.right() + 1 + gap, box.top()},
+                                 {box.left() - gap - w, box.top()},
+                                 {frame.right() + 1 + gap, box.top()},
+                                 {frame.left() - gap - w, box.top()},
+                                 {box.left(), frame.bottom() + 1 + gap}};
+        // A list covered at its edge shows the rest of its lines and takes
+        // a click anywhere else: only its middle counts. (Its own scroll bars
+        // and inner view go with it.)
+        struct Control {
+            QRect Rect;
+            bool List;
+        };
+        QList<Control> controls;
+        const auto insideList = [window](const QWidget* w) {
+            for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+                if (qobject_cast<const QAbstractItemView*>(p))
+                    return true;
+            return false;
+        };
         for (QWidget* child : window->findChildren<QWidget*>()) {
             if (child->isWindow() || !child->isVisible() ||
-                (child->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton*>(child)))
+                (child->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton*>(child)) || insideList(child))
                 continue;
-            controls.append(QRect(child->mapToGlobal(QPoint(0, 0)), child->size()));
+            controls.append({QRect(child->mapToGlobal(QPoint(0, 0)), child->size()),
+                             qobject_cast<QAbstractItemView*>(child) != nullptr});
         }
         QPoint best;
         qsizetype fewest = -1;
@@ -125,8 +149,9 @@ private:
             place.setX(std::clamp(place.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - w)));
             place.setY(std::clamp(place.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - h)));
             const QRect tip(place, size());
-            const qsizetype covered = std::count_if(controls.begin(), controls.end(),
-                                                    [&tip](const QRect& control) { return control.intersects(tip); });
+            const qsizetype covered = std::count_if(controls.begin(), controls.end(), [&tip](const Control& control) {
+                return control.List ? tip.contains(control.Rect.center()) : control.Rect.intersects(tip);
+            });
             if (fewest < 0 || covered < fewest) {
                 fewest = covered;
                 best = place;

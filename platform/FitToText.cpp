@@ -203,6 +203,7 @@ private:
     void FitScrolled(QScrollArea* scroll);
     static void Separate(std::vector<Placed>& placed);
     static void KeepBelowTitle(const QWidget* container, std::vector<Placed>& placed);
+    static void CentreCaptionsOnFields(std::vector<Placed>& placed);
     static void MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy);
 
     bool showAll_;
@@ -505,6 +506,34 @@ void Fitter::Separate(std::vector<Placed>& placed)
     }
 }
 
+// A caption the form placed level with its box (their middles a few
+// pixels apart at most) stays level with it as the box grows taller for
+// the desktop's font: a caption left at the field's top reads as hanging
+// above the row. One taller than its field (a wrapped caption) stays put.
+void Fitter::CentreCaptionsOnFields(std::vector<Placed>& placed)
+{
+    for (Placed& caption : placed) {
+        const Placed* field = nullptr;
+        // (A tick box carries its own caption: a text beside it names no box.)
+        const auto box = [](const QWidget* w) {
+            return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+                   qobject_cast<const QAbstractSpinBox*>(w);
+        };
+        for (const Placed& p : placed)
+            if (&p != &caption && NamesField(caption, p) && (!field || p.before.left() < field->before.left()))
+                field = &p;
+        if (field && !box(field->widget))
+            continue;
+        if (!field || caption.after.height() > field->after.height())
+            continue;
+        // Twice the middles, to keep the odd pixel.
+        const auto middle = [](const QRect& r) { return 2 * r.top() + r.height(); };
+        if (std::abs(middle(caption.before) - middle(field->before)) > 6)
+            continue;
+        caption.after.moveTop(field->after.top() + (field->after.height() - caption.after.height()) / 2);
+    }
+}
+
 // The controls of a group box stand below its title, whose text grows
 // with the font: a radio button's circle or a caption drawn into the title
 // reads as part of it. They move down together, below the title.
@@ -567,6 +596,7 @@ QSize Fitter::FitContainer(QWidget* container)
     if (placed.empty())
         return needs;
     Separate(placed);
+    CentreCaptionsOnFields(placed);
     KeepBelowTitle(container, placed);
 
     QRect before, after;

@@ -11,6 +11,7 @@
 #include "project/FilePreview.h"
 #include "platform/ErrorText.h"
 #include "platform/PathText.h"
+#include "platform/FitToText.h"
 #include "platform/SaveName.h"
 #include <QAction>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -513,6 +515,7 @@ void TOpenDialogueForm::fillFileList()
             new QListWidgetItem(glyph, file, FileListBox);
         FileListBox->setCurrentRow(-1);
     }
+    showNamesWhole();
     FileName->setText(mask_);
     if (changeAttached_)
         FileListBoxChange();
@@ -540,8 +543,39 @@ void TOpenDialogueForm::showEvent(QShowEvent* event)
     FormShow();
 }
 
+// The lists of folders and files show their longest names whole where the
+// screen has room: the window grows by what they lack, up to the room the
+// screen gives it, and each list takes what it lacks of that. (At a desktop
+// scaled to 250 % the designed width leaves half the screen unused while
+// the names are cut.) The window never shrinks: a width the user gave stays.
+void TOpenDialogueForm::showNamesWhole()
+{
+    if (!isVisible())
+        return;
+    const auto lacking = [](const QListWidget* list) {
+        if (list->count() == 0)
+            return 0;
+        const QScrollBar* bar = list->verticalScrollBar();
+        const int needs = list->sizeHintForColumn(0) + 2 * list->frameWidth() + 2 * list->spacing() +
+                          (bar->isVisible() ? bar->width() : 0) + 4;
+        return std::max(needs - list->width(), 0);
+    };
+    const int folders = lacking(DirectoryListBox), files = lacking(FileListBox);
+    const int grown = std::min(folders + files, std::max(platform::RoomForWindow(this).width() - width(), 0));
+    if (grown <= 0)
+        return;
+    const int toFolders = folders * grown / (folders + files), toFiles = grown - toFolders;
+    const QList<int> outer = FolderSplitter->sizes(), inner = PreviewSplitter->sizes();
+    resize(width() + grown, height());
+    if (layout())
+        layout()->activate();
+    FolderSplitter->setSizes({outer.value(0) + toFolders, outer.value(1) + toFiles});
+    PreviewSplitter->setSizes({inner.value(0) + toFiles, inner.value(1)});
+}
+
 void TOpenDialogueForm::FormShow()
 {
+    showNamesWhole();
     if (FirstShow && FileName->text().contains('*'))
         FileListBoxChange();
     FirstShow = false;

@@ -105,6 +105,7 @@ private:
     void moveToFolder(const QString& folder);
     void fillFolderList();
     void fillFileList();
+    void showNamesWhole();
     void fileSelectionChanged();
     void fileNameEdited(const QString& text);
     QString typedName(const QString& text) const;

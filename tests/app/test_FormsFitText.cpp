@@ -28,8 +28,10 @@
 #include "conversion/MergePictureView.h"
 #include "conversion/ThreadMerge.h"
 #include "document/DocumentDefinitionForm.h"
+#include "project/OpenDialogue.h"
 #include "editor/library/AddToLibrary.h"
 #include "platform/AppFolder.h"
+#include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
@@ -54,6 +56,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -433,6 +436,48 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     const bool measured = !pixels.Frame.isEmpty() && !pixels.Area.isEmpty();
     const QRect framed = measured ? pixels.Frame : frame;
     const QRect room = measured ? pixels.Area : area;
+    // The lists of an open dialogue show their longest names whole where
+    // the screen has room for the window to grow by what they lack.
+    if (auto* open = dynamic_cast<const TOpenDialogueForm*>(&window)) {
+        const qreal ratio = measured ? window.devicePixelRatio() : 1.0;
+        const int freeAcross = int((room.width() - framed.width()) / ratio);
+        for (const QListWidget* list : {open->DirectoryListBox, open->FileListBox}) {
+            const int lacking = list->sizeHintForColumn(0) - list->viewport()->width();
+            if (list->count() > 0 && lacking > 0 && lacking <= freeAcross)
+                faults << where + DescribeControl(list) + QString(" cuts its longest name by %1 px in a window of %2 "
+                                                                  "where the screen has room for %3 more")
+                                                              .arg(lacking)
+                                                              .arg(Size(window.size()))
+                                                              .arg(freeAcross);
+        }
+    }
+    // A preview whose page the screen cannot show whole at full size takes
+    // the screen's room that way, and shows its reduced page in the middle
+    // of the view.
+    if (auto* preview = dynamic_cast<const TPrintPreviewForm*>(&window); preview && preview->ScaleDown > 1) {
+        const int near = measured ? int(std::ceil(2 * window.devicePixelRatio())) : 2;
+        if (framed.height() < room.height() - near && framed.width() < room.width() - near)
+            faults << where + "the reduced page's window " + Size(framed.size()) + at(framed.topLeft()) +
+                          " stops short of the screen's room " + Size(room.size()) + at(room.topLeft()) +
+                          (measured ? " in screen pixels" : "");
+        const platform::Bitmap& shown = preview->PageView->Picture;
+        const int32_t desktop = platform::toColourValue(QApplication::palette().color(QPalette::Dark).rgb());
+        QRect page;
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x)
+                if (shown.Pixel(x, y) != desktop)
+                    page |= QRect(x, y, 1, 1);
+        const int left = page.left(), right = shown.Width() - 1 - page.right();
+        const int top = page.top(), bottom = shown.Height() - 1 - page.bottom();
+        if (page.isEmpty() || std::abs(left - right) > 2 || std::abs(top - bottom) > 2)
+            faults << where + QString("the reduced page %1 stands %2 px from the view's left, %3 from its right, "
+                                      "%4 from its top, %5 from its bottom")
+                                  .arg(Size(page.size()))
+                                  .arg(left)
+                                  .arg(right)
+                                  .arg(top)
+                                  .arg(bottom);
+    }
     // A dialog opens centred over the window it belongs to, then kept on the
     // screen, not in the screen's corner where the desktop puts new windows
     // (over the owner's title and menus).
@@ -658,6 +703,19 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 if (2 * shared < std::min(caption.height(), beside.height()) || beside.left() <= caption.left())
                     faults << where + DescribeControl(w) + at(caption.topLeft()) + " left the row of " + DescribeControl(field) +
                                   at(beside.topLeft());
+                // A caption placed level with its box stays level with it
+                // (twice the middles, to keep the odd pixel; a tick box
+                // carries its own caption).
+                const auto middle = [](const QRect& r) { return 2 * r.top() + r.height(); };
+                const int off = middle(caption) - middle(beside);
+                const bool box = qobject_cast<const QLineEdit*>(field) || qobject_cast<const QComboBox*>(field) ||
+                                 qobject_cast<const QAbstractSpinBox*>(field);
+                if (box && std::abs(middle(was) - middle(asDesigned(field))) <= 6 &&
+                    caption.height() <= beside.height() && std::abs(off) > 4)
+                    faults << where + DescribeControl(w) + at(caption.topLeft()) + QString(" sits %1 px %2 the middle of ")
+                                                                                       .arg(std::abs(off) / 2.0)
+                                                                                       .arg(off < 0 ? "above" : "below") +
+                                  DescribeControl(field) + at(beside.topLeft()) + " " + Size(beside.size());
             }
         }
         // A control that grew or moved up to the one the form placed a clear
@@ -973,6 +1031,8 @@ protected:
         platform::Bitmap large(1200, 900);
         large.Fill(threads.at(0).Colour);
         large.Image().save(folder.file("large.png"));
+        // A project of a long name, as people name them, for the open dialogue's list.
+        folder.write(QString(LongestName) + " (second try).bsb", {"project"});
         // A copy of a shipped range to register (the shipped one is registered already).
         ASSERT_TRUE(QFile::copy(folder.file("DMCCottonFloss.csv"), folder.file("My Cotton.csv")));
         // Two ranges of the user's own, which De-Register Floss Range offers.

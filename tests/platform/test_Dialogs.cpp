@@ -749,6 +749,13 @@ TEST(Dialogs, TheSaveDialogRefusesControlCharacters)
              {QString::fromUtf8("\n٢٠٢٧"), QString("\t"), QString("\r\n"), QString("\x1b")}) {
             SCOPED_TRACE(pasted.toStdString());
             ExpectControlCharactersRefused(box, pasted);
+            // The reason stands at the name box, not away over the dialog's title bar.
+            const auto* tip = box->findChild<QLabel*>("refusalTip", Qt::FindDirectChildrenOnly);
+            ASSERT_TRUE(tip && tip->isVisible());
+            const QRect at(box->mapToGlobal(QPoint(0, 0)), box->size()), shown(tip->pos(), tip->size());
+            EXPECT_TRUE(shown.intersects(at.adjusted(-4, -4, 4, 4)))
+                << "tip at " << shown.x() << "," << shown.y() << " " << shown.width() << " x " << shown.height()
+                << ", the name box at " << at.x() << "," << at.y() << " " << at.width() << " x " << at.height();
         }
         dialog->reject();
     });
