@@ -11,6 +11,11 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <QString>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // Colours that the search measures with each other: the first few of a
@@ -259,8 +264,26 @@ struct SharedGrids {
     struct Key {
         std::vector<int32_t> Red, Green, Blue;
         ColourGrid::Weights Weights;
+        bool operator==(const Key&) const = default;
     };
     std::vector<Key> Keys;
+    // The threads finding grids whole to keep them, and what ends them early.
+    std::vector<std::thread> Keepers;
+    std::atomic<bool> Stop{false};
+
+    // The program's end gives up the grids not yet whole: it waits only for
+    // a block of cells each, or a file being written.
+    ~SharedGrids()
+    {
+        Stop.store(true, std::memory_order_relaxed);
+        std::vector<std::thread> keepers;
+        {
+            const std::lock_guard<std::mutex> lock(Lock);
+            keepers.swap(Keepers);
+        }
+        for (std::thread& keeper : keepers)
+            keeper.join();
+    }
 };
 constexpr size_t KeptGrids = 2;
 } // namespace
@@ -291,6 +314,7 @@ SharedGrids& sharedGrids()
     static SharedGrids shared;
     return shared;
 }
+void keepWhole(const SharedGrids::Key& key, const QString& folder);
 } // namespace
 
 std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>& red,
@@ -312,16 +336,19 @@ std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>&
     // time as the searches reach it.
     const bool worthKeeping = red.size() >= gridcache::KeptFromColours;
     std::shared_ptr<const ColourGrid> grid = worthKeeping ? gridcache::Find(red, green, blue, weights) : nullptr;
+    SharedGrids::Key key{red, green, blue, weights};
     if (!grid) {
-        auto found = std::make_shared<const ColourGrid>(red, green, blue, weights);
+        grid = std::make_shared<const ColourGrid>(red, green, blue, weights);
         if (worthKeeping) {
-            found->Complete(conversion::FreeProcessors());
-            gridcache::Keep(*found, red, green, blue, weights);
+            try {
+                shared.Keepers.emplace_back(keepWhole, key, gridcache::Folder());
+            } catch (const std::system_error&) {
+                // No thread to be had: the next session finds the grid again.
+            }
         }
-        grid = std::move(found);
     }
     shared.Recent.insert(shared.Recent.begin(), grid);
-    shared.Keys.insert(shared.Keys.begin(), {red, green, blue, weights});
+    shared.Keys.insert(shared.Keys.begin(), std::move(key));
     if (shared.Recent.size() > KeptGrids) {
         shared.Recent.pop_back();
         shared.Keys.pop_back();
@@ -329,15 +356,66 @@ std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>&
     return grid;
 }
 
+namespace {
+// Finds the grid of `key` whole behind the conversions, keeps it in `folder`
+// and shares it in place of the grid the conversions find a block at a time,
+// if that is still shared.
+void keepWhole(const SharedGrids::Key& key, const QString& folder)
+{
+#ifdef __linux__
+    // The lowest priority, for this thread and the helpers it starts: a
+    // conversion running beside it keeps its processors.
+    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
+#endif
+    SharedGrids& shared = sharedGrids();
+    try {
+        auto whole = std::make_shared<const ColourGrid>(key.Red, key.Green, key.Blue, key.Weights);
+        whole->Complete(conversion::FreeProcessors(), &shared.Stop);
+        if (!whole->Whole())
+            return;
+        gridcache::Keep(*whole, key.Red, key.Green, key.Blue, key.Weights, folder);
+        const std::lock_guard<std::mutex> lock(shared.Lock);
+        for (size_t i = 0; i < shared.Keys.size(); ++i)
+            if (shared.Keys[i] == key)
+                shared.Recent[i] = std::move(whole);
+    } catch (...) {
+        // Memory or threads refused: the grid shared finds its cells itself,
+        // and the next session finds it again.
+    }
+}
+} // namespace
+
+void ColourGrid::FinishKeeping()
+{
+    SharedGrids& shared = sharedGrids();
+    for (;;) {
+        std::vector<std::thread> keepers;
+        {
+            const std::lock_guard<std::mutex> lock(shared.Lock);
+            keepers.swap(shared.Keepers);
+        }
+        if (keepers.empty())
+            return;
+        for (std::thread& keeper : keepers)
+            keeper.join();
+    }
+}
+
 void ColourGrid::ForgetShared()
 {
+    FinishKeeping();
     SharedGrids& shared = sharedGrids();
     const std::lock_guard<std::mutex> lock(shared.Lock);
     shared.Recent.clear();
     shared.Keys.clear();
 }
 
-void ColourGrid::Complete(int32_t workers) const
+bool ColourGrid::Whole() const
+{
+    return partsFound_.load(std::memory_order_acquire) == 1 << (3 * (8 - PartShift));
+}
+
+void ColourGrid::Complete(int32_t workers, const std::atomic<bool>* stop) const
 {
     const int32_t parts = 1 << (3 * (8 - PartShift));
     std::atomic<int32_t> next{0};
@@ -345,7 +423,8 @@ void ColourGrid::Complete(int32_t workers) const
     std::mutex failureLock;
     auto work = [&] {
         try {
-            for (int32_t part; (part = next.fetch_add(1, std::memory_order_relaxed)) < parts;)
+            for (int32_t part; (part = next.fetch_add(1, std::memory_order_relaxed)) < parts
+                               && !(stop && stop->load(std::memory_order_relaxed));)
                 std::call_once(parts_[part].Built, [&] { buildPart(part); });
         } catch (...) {
             const std::lock_guard<std::mutex> lock(failureLock);
@@ -578,6 +657,7 @@ std::unique_ptr<ColourGrid> ColourGrid::Restore(std::string_view bytes, const st
     // Every block is found: no search builds one again.
     for (size_t p = 0; p < size_t(1) << (3 * (8 - PartShift)); ++p)
         std::call_once(grid->parts_[p].Built, [] {});
+    grid->partsFound_.store(1 << (3 * (8 - PartShift)), std::memory_order_release);
     return grid;
 }
 
@@ -698,6 +778,7 @@ void ColourGrid::buildPart(int32_t part) const
     // The lists are complete before any cell names them.
     for (const auto& [at, cell] : cells)
         cells_[at].store(cell, std::memory_order_release);
+    partsFound_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 uint32_t ColourGrid::found(int32_t r, int32_t g, int32_t b) const
