@@ -151,7 +151,8 @@ void convertExact(benchmark::State& state)
 // them while the whole grid is found behind it and kept) or with the one the
 // session before kept (1). state.range(0): blends on (1) or off (0). The
 // counters: "best ms" the best first conversion of the runs, "later ms" the
-// best of five later conversions of the same session.
+// best of five later conversions of the same session, "kept after ms" the
+// longest wait after a first conversion for the whole grid to be kept.
 void firstConversion(benchmark::State& state)
 {
     const bool kept = state.range(1) != 0;
@@ -163,7 +164,7 @@ void firstConversion(benchmark::State& state)
     };
     ColourGrid::ForgetShared();
     convertOnce();   // the session before: the grid kept
-    double best = 1e9;
+    double best = 1e9, behind = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ColourGrid::ForgetShared();
@@ -172,7 +173,15 @@ void firstConversion(benchmark::State& state)
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         convertOnce();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const auto end = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+        if (!kept) {
+            // The whole grid, found behind the conversion, kept.
+            state.PauseTiming();
+            ColourGrid::FinishKeeping();
+            behind = std::max(behind, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - end).count());
+            state.ResumeTiming();
+        }
     }
     // A later conversion of the session, once the grid being kept is whole.
     ColourGrid::FinishKeeping();
@@ -184,6 +193,8 @@ void firstConversion(benchmark::State& state)
     }
     state.counters["best ms"] = best;
     state.counters["later ms"] = later;
+    if (!kept)
+        state.counters["kept after ms"] = behind;
     state.SetLabel(std::string(in.BlendMode ? "blends" : "single threads") + (kept ? ", grid kept" : ", no grid kept"));
 }
 BENCHMARK(firstConversion)

@@ -363,14 +363,15 @@ namespace {
 void keepWhole(const SharedGrids::Key& key, const QString& folder)
 {
 #ifdef __linux__
-    // The lowest priority, for this thread and the helpers it starts: a
-    // conversion running beside it keeps its processors.
+    // The lowest priority: a conversion running beside it keeps its processors.
     setpriority(PRIO_PROCESS, id_t(gettid()), 19);
 #endif
     SharedGrids& shared = sharedGrids();
     try {
         auto whole = std::make_shared<const ColourGrid>(key.Red, key.Green, key.Blue, key.Weights);
-        whole->Complete(conversion::FreeProcessors(), &shared.Stop);
+        // One thread: it starts no helpers, which would take address space
+        // and processors beside the conversion's own threads.
+        whole->Complete(1, &shared.Stop);
         if (!whole->Whole())
             return;
         gridcache::Keep(*whole, key.Red, key.Green, key.Blue, key.Weights, folder);

@@ -62,9 +62,9 @@ public:
     // costs about what a later one does. When none is kept for these
     // colours and weights, the grid handed back finds its cells a block at
     // a time as the searches reach them, which costs a first conversion
-    // least, while a second is found whole behind it, on the processors
-    // free just then at the lowest priority, kept on disk for the sessions
-    // after and shared in place of the first once whole.
+    // least, while a second is found whole behind it, on one thread at the
+    // lowest priority, kept on disk for the sessions after and shared in
+    // place of the first once whole.
     static std::shared_ptr<const ColourGrid> Shared(const std::vector<int32_t>& red, const std::vector<int32_t>& green,
                                                     const std::vector<int32_t>& blue, const Weights& weights);
     // Waits until the grids being found whole behind the conversions are
