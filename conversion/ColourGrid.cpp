@@ -267,8 +267,16 @@ struct SharedGrids {
         bool operator==(const Key&) const = default;
     };
     std::vector<Key> Keys;
-    // The threads finding grids whole to keep them, and what ends them early.
-    std::vector<std::thread> Keepers;
+    // A grid being found whole behind the conversions, to be kept in Folder
+    // and shared in place of the one the conversions find a block at a time.
+    struct Keeping {
+        Key For;
+        QString Folder;
+        std::shared_ptr<const ColourGrid> Whole;
+        std::once_flag Kept;
+    };
+    // The threads finding grids whole, and what ends them early.
+    std::vector<std::pair<std::thread, std::shared_ptr<Keeping>>> Keepers;
     std::atomic<bool> Stop{false};
 
     // The program's end gives up the grids not yet whole: it waits only for
@@ -276,13 +284,13 @@ struct SharedGrids {
     ~SharedGrids()
     {
         Stop.store(true, std::memory_order_relaxed);
-        std::vector<std::thread> keepers;
+        std::vector<std::pair<std::thread, std::shared_ptr<Keeping>>> keepers;
         {
             const std::lock_guard<std::mutex> lock(Lock);
             keepers.swap(Keepers);
         }
-        for (std::thread& keeper : keepers)
-            keeper.join();
+        for (auto& keeper : keepers)
+            keeper.first.join();
     }
 };
 constexpr size_t KeptGrids = 2;
@@ -314,7 +322,7 @@ SharedGrids& sharedGrids()
     static SharedGrids shared;
     return shared;
 }
-void keepWhole(const SharedGrids::Key& key, const QString& folder);
+void keepWhole(const std::shared_ptr<SharedGrids::Keeping>& keeping);
 } // namespace
 
 std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>& red,
@@ -341,9 +349,14 @@ std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>&
         grid = std::make_shared<const ColourGrid>(red, green, blue, weights);
         if (worthKeeping) {
             try {
-                shared.Keepers.emplace_back(keepWhole, key, gridcache::Folder());
-            } catch (const std::system_error&) {
-                // No thread to be had: the next session finds the grid again.
+                auto keeping = std::make_shared<SharedGrids::Keeping>();
+                keeping->For = key;
+                keeping->Folder = gridcache::Folder();
+                keeping->Whole = std::make_shared<const ColourGrid>(red, green, blue, weights);
+                std::thread keeper(keepWhole, keeping);
+                shared.Keepers.emplace_back(std::move(keeper), std::move(keeping));
+            } catch (...) {
+                // No memory or thread to be had: the next session finds the grid again.
             }
         }
     }
@@ -357,31 +370,37 @@ std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>&
 }
 
 namespace {
-// Finds the grid of `key` whole behind the conversions, keeps it in `folder`
-// and shares it in place of the grid the conversions find a block at a time,
-// if that is still shared.
-void keepWhole(const SharedGrids::Key& key, const QString& folder)
+// Finds the grid whole on the calling thread (beside any other thread
+// finding the same), then keeps and shares it once.
+void finishWhole(SharedGrids::Keeping& keeping, const std::atomic<bool>* stop)
+{
+    // One thread: no helpers, which would take address space and processors
+    // beside the conversion's own threads.
+    keeping.Whole->Complete(1, stop);
+    if (!keeping.Whole->Whole())
+        return;
+    std::call_once(keeping.Kept, [&keeping] {
+        const SharedGrids::Key& key = keeping.For;
+        gridcache::Keep(*keeping.Whole, key.Red, key.Green, key.Blue, key.Weights, keeping.Folder);
+        SharedGrids& shared = sharedGrids();
+        const std::lock_guard<std::mutex> lock(shared.Lock);
+        for (size_t i = 0; i < shared.Keys.size(); ++i)
+            if (shared.Keys[i] == key)
+                shared.Recent[i] = keeping.Whole;
+    });
+}
+
+void keepWhole(const std::shared_ptr<SharedGrids::Keeping>& keeping)
 {
 #ifdef __linux__
     // The lowest priority: a conversion running beside it keeps its processors.
     setpriority(PRIO_PROCESS, id_t(gettid()), 19);
 #endif
-    SharedGrids& shared = sharedGrids();
     try {
-        auto whole = std::make_shared<const ColourGrid>(key.Red, key.Green, key.Blue, key.Weights);
-        // One thread: it starts no helpers, which would take address space
-        // and processors beside the conversion's own threads.
-        whole->Complete(1, &shared.Stop);
-        if (!whole->Whole())
-            return;
-        gridcache::Keep(*whole, key.Red, key.Green, key.Blue, key.Weights, folder);
-        const std::lock_guard<std::mutex> lock(shared.Lock);
-        for (size_t i = 0; i < shared.Keys.size(); ++i)
-            if (shared.Keys[i] == key)
-                shared.Recent[i] = std::move(whole);
+        finishWhole(*keeping, &sharedGrids().Stop);
     } catch (...) {
-        // Memory or threads refused: the grid shared finds its cells itself,
-        // and the next session finds it again.
+        // Memory refused: the grid shared finds its cells itself, and the
+        // next session finds it again.
     }
 }
 } // namespace
@@ -390,15 +409,22 @@ void ColourGrid::FinishKeeping()
 {
     SharedGrids& shared = sharedGrids();
     for (;;) {
-        std::vector<std::thread> keepers;
+        std::vector<std::pair<std::thread, std::shared_ptr<SharedGrids::Keeping>>> keepers;
         {
             const std::lock_guard<std::mutex> lock(shared.Lock);
             keepers.swap(shared.Keepers);
         }
         if (keepers.empty())
             return;
-        for (std::thread& keeper : keepers)
+        // The waiting thread finds what is left itself, at its own priority:
+        // a keeper at the lowest may get next to no time on a busy machine.
+        for (auto& [keeper, keeping] : keepers) {
+            try {
+                finishWhole(*keeping, nullptr);
+            } catch (...) {
+            }
             keeper.join();
+        }
     }
 }
 

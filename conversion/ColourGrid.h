@@ -67,8 +67,9 @@ public:
     // place of the first once whole.
     static std::shared_ptr<const ColourGrid> Shared(const std::vector<int32_t>& red, const std::vector<int32_t>& green,
                                                     const std::vector<int32_t>& blue, const Weights& weights);
-    // Waits until the grids being found whole behind the conversions are
-    // kept (a session's end gives them up instead).
+    // Finds the grids being found whole behind the conversions on the
+    // calling thread beside their own, and waits until they are kept (a
+    // session's end gives them up instead).
     static void FinishKeeping();
     // Forgets the grids shared so far, as a new session starts without them,
     // once the session before has kept those it was finding (FinishKeeping).
