@@ -31,6 +31,7 @@
 #include "symbols/SymbolStripView.h"
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -135,22 +136,30 @@ const QString& BandedPng(int width, int height)
 }
 
 // Opens the picture and answers "Yes, It Is OK" to the large-picture
-// question: the time and peak memory up to the conversion dialog.
-void OpenLargePicture(benchmark::State& state, const QString& path)
+// question: the time and peak memory up to the conversion dialog. With
+// `whenShown`, "Yes" comes once the question shows the picture's preview,
+// as a user answers after a look at it (the shrunk picture is decoded by
+// then); else at once. The counter "yes ms" is the time from "Yes" to the
+// conversion dialog, the best of the runs.
+void OpenLargePicture(benchmark::State& state, const QString& path, bool whenShown)
 {
     Folder folder;
     Answers answers;
     TPlanForm form;
     form.OpenChartImageFileName = path;
-    double toQuestion = 0, peak = 0;
+    double toQuestion = 0, peak = 0, fromYes = 1e9;
     int width = 0, height = 0;
     for (auto _ : state) {
         benchmem::ResetPeak();
         const Clock::time_point start = Clock::now();
+        Clock::time_point yes = start;
         double toConversion = 0;
         answers.modal = [&](QDialog& dialog) {
-            if (dynamic_cast<TResizeImageForm*>(&dialog)) {
+            if (auto* question = dynamic_cast<TResizeImageForm*>(&dialog)) {
                 toQuestion = Seconds(start);
+                while (whenShown && question->LoadedPicture->Picture.Empty())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                yes = Clock::now();
                 return int(platform::mrYes);
             }
             if (toConversion == 0) {
@@ -161,28 +170,47 @@ void OpenLargePicture(benchmark::State& state, const QString& path)
             return int(platform::mrCancel);
         };
         form.OpenChartImage();
-        state.SetIterationTime(toConversion);
+        const double yesToConversion = toConversion - std::chrono::duration<double>(yes - start).count();
+        fromYes = std::min(fromYes, yesToConversion);
+        state.SetIterationTime(whenShown ? yesToConversion : toConversion);
         width = form.ChartPicture().Width();
         height = form.ChartPicture().Height();
     }
     state.counters["to question ms"] = toQuestion * 1000;
+    state.counters["yes ms"] = fromYes * 1000;
     state.counters["peak MB"] = peak;
-    state.SetLabel(QString("shrunk to %1 x %2").arg(width).arg(height).toStdString());
+    state.SetLabel(QString("shrunk to %1 x %2").arg(width).arg(height).toStdString() +
+                   (whenShown ? ", \"Yes\" after the preview (time: from \"Yes\")" : ", \"Yes\" at once"));
 }
 
+// state.range(0): "Yes" at once (0) or once the preview shows (1).
 void OpenLargePhotograph(benchmark::State& state)
 {
-    OpenLargePicture(state, Photograph(12000, 9000));
+    OpenLargePicture(state, Photograph(12000, 9000), state.range(0) != 0);
 }
-BENCHMARK(OpenLargePhotograph)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenLargePhotograph)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void OpenLargePng(benchmark::State& state)
 {
     const QString& path = BandedPng(12000, 12000);
     state.counters["file KB"] = double(QFileInfo(path).size()) / 1024;
-    OpenLargePicture(state, path);
+    OpenLargePicture(state, path, state.range(0) != 0);
 }
-BENCHMARK(OpenLargePng)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenLargePng)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor of the photograph's road: its decoding straight to the shrunk
+// size alone (every byte of its data is still read and unpacked).
+void ShrunkPhotographDecode(benchmark::State& state)
+{
+    const QString& path = Photograph(12000, 9000);
+    for (auto _ : state) {
+        platform::Bitmap picture;
+        picture.LoadFromFile(path, 0xFFFFFF, QSize(1000, 750));
+        benchmark::DoNotOptimize(picture);
+    }
+    state.counters["file MB"] = double(QFileInfo(path).size()) / (1 << 20);
+}
+BENCHMARK(ShrunkPhotographDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The 10^6-colour picture, saved once per run.
 const QString& MillionColoursFile()

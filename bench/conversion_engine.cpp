@@ -147,9 +147,12 @@ void convertExact(benchmark::State& state)
 }
 
 // A new session's first conversion: no grid shared yet; with none kept
-// either (state.range(1) 0: the grid found whole and kept) or with the one
-// the session before kept (1). state.range(0): blends on (1) or off (0).
-// The counter "later ms" is a later conversion of the same session.
+// either (state.range(1) 0: the grid finds its cells as the searches reach
+// them while the whole grid is found behind it and kept) or with the one the
+// session before kept (1). state.range(0): blends on (1) or off (0). The
+// counters: "best ms" the best first conversion of the runs, "later ms" the
+// best of five later conversions of the same session, "kept after ms" the
+// longest wait after a first conversion for the whole grid to be kept.
 void firstConversion(benchmark::State& state)
 {
     const bool kept = state.range(1) != 0;
@@ -161,17 +164,37 @@ void firstConversion(benchmark::State& state)
     };
     ColourGrid::ForgetShared();
     convertOnce();   // the session before: the grid kept
+    double best = 1e9, behind = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ColourGrid::ForgetShared();
         if (!kept)
             QDir(gridcache::Folder()).removeRecursively();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         convertOnce();
+        const auto end = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+        if (!kept) {
+            // The whole grid, found behind the conversion, kept.
+            state.PauseTiming();
+            ColourGrid::FinishKeeping();
+            behind = std::max(behind, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - end).count());
+            state.ResumeTiming();
+        }
     }
-    const auto start = std::chrono::steady_clock::now();
-    convertOnce();
-    state.counters["later ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // A later conversion of the session, once the grid being kept is whole.
+    ColourGrid::FinishKeeping();
+    double later = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        convertOnce();
+        later = std::min(later, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["best ms"] = best;
+    state.counters["later ms"] = later;
+    if (!kept)
+        state.counters["kept after ms"] = behind;
     state.SetLabel(std::string(in.BlendMode ? "blends" : "single threads") + (kept ? ", grid kept" : ", no grid kept"));
 }
 BENCHMARK(firstConversion)

@@ -11,6 +11,11 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <QString>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // Colours that the search measures with each other: the first few of a
@@ -259,8 +264,34 @@ struct SharedGrids {
     struct Key {
         std::vector<int32_t> Red, Green, Blue;
         ColourGrid::Weights Weights;
+        bool operator==(const Key&) const = default;
     };
     std::vector<Key> Keys;
+    // A grid being found whole behind the conversions, to be kept in Folder
+    // and shared in place of the one the conversions find a block at a time.
+    struct Keeping {
+        Key For;
+        QString Folder;
+        std::shared_ptr<const ColourGrid> Whole;
+        std::once_flag Kept;
+    };
+    // The threads finding grids whole, and what ends them early.
+    std::vector<std::pair<std::thread, std::shared_ptr<Keeping>>> Keepers;
+    std::atomic<bool> Stop{false};
+
+    // The program's end gives up the grids not yet whole: it waits only for
+    // a block of cells each, or a file being written.
+    ~SharedGrids()
+    {
+        Stop.store(true, std::memory_order_relaxed);
+        std::vector<std::pair<std::thread, std::shared_ptr<Keeping>>> keepers;
+        {
+            const std::lock_guard<std::mutex> lock(Lock);
+            keepers.swap(Keepers);
+        }
+        for (auto& keeper : keepers)
+            keeper.first.join();
+    }
 };
 constexpr size_t KeptGrids = 2;
 } // namespace
@@ -291,6 +322,7 @@ SharedGrids& sharedGrids()
     static SharedGrids shared;
     return shared;
 }
+void keepWhole(const std::shared_ptr<SharedGrids::Keeping>& keeping);
 } // namespace
 
 std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>& red,
@@ -312,16 +344,24 @@ std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>&
     // time as the searches reach it.
     const bool worthKeeping = red.size() >= gridcache::KeptFromColours;
     std::shared_ptr<const ColourGrid> grid = worthKeeping ? gridcache::Find(red, green, blue, weights) : nullptr;
+    SharedGrids::Key key{red, green, blue, weights};
     if (!grid) {
-        auto found = std::make_shared<const ColourGrid>(red, green, blue, weights);
+        grid = std::make_shared<const ColourGrid>(red, green, blue, weights);
         if (worthKeeping) {
-            found->Complete(conversion::FreeProcessors());
-            gridcache::Keep(*found, red, green, blue, weights);
+            try {
+                auto keeping = std::make_shared<SharedGrids::Keeping>();
+                keeping->For = key;
+                keeping->Folder = gridcache::Folder();
+                keeping->Whole = std::make_shared<const ColourGrid>(red, green, blue, weights);
+                std::thread keeper(keepWhole, keeping);
+                shared.Keepers.emplace_back(std::move(keeper), std::move(keeping));
+            } catch (...) {
+                // No memory or thread to be had: the next session finds the grid again.
+            }
         }
-        grid = std::move(found);
     }
     shared.Recent.insert(shared.Recent.begin(), grid);
-    shared.Keys.insert(shared.Keys.begin(), {red, green, blue, weights});
+    shared.Keys.insert(shared.Keys.begin(), std::move(key));
     if (shared.Recent.size() > KeptGrids) {
         shared.Recent.pop_back();
         shared.Keys.pop_back();
@@ -329,15 +369,80 @@ std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>&
     return grid;
 }
 
+namespace {
+// Finds the grid whole on the calling thread (beside any other thread
+// finding the same), then keeps and shares it once.
+void finishWhole(SharedGrids::Keeping& keeping, const std::atomic<bool>* stop)
+{
+    // One thread: no helpers, which would take address space and processors
+    // beside the conversion's own threads.
+    keeping.Whole->Complete(1, stop);
+    if (!keeping.Whole->Whole())
+        return;
+    std::call_once(keeping.Kept, [&keeping] {
+        const SharedGrids::Key& key = keeping.For;
+        gridcache::Keep(*keeping.Whole, key.Red, key.Green, key.Blue, key.Weights, keeping.Folder);
+        SharedGrids& shared = sharedGrids();
+        const std::lock_guard<std::mutex> lock(shared.Lock);
+        for (size_t i = 0; i < shared.Keys.size(); ++i)
+            if (shared.Keys[i] == key)
+                shared.Recent[i] = keeping.Whole;
+    });
+}
+
+void keepWhole(const std::shared_ptr<SharedGrids::Keeping>& keeping)
+{
+#ifdef __linux__
+    // The lowest priority: a conversion running beside it keeps its processors.
+    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
+#endif
+    try {
+        finishWhole(*keeping, &sharedGrids().Stop);
+    } catch (...) {
+        // Memory refused: the grid shared finds its cells itself, and the
+        // next session finds it again.
+    }
+}
+} // namespace
+
+void ColourGrid::FinishKeeping()
+{
+    SharedGrids& shared = sharedGrids();
+    for (;;) {
+        std::vector<std::pair<std::thread, std::shared_ptr<SharedGrids::Keeping>>> keepers;
+        {
+            const std::lock_guard<std::mutex> lock(shared.Lock);
+            keepers.swap(shared.Keepers);
+        }
+        if (keepers.empty())
+            return;
+        // The waiting thread finds what is left itself, at its own priority:
+        // a keeper at the lowest may get next to no time on a busy machine.
+        for (auto& [keeper, keeping] : keepers) {
+            try {
+                finishWhole(*keeping, nullptr);
+            } catch (...) {
+            }
+            keeper.join();
+        }
+    }
+}
+
 void ColourGrid::ForgetShared()
 {
+    FinishKeeping();
     SharedGrids& shared = sharedGrids();
     const std::lock_guard<std::mutex> lock(shared.Lock);
     shared.Recent.clear();
     shared.Keys.clear();
 }
 
-void ColourGrid::Complete(int32_t workers) const
+bool ColourGrid::Whole() const
+{
+    return partsFound_.load(std::memory_order_acquire) == 1 << (3 * (8 - PartShift));
+}
+
+void ColourGrid::Complete(int32_t workers, const std::atomic<bool>* stop) const
 {
     const int32_t parts = 1 << (3 * (8 - PartShift));
     std::atomic<int32_t> next{0};
@@ -345,7 +450,8 @@ void ColourGrid::Complete(int32_t workers) const
     std::mutex failureLock;
     auto work = [&] {
         try {
-            for (int32_t part; (part = next.fetch_add(1, std::memory_order_relaxed)) < parts;)
+            for (int32_t part; (part = next.fetch_add(1, std::memory_order_relaxed)) < parts
+                               && !(stop && stop->load(std::memory_order_relaxed));)
                 std::call_once(parts_[part].Built, [&] { buildPart(part); });
         } catch (...) {
             const std::lock_guard<std::mutex> lock(failureLock);
@@ -578,6 +684,7 @@ std::unique_ptr<ColourGrid> ColourGrid::Restore(std::string_view bytes, const st
     // Every block is found: no search builds one again.
     for (size_t p = 0; p < size_t(1) << (3 * (8 - PartShift)); ++p)
         std::call_once(grid->parts_[p].Built, [] {});
+    grid->partsFound_.store(1 << (3 * (8 - PartShift)), std::memory_order_release);
     return grid;
 }
 
@@ -698,6 +805,7 @@ void ColourGrid::buildPart(int32_t part) const
     // The lists are complete before any cell names them.
     for (const auto& [at, cell] : cells)
         cells_[at].store(cell, std::memory_order_release);
+    partsFound_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 uint32_t ColourGrid::found(int32_t r, int32_t g, int32_t b) const

@@ -58,18 +58,28 @@ public:
     // that asked for the same: the dialog converts again and again with one
     // range and one set of weights, and the cells found stay found.
     // A grid of many colours not asked for in this session is read from
-    // the grids kept on disk (GridCache) or, when none is kept for these
-    // colours and weights, found whole on the processors free just then and
-    // kept there: the first conversion of a range costs about what a later
-    // one does.
+    // the grids kept on disk (GridCache): the first conversion of a range
+    // costs about what a later one does. When none is kept for these
+    // colours and weights, the grid handed back finds its cells a block at
+    // a time as the searches reach them, which costs a first conversion
+    // least, while a second is found whole behind it, on one thread at the
+    // lowest priority, kept on disk for the sessions after and shared in
+    // place of the first once whole.
     static std::shared_ptr<const ColourGrid> Shared(const std::vector<int32_t>& red, const std::vector<int32_t>& green,
                                                     const std::vector<int32_t>& blue, const Weights& weights);
-    // Forgets the grids shared so far, as a new session starts without them.
+    // Finds the grids being found whole behind the conversions on the
+    // calling thread beside their own, and waits until they are kept (a
+    // session's end gives them up instead).
+    static void FinishKeeping();
+    // Forgets the grids shared so far, as a new session starts without them,
+    // once the session before has kept those it was finding (FinishKeeping).
     static void ForgetShared();
 
     // Finds every cell now, on `workers` threads at most, where the searches
-    // would find them a block at a time.
-    void Complete(int32_t workers) const;
+    // would find them a block at a time; stops early when `stop` is set.
+    void Complete(int32_t workers, const std::atomic<bool>* stop = nullptr) const;
+    // Whether every cell is found: no search finds one again.
+    bool Whole() const;
     // The found grid as bytes: its colours and weights, its cells and lists,
     // and a checksum of all of them. Complete() first.
     std::string Serialise() const;
@@ -276,6 +286,7 @@ private:
     bool distinctRanks_ = false;
     std::unique_ptr<std::atomic<uint32_t>[]> cells_;
     std::unique_ptr<Part[]> parts_;
+    mutable std::atomic<int32_t> partsFound_{0};
     mutable ListStore lists_;
     std::unique_ptr<Outer[]> outer_;
 };

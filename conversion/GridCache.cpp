@@ -15,11 +15,19 @@ constexpr qint64 LargestFile = qint64(256) << 20;
 
 QString Folder() { return platform::UserCacheFolder() + QStringLiteral("/grids"); }
 
+namespace {
+QString FileIn(const QString& folder, const std::vector<int32_t>& red, const std::vector<int32_t>& green,
+               const std::vector<int32_t>& blue, const ColourGrid::Weights& weights)
+{
+    return folder + QStringLiteral("/grid-%1.bin")
+                        .arg(qulonglong(ColourGrid::KeyOf(red, green, blue, weights)), 16, 16, QLatin1Char('0'));
+}
+} // namespace
+
 QString FileOf(const std::vector<int32_t>& red, const std::vector<int32_t>& green, const std::vector<int32_t>& blue,
                const ColourGrid::Weights& weights)
 {
-    return Folder() + QStringLiteral("/grid-%1.bin")
-                          .arg(qulonglong(ColourGrid::KeyOf(red, green, blue, weights)), 16, 16, QLatin1Char('0'));
+    return FileIn(Folder(), red, green, blue, weights);
 }
 
 std::unique_ptr<ColourGrid> Find(const std::vector<int32_t>& red, const std::vector<int32_t>& green,
@@ -41,21 +49,21 @@ std::unique_ptr<ColourGrid> Find(const std::vector<int32_t>& red, const std::vec
 }
 
 void Keep(const ColourGrid& grid, const std::vector<int32_t>& red, const std::vector<int32_t>& green,
-          const std::vector<int32_t>& blue, const ColourGrid::Weights& weights)
+          const std::vector<int32_t>& blue, const ColourGrid::Weights& weights, const QString& folder)
 {
-    if (!QDir().mkpath(Folder()))
+    if (!QDir().mkpath(folder))
         return;
     const std::string bytes = grid.Serialise();
     if (qint64(bytes.size()) > LargestFile)
         return;
     // Written under a temporary name and renamed: a session that reads it
     // meanwhile, or a write cut short, never meets half a file.
-    QSaveFile file(FileOf(red, green, blue, weights));
+    QSaveFile file(FileIn(folder, red, green, blue, weights));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
         || !file.commit())
         return;
     const QFileInfoList kept =
-        QDir(Folder()).entryInfoList({QStringLiteral("grid-*")}, QDir::Files | QDir::Hidden, QDir::Time);
+        QDir(folder).entryInfoList({QStringLiteral("grid-*")}, QDir::Files | QDir::Hidden, QDir::Time);
     for (qsizetype i = KeptFiles; i < kept.size(); ++i)
         QFile::remove(kept[i].filePath());
 }

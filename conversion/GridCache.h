@@ -22,11 +22,12 @@ QString FileOf(const std::vector<int32_t>& red, const std::vector<int32_t>& gree
 // The kept grid of these colours and weights, null when none can be used.
 std::unique_ptr<ColourGrid> Find(const std::vector<int32_t>& red, const std::vector<int32_t>& green,
                                  const std::vector<int32_t>& blue, const ColourGrid::Weights& weights);
-// Keeps a found grid (ColourGrid::Complete), written whole or not at all; a
-// folder that refuses the write leaves the grid unkept, which only costs
-// time in the next session.
+// Keeps a found grid (ColourGrid::Complete) in `folder`, written whole or
+// not at all; a folder that refuses the write leaves the grid unkept, which
+// only costs time in the next session. (A grid found on another thread is
+// kept in the folder of the moment it was asked for.)
 void Keep(const ColourGrid& grid, const std::vector<int32_t>& red, const std::vector<int32_t>& green,
-          const std::vector<int32_t>& blue, const ColourGrid::Weights& weights);
+          const std::vector<int32_t>& blue, const ColourGrid::Weights& weights, const QString& folder = Folder());
 
 // Grids of fewer colours are found a block at a time as the searches reach
 // them, quicker than read, and not kept.

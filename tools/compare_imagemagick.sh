@@ -131,7 +131,7 @@ for round in $(seq 1 "$rounds"); do
   echo "  ImageMagick remap (whole command): best $im_best ms, median $im_median ms"
   echo "  ImageMagick reading alone:         best $rd_best ms, median $rd_median ms"
   echo "  Exact conversion:                  best $our_best ms, median $our_median ms"
-  echo "  First conversion of a session:     finding and keeping the grid $our_first ms, the grid kept $our_kept ms"
+  echo "  First conversion of a session:     no grid kept $our_first ms, the grid kept $our_kept ms"
   echo "  The search alone:                  $our_search ns a stitch"
   awk -v ib="$im_best" -v im="$im_median" -v rb="$rd_best" -v ob="$our_best" -v om="$our_median" 'BEGIN {
     printf "  Ratio of bests %.1f, of medians %.1f; of bests with ImageMagick'"'"'s reading taken off %.1f\n",

@@ -123,6 +123,7 @@ TEST(GridCache, AKeptGridServesTheNextSession)
     const QString file = gridcache::FileOf(dmc.Red, dmc.Green, dmc.Blue, DialogWeights);
     EXPECT_FALSE(QFile::exists(file));
     const std::shared_ptr<const ColourGrid> first = ColourGrid::Shared(dmc.Red, dmc.Green, dmc.Blue, DialogWeights);
+    ColourGrid::FinishKeeping();
     ASSERT_TRUE(QFile::exists(file)) << qPrintable(file);
     const QByteArray written = readFile(file);
 
@@ -139,8 +140,29 @@ TEST(GridCache, AKeptGridServesTheNextSession)
     // Other weights are another grid, kept beside the first.
     const ColourGrid::Weights other{100, 50, 100, 100};
     ColourGrid::Shared(dmc.Red, dmc.Green, dmc.Blue, other);
+    ColourGrid::FinishKeeping();
     EXPECT_TRUE(QFile::exists(gridcache::FileOf(dmc.Red, dmc.Green, dmc.Blue, other)));
     EXPECT_NE(gridcache::FileOf(dmc.Red, dmc.Green, dmc.Blue, other), file);
+}
+
+// With no grid kept, the first conversion costs what it did before grids
+// were kept: the grid it is handed finds its cells as the searches reach
+// them, while the whole grid is found behind it, kept for the next session
+// and shared for this session's later conversions; both choose alike.
+TEST(GridCache, WithoutAKeptGridTheFirstSearchesStartAtOnceAndTheWholeGridIsKeptBehindThem)
+{
+    using namespace test_GridCache;
+    CacheHome home;
+    const Colours dmc = coloursOf(dmcThreads());
+    const std::shared_ptr<const ColourGrid> first = ColourGrid::Shared(dmc.Red, dmc.Green, dmc.Blue, DialogWeights);
+    EXPECT_FALSE(first->Whole()) << "the first searches waited for the whole grid";
+    ColourGrid::FinishKeeping();
+    EXPECT_TRUE(gridcache::Find(dmc.Red, dmc.Green, dmc.Blue, DialogWeights));
+    const std::shared_ptr<const ColourGrid> later = ColourGrid::Shared(dmc.Red, dmc.Green, dmc.Blue, DialogWeights);
+    EXPECT_TRUE(later->Whole()) << "a later conversion of the session finds cells again";
+    const ColourGrid afresh(dmc.Red, dmc.Green, dmc.Blue, DialogWeights);
+    EXPECT_EQ(firstDifferentChoice(*first, afresh), "");
+    EXPECT_EQ(firstDifferentChoice(*later, afresh), "");
 }
 
 // A kept file spoiled in any of these ways is not used: the grid is found
@@ -193,6 +215,7 @@ TEST(GridCache, ASpoiledKeptGridIsFoundAgain)
         CacheHome home;
         const Colours& colours = edited;
         ColourGrid::Shared(colours.Red, colours.Green, colours.Blue, DialogWeights);
+        ColourGrid::FinishKeeping();
         const QString file = gridcache::FileOf(colours.Red, colours.Green, colours.Blue, DialogWeights);
         const QByteArray kept = readFile(file);
         ASSERT_FALSE(kept.isEmpty());
@@ -205,6 +228,7 @@ TEST(GridCache, ASpoiledKeptGridIsFoundAgain)
         const ColourGrid afresh(colours.Red, colours.Green, colours.Blue, DialogWeights);
         EXPECT_EQ(firstDifferentChoice(*again, afresh), "");
         // Kept again whole.
+        ColourGrid::FinishKeeping();
         EXPECT_TRUE(gridcache::Find(colours.Red, colours.Green, colours.Blue, DialogWeights));
     }
 }
