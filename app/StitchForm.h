@@ -692,8 +692,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Set while a command runs through RunChartCommand.
+    // Set while a command runs through RunChartCommand, with its change.
     bool chartChanging_ = false;
+    class ChartChange* chartChange_ = nullptr;
     // Set while the fabric the user chose has the colour of stitches the
     // chart held as it was chosen: its cells are those stitches too.
     bool fabricSharesStitches_ = false;

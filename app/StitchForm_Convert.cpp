@@ -4,6 +4,7 @@
 #include "app/ChartSettings.h"
 #include "app/GraphDetails.h"
 #include "app/StitchForm.h"
+#include "chart/ChartChange.h"
 #include "app/UsedThreadKey.h"
 #include "common/FileBounds.h"
 #include "conversion/ThreadConversion.h"
@@ -419,6 +420,9 @@ bool TPlanForm::ConvertUnknownColours(bool blendVariant, std::vector<ColourTally
     // is given up while the conversion dialog holds its pictures, and made
     // again of the converted picture.
     std::vector<ColourTally>().swap(tally);
+    // The picture the command replaced is given up for the conversion's room.
+    if (chartChange_)
+        chartChange_->GiveUpPicture();
     ColourReduction1Click();
     FormResize();
     platform::SetBusy(true);

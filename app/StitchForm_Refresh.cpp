@@ -37,10 +37,15 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         return;
     }
     chartChanging_ = true;
+    chartChange_ = &*change;
     struct Running {
-        bool& flag;
-        ~Running() { flag = false; }
-    } running{chartChanging_};
+        TPlanForm& form;
+        ~Running()
+        {
+            form.chartChanging_ = false;
+            form.chartChange_ = nullptr;
+        }
+    } running{*this};
     try {
         command();
     } catch (const platform::WorkCancelled&) {
@@ -50,6 +55,7 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         refusal = platform::ErrorText(e);
     }
     chartChanging_ = false;
+    chartChange_ = nullptr;
     if (!stopped)
         return;
     platform::SetBusy(false);

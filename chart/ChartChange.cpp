@@ -33,17 +33,29 @@ ChartContent WithoutKey(ChartContent& chart)
 
 ChartChange::ChartChange(ChartDocument& chart)
     : chart_(chart), keyKept_(KeyCopyBytes(chart) <= LargestKeptKey),
-      before_(keyKept_ ? ChartContent(chart) : WithoutKey(chart))
+      before_(keyKept_ ? ChartContent(chart) : WithoutKey(chart)),
+      held_([this] { return KeyCopyBytes(before_) + before_.EditorObjects.HeldBytes(); })
 {
+}
+
+void ChartChange::GiveUpPicture()
+{
+    pictureKept_ = false;
+    before_.ChartPicture = platform::Bitmap();
 }
 
 void ChartChange::Restore()
 {
-    if (!keyKept_) {
+    platform::Bitmap kept;
+    if (!pictureKept_)
+        kept = chart_.ChartPicture;
+    if (!KeyKept()) {
         // The key is built again from the picture put back: what the
         // command left of it would name the wrong stitches meanwhile.
         std::vector<DMCColourData>().swap(chart_.UsedThreads);
         std::vector<BlendXRef>().swap(chart_.KeyXRef);
     }
     static_cast<ChartContent&>(chart_) = std::move(before_);
+    if (!pictureKept_)
+        chart_.ChartPicture = std::move(kept);
 }

@@ -20,13 +20,24 @@ public:
 
     // The chart as it was when the change began. Once only.
     void Restore();
-    bool KeyKept() const { return keyKept_; }
+    bool KeyKept() const { return keyKept_ && pictureKept_; }
+    // Gives up the chart picture the change would put back, so that long
+    // work the command starts on the picture that replaced it (the
+    // conversion an unconverted picture calls for) has its room. Put back,
+    // the chart then keeps the picture it has, everything else as it was,
+    // and its key is built again.
+    void GiveUpPicture();
 
     // The largest key whose copy is kept, in bytes of its entries.
-    static constexpr int64_t LargestKeptKey = int64_t(8) << 20;
+    static constexpr int64_t LargestKeptKey = int64_t(2) << 20;
 
 private:
     ChartDocument& chart_;
     bool keyKept_ = true;
+    bool pictureKept_ = true;
     ChartContent before_;
+    // The copies of the key and of the editor's objects are on the memory
+    // account while the change is in hand, as its pictures are: a dialog the
+    // command opens leaves room for them.
+    platform::MemoryMeter held_;
 };
