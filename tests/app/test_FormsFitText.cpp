@@ -455,7 +455,11 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     // the screen's room that way, and shows its reduced page in the middle
     // of the view.
     if (auto* preview = dynamic_cast<const TPrintPreviewForm*>(&window); preview && preview->ScaleDown > 1) {
-        const int near = measured ? int(std::ceil(2 * window.devicePixelRatio())) : 2;
+        // (At a scale by a fraction the frame guessed before the window
+        // shows is rounded up a point each side: a few points may stay free.)
+        const qreal ratio = measured ? window.devicePixelRatio() : 1.0;
+        const int near = int(std::ceil((window.devicePixelRatio() == std::floor(window.devicePixelRatio()) ? 2 : 5) *
+                                       ratio)) + 1;
         if (framed.height() < room.height() - near && framed.width() < room.width() - near)
             faults << where + "the reduced page's window " + Size(framed.size()) + at(framed.topLeft()) +
                           " stops short of the screen's room " + Size(room.size()) + at(room.topLeft()) +
