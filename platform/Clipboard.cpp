@@ -1,4 +1,5 @@
 #include "platform/Clipboard.h"
+#include <QAction>
 #include "platform/Canvas.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
@@ -152,6 +153,13 @@ bool ClipboardHasBitmap()
         if (data->hasFormat(offered.MimeType))
             return true;
     return data->hasImage();
+}
+
+void EnableWhileClipboardHasPicture(QAction* command)
+{
+    command->setEnabled(ClipboardHasBitmap());
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, command,
+                     [command] { command->setEnabled(ClipboardHasBitmap()); });
 }
 
 namespace {
