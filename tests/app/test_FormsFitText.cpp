@@ -49,6 +49,8 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHash>
 #include <QGuiApplication>
@@ -137,6 +139,7 @@ const Opening openings[] = {
     {"Settings|Manage Symbols|Add Symbols", "Add Symbols"},
     {"Settings|Manage Symbols|Delete Symbols", "Delete Symbols"},
     {"Help|About", nullptr},
+    {"Help|Help", "Chart Creator - Chart Creator Help"},
     {"File|Open High Res. Image", nullptr, nullptr, nullptr, "chart.png"},
     {"Image Info|View High Res. Image", "High Resolution Image"},
     {"Edit|Back Stitches over High Res. Image", "Back Stitch Creation over High Resolution Image"},
@@ -973,6 +976,11 @@ protected:
         platform::Bitmap large(1200, 900);
         large.Fill(threads.at(0).Colour);
         large.Image().save(folder.file("large.png"));
+        // The help pages beside the program, for the help window.
+        const QDir shipped(QString(CHART_RESOURCES) + "/help");
+        ASSERT_TRUE(QDir(folder.path()).mkpath("help"));
+        for (const QString& page : shipped.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped.filePath(page), folder.file("help/" + page)));
         // A copy of a shipped range to register (the shipped one is registered already).
         ASSERT_TRUE(QFile::copy(folder.file("DMCCottonFloss.csv"), folder.file("My Cotton.csv")));
         // Two ranges of the user's own, which De-Register Floss Range offers.
