@@ -3,6 +3,7 @@
 #include "platform/InputFile.h"
 #include "platform/Shell.h"
 #include "platform/FitToText.h"
+#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -25,10 +27,29 @@ namespace {
 constexpr qint64 LargestHelpPage = 4 << 20;
 
 // Reads the pages (and their pictures) as the program reads every file:
-// regular files only, never more than a page holds.
+// regular files only, never more than a page holds. The anchor a help
+// command asked for stays at the top of the view while the window takes its
+// size (a desktop may size it after it shows, a tiling one to its tile,
+// which lays the page out anew), until the user scrolls, finds or goes to
+// another page.
 class HelpPageView : public QTextBrowser {
 public:
-    using QTextBrowser::QTextBrowser;
+    explicit HelpPageView(QWidget* parent) : QTextBrowser(parent)
+    {
+        connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { anchor_.clear(); });
+    }
+
+    // Goes to the page at its anchor, and keeps the anchor in view.
+    void Go(const QUrl& page)
+    {
+        if (page == source())
+            scrollToAnchor(page.fragment());   // the user may have scrolled away since
+        else
+            setSource(page);
+        anchor_ = page.fragment();
+    }
+    // The user moved away from the anchor asked for.
+    void LetAnchorGo() { anchor_.clear(); }
 
     QVariant loadResource(int type, const QUrl& name) override
     {
@@ -43,6 +64,17 @@ public:
             return QString::fromUtf8(*data);
         return *data;
     }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTextBrowser::resizeEvent(event);
+        if (!anchor_.isEmpty())
+            scrollToAnchor(anchor_);
+    }
+
+private:
+    QString anchor_;
 };
 
 QPointer<HelpWindow>& helpWindowInUse()
@@ -53,7 +85,7 @@ QPointer<HelpWindow>& helpWindowInUse()
 
 } // namespace
 
-HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window)
+HelpWindow::HelpWindow(QWidget* owner) : QDialog(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Help"));
@@ -91,8 +123,8 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     ForwardButton->setEnabled(false);
     connect(PageView, &QTextBrowser::backwardAvailable, BackButton, &QWidget::setEnabled);
     connect(PageView, &QTextBrowser::forwardAvailable, ForwardButton, &QWidget::setEnabled);
-    connect(BackButton, &QPushButton::clicked, PageView, &QTextBrowser::backward);
-    connect(ForwardButton, &QPushButton::clicked, PageView, &QTextBrowser::forward);
+    connect(BackButton, &QPushButton::clicked, this, [this] { GoThroughHistory(false); });
+    connect(ForwardButton, &QPushButton::clicked, this, [this] { GoThroughHistory(true); });
     connect(PageView, &QTextBrowser::anchorClicked, this, &HelpWindow::LinkClicked);
     connect(PageView, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = PageView->documentTitle();
@@ -108,15 +140,14 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     const auto key = [this](const QKeySequence& keys, auto action) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
     };
-    key(QKeySequence::Back, [this] { PageView->backward(); });
-    key(QKeySequence::Forward, [this] { PageView->forward(); });
+    key(QKeySequence::Back, [this] { GoThroughHistory(false); });
+    key(QKeySequence::Forward, [this] { GoThroughHistory(true); });
     key(QKeySequence::Find, [this] {
         FindBox->setFocus(Qt::ShortcutFocusReason);
         FindBox->selectAll();
     });
     key(QKeySequence::FindNext, [this] { FindText(false); });
     key(QKeySequence::FindPrevious, [this] { FindText(true); });
-    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
 
     // The words typed and the answer keep their room as the window narrows.
     FindBox->setMinimumWidth(FindBox->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 16);
@@ -133,18 +164,26 @@ bool HelpWindow::Show(const QUrl& page)
 {
     if (!page.isLocalFile() || KindOfPath(page.toLocalFile()) != PathKind::RegularFile)
         return false;
-    // A help window asked for from a modal dialog belongs to it, so that it
-    // takes the user's input while the dialog waits.
-    QWidget* owner = QApplication::activeModalWidget();
+    // The help window belongs to the window the help was asked from: a modal
+    // dialog waiting (so that it takes the user's input meanwhile), else the
+    // window the user works in.
     QPointer<HelpWindow>& window = helpWindowInUse();
+    QWidget* owner = OwnerOfNewDialog();
+    if (window && owner && (owner == window || window->isAncestorOf(owner)))
+        owner = window->parentWidget();
     if (!window)
         window = new HelpWindow(owner);
     else if (window->parentWidget() != owner)
-        window->setParent(owner, Qt::Window);
+        window->setParent(owner, window->windowFlags());
     window->Go(page);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    // A window shown anew is placed, raised and activated as every dialog
+    // is; one already shown is brought to the front.
+    if (window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    } else {
+        window->show();
+    }
     return true;
 }
 
@@ -154,12 +193,16 @@ QUrl HelpWindow::Shown() const { return PageView->source(); }
 
 void HelpWindow::Go(const QUrl& page)
 {
-    if (page == PageView->source()) {
-        // The same page and anchor: the user may have scrolled away since.
-        PageView->scrollToAnchor(page.fragment());
-        return;
-    }
-    PageView->setSource(page);
+    static_cast<HelpPageView*>(PageView)->Go(page);
+}
+
+void HelpWindow::GoThroughHistory(bool forward)
+{
+    static_cast<HelpPageView*>(PageView)->LetAnchorGo();
+    if (forward)
+        PageView->forward();
+    else
+        PageView->backward();
 }
 
 void HelpWindow::LinkClicked(const QUrl& link)
@@ -177,6 +220,7 @@ void HelpWindow::FindText(bool backward)
     const QString text = FindBox->text();
     if (text.isEmpty())
         return;
+    static_cast<HelpPageView*>(PageView)->LetAnchorGo();
     const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
     bool found = PageView->find(text, flags);
     if (!found) {

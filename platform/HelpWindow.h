@@ -4,8 +4,8 @@
 // for, with Back, Forward, Find, and a button that opens the page in the
 // desktop's web browser. A desktop may have no browser set up, or hand an
 // HTML file to a text editor; the help reads the same everywhere.
+#include <QDialog>
 #include <QUrl>
-#include <QWidget>
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +14,11 @@ class QTextBrowser;
 
 namespace platform {
 
-class HelpWindow : public QWidget {
+// A dialog that waits for nothing: it belongs to the window the help was
+// asked from, so that a desktop keeps it over that window (a tiling one
+// floats it there) and a modal dialog waiting lets the user read it, and it
+// is placed as every dialog is, centred over its owner inside the screen.
+class HelpWindow : public QDialog {
 public:
     // Shows the local help page `page` (a file URL, with its anchor) in the
     // help window, which opens over the window the help was asked from and
@@ -39,6 +43,7 @@ public:
 private:
     explicit HelpWindow(QWidget* owner);
     void Go(const QUrl& page);
+    void GoThroughHistory(bool forward);
     void FindText(bool backward);
     void LinkClicked(const QUrl& link);
     void OpenInBrowserClick();

@@ -51,6 +51,8 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHash>
 #include <QGuiApplication>
@@ -140,6 +142,7 @@ const Opening openings[] = {
     {"Settings|Manage Symbols|Add Symbols", "Add Symbols"},
     {"Settings|Manage Symbols|Delete Symbols", "Delete Symbols"},
     {"Help|About", nullptr},
+    {"Help|Help", "Chart Creator - Chart Creator Help"},
     {"File|Open High Res. Image", nullptr, nullptr, nullptr, "chart.png"},
     {"Image Info|View High Res. Image", "High Resolution Image"},
     {"Edit|Back Stitches over High Res. Image", "Back Stitch Creation over High Resolution Image"},
@@ -1037,6 +1040,11 @@ protected:
         large.Image().save(folder.file("large.png"));
         // A project of a long name, as people name them, for the open dialogue's list.
         folder.write(QString(LongestName) + " (second try).bsb", {"project"});
+        // The help pages beside the program, for the help window.
+        const QDir shipped(QString(CHART_RESOURCES) + "/help");
+        ASSERT_TRUE(QDir(folder.path()).mkpath("help"));
+        for (const QString& page : shipped.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped.filePath(page), folder.file("help/" + page)));
         // A copy of a shipped range to register (the shipped one is registered already).
         ASSERT_TRUE(QFile::copy(folder.file("DMCCottonFloss.csv"), folder.file("My Cotton.csv")));
         // Two ranges of the user's own, which De-Register Floss Range offers.

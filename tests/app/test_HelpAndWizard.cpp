@@ -13,12 +13,14 @@
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
 #include "tests/support/HangGuard.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/WidgetInput.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -32,8 +34,10 @@
 #include <QFile>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -48,6 +52,15 @@ protected:
         });
     }
     void TearDown() override { platform::SetOpenDocumentHook(nullptr); }
+
+    // The help pages beside the program, as they are installed.
+    void InstallHelpPages()
+    {
+        QDir shipped(QString(CHART_RESOURCES) + "/help");
+        ASSERT_TRUE(QDir(folder.path()).mkdir("help"));
+        for (const QString& page : shipped.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped.filePath(page), folder.file("help/" + page)));
+    }
 
     // The help page a URL names, as "page#anchor".
     QString Page(int i) const { return opened.at(i).section("/help/", 1); }
@@ -178,7 +191,119 @@ bool AnchorInSight(QTextBrowser* page, const QString& anchor)
     return false;
 }
 
+// Whether the anchor's heading stands at the top of the page view, where
+// scrolling to it puts it.
+bool AnchorAtTop(QTextBrowser* page, const QString& anchor)
+{
+    for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(anchor)) {
+                // (Near the page's end the page is scrolled as far as it goes.)
+                const int top = page->cursorRect(QTextCursor(block)).top();
+                const QScrollBar* bar = page->verticalScrollBar();
+                return std::abs(top) <= page->fontMetrics().lineSpacing() ||
+                       (bar->value() == bar->maximum() && top > 0 && top < page->viewport()->height());
+            }
+    return false;
+}
+
 } // namespace
+
+// The help window stands over the window the help was asked from, which a
+// desktop is told it belongs to: over the main window for the Help menu,
+// over a modal dialog for its Help button (a tiling desktop would otherwise
+// tile it beneath the floating dialog), taking the user's input while the
+// dialog waits. The anchor asked for stays at the top of the page as the
+// desktop gives the window its size after it showed.
+TEST_F(HelpTest, HelpOpensOverTheWindowItWasAskedFrom)
+{
+    opens = false;
+    ASSERT_NO_FATAL_FAILURE(InstallHelpPages());
+    TPlanForm form;
+    form.FormActivateAttached = false;
+    ShowForInput(&form);
+    const auto over = [](QWidget* help, QWidget& owner, const char* from) {
+        ASSERT_NE(help, nullptr) << from;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs)) << from;
+        ASSERT_NE(help->windowHandle(), nullptr);
+        EXPECT_EQ(help->windowHandle()->type(), Qt::Dialog) << from;
+        EXPECT_EQ(help->windowHandle()->transientParent(), owner.windowHandle()) << from;
+        // (Where the windows are on an X server, as its window manager stacked them.)
+        const auto stacked = [&] { return StackedOver(*help, owner).value_or(true); };
+        EXPECT_TRUE(stacked() || QTest::qWaitFor(stacked, HangGuardMs)) << from << ": the help window is beneath";
+        // Centred over it as every dialog is, inside the screen's room.
+        const auto centred = [&] {
+            const QRect area = help->screen()->availableGeometry();
+            const QRect frame = help->frameGeometry();
+            QRect over(QPoint(0, 0), frame.size());
+            over.moveCenter(owner.frameGeometry().center());
+            over.moveLeft(std::max(area.left(), std::min(over.left(), area.right() + 1 - over.width())));
+            over.moveTop(std::max(area.top(), std::min(over.top(), area.bottom() + 1 - over.height())));
+            return (frame.topLeft() - over.topLeft()).manhattanLength() <= 4 && area.contains(frame);
+        };
+        EXPECT_TRUE(centred() || QTest::qWaitFor(centred, HangGuardMs))
+            << from << ": the help window's frame at " << help->frameGeometry().x() << "," << help->frameGeometry().y()
+            << " over " << owner.frameGeometry().x() << "," << owner.frameGeometry().y();
+    };
+    QTextBrowser* page = nullptr;
+    MenuCommand(form, "Help|Help")->trigger();
+    page = ShownHelpPage();
+    ASSERT_NO_FATAL_FAILURE(over(page ? page->window() : nullptr, form, "the Help menu"));
+    page->window()->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ShownHelpPage(), nullptr);
+
+    // The opening wizard's Help, the wizard waiting.
+    bool asked = false;
+    dialogs.Modal([&](QDialog& wizard) {
+        asked = true;
+        wizard.setWindowModality(Qt::ApplicationModal);
+        ShowForInput(&wizard);
+        QTest::mouseClick(dynamic_cast<TWizardForm&>(wizard).HelpButton, Qt::LeftButton);
+        page = ShownHelpPage();
+        over(page ? page->window() : nullptr, wizard, "the wizard's Help");
+        if (page) {
+            QWidget* help = page->window();
+            help->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(help, HangGuardMs)) << "the help window takes no input";
+            help->close();
+        }
+        wizard.hide();
+        return int(platform::mrCancel);
+    });
+    form.FormActivateAttached = true;
+    form.OpeningWizard = true;
+    form.FormActivate();
+    EXPECT_TRUE(asked);
+
+    // F1 on a menu item: the window then given another size by the desktop
+    // (a tiling one sizes it to its tile) shows the anchor at the top still.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, HangGuardMs));
+    form.FileMenu->popup(form.mapToGlobal(QPoint(0, 0)));
+    form.FileMenu->setActiveAction(form.New1);
+    QTest::keyClick(form.FileMenu, Qt::Key_F1);
+    form.FileMenu->hide();
+    page = ShownHelpPage();
+    ASSERT_NE(page, nullptr);
+    const QString anchor = page->source().fragment();
+    ASSERT_EQ(anchor, "new");
+    QWidget* help = page->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs));
+    const QSize shown = help->size();
+    for (const QSize size : {QSize(shown.width() * 3 / 2, shown.height() / 2), QSize(shown.width() / 2, shown.height() / 2)}) {
+        help->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(AnchorAtTop(page, anchor)) << "#" << anchor.toStdString() << " at " << size.width() << "x"
+                                               << size.height() << ": " << page->verticalScrollBar()->value();
+    }
+    // Once the user scrolled, the page stays where the user left it.
+    page->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    help->resize(help->width() * 3 / 2, help->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+    help->close();
+}
 
 // The help reads in the program's own window, whatever browser the desktop
 // has (none, or one that hands an HTML file to a text editor): the Help menu
@@ -189,11 +314,7 @@ TEST_F(HelpTest, HelpReadsInTheProgramsOwnWindow)
 {
     // The desktop opens nothing: the hook answers as a desktop without a browser.
     opens = false;
-    // The help pages beside the program, as they are installed.
-    QDir shipped(QString(CHART_RESOURCES) + "/help");
-    ASSERT_TRUE(QDir(folder.path()).mkdir("help"));
-    for (const QString& page : shipped.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(shipped.filePath(page), folder.file("help/" + page)));
+    ASSERT_NO_FATAL_FAILURE(InstallHelpPages());
     TPlanForm form;
     form.OpeningWizard = false;
     form.FormActivateAttached = false;

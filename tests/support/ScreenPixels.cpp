@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -29,7 +30,39 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+// The frame the window manager put the window into (a child of the root
+// window), and the root window.
+std::pair<xcb_window_t, xcb_window_t> FrameOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    for (;;) {
+        const auto tree = Own(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+        if (!tree)
+            return {XCB_WINDOW_NONE, XCB_WINDOW_NONE};
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            return {window, tree->root};
+        window = tree->parent;
+    }
+}
+
 }   // namespace
+
+std::optional<bool> StackedOver(const QWidget& upper, const QWidget& lower)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection() || !upper.windowHandle() ||
+        !lower.windowHandle())
+        return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    const auto [upperFrame, root] = FrameOf(connection, xcb_window_t(upper.winId()));
+    const xcb_window_t lowerFrame = FrameOf(connection, xcb_window_t(lower.winId())).first;
+    const auto tree = Own(xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
+    if (!tree || upperFrame == XCB_WINDOW_NONE || lowerFrame == XCB_WINDOW_NONE)
+        return std::nullopt;
+    // The root's children, from the bottom of the stack up.
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const xcb_window_t* end = children + xcb_query_tree_children_length(tree.get());
+    return std::find(children, end, upperFrame) > std::find(children, end, lowerFrame);
+}
 
 ScreenPixels InScreenPixels(const QWidget& window)
 {

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 class QWidget;
 
@@ -59,3 +60,7 @@ void AskToRestore(const QWidget& window);
 // (a button of its title bar, a double click on its title); true where the
 // windows are not on an X server.
 bool OffersMaximise(const QWidget& window);
+
+// Whether the X server shows `upper`'s frame over `lower`'s (as the window
+// manager stacked them); none where the windows are not on an X server.
+std::optional<bool> StackedOver(const QWidget& upper, const QWidget& lower);
