@@ -42,8 +42,12 @@ int ThreadColourCombo::LongestText(const QFontMetrics& metrics, const QString& b
     if (entries != watched_) {
         // The entries measured before are measured again once they change.
         measured_.clear();
+        longestEntries_.clear();
         watched_ = entries;
-        const auto forget = [this] { measured_.clear(); };
+        const auto forget = [this] {
+            measured_.clear();
+            longestEntries_.clear();
+        };
         connect(entries, &QAbstractItemModel::modelReset, this, forget);
         connect(entries, &QAbstractItemModel::rowsInserted, this, forget);
         connect(entries, &QAbstractItemModel::rowsRemoved, this, forget);
@@ -56,22 +60,29 @@ int ThreadColourCombo::LongestText(const QFontMetrics& metrics, const QString& b
     for (const Measured& m : measured_)
         if (m.Font == fontKey && m.Before == before && m.Count == n)
             return m.Width;
-    std::vector<int> measure;
-    if (n <= MeasuredWhole) {
-        measure.resize(size_t(n));
-        for (int i = 0; i < n; ++i)
-            measure[size_t(i)] = i;
-    } else {
-        std::vector<std::pair<int, int>> lengths(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            if (i % 4096 == 0)
-                platform::CheckCancel();
-            lengths[size_t(i)] = {int(itemText(i).size()), i};
+    // Which entries to measure depends on their texts only: a new font
+    // measures the same few again.
+    if (longestEntries_.empty() || longestEntriesOf_ != n) {
+        std::vector<int> measure;
+        if (n <= MeasuredWhole) {
+            measure.resize(size_t(n));
+            for (int i = 0; i < n; ++i)
+                measure[size_t(i)] = i;
+        } else {
+            std::vector<std::pair<int, int>> lengths(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                if (i % 4096 == 0)
+                    platform::CheckCancel();
+                lengths[size_t(i)] = {int(itemText(i).size()), i};
+            }
+            std::nth_element(lengths.begin(), lengths.begin() + MeasuredWhole, lengths.end(), std::greater<>());
+            for (int i = 0; i < MeasuredWhole; ++i)
+                measure.push_back(lengths[size_t(i)].second);
         }
-        std::nth_element(lengths.begin(), lengths.begin() + MeasuredWhole, lengths.end(), std::greater<>());
-        for (int i = 0; i < MeasuredWhole; ++i)
-            measure.push_back(lengths[size_t(i)].second);
+        longestEntries_ = std::move(measure);
+        longestEntriesOf_ = n;
     }
+    const std::vector<int>& measure = longestEntries_;
     int longest = 0;
     for (size_t i = 0; i < measure.size(); ++i) {
         if (i % 256 == 0)

@@ -60,4 +60,7 @@ private:
     };
     mutable std::vector<Measured> measured_;
     mutable QPointer<QAbstractItemModel> watched_;
+    // The entries whose texts are the longest, of a list of this many.
+    mutable std::vector<int> longestEntries_;
+    mutable int longestEntriesOf_ = -1;
 };
