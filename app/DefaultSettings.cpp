@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using forms::SelectIndex;
 
@@ -134,10 +135,16 @@ TDefaultSettingsForm::TDefaultSettingsForm(QWidget* owner) : QDialog(owner)
     {
         auto* layout = new QVBoxLayout(chartBox);
         layout->addWidget(Sentence({new QLabel("Thread Sort Method"), ThreadSortMethod}));
-        layout->addWidget(Sentence({new QLabel("The picture will be stitched using"), ThreadNumberComboBox,
-                                    new QLabel("threads, skipping  over"), HolesComboBox, new QLabel("hole(s) on ")}));
-        layout->addWidget(Sentence({StitchCount, new QLabel("count (tpi) "), FabricComboBox, new QLabel("with a "),
-                                    StitchTypeComboBox}));
+        stitchingParts_ = {new QLabel("The picture will be stitched using"), ThreadNumberComboBox,
+                           new QLabel("threads, skipping  over"), HolesComboBox, new QLabel("hole(s) on "),
+                           StitchCount, new QLabel("count (tpi) "), FabricComboBox, new QLabel("with a "),
+                           StitchTypeComboBox};
+        for (int row = 0; row < 3; ++row) {
+            QWidget* sentence = Sentence({});
+            stitchingRows_.push_back(static_cast<QBoxLayout*>(sentence->layout()));
+            layout->addWidget(sentence);
+        }
+        LayStitchingSentence(false);
         layout->addWidget(Sentence({new QLabel("Chart Stitch Count"), PlanCount}));
         for (QWidget* w : {ShowBackground, SimpleKey, MultiplesofTenCheckBox, WizardCheckBox, UseSystemDialogueBoxes})
             layout->addWidget(w);
@@ -286,10 +293,55 @@ void TDefaultSettingsForm::setVisible(bool visible)
         columns_->setDirection(QBoxLayout::LeftToRight);
         const int frame = 2 * layout()->contentsMargins().left() + 2 * layout()->spacing() +
                           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        if (page_->minimumSizeHint().width() + frame > platform::RoomForWindow(this).width())
+        const auto fits = [&] {
+            for (QLayout* l : page_->findChildren<QLayout*>())
+                l->invalidate();
+            page_->layout()->invalidate();
+            return page_->minimumSizeHint().width() + frame <= platform::RoomForWindow(this).width();
+        };
+        LayStitchingSentence(false);
+        for (QComboBox* list : {TitleFont, ImageFont, ChartCopyright, ChartFont})
+            list->setMaximumWidth(QWIDGETSIZE_MAX);
+        if (!fits())
             columns_->setDirection(QBoxLayout::TopToBottom);
+        // One column still wider than the screen (a small screen at a large
+        // scale and font): the stitching sentence takes three rows, and the
+        // font lists show the length of a usual font's name, the longer
+        // names whole in their lists as they open.
+        if (!fits()) {
+            LayStitchingSentence(true);
+            for (QComboBox* list : {TitleFont, ImageFont, ChartCopyright, ChartFont}) {
+                const QFontMetrics metrics = list->fontMetrics();
+                int longest = 0;
+                for (int i = 0; i < list->count(); ++i)
+                    longest = std::max(longest, metrics.horizontalAdvance(list->itemText(i)));
+                const int shown = std::max(metrics.horizontalAdvance(list->currentText()),
+                                           metrics.horizontalAdvance(QString(12, QLatin1Char('n'))));
+                if (shown < longest)
+                    list->setMaximumWidth(list->minimumSizeHint().width() - longest + shown);
+            }
+        }
     }
     QDialog::setVisible(visible);
+}
+
+void TDefaultSettingsForm::LayStitchingSentence(bool narrow)
+{
+    // Two rows as designed: "... skipping over [n] hole(s) on" / "[count]
+    // count (tpi) [fabric] with a [stitch]"; narrow, three rows broken
+    // before "hole(s) on" and after "count (tpi)".
+    const size_t ends[] = {narrow ? 4u : 5u, narrow ? 7u : 10u, 10u};
+    for (QBoxLayout* layout : stitchingRows_)
+        for (QWidget* w : stitchingParts_)
+            layout->removeWidget(w);
+    size_t part = 0;
+    for (size_t row = 0; row < stitchingRows_.size(); ++row) {
+        QBoxLayout* layout = stitchingRows_[row];
+        int at = 0;
+        for (; part < ends[row]; ++part)
+            layout->insertWidget(at++, stitchingParts_[part]);
+        layout->parentWidget()->setVisible(at > 0);
+    }
 }
 
 void TDefaultSettingsForm::FormCreate()

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // "Default Settings": the settings every new chart starts from, read from the
 // settings file when the dialog opens and all written back on OK. Lists show a
 // stored text by selecting the entry with that text (any case); a text that
@@ -71,4 +72,9 @@ public:
 private:
     QBoxLayout* columns_ = nullptr;   // the settings side by side, or one above the other
     QWidget* page_ = nullptr;
+    // The stitching sentence's parts and the rows they stand in: two rows, or
+    // three where one column of settings is still wider than the screen.
+    std::vector<QWidget*> stitchingParts_;
+    std::vector<QBoxLayout*> stitchingRows_;
+    void LayStitchingSentence(bool narrow);
 };
