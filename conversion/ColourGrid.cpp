@@ -11,6 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <QDir>
 #include <QString>
 #ifdef __linux__
 #include <sys/resource.h>
@@ -352,6 +353,7 @@ std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>&
                 auto keeping = std::make_shared<SharedGrids::Keeping>();
                 keeping->For = key;
                 keeping->Folder = gridcache::Folder();
+                QDir().mkpath(keeping->Folder);
                 keeping->Whole = std::make_shared<const ColourGrid>(red, green, blue, weights);
                 std::thread keeper(keepWhole, keeping);
                 shared.Keepers.emplace_back(std::move(keeper), std::move(keeping));

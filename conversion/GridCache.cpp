@@ -51,7 +51,9 @@ std::unique_ptr<ColourGrid> Find(const std::vector<int32_t>& red, const std::vec
 void Keep(const ColourGrid& grid, const std::vector<int32_t>& red, const std::vector<int32_t>& green,
           const std::vector<int32_t>& blue, const ColourGrid::Weights& weights, const QString& folder)
 {
-    if (!QDir().mkpath(folder))
+    // Made when the grid was asked for: one removed since (a temporary
+    // home gone) is not made again.
+    if (!QDir(folder).exists())
         return;
     const std::string bytes = grid.Serialise();
     if (qint64(bytes.size()) > LargestFile)

@@ -23,9 +23,10 @@ QString FileOf(const std::vector<int32_t>& red, const std::vector<int32_t>& gree
 std::unique_ptr<ColourGrid> Find(const std::vector<int32_t>& red, const std::vector<int32_t>& green,
                                  const std::vector<int32_t>& blue, const ColourGrid::Weights& weights);
 // Keeps a found grid (ColourGrid::Complete) in `folder`, written whole or
-// not at all; a folder that refuses the write leaves the grid unkept, which
-// only costs time in the next session. (A grid found on another thread is
-// kept in the folder of the moment it was asked for.)
+// not at all; a folder that refuses the write, or is no longer there, leaves
+// the grid unkept, which only costs time in the next session. (A grid found
+// on another thread is kept in the folder of the moment it was asked for,
+// made then.)
 void Keep(const ColourGrid& grid, const std::vector<int32_t>& red, const std::vector<int32_t>& green,
           const std::vector<int32_t>& blue, const ColourGrid::Weights& weights, const QString& folder = Folder());
 
