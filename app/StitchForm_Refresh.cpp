@@ -89,6 +89,9 @@ void TPlanForm::ShowChartPutBack(bool keyKept)
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     ShowStitchingDataInControls();
     if (!keyKept) {
+        // The key counted again runs to its end: a second Cancel would
+        // leave the chart put back without its key.
+        const platform::UncancellableWork whole;
         AfterPictureChanged();
         return;
     }

@@ -21,6 +21,8 @@ std::atomic<LongWork*> running{nullptr};
 std::thread::id workThread;
 std::function<void(ProgressWindow&)> progressHook;
 int showAfterForTests = -1;
+// How many UncancellableWork are held.
+int uncancellable = 0;
 
 // How often a poll lets the window be drawn and its Cancel be pressed: often
 // enough that Cancel stops the work well within a second, seldom enough that
@@ -135,6 +137,8 @@ void LongWork::show()
         window_ = std::make_unique<ProgressWindow>(owner_);
     window_->setWindowTitle(title_);
     window_->StepLabel->setText(step_);
+    if (uncancellable > 0)
+        window_->CancelButton->setEnabled(false);
     window_->adjustSize();
     // Over the window the work is for, or the middle of the screen.
     const QWidget* owner = window_->parentWidget();
@@ -199,7 +203,17 @@ bool CancelRequested()
     LongWork* work = running.load(std::memory_order_relaxed);
     if (!work || std::this_thread::get_id() != workThread)
         return false;
-    return work->poll(false);
+    return work->poll(false) && uncancellable == 0;
+}
+
+UncancellableWork::UncancellableWork()
+{
+    ++uncancellable;
+}
+
+UncancellableWork::~UncancellableWork()
+{
+    --uncancellable;
 }
 
 void CheckCancel()

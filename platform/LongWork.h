@@ -102,6 +102,18 @@ bool CancelRequested();
 // Whether long work runs now.
 bool WorkRunning();
 
+// While one is held, long work runs to its end: its window shows Cancel
+// greyed and CheckCancel never raises. For work that puts back what a
+// stopped command had changed: stopping that would leave the chart half
+// put back.
+class UncancellableWork {
+public:
+    UncancellableWork();
+    ~UncancellableWork();
+    UncancellableWork(const UncancellableWork&) = delete;
+    UncancellableWork& operator=(const UncancellableWork&) = delete;
+};
+
 // For tests: called each time a shown progress window takes a new step or
 // progress, with the window (a test presses Cancel there as a user would).
 void SetProgressHook(std::function<void(ProgressWindow&)> hook);

@@ -392,6 +392,9 @@ TEST_F(LongWorkTest, CancelledKeyBuildStopsAndTellsNothing)
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
     };
+    const platform::Bitmap before = form->ChartPicture();
+    const size_t keyBefore = form->UsedThreads.size();
+    const QString titleBefore = form->windowTitle();
     {
         Watcher watch(*form, "Building the Key", "Counting the colours of 200 x 150 stitches");
         open("many.png");
@@ -400,6 +403,11 @@ TEST_F(LongWorkTest, CancelledKeyBuildStopsAndTellsNothing)
     }
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_TRUE(form->isVisible());
+    // The window holds the chart it held before the command, key and all.
+    EXPECT_EQ(form->ChartPicture().Width(), before.Width());
+    EXPECT_EQ(form->ChartPicture().Height(), before.Height());
+    EXPECT_EQ(form->UsedThreads.size(), keyBefore);
+    EXPECT_EQ(form->windowTitle(), titleBefore);
     dialogs.clear();
     // The whole key says what it holds: colours the range does not have.
     dialogs.AllowMessages();
