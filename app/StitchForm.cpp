@@ -2,7 +2,6 @@
 #include "app/StitchForm.h"
 #include "app/About.h"
 #include "app/EventHook.h"
-#include "platform/Clipboard.h"
 #include "app/KeyListView.h"
 #include "document/PaperSize.h"
 #include "platform/AppFolder.h"
@@ -349,9 +348,6 @@ void TPlanForm::CreateMenus()
     ChartPictureBox->addAction(ChartPopupPasteItem);
     connect(ChartPopupCopyItem, &QAction::triggered, this, &TPlanForm::CopyChartImageClick);
     ConnectChartCommand(ChartPopupPasteItem, &TPlanForm::PasteChartImageClick);
-    // Ctrl+V works before the Edit menu was ever opened.
-    platform::EnableWhileClipboardHasPicture(PasteChartImageItem);
-    platform::EnableWhileClipboardHasPicture(ChartPopupPasteItem);
 
     ImageInfoMenu = menuBar()->addMenu("&Image Info");
     StitchingComplexityMenu = ImageInfoMenu->addMenu("Stitching Complexity");

@@ -1,5 +1,4 @@
 #include "platform/Clipboard.h"
-#include <QAction>
 #include "platform/Canvas.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
@@ -153,13 +152,6 @@ bool ClipboardHasBitmap()
         if (data->hasFormat(offered.MimeType))
             return true;
     return data->hasImage();
-}
-
-void EnableWhileClipboardHasPicture(QAction* command)
-{
-    command->setEnabled(ClipboardHasBitmap());
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, command,
-                     [command] { command->setEnabled(ClipboardHasBitmap()); });
 }
 
 namespace {

@@ -5,15 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-class QAction;
-
 namespace platform {
 
 bool ClipboardHasBitmap();
-// Keeps a paste command enabled exactly while the clipboard offers a
-// picture: set now and again whenever any program changes the clipboard, so
-// its key works before its menu has ever been opened.
-void EnableWhileClipboardHasPicture(QAction* command);
 
 // The picture on the clipboard as it is offered, before any of it is
 // decoded: its size from its file's header, and its decoding, at its own

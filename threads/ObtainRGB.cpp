@@ -221,7 +221,6 @@ void TObtainRGBForm::CreateMenus()
     EditMenu = MenuBar->addMenu("Edit");
     PasteImageItem = EditMenu->addAction("Paste Image");
     PasteImageItem->setShortcut(QKeySequence("Ctrl+V"));
-    platform::EnableWhileClipboardHasPicture(PasteImageItem);
     EditMenu->addSeparator();
     UndoItem = EditMenu->addAction("Undo");
     UndoItem->setShortcut(QKeySequence("Ctrl+Z"));

@@ -1,7 +1,6 @@
 #include "editor/view/ImageEditor.h"
 #include "editor/library/BlockTransforms.h"
 #include "editor/model/ObjectGeometry.h"
-#include "platform/Clipboard.h"
 #include "platform/AppFolder.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
@@ -526,8 +525,6 @@ void TImageEditorForm::CreateMenus()
     connect(PasteAsBackgroundImage1, &QAction::triggered, this, [this] { PasteAsBackgroundImage1Click(); });
     PasteAsBlock1 = AddItem(EditMenu, "Paste As Block", "PasteAsBlock1", 0, 11104);
     connect(PasteAsBlock1, &QAction::triggered, this, [this] { PasteAsBlock1Click(); });
-    platform::EnableWhileClipboardHasPicture(PasteAsBackgroundImage1);
-    platform::EnableWhileClipboardHasPicture(PasteAsBlock1);
     EditMenu->addSeparator();
     QMenu* select = EditMenu->addMenu("Select");
     EditSelectItem = select->menuAction();
