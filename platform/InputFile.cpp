@@ -2,19 +2,11 @@
 #include "platform/FileIdentity.h"
 #include "platform/SaveName.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QThread>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
-#include <mutex>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,139 +33,7 @@ QString notRegular(mode_t mode)
     return QStringLiteral("it is not a regular file");
 }
 
-// What looking at and opening a file found.
-struct Opening {
-    int Error = 0;   // of the look or the open
-    bool Found = false;
-    int Fd = -1;     // a regular file's, opened
-    struct stat Info {};
-};
-
-// The name may be given to a pipe between the look and the open: it is
-// opened without waiting, and looked at again through what was opened.
-Opening openNow(const QByteArray& name)
-{
-    Opening o;
-    if (::stat(name.constData(), &o.Info) != 0) {
-        o.Error = errno;
-        return o;
-    }
-    o.Found = true;
-    if (!S_ISREG(o.Info.st_mode))
-        return o;
-    o.Fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (o.Fd < 0)
-        o.Error = errno;
-    else if (::fstat(o.Fd, &o.Info) != 0)
-        o.Info.st_mode = 0;   // taken for no regular file
-    return o;
-}
-
-std::atomic<int> answerWaitMs{0};
-
-std::mutex& stepLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::function<void(const QString&)>& openStep()
-{
-    static std::function<void(const QString&)> step;
-    return step;
-}
-
-// An open under way on its own thread, shared by it and the one waiting.
-struct PendingOpen {
-    QString Path;
-    std::mutex Lock;
-    std::condition_variable Done;
-    bool Finished = false, Abandoned = false;
-    Opening Result;
-};
-
-void* openOnThread(void* arg)
-{
-    const std::unique_ptr<std::shared_ptr<PendingOpen>> held(static_cast<std::shared_ptr<PendingOpen>*>(arg));
-    const std::shared_ptr<PendingOpen> pending = *held;
-    std::function<void(const QString&)> step;
-    {
-        const std::lock_guard<std::mutex> locked(stepLock());
-        step = openStep();
-    }
-    if (step)
-        step(pending->Path);
-    Opening o = openNow(QFile::encodeName(pending->Path));
-    const std::lock_guard<std::mutex> locked(pending->Lock);
-    if (pending->Abandoned) {
-        if (o.Fd >= 0)
-            ::close(o.Fd);   // the reader gave up on it long ago
-        return nullptr;
-    }
-    pending->Result = o;
-    pending->Finished = true;
-    pending->Done.notify_all();
-    return nullptr;
-}
-
-// Opens `path` on a thread of its own and waits for it at most the answer
-// time; no value when it did not answer. Where no thread can be made (the
-// process near its limits) the file is opened here.
-std::optional<Opening> openAnswering(const QString& path)
-{
-    auto pending = std::make_shared<PendingOpen>();
-    pending->Path = path;
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    pthread_attr_setstacksize(&attributes, size_t(256) << 10);   // looks and opens only
-    auto* arg = new std::shared_ptr<PendingOpen>(pending);
-    pthread_t thread;
-    const int made = pthread_create(&thread, &attributes, openOnThread, arg);
-    pthread_attr_destroy(&attributes);
-    if (made != 0) {
-        delete arg;
-        return openNow(QFile::encodeName(path));
-    }
-    using Clock = std::chrono::steady_clock;
-    const int waitMs = answerWaitMs.load() > 0 ? answerWaitMs.load() : FileAnswerSeconds * 1000;
-    const Clock::time_point start = Clock::now(), until = start + std::chrono::milliseconds(waitMs);
-    // A file that takes its time lets the window be drawn meanwhile (no
-    // input: nothing changes under the command that reads it).
-    const QCoreApplication* app = QCoreApplication::instance();
-    const bool window = app && QThread::currentThread() == app->thread();
-    const Clock::time_point quietUntil = start + std::chrono::milliseconds(100);
-    std::unique_lock<std::mutex> locked(pending->Lock);
-    while (!pending->Finished) {
-        const Clock::time_point now = Clock::now();
-        if (now >= until) {
-            pending->Abandoned = true;
-            return std::nullopt;
-        }
-        if (!window || now < quietUntil) {
-            pending->Done.wait_until(locked, window ? std::min(until, quietUntil) : until);
-            continue;
-        }
-        locked.unlock();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-        locked.lock();
-        pending->Done.wait_for(locked, std::chrono::milliseconds(50));
-    }
-    return pending->Result;
-}
-
 }   // namespace
-
-void SetFileAnswerWaitForTests(int milliseconds)
-{
-    answerWaitMs = milliseconds;
-}
-
-void SetFileOpenStepForTests(std::function<void(const QString& path)> step)
-{
-    const std::lock_guard<std::mutex> locked(stepLock());
-    openStep() = std::move(step);
-}
 
 PathKind KindOfPath(const QString& path)
 {
@@ -195,32 +55,25 @@ QString NotRegularFileText(const QString& path)
 
 InputFile::InputFile(const QString& path)
 {
-    if (path.isEmpty()) {
-        problem_ = QString::fromLocal8Bit(std::strerror(ENOENT));
+    struct stat info;
+    if (path.isEmpty() || ::stat(native(path).constData(), &info) != 0) {
+        problem_ = QString::fromLocal8Bit(std::strerror(path.isEmpty() ? ENOENT : errno));
         return;
     }
-    const std::optional<Opening> opened = openAnswering(path);
-    if (!opened) {
-        kind_ = PathKind::NotAnswering;
-        problem_ = QString("the disk or server that holds it did not answer within %1 seconds").arg(FileAnswerSeconds);
-        return;
-    }
-    if (!opened->Found) {
-        problem_ = QString::fromLocal8Bit(std::strerror(opened->Error));
-        return;
-    }
-    const int fd = opened->Fd;
-    struct stat info = opened->Info;
     kind_ = S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::NotRegularFile;
-    if (fd < 0 && kind_ != PathKind::RegularFile) {
+    if (kind_ != PathKind::RegularFile) {
         problem_ = notRegular(info.st_mode);
         return;
     }
+    // The name may have been given to a pipe since it was looked at: opened
+    // without waiting, and looked at again through what was opened.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        problem_ = QString::fromLocal8Bit(std::strerror(opened->Error));
+        problem_ = QString::fromLocal8Bit(std::strerror(errno));
         return;
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        kind_ = PathKind::NotRegularFile;
         problem_ = notRegular(info.st_mode);
         ::close(fd);
         return;

@@ -9,15 +9,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace platform {
 
 // What a path names, its links followed. Looks, opens nothing.
-// NotAnswering: the disk or server holding it gave no answer in time (an
-// InputFile's open only).
-enum class PathKind { Missing, RegularFile, NotRegularFile, NotAnswering };
+enum class PathKind { Missing, RegularFile, NotRegularFile };
 PathKind KindOfPath(const QString& path);
 // Whether anything is found under the name. A reader that passes over a
 // missing file asks this, not whether it is a regular file, so that a device
@@ -32,12 +29,7 @@ inline bool PathExists(const QString& path)
 // be read: it is not a regular file (a device)."
 QString NotRegularFileText(const QString& path);
 
-// A file opened for reading, when it is a regular file. The file is looked
-// at and opened on a thread of its own: a file on a network or user-space
-// file system that stopped answering would hold the window for good. After
-// FileAnswerSeconds without an answer the file is refused ("... did not
-// answer ..."), the window drawn meanwhile; the thread left waiting closes
-// what it opens when the answer comes.
+// A file opened for reading, when it is a regular file.
 class InputFile {
 public:
     explicit InputFile(const QString& path);
@@ -70,13 +62,5 @@ private:
     QString path_;
     bool contentsNoted_ = false;
 };
-
-inline constexpr int FileAnswerSeconds = 10;
-
-// For tests: how long an open waits (milliseconds; 0 for FileAnswerSeconds),
-// and a step run on the opening thread before each open, which may wait as a
-// stalled file system does. Empty: none.
-void SetFileAnswerWaitForTests(int milliseconds);
-void SetFileOpenStepForTests(std::function<void(const QString& path)> step);
 
 }   // namespace platform
