@@ -4,7 +4,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
 
 namespace gridcache {
 namespace {
@@ -59,11 +60,16 @@ void Keep(const ColourGrid& grid, const std::vector<int32_t>& red, const std::ve
     if (qint64(bytes.size()) > LargestFile)
         return;
     // Written under a temporary name and renamed: a session that reads it
-    // meanwhile, or a write cut short, never meets half a file.
-    QSaveFile file(FileIn(folder, red, green, blue, weights));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
-        || !file.commit())
+    // meanwhile, or a write cut short, never meets half a file. The rename
+    // replaces whatever stands under the grid's name, a link included, and
+    // never writes where a link points: the cache is no road to another file.
+    QTemporaryFile file(folder + QStringLiteral("/.writing-XXXXXX"));
+    if (!file.open() || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush())
         return;
+    const QString target = FileIn(folder, red, green, blue, weights);
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        return;
+    file.setAutoRemove(false);
     const QFileInfoList kept =
         QDir(folder).entryInfoList({QStringLiteral("grid-*")}, QDir::Files | QDir::Hidden, QDir::Time);
     for (qsizetype i = KeptFiles; i < kept.size(); ++i)

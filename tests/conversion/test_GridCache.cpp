@@ -15,6 +15,7 @@
 #include "platform/TextLines.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
@@ -231,6 +232,28 @@ TEST(GridCache, ASpoiledKeptGridIsFoundAgain)
         ColourGrid::FinishKeeping();
         EXPECT_TRUE(gridcache::Find(colours.Red, colours.Green, colours.Blue, DialogWeights));
     }
+}
+
+// Whatever another program put under a grid's name, a link to a file
+// elsewhere or to a device among them, the grid kept replaces the name
+// itself: the file the link points to is left as it was.
+TEST(GridCache, AKeptGridReplacesALinkUnderItsNameNotWhatItPointsTo)
+{
+    using namespace test_GridCache;
+    const Colours dmc = coloursOf(dmcThreads());
+    QTemporaryDir elsewhere;
+    const QString letter = elsewhere.filePath("letter.txt");
+    writeFile(letter, "Dear stitcher");
+    CacheHome home;
+    const QString file = gridcache::FileOf(dmc.Red, dmc.Green, dmc.Blue, DialogWeights);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    ASSERT_TRUE(QFile::link(letter, file));
+    ColourGrid::Shared(dmc.Red, dmc.Green, dmc.Blue, DialogWeights);
+    ColourGrid::FinishKeeping();
+    EXPECT_EQ(readFile(letter), QByteArray("Dear stitcher"));
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    ColourGrid::ForgetShared();
+    EXPECT_TRUE(gridcache::Find(dmc.Red, dmc.Green, dmc.Blue, DialogWeights));
 }
 
 // A file whose checksum is right but whose cells or lists name colours or
