@@ -112,13 +112,20 @@ void TNewImageForm::FabricColourMouseUp()
 
 void TNewImageForm::ThreadComboBoxChange()
 {
-    CurrentRange = ThreadComboBox->currentIndex();
-    if (CurrentRange < 0 || CurrentRange >= int32_t(RangeFiles.size()))
+    const int32_t chosen = ThreadComboBox->currentIndex();
+    if (chosen < 0 || chosen >= int32_t(RangeFiles.size()))
         return;
-    const QString file = platform::QPath(RangeFiles[CurrentRange] + ".csv");
+    // A range that cannot be read is not taken: the list shows again the
+    // range whose threads the chart will use.
+    const auto keepRangeInUse = [this] {
+        const QSignalBlocker quiet(ThreadComboBox);
+        ThreadComboBox->setCurrentIndex(CurrentRange < ThreadComboBox->count() ? CurrentRange : -1);
+    };
+    const QString file = platform::QPath(RangeFiles[chosen] + ".csv");
     if (!platform::PathExists(file)) {
         platform::MessageBox("Thread Colour List (" + platform::ShownName(file) + ") not found in the application directory", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);
+        keepRangeInUse();
         return;
     }
     platform::TextLines text;
@@ -127,8 +134,10 @@ void TNewImageForm::ThreadComboBoxChange()
     } catch (const platform::FileError& e) {
         // A file that is there but was refused says why (too large, unreadable).
         platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR);
+        keepRangeInUse();
         return;
     }
+    CurrentRange = chosen;
     std::vector<std::string> threads;
     for (const std::string& line : text.Lines)
         if (line.empty() || line[0] != '#')

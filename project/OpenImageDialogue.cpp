@@ -75,14 +75,21 @@ void TOpenImageDialogueForm::ShowFabricAndRange()
 
 void TOpenImageDialogueForm::ThreadComboBoxChange()
 {
-    CurrentRange = ThreadComboBox->currentIndex();
-    if (CurrentRange < 0 || CurrentRange >= int32_t(RangeFiles.size()))
+    const int32_t chosen = ThreadComboBox->currentIndex();
+    if (chosen < 0 || chosen >= int32_t(RangeFiles.size()))
         return;
-    const std::string file = RangeFiles[size_t(CurrentRange)] + ".csv";
+    // A range that cannot be read is not taken: the list shows again the
+    // range whose threads the picture will be converted to.
+    const auto keepRangeInUse = [this] {
+        const QSignalBlocker quiet(ThreadComboBox);
+        ThreadComboBox->setCurrentIndex(CurrentRange < ThreadComboBox->count() ? CurrentRange : -1);
+    };
+    const std::string file = RangeFiles[size_t(chosen)] + ".csv";
     const QString path = platform::QPath(file);
     if (!platform::PathExists(path)) {
         platform::MessageBox("Thread Colour List (" + platform::ShownName(path) + ") not found in the application directory", "Error",
                              platform::MB_OKCANCEL | platform::MB_ICONERROR);
+        keepRangeInUse();
         return;
     }
     platform::TextLines text;
@@ -90,8 +97,10 @@ void TOpenImageDialogueForm::ThreadComboBoxChange()
         text.LoadFromFile(path, text_bounds::FlossRange);
     } catch (const platform::FileError& e) {
         platform::MessageBox(platform::ErrorText(e), "Error", platform::MB_OK | platform::MB_ICONERROR);
+        keepRangeInUse();
         return;
     }
+    CurrentRange = chosen;
     std::vector<std::string> lines;
     for (const std::string& line : text.Lines)
         if (line.empty() || line[0] != '#')

@@ -32,7 +32,7 @@ public:
     void ThreadComboBoxChange();
     void FormDestroy();
 
-    int32_t CurrentRange = 0;
+    int32_t CurrentRange = 0;   // the range whose threads RangeThreads holds
     bool UserSelectsFabricColour = false;
     DMCColourData SelectedFabric;
     int32_t ColourSpace = 11;

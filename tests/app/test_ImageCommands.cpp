@@ -10,6 +10,7 @@
 #include "app/ImageReport.h"
 #include "app/IncreaseSize.h"
 #include "app/NewImage.h"
+#include "project/OpenImageDialogue.h"
 #include "app/StitchForm.h"
 #include "common/FileBounds.h"
 #include "document/PrintPreview.h"
@@ -267,12 +268,27 @@ TEST_F(ImageCommandsTest, NewDialogReportsAMissingOrRefusedRangeFile)
         TNewImageForm f(nullptr);
         ASSERT_EQ(f.ThreadComboBox->count(), 4);
         EXPECT_EQ(f.ThreadComboBox->itemText(3), "Silk");
+        const int inUse = f.CurrentRange;
+        ASSERT_NE(inUse, 3);
+        // Chosen as the user does: the list opened and the row clicked.
         f.ThreadComboBox->setCurrentIndex(3);
-        f.ThreadComboBoxChange();
-        EXPECT_EQ(f.CurrentRange, 3);
+        emit f.ThreadComboBox->activated(3);
+        // Not taken: the list names the range whose threads the chart uses.
+        EXPECT_EQ(f.CurrentRange, inUse);
+        EXPECT_EQ(f.ThreadComboBox->currentIndex(), inUse);
         ASSERT_EQ(answers.messages().size(), 1u);
         EXPECT_TRUE(answers.messages()[0].Text.contains(message)) << answers.messages()[0].Text.toStdString();
         EXPECT_EQ(answers.messages()[0].Caption, "Error");
+
+        // Open Chart Image's own dialogue does the same.
+        answers.clear();
+        TOpenImageDialogueForm open(nullptr);
+        ASSERT_EQ(open.ThreadComboBox->count(), 4);
+        open.ThreadComboBox->setCurrentIndex(3);
+        emit open.ThreadComboBox->activated(3);
+        EXPECT_EQ(open.CurrentRange, inUse);
+        EXPECT_EQ(open.ThreadComboBox->currentIndex(), inUse);
+        EXPECT_EQ(answers.messages().size(), 1u);
     }
 }
 
