@@ -36,7 +36,6 @@ QSpinBox* NumberBox(QWidget* parent, const QString& what, int low, int high, int
 TIncreaseSizeForm::TIncreaseSizeForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Increase or Decrease Image Size");
-    resize(577, 555);
     auto* scroll = new QScrollArea;
     PreviewPicture = new PictureBox;
     scroll->setWidget(PreviewPicture);
@@ -72,6 +71,13 @@ TIncreaseSizeForm::TIncreaseSizeForm(QWidget* owner) : QDialog(owner)
     OKButton->setDefault(true);
     CancelButton = new QPushButton("Cancel", SettingsPanel);
     CancelButton->setGeometry(12, 336, 136, 28);
+    // The window opens at what its settings and its picture need: fitted as it
+    // shows, it grows from here to the picture (as far as the screen has room)
+    // and to its settings in the desktop's font, so that a small picture
+    // leaves no blank around it. It stays as wide as its title.
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + 6 * fontMetrics().height();
+    resize(std::max(SettingsPanel->width() + 2 * scroll->frameWidth() + 1, titleWidth),
+           CancelButton->geometry().bottom() + 1 + 8);
 
     connect(CentreX, &QCheckBox::toggled, this, &TIncreaseSizeForm::CentreClick);
     connect(CentreY, &QCheckBox::toggled, this, &TIncreaseSizeForm::CentreClick);
