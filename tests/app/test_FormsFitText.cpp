@@ -1293,16 +1293,31 @@ QStringList BlankAroundPicture(const TIncreaseSizeForm& d)
     for (const QWidget* w : d.SettingsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w->isVisible())
             settings = std::max(settings, w->geometry().bottom() + 1);
-    const int title = d.fontMetrics().horizontalAdvance(d.windowTitle()) + 8 * d.fontMetrics().height();
+    // (The title, which a desktop may write half as large again in bold, beside its buttons.)
+    QFont titleFont = d.font();
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    else
+        titleFont.setPixelSize(int(titleFont.pixelSize() * 1.5));
+    const int title = QFontMetrics(titleFont).horizontalAdvance(d.windowTitle()) + 8 * d.fontMetrics().height();
     const int margin = 16;
     QStringList out;
+    // A picture that scrolls in a window the screen has room to widen or lengthen.
+    const QRect room = RoomInPoints(d);
+    const QSize lacking = picture->size() - view;
+    if ((lacking.width() > 0 && d.frameGeometry().width() + lacking.width() + margin < room.width()) ||
+        (lacking.height() > 0 && d.frameGeometry().height() + lacking.height() + margin < room.height()))
+        out << QString("Change Image Size: its picture of %1 scrolls in a view of %2 where the screen has room")
+                   .arg(Size(picture->size()), Size(view));
     if (view.width() > picture->width() + margin &&
         d.width() > std::max(d.SettingsPanel->width() + frame + picture->width(), title) + margin)
         out << QString("Change Image Size: a window of %1 leaves %2 px blank beside its picture of %3")
                    .arg(Size(d.size()))
                    .arg(view.width() - picture->width())
                    .arg(Size(picture->size()));
-    if (view.height() > picture->height() + margin && d.height() > std::max(settings + 8, picture->height() + frame) + margin)
+    if (view.height() > picture->height() + margin &&
+        d.height() > std::max(settings + 8, picture->height() + frame) + margin)
         out << QString("Change Image Size: a window of %1 leaves %2 px blank below its picture of %3, its settings "
                        "%4 px high")
                    .arg(Size(d.size()))
