@@ -114,10 +114,15 @@ HelpWindow::HelpWindow(QWidget* owner) : QDialog(owner)
     bar->addWidget(FindPreviousButton);
     bar->addWidget(FindResult);
     bar->addStretch();
-    bar->addWidget(OpenInBrowserButton);
+    // The browser's button stands below the page, as a dialog's buttons do:
+    // the row above keeps to what a window narrowed by a large font holds.
+    auto* below = new QHBoxLayout;
+    below->addStretch();
+    below->addWidget(OpenInBrowserButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(PageView, 1);
+    layout->addLayout(below);
 
     BackButton->setEnabled(false);
     ForwardButton->setEnabled(false);

@@ -174,8 +174,10 @@ void LibraryChoiceForm::PlaceControls(int width, int height)
     // A window narrower than the collected column's caption needs (a small
     // screen at a large scale and font) takes the lack from the available
     // column, which keeps at least half its width: the caption stays inside.
-    const int dw = width < ChoiceWidth + extra ? std::max(width - ChoiceWidth - extra, -361 / 2)
-                                               : width - ChoiceWidth - extra;
+    // Until the window shows, its controls keep their designed places: the
+    // caption's font, and so the window's width, is not known yet.
+    const bool narrow = isVisible() && width < ChoiceWidth + extra;
+    const int dw = narrow ? std::max(width - ChoiceWidth - extra, -361 / 2) : std::max(0, width - ChoiceWidth - extra);
     SectionName->setGeometry(8, 8, 361 + dw, 24);
     AvailableCaption->setGeometry(8, 40, 361 + dw, std::max(16, AvailableCaption->sizeHint().height()));
     const int availableTop = std::max(58, AvailableCaption->y() + AvailableCaption->height() + 2);
