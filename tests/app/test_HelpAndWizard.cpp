@@ -129,6 +129,17 @@ TEST_F(HelpTest, HelpMenuAndHelpButtons)
     EXPECT_EQ(Page(3), "cropimage.html#start");
     EXPECT_EQ(wizard.result(), 0);   // help leaves the wizard open
     EXPECT_FALSE(form.TechnicalSupportItem->isVisible());
+
+    // F1 in a dialog does what its Help button does.
+    opened.clear();
+    for (QDialog* dialog : {static_cast<QDialog*>(&wizard), static_cast<QDialog*>(&crop)}) {
+        dialog->show();
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_F1);
+        dialog->hide();
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(Page(0), "index.html#start");
+    EXPECT_EQ(Page(1), "cropimage.html#start");
 }
 
 TEST_F(HelpTest, WizardChoicesKeepTheirLargeBoldTextAtEveryDesktopFont)
@@ -440,15 +451,18 @@ TEST_F(HelpTest, HelpOutlivesTheModalDialogsItWentWith)
             return int(platform::mrCancel);
         }
         EXPECT_EQ(help->pos(), place) << "the help window moved as the dialog opened";
-        // A click on the help's Back goes through while the dialog waits.
-        QTest::mouseClick(ButtonOf(help, "Back"), Qt::LeftButton);
+        // A click on the help's Back goes through while the dialog waits (as
+        // the window system hands it to the window).
+        QPushButton* back = ButtonOf(help, "Back");
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, back->mapTo(help, back->rect().center()));
         EXPECT_TRUE(page->source().fileName() == "tutorial.html") << page->source().toString().toStdString();
-        // F1 in the dialog: its Help, in the same help window.
+        // F1 in the dialog: what its Help button does, in the same help window.
         wizard.activateWindow();
         QTest::keyClick(wizard.focusWidget() ? wizard.focusWidget() : &wizard, Qt::Key_F1);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(help && page->source().fileName() != "tutorial.html")
-            << "F1 in the dialog opened no help";
+        const QUrl byF1 = help ? page->source() : QUrl();
+        QTest::mouseClick(dynamic_cast<TWizardForm&>(wizard).HelpButton, Qt::LeftButton);
+        EXPECT_TRUE(help && page->source() == byF1) << "F1 in the dialog: " << byF1.toString().toStdString();
         wizard.hide();
         return int(platform::mrCancel);
     });
