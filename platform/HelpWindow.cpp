@@ -333,8 +333,8 @@ public:
         QWidget* window = widget->window();
         if (!qobject_cast<QDialog*>(window) || dynamic_cast<HelpWindow*>(window))
             return false;
-        // The key as it would have gone, to the widget and the windows it sits in.
-        key->ignore();
+        // The key as it would have gone, to the widget and the controls it sits
+        // in: one that takes it leaves it accepted, the dialog ignores it.
         passing_ = true;
         QCoreApplication::sendEvent(widget, key);
         passing_ = false;
