@@ -200,18 +200,15 @@ void HelpWindow::HandTo(QWidget* owner, bool keepPlace)
     if (owner == parentWidget())
         return;
     const bool shown = isVisible();
-    const QPoint at = pos();
-    const QSize size = this->size();
+    // (Where its content stands: the window made anew knows no frame yet.)
+    const QRect at = geometry();
     if (QWidget* former = parentWidget())
         formerOwners_.push_back(former);
     // (A window's owner changes only as it is hidden: it shows again at once.)
     setParent(owner, windowFlags());
-    resize(size);
     if (keepPlace) {
-        move(at);
+        setGeometry(at);
         WindowPlacement::Of(this).KeepPlaceAtNextShowing();
-    } else {
-        setAttribute(Qt::WA_Moved, false);
     }
     if (shown)
         show();
