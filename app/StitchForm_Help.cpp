@@ -8,6 +8,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/HelpWindow.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
@@ -40,12 +42,18 @@ int HelpContextOf(const QWidget* widget)
     return 10001;
 }
 
-void CollectMenus(QMenu* menu, std::vector<QMenu*>& menus)
+// The help context of a menu of `menu`'s, or of `menu` itself, or of
+// a menu it sits in; 0 where `target` is not under `menu`.
+int MenuHelpContext(QMenu* menu, const QMenu* target)
 {
-    menus.push_back(menu);
+    const int own = menu->menuAction()->data().toInt();
+    if (menu == target)
+        return own > 0 ? own : -1;
     for (QAction* a : menu->actions())
         if (a->menu())
-            CollectMenus(a->menu(), menus);
+            if (const int found = MenuHelpContext(a->menu(), target); found != 0)
+                return found > 0 ? found : (own > 0 ? own : -1);
+    return 0;
 }
 
 } // namespace
@@ -78,9 +86,15 @@ void TPlanForm::InstallHelpCommands()
         widget->setProperty(HelpContextProperty, context);
 
     // F1 over the window asks for the help of the control with the focus; F1
-    // in an open menu for the help of the highlighted item.
+    // in an open menu for the help of the highlighted item, or of the menu
+    // it is in where it has none of its own. In a dialog without help of its
+    // own, F1 asks for the help of its control with the focus.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { FormHelp(HelpContextOf(QApplication::focusWidget())); });
+    platform::InstallHelpKeyInDialogs([form = QPointer<TPlanForm>(this)](QWidget* focus) {
+        if (form)
+            form->FormHelp(HelpContextOf(focus));
+    });
     auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
         // The first showing counts as the first activation too: without a
         // window manager the window is never activated.
@@ -92,20 +106,25 @@ void TPlanForm::InstallHelpCommands()
         }
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
             if (auto* menu = qobject_cast<QMenu*>(watched)) {
-                if (QAction* item = menu->activeAction())
-                    FormHelp(item->data().toInt());
+                // (Menus added to the window's menus later are its menus too.)
+                int inMenus = 0;
+                for (QAction* top : menuBar()->actions())
+                    if (top->menu() && inMenus == 0)
+                        inMenus = MenuHelpContext(top->menu(), menu);
+                if (inMenus == 0)
+                    return false;
+                if (QAction* item = menu->activeAction()) {
+                    const int own = item->data().toInt();
+                    FormHelp(own > 0 ? own : inMenus > 0 ? inMenus : HelpContextOf(this));
+                }
                 return true;
             }
         }
         return false;
     });
-    hook->Watch(this);
-    std::vector<QMenu*> menus;
-    for (QAction* top : menuBar()->actions())
-        if (top->menu())
-            CollectMenus(top->menu(), menus);
-    for (QMenu* menu : menus)
-        hook->Watch(menu);
+    // (The application's events: the window's own and those of its menus,
+    // submenus added later among them.)
+    hook->Watch(qApp);
 }
 
 void TPlanForm::FormActivate()

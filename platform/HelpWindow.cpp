@@ -5,7 +5,10 @@
 #include "platform/FitToText.h"
 #include "platform/WindowPlacement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -88,6 +91,9 @@ QPointer<HelpWindow>& helpWindowInUse()
 HelpWindow::HelpWindow(QWidget* owner) : QDialog(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Every window's showing and hiding passes here: the help goes with the
+    // modal dialogs that open and close while it is open.
+    qApp->installEventFilter(this);
     setWindowTitle(QStringLiteral("Help"));
     BackButton = new QPushButton(QStringLiteral("&Back"), this);
     ForwardButton = new QPushButton(QStringLiteral("&Forward"), this);
@@ -179,7 +185,7 @@ bool HelpWindow::Show(const QUrl& page)
     if (!window)
         window = new HelpWindow(owner);
     else if (window->parentWidget() != owner)
-        window->setParent(owner, window->windowFlags());
+        window->HandTo(owner, false);
     window->Go(page);
     // A window shown anew is placed, raised and activated as every dialog
     // is; one already shown is brought to the front.
@@ -193,6 +199,70 @@ bool HelpWindow::Show(const QUrl& page)
 }
 
 HelpWindow* HelpWindow::Current() { return helpWindowInUse(); }
+
+void HelpWindow::HandTo(QWidget* owner, bool keepPlace)
+{
+    if (owner == parentWidget())
+        return;
+    const bool shown = isVisible();
+    // (Where its content stands: the window made anew knows no frame yet.)
+    const QRect at = geometry();
+    if (QWidget* former = parentWidget())
+        formerOwners_.push_back(former);
+    // (A window's owner changes only as it is hidden: it shows again at once.)
+    setParent(owner, windowFlags());
+    if (keepPlace) {
+        setGeometry(at);
+        WindowPlacement::Of(this).KeepPlaceAtNextShowing();
+    }
+    if (shown)
+        show();
+}
+
+void HelpWindow::HandBack(QWidget* leaving)
+{
+    QWidget* owner = nullptr;
+    while (!owner && !formerOwners_.empty()) {
+        QWidget* former = formerOwners_.back();
+        formerOwners_.pop_back();
+        if (former && former != leaving && former->isVisible() && !leaving->isAncestorOf(former))
+            owner = former;
+    }
+    if (!owner)
+        owner = OwnerOfNewDialog();
+    if (!owner || owner == leaving || owner == this || leaving->isAncestorOf(owner) || isAncestorOf(owner))
+        owner = leaving->parentWidget() ? leaving->parentWidget()->window() : nullptr;
+    if (!owner || owner == this)
+        return;   // no window left to belong to: the program is closing
+    const std::size_t kept = formerOwners_.size();
+    HandTo(owner, true);
+    formerOwners_.resize(kept);   // (the window left is no owner to go back to)
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || !watched->isWidgetType())
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow() || window == this)
+        return false;
+    if (type == QEvent::Hide) {
+        if (window == parentWidget())
+            HandBack(window);
+        return false;
+    }
+    // A modal dialog opens (not one the help itself asked for): the help
+    // goes over it once it shows, where it stands.
+    if (window->isModal() && isVisible() && !isAncestorOf(window) && window != parentWidget()) {
+        QPointer<QWidget> dialog = window;
+        QTimer::singleShot(0, this, [this, dialog] {
+            if (dialog && dialog->isVisible() && isVisible() && !isAncestorOf(dialog))
+                HandTo(dialog, true);
+        });
+    }
+    return false;
+}
 
 QUrl HelpWindow::Shown() const { return PageView->source(); }
 
@@ -244,6 +314,61 @@ void HelpWindow::FindText(bool backward)
 void HelpWindow::OpenInBrowserClick()
 {
     OpenDocument(Shown().toString());
+}
+
+namespace {
+
+// F1 in a dialog: the dialog's own handling first, then its Help button,
+// then the fallback.
+class HelpKeyInDialogs : public QObject {
+public:
+    std::function<void(QWidget*)> Fallback;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || passing_ || !watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* window = widget->window();
+        if (!qobject_cast<QDialog*>(window) || dynamic_cast<HelpWindow*>(window))
+            return false;
+        // The key as it would have gone, to the widget and the controls it sits
+        // in: one that takes it leaves it accepted, the dialog ignores it.
+        passing_ = true;
+        QCoreApplication::sendEvent(widget, key);
+        passing_ = false;
+        if (key->isAccepted())
+            return true;
+        key->accept();
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && button->window() == window &&
+                button->text().remove(QLatin1Char('&')).trimmed() == QStringLiteral("Help")) {
+                button->click();
+                return true;
+            }
+        if (Fallback)
+            Fallback(widget);
+        return true;
+    }
+
+private:
+    bool passing_ = false;
+};
+
+} // namespace
+
+void InstallHelpKeyInDialogs(std::function<void(QWidget* focus)> fallback)
+{
+    static QPointer<HelpKeyInDialogs> gate;
+    if (!gate) {
+        gate = new HelpKeyInDialogs;
+        gate->setParent(qApp);
+        qApp->installEventFilter(gate);
+    }
+    gate->Fallback = std::move(fallback);
 }
 
 } // namespace platform

@@ -5,7 +5,10 @@
 // desktop's web browser. A desktop may have no browser set up, or hand an
 // HTML file to a text editor; the help reads the same everywhere.
 #include <QDialog>
+#include <QPointer>
 #include <QUrl>
+#include <functional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -18,6 +21,10 @@ namespace platform {
 // asked from, so that a desktop keeps it over that window (a tiling one
 // floats it there) and a modal dialog waiting lets the user read it, and it
 // is placed as every dialog is, centred over its owner inside the screen.
+// It outlives the windows it belongs to: a modal dialog that shows while it
+// is open takes it over where it stands (a modal dialog blocks every window
+// but its own), and one that closes hands it back to the window it had it
+// from, with its place, page and history.
 class HelpWindow : public QDialog {
 public:
     // Shows the local help page `page` (a file URL, with its anchor) in the
@@ -40,13 +47,29 @@ public:
     QPushButton* OpenInBrowserButton;
     QTextBrowser* PageView;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     explicit HelpWindow(QWidget* owner);
+    // Belongs to `owner` from now on; `keepPlace` where it stands, else
+    // centred over it as it shows.
+    void HandTo(QWidget* owner, bool keepPlace);
+    // Its owner `leaving` hides: back to the window it had the help from.
+    void HandBack(QWidget* leaving);
+
+    // The windows it belonged to before, the latest last.
+    std::vector<QPointer<QWidget>> formerOwners_;
     void Go(const QUrl& page);
     void GoThroughHistory(bool forward);
     void FindText(bool backward);
     void LinkClicked(const QUrl& link);
     void OpenInBrowserClick();
 };
+
+// F1 in a dialog does what the dialog does for it, else what its Help
+// button does; in one with neither, `fallback` is asked with the widget that
+// has the focus. Set once for the application (a later call replaces it).
+void InstallHelpKeyInDialogs(std::function<void(QWidget* focus)> fallback);
 
 } // namespace platform

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace platform {
@@ -535,7 +536,11 @@ void WindowPlacement::Showing()
     // A dialog opens over its owner, centred at the size it is
     // fitted to. (The toolkit would centre it only after this, and
     // not at all once the fitting has kept it on the screen.)
-    const bool centre = qobject_cast<QDialog*>(w) && (!w->testAttribute(Qt::WA_Moved) || asked_.centred);
+    const bool keepPlace = std::exchange(asked_.keepPlace, false);
+    if (keepPlace)
+        asked_.centred = false;
+    const bool centre =
+        !keepPlace && qobject_cast<QDialog*>(w) && (!w->testAttribute(Qt::WA_Moved) || asked_.centred);
     // A window that opens maximised is fitted and placed first as
     // the window the user gets by restoring it: its content's
     // size inside the room, its frame inside the area. The

@@ -73,6 +73,9 @@ public:
     // centred over its owner, and one that opens maximised first gets the
     // size and place the user gets by restoring it.
     void Showing();
+    // The window shows next where it stands, not centred over its owner
+    // (a window handed from one owner to another keeps its place).
+    void KeepPlaceAtNextShowing() { asked_.keepPlace = true; }
     // Fits the window's controls; with `showAll` the window grows to its
     // content where the screen has room, otherwise it keeps its size.
     void Fit(bool showAll);
@@ -149,6 +152,8 @@ private:
         std::optional<QSize> size;
         // A dialog the program centres over its owner each time it shows.
         bool centred = false;
+        // Shows next where it stands.
+        bool keepPlace = false;
         // Where the program last centred the dialog.
         std::optional<QPoint> centredAt;
         // Where the dialog was centred over an owner that the desktop had yet to place.

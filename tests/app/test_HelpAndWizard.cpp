@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -128,6 +129,17 @@ TEST_F(HelpTest, HelpMenuAndHelpButtons)
     EXPECT_EQ(Page(3), "cropimage.html#start");
     EXPECT_EQ(wizard.result(), 0);   // help leaves the wizard open
     EXPECT_FALSE(form.TechnicalSupportItem->isVisible());
+
+    // F1 in a dialog does what its Help button does.
+    opened.clear();
+    for (QDialog* dialog : {static_cast<QDialog*>(&wizard), static_cast<QDialog*>(&crop)}) {
+        dialog->show();
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_F1);
+        dialog->hide();
+    }
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(Page(0), "index.html#start");
+    EXPECT_EQ(Page(1), "cropimage.html#start");
 }
 
 TEST_F(HelpTest, WizardChoicesKeepTheirLargeBoldTextAtEveryDesktopFont)
@@ -406,6 +418,66 @@ TEST_F(HelpTest, HelpReadsInTheProgramsOwnWindow)
     window->close();
 }
 
+// The help window outlives the dialogs it goes with. Help opened from the
+// main window stays readable while a modal dialog waits (it goes over the
+// dialog, where it stands), F1 in the dialog does what its Help button does,
+// and once the dialog closes the help is back over the main window with its
+// place, page and history.
+TEST_F(HelpTest, HelpOutlivesTheModalDialogsItWentWith)
+{
+    opens = false;
+    ASSERT_NO_FATAL_FAILURE(InstallHelpPages());
+    TPlanForm form;
+    form.FormActivateAttached = false;
+    ShowForInput(&form);
+    MenuCommand(form, "Help|Quick Start Tutorial")->trigger();
+    MenuCommand(form, "Help|Help")->trigger();
+    QTextBrowser* page = ShownHelpPage();
+    ASSERT_NE(page, nullptr);
+    QPointer<QWidget> help = page->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs));
+    help->move(help->pos() + QPoint(37, 23));
+    QCoreApplication::processEvents();
+    const QPoint place = help->pos();
+
+    bool asked = false;
+    dialogs.Modal([&](QDialog& wizard) {
+        asked = true;
+        wizard.setWindowModality(Qt::ApplicationModal);
+        ShowForInput(&wizard);
+        QCoreApplication::processEvents();
+        if (!help || !QTest::qWaitForWindowExposed(help, HangGuardMs)) {
+            ADD_FAILURE() << "the help window is gone";
+            return int(platform::mrCancel);
+        }
+        EXPECT_EQ(help->pos(), place) << "the help window moved as the dialog opened";
+        // A click on the help's Back goes through while the dialog waits (as
+        // the window system hands it to the window).
+        QPushButton* back = ButtonOf(help, "Back");
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, back->mapTo(help, back->rect().center()));
+        EXPECT_TRUE(page->source().fileName() == "tutorial.html") << page->source().toString().toStdString();
+        // F1 in the dialog: what its Help button does, in the same help window.
+        wizard.activateWindow();
+        QTest::keyClick(wizard.focusWidget() ? wizard.focusWidget() : &wizard, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        const QUrl byF1 = help ? page->source() : QUrl();
+        QTest::mouseClick(dynamic_cast<TWizardForm&>(wizard).HelpButton, Qt::LeftButton);
+        EXPECT_TRUE(help && page->source() == byF1) << "F1 in the dialog: " << byF1.toString().toStdString();
+        wizard.hide();
+        return int(platform::mrCancel);
+    });
+    form.FormActivateAttached = true;
+    form.OpeningWizard = true;
+    form.FormActivate();
+    ASSERT_TRUE(asked);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(help) << "the help window went with the dialog";
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->parentWidget(), &form);
+    EXPECT_TRUE(ButtonOf(help, "Back")->isEnabled());
+    help->close();
+}
+
 TEST_F(HelpTest, WizardWithoutAPictureToPaste)
 {
     platform::ClipboardSetText("no picture");
@@ -506,6 +578,17 @@ TEST_F(HelpTest, F1OnAMenuItemAndTheFirstActivation)
     QCoreApplication::sendEvent(form.FileMenu, &f1);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(Page(0), "index.html#new");
+    // An item without help of its own: the help of the menu it is in.
+    const std::pair<QMenu*, QAction*> items[] = {{form.SettingsMenu, form.ReloadBackgroundFabricDefinitions1},
+                                                 {form.FabricColour, form.SelectFabricColour1}};
+    for (const auto& [menu, item] : items) {
+        opened.clear();
+        menu->setActiveAction(item);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &key);
+        ASSERT_EQ(opened.size(), 1) << item->text().toStdString();
+        EXPECT_EQ(Page(0), "index.html#settings") << item->text().toStdString();
+    }
 
     // The wizard follows the window's first activation, once.
     dialogs.Modal(
