@@ -57,16 +57,9 @@ TCustomDitherForm::TCustomDitherForm(QWidget* owner)
     divisorRow->addWidget(edits_[12]);
     divisorRow->addStretch();
     main->addLayout(divisorRow);
-
-    // The rules read as sentences: one the window cannot hold on a line (a
-    // small screen at a large scale and font) goes on to the next.
-    for (const char* rule : {"For harsh dithering, divisor is less than the sum of the factors above.",
-                             "For normal dithering the divisor is equal to the sum of the factors above.",
-                             "For soft dithering the divisor is greater than the sum of the factors above."}) {
-        auto* text = new QLabel(QString::fromLatin1(rule), this);
-        text->setWordWrap(true);
-        main->addWidget(text);
-    }
+    main->addWidget(new QLabel(QStringLiteral("For harsh dithering, divisor is less than the sum of the factors above."), this));
+    main->addWidget(new QLabel(QStringLiteral("For normal dithering the divisor is equal to the sum of the factors above."), this));
+    main->addWidget(new QLabel(QStringLiteral("For soft dithering the divisor is greater than the sum of the factors above."), this));
 
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -21,6 +21,8 @@ std::atomic<LongWork*> running{nullptr};
 std::thread::id workThread;
 std::function<void(ProgressWindow&)> progressHook;
 int showAfterForTests = -1;
+// Tests: a window due after a wait never shows unless the test asks for it.
+bool delayedHiddenForTests = false;
 // How many UncancellableWork are held.
 int uncancellable = 0;
 
@@ -86,7 +88,10 @@ void ProgressWindow::reject()
 
 LongWork::LongWork(const QString& title, QWidget* owner, int showAfterMs)
     : title_(title), owner_(owner),
-      showAfterMs_(showAfterMs >= 0 && showAfterForTests >= 0 ? showAfterForTests : showAfterMs), step_(title + "…")
+      showAfterMs_(showAfterMs >= 0 && showAfterForTests >= 0 ? showAfterForTests
+                   : showAfterMs > 0 && delayedHiddenForTests ? -1
+                                                              : showAfterMs),
+      step_(title + "…")
 {
     outer_ = running.load();
     if (outer_)
@@ -237,6 +242,11 @@ void SetProgressHook(std::function<void(ProgressWindow&)> hook)
 void SetProgressShowAfter(int ms)
 {
     showAfterForTests = ms;
+}
+
+void HideDelayedProgressForTests()
+{
+    delayedHiddenForTests = true;
 }
 
 } // namespace platform

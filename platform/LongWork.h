@@ -119,5 +119,10 @@ public:
 void SetProgressHook(std::function<void(ProgressWindow&)> hook);
 // For tests: the wait before any long work's window shows (-1 restores the usual).
 void SetProgressShowAfter(int ms);
+// For tests: a window due only after its wait never shows, unless the test
+// sets the wait above. Whether the work runs past the wait depends on how
+// busy the machine is, and a window the test did not script for would
+// change what the test sees.
+void HideDelayedProgressForTests();
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
+#include "platform/LongWork.h"
 #include "platform/Numbers.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -141,6 +142,7 @@ int main(int argc, char** argv)
     platform::Application app(argc, argv);
     platform::InstallFontSubstitutes();
     platform::SetDecimalSeparator('.');
+    platform::HideDelayedProgressForTests();
     ::testing::InitGoogleTest(&argc, argv);
     watched.push_back({QCoreApplication::applicationDirPath(), {"*.ini", "*.csv", "*.bs", "*.bsb", "*.bmp", "*.pdf"}});
     guard = new OutsideWriteGuard(std::move(watched));
