@@ -163,7 +163,7 @@ void OpenLargePicture(benchmark::State& state, const QString& path, bool whenSho
     TPlanForm form;
     form.OpenChartImageFileName = path;
     form.SystemDialogues = false;
-    double toQuestion = 0, peak = 0, fromYes = 1e9;
+    double toQuestion = 0, peak = 0, fromYes = 1e9, shownIn = 1e9;
     int width = 0, height = 0;
     for (auto _ : state) {
         benchmem::ResetPeak();
@@ -189,7 +189,9 @@ void OpenLargePicture(benchmark::State& state, const QString& path, bool whenSho
             }
             if (toConversion == 0) {
                 // The picture is shrunk and the conversion dialog shows it: the road ends here.
+                const Clock::time_point showing = Clock::now();
                 ShowConversionDialog(dialog);
+                shownIn = std::min(shownIn, Seconds(showing));
                 toConversion = Seconds(start);
                 peak = benchmem::PeakMB();
             }
@@ -208,6 +210,7 @@ void OpenLargePicture(benchmark::State& state, const QString& path, bool whenSho
     }
     state.counters["to question ms"] = toQuestion * 1000;
     state.counters["yes ms"] = fromYes * 1000;
+    state.counters["show ms"] = shownIn * 1000;   // the conversion dialog's showing and painting alone
     state.counters["peak MB"] = peak;
     state.SetLabel(QString("shrunk to %1 x %2").arg(width).arg(height).toStdString() +
                    (whenShown ? ", \"Yes\" after the preview (time: from \"Yes\")" : ", \"Yes\" at once"));
