@@ -27,6 +27,7 @@
 #include "conversion/ThreadConversion.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "project/OpenImageDialogue.h"
 #include "symbols/SymbolStrip.h"
 #include "symbols/SymbolStripView.h"
 #include <QDir>
@@ -35,6 +36,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -135,26 +137,49 @@ const QString& BandedPng(int width, int height)
     return path;
 }
 
+// The conversion dialog as the user first sees it: its first conversion
+// made, the dialog on the screen and painted.
+void ShowConversionDialog(QDialog& dialog)
+{
+    dialog.show();
+    QCoreApplication::sendPostedEvents();
+    dialog.grab();
+    dialog.hide();
+}
+
 // Opens the picture and answers "Yes, It Is OK" to the large-picture
-// question: the time and peak memory up to the conversion dialog. With
-// `whenShown`, "Yes" comes once the question shows the picture's preview,
-// as a user answers after a look at it (the shrunk picture is decoded by
-// then); else at once. The counter "yes ms" is the time from "Yes" to the
-// conversion dialog, the best of the runs.
-void OpenLargePicture(benchmark::State& state, const QString& path, bool whenShown)
+// question: the time and peak memory up to the conversion dialog shown with
+// its first conversion. With `whenShown`, "Yes" comes once the question
+// shows the picture's preview, as a user answers after a look at it (the
+// shrunk picture is decoded by then); else at once. The counter "yes ms" is
+// the time from "Yes" to the conversion dialog shown, the best of the runs.
+// With `throughDialogue`, the file is chosen in the program's own open
+// dialogue (its preview started) and the time counts from Open; "to question
+// ms" is then the time from Open to the question.
+void OpenLargePicture(benchmark::State& state, const QString& path, bool whenShown, bool throughDialogue = false)
 {
     Folder folder;
     Answers answers;
     TPlanForm form;
     form.OpenChartImageFileName = path;
-    double toQuestion = 0, peak = 0, fromYes = 1e9;
+    form.SystemDialogues = false;
+    double toQuestion = 0, peak = 0, fromYes = 1e9, shownIn = 1e9;
     int width = 0, height = 0;
     for (auto _ : state) {
         benchmem::ResetPeak();
-        const Clock::time_point start = Clock::now();
+        Clock::time_point start = Clock::now();
         Clock::time_point yes = start;
         double toConversion = 0;
         answers.modal = [&](QDialog& dialog) {
+            if (auto* open = dynamic_cast<TOpenImageDialogueForm*>(&dialog)) {
+                open->show();
+                open->ApplyFilePath(path);   // chosen in the list: its preview begins
+                QCoreApplication::processEvents();
+                start = Clock::now();
+                open->OpenButton->click();
+                open->hide();
+                return open->result();
+            }
             if (auto* question = dynamic_cast<TResizeImageForm*>(&dialog)) {
                 toQuestion = Seconds(start);
                 while (whenShown && question->LoadedPicture->Picture.Empty())
@@ -164,12 +189,19 @@ void OpenLargePicture(benchmark::State& state, const QString& path, bool whenSho
             }
             if (toConversion == 0) {
                 // The picture is shrunk and the conversion dialog shows it: the road ends here.
+                const Clock::time_point showing = Clock::now();
+                ShowConversionDialog(dialog);
+                shownIn = std::min(shownIn, Seconds(showing));
                 toConversion = Seconds(start);
                 peak = benchmem::PeakMB();
             }
             return int(platform::mrCancel);
         };
-        form.OpenChartImage();
+        form.ChartModified = form.ProjectModified = false;   // nothing to save on the way
+        if (throughDialogue)
+            form.OpenChartImageClick();
+        else
+            form.OpenChartImage();
         const double yesToConversion = toConversion - std::chrono::duration<double>(yes - start).count();
         fromYes = std::min(fromYes, yesToConversion);
         state.SetIterationTime(whenShown ? yesToConversion : toConversion);
@@ -178,6 +210,7 @@ void OpenLargePicture(benchmark::State& state, const QString& path, bool whenSho
     }
     state.counters["to question ms"] = toQuestion * 1000;
     state.counters["yes ms"] = fromYes * 1000;
+    state.counters["show ms"] = shownIn * 1000;   // the conversion dialog's showing and painting alone
     state.counters["peak MB"] = peak;
     state.SetLabel(QString("shrunk to %1 x %2").arg(width).arg(height).toStdString() +
                    (whenShown ? ", \"Yes\" after the preview (time: from \"Yes\")" : ", \"Yes\" at once"));
@@ -189,6 +222,14 @@ void OpenLargePhotograph(benchmark::State& state)
     OpenLargePicture(state, Photograph(12000, 9000), state.range(0) != 0);
 }
 BENCHMARK(OpenLargePhotograph)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same chosen in the program's own open dialogue: Open while the
+// file's preview is still being read, "Yes" at once; the time from Open.
+void OpenLargePhotographThroughDialogue(benchmark::State& state)
+{
+    OpenLargePicture(state, Photograph(12000, 9000), false, true);
+}
+BENCHMARK(OpenLargePhotographThroughDialogue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void OpenLargePng(benchmark::State& state)
 {

@@ -12,11 +12,22 @@
 #include "project/FileNames.h"
 #include "project/ProjectFormatError.h"
 #include "threads/TextHelpers.h"
+#include <QFileInfo>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
 const char* const Measure = "bdfghjklpqtBDFGHJKLPQT";
+
+std::mutex watchGuard;
+std::function<void(const QString&)> decodingWatch;
+
+std::function<void(const QString&)> DecodingWatch()
+{
+    const std::lock_guard lock(watchGuard);
+    return decodingWatch;
+}
 
 class Preview {
 public:
@@ -79,6 +90,8 @@ public:
     // is drawn at, so a preview costs what it shows.
     platform::Bitmap Load(const QString& path) const
     {
+        if (const auto watch = DecodingWatch())
+            watch(path);
         const QSize size = platform::PictureFileSize(path);
         const QSize drawn = DrawnSize(size.width(), size.height());
         platform::Bitmap picture;
@@ -374,4 +387,34 @@ platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
     if (message)
         *message = p.ShownMessage();
     return drawn;
+}
+
+bool PreviewDecodesLargePicture(const QString& path)
+{
+    if (path.isEmpty() || platform::KindOfPath(path) == platform::PathKind::NotRegularFile)
+        return false;
+    const std::string utf8Path = platform::Utf8Path(path);
+    const std::string ext = LowerCaseExt(utf8Path);
+    QString picture;
+    if (IsPicture(ext))
+        picture = path;
+    else if (ext == ".bs")
+        picture = platform::QPath(ChangeFileExt(utf8Path, ".bmp"));
+    else
+        return false;
+    const QFileInfo file(picture);
+    if (!file.isFile())
+        return false;
+    try {
+        const QSize size = platform::PictureFileSize(picture);
+        return int64_t(size.width()) * size.height() > 1000 * 1000 || file.size() > 4 * 1024 * 1024;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void SetPreviewDecodingWatch(std::function<void(const QString&)> watch)
+{
+    const std::lock_guard lock(watchGuard);
+    decodingWatch = std::move(watch);
 }

@@ -24,3 +24,16 @@ CsvKind DecideCsvKind(const std::vector<std::string>& lines);
 platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
                                    const std::function<void(const platform::Bitmap&)>& progress = {},
                                    QString* message = nullptr);
+
+// Whether drawing the preview of `path` decodes a picture large enough to
+// hold the window (a photograph of millions of pixels takes seconds to read
+// even straight to the pane's size): a picture file, or a text project's
+// chart picture, whose header declares more than a million pixels or whose
+// file passes 4 MB. Such a preview is drawn away from the window. False for
+// a file whose header cannot be read: its preview says why at once.
+bool PreviewDecodesLargePicture(const QString& path);
+
+// Called with the file's path as a preview starts decoding a picture, on
+// the thread that decodes it; empty for none. For a test that watches where
+// and when a preview's picture is read.
+void SetPreviewDecodingWatch(std::function<void(const QString&)> watch);

@@ -15,6 +15,9 @@
 #include "platform/SaveName.h"
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +34,9 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -154,6 +159,7 @@ TOpenDialogueForm::TOpenDialogueForm(QWidget* owner, LastFile lastFile) : QDialo
 
 TOpenDialogueForm::~TOpenDialogueForm()
 {
+    ++*previewWanted_;   // a preview still on its way is dropped unread
     if (lastFile_ == LastFile::Remembered)
         FormDestroy();
 }
@@ -217,6 +223,8 @@ void TOpenDialogueForm::createControls()
 
     PreviewPopupMenu = new QMenu(this);
     CopyPreviewItem = PreviewPopupMenu->addAction(CopyGlyph(), "Copy to Clipboard");
+    // A closed dialogue's preview still waiting to be drawn is never drawn.
+    connect(this, &QDialog::finished, this, [this] { ++*previewWanted_; });
     PreviewImage->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PreviewImage, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PreviewPopupMenu->popup(PreviewImage->mapToGlobal(at)); });
@@ -581,13 +589,71 @@ void TOpenDialogueForm::FormShow()
     FirstShow = false;
 }
 
+namespace {
+
+// The threads that draw the previews of large pictures. They belong to the
+// application, not to a dialogue: a dialogue closed while its preview is
+// decoded leaves the decoding to end there, unwaited for.
+QThreadPool& PreviewDrawers()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(2);
+    }
+    return *pool;
+}
+
+} // namespace
+
 void TOpenDialogueForm::FileListBoxChange()
 {
     DirectoryEdit->setText(folder_);
+    // Whatever preview is on its way is for a file no longer chosen.
+    const uint64_t request = ++*previewWanted_;
+    const QString path = SelectedFile();
+    const int width = PreviewImage->width(), height = PreviewImage->height();
+    if (PreviewDecodesLargePicture(path)) {
+        // The pane stays blank while a large picture is read away from the
+        // window: the user chooses, types and opens meanwhile.
+        PreviewImage->Picture = platform::Bitmap(std::max(width, 1), std::max(height, 1));
+        PreviewImage->Message.clear();
+        PreviewImage->PictureChanged();
+        previewOnItsWay_ = true;
+        QPointer<TOpenDialogueForm> dialogue(this);
+        std::shared_ptr<std::atomic<uint64_t>> wanted = previewWanted_;
+        PreviewDrawers().start([dialogue, wanted, request, path, width, height]() mutable {
+            if (wanted->load() != request)
+                return;   // another file was chosen, or the dialogue closed, before this began
+            QString message;
+            platform::Bitmap drawn;
+            try {
+                drawn = RenderFilePreview(path, width, height, {}, &message);
+            } catch (const std::exception& e) {
+                drawn = platform::Bitmap(std::max(width, 1), std::max(height, 1));
+                message = platform::ErrorText(e);
+            }
+            if (wanted->load() != request)
+                return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [dialogue = std::move(dialogue), wanted, request, drawn = std::move(drawn), message] {
+                    if (!dialogue || wanted->load() != request)
+                        return;
+                    dialogue->PreviewImage->Picture = drawn;
+                    dialogue->PreviewImage->Message = message;
+                    dialogue->PreviewImage->PictureChanged();
+                    dialogue->previewOnItsWay_ = false;
+                },
+                Qt::QueuedConnection);
+        });
+        return;
+    }
+    previewOnItsWay_ = false;
     try {
         QString message;
         PreviewImage->Picture = RenderFilePreview(
-            SelectedFile(), PreviewImage->width(), PreviewImage->height(),
+            path, width, height,
             [this](const platform::Bitmap& shown) {
                 PreviewImage->Picture = shown;
                 PreviewImage->Message.clear();
@@ -598,8 +664,7 @@ void TOpenDialogueForm::FileListBoxChange()
     } catch (const std::exception& e) {
         // Choosing a file in the list is no command: what stopped its preview
         // (memory, say) is written in the pane, not put in the user's way.
-        PreviewImage->Picture = platform::Bitmap(std::max(PreviewImage->width(), 1),
-                                                 std::max(PreviewImage->height(), 1));
+        PreviewImage->Picture = platform::Bitmap(std::max(width, 1), std::max(height, 1));
         PreviewImage->Message = platform::ErrorText(e);
     }
     PreviewImage->PictureChanged();

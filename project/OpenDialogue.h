@@ -17,6 +17,9 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -67,6 +70,9 @@ public:
     // The chosen file's full path; empty when no file is chosen.
     QString SelectedFile() const;
     QString Folder() const { return folder_; }
+    // Whether the chosen file's preview is being drawn away from the window
+    // (a large picture), the pane blank until it comes.
+    bool PreviewOnItsWay() const { return previewOnItsWay_; }
 
     // Handlers, named as the form's events.
     void FormCreate();
@@ -121,4 +127,8 @@ private:
     bool changeAttached_ = true;
     // While the user types a name, choosing the matching file leaves the typed text alone.
     bool typing_ = false;
+    // The latest preview asked for; one drawn away from the window is shown
+    // only while it is still the latest.
+    bool previewOnItsWay_ = false;
+    std::shared_ptr<std::atomic<uint64_t>> previewWanted_ = std::make_shared<std::atomic<uint64_t>>(0);
 };

@@ -565,6 +565,9 @@ public:
         }
         if (auto* dialogue = dynamic_cast<TOpenDialogueForm*>(&dialog)) {
             dialogue->ApplyFilePath(PreviewFileName);
+            // A large picture's preview is drawn away from the window: its
+            // memory counts once it is shown (ten minutes at most).
+            EXPECT_TRUE(QTest::qWaitFor([dialogue] { return !dialogue->PreviewOnItsWay(); }, 600000));
             dialogue->PreviewImage->grab();
             // A preview that is refused says why in the pane.
             if (!dialogue->PreviewImage->Message.isEmpty())

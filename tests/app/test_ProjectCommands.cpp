@@ -754,6 +754,8 @@ TEST_F(ProjectCommandsTest, ARefusedPictureIsToldOnceWhicheverRoadOpensIt)
             ShowForInput(&dialogue);
             ClickRow(dialogue.FileListBox, name);
             EXPECT_TRUE(dialogs.messages().empty()) << "a box as the file was chosen";
+            // A large picture's preview comes once read (a minute at most).
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogue.PreviewOnItsWay(); }, 60000));
             previewed = dialogue.PreviewImage->Message;
             if (enter) {
                 TypeInto(dialogue.FileName, name);
