@@ -445,7 +445,10 @@ TEST(OpenImageDialogue, RangesFabricAndNoLastFile)
         d.ThreadComboBoxChange();
         ASSERT_EQ(dialogs.messages().size(), 1u);
         EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("Thread Colour List ("));
-        EXPECT_EQ(d.CurrentRange, 3);
+        // The missing range is not taken: the list names the range whose
+        // threads are held.
+        EXPECT_EQ(d.CurrentRange, 1);
+        EXPECT_EQ(d.ThreadComboBox->currentIndex(), 1);
         EXPECT_EQ(d.RangeThreads.size(), 19u);
 
         d.ApplyFilePath(app.file("ChartCreator.ini"));
