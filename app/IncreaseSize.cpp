@@ -2,16 +2,19 @@
 #include "app/EventHook.h"
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/FormControls.h"
 #include "platform/NumberBox.h"
 #include "threads/BackgroundColour.h"
 #include "threads/ColourSwatch.h"
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <algorithm>
 
@@ -36,7 +39,6 @@ QSpinBox* NumberBox(QWidget* parent, const QString& what, int low, int high, int
 TIncreaseSizeForm::TIncreaseSizeForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Increase or Decrease Image Size");
-    resize(577, 555);
     auto* scroll = new QScrollArea;
     PreviewPicture = new PictureBox;
     scroll->setWidget(PreviewPicture);
@@ -72,6 +74,20 @@ TIncreaseSizeForm::TIncreaseSizeForm(QWidget* owner) : QDialog(owner)
     OKButton->setDefault(true);
     CancelButton = new QPushButton("Cancel", SettingsPanel);
     CancelButton->setGeometry(12, 336, 136, 28);
+    // The window opens at what its settings and its picture need: fitted as it
+    // shows, it grows from here to the picture (as far as the screen has room)
+    // and to its settings in the desktop's font, so that a small picture
+    // leaves no blank around it. It stays as wide as its title, which the
+    // desktop may write larger and in bold, beside its buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    else
+        titleFont.setPixelSize(int(titleFont.pixelSize() * 1.25));
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 6 * fontMetrics().height();
+    resize(std::max(SettingsPanel->width() + 2 * scroll->frameWidth() + 1, titleWidth),
+           CancelButton->geometry().bottom() + 1 + 8);
 
     connect(CentreX, &QCheckBox::toggled, this, &TIncreaseSizeForm::CentreClick);
     connect(CentreY, &QCheckBox::toggled, this, &TIncreaseSizeForm::CentreClick);
@@ -102,6 +118,24 @@ TIncreaseSizeForm::TIncreaseSizeForm(QWidget* owner) : QDialog(owner)
     for (QObject* watched : std::initializer_list<QObject*>{PreviewPicture, BackgroundSwatch, WidthUpDown, HeightUpDown,
                                                             TopLeftXUpDown, TopLeftYUpDown})
         hook->Watch(watched);
+}
+
+void TIncreaseSizeForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    // Fitted to its settings as it shows, the window still shows the whole
+    // picture beside them where the screen has room: the settings' panel
+    // grown for the desktop's font takes its width from the picture's view.
+    layout()->activate();
+    auto* scroll = qobject_cast<QScrollArea*>(PreviewPicture->parentWidget()->parentWidget());
+    if (!scroll)
+        return;
+    const QSize lacking = PreviewPicture->size() - scroll->viewport()->size();
+    const QSize wanted = (size() + lacking.expandedTo(QSize(0, 0))).boundedTo(platform::RoomForWindow(this));
+    if (wanted.width() > width() || wanted.height() > height())
+        resize(wanted.expandedTo(size()));
 }
 
 void TIncreaseSizeForm::InitialiseFromImage()

@@ -56,6 +56,9 @@ public:
     QCheckBox *CentreX = nullptr, *CentreY = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void EnablePlacement(QSpinBox* box, bool enabled);
     // Why the width and height the boxes show make too large a chart; empty when they do not.

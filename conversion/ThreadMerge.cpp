@@ -592,14 +592,26 @@ void TThreadMergeForm::WidenCombosToTheirLines()
         reach = std::max(reach, dropper->geometry().right() + 1);
     constexpr int margin = MergePanelWidth - (8 + ComboWidth + 30);
     // The panel's own spare width (where a caption widened it), then the
-    // views' spare width, then the screen's; the panel takes no more than
-    // half the screen's width, where an entry as long as a blend's list of
-    // alternatives ends in "…".
+    // views' spare width, then the screen's. The panel takes no more than
+    // half the screen's width while the pictures need the other half, where
+    // an entry as long as a blend's list of alternatives ends in "…"; the
+    // room pictures at their zoom leave unused is the lists' too, and on a
+    // small screen the pictures keep a quarter of it, scrolled.
     const int room = platform::RoomForWindow(this).width();
+    int pictures = ViewsExtent(true).width();   // and their captions
+    for (const QLabel* caption : {OriginalLabel, ModifiedLabel, PixelLocationsLabel})
+        pictures = std::max(pictures, caption->geometry().right() + 1 + 8);
+    const int viewsNeed = pictures + 2 * views_->frameWidth();
+    const bool smallScreen = room < 1024;
+    const int viewsKeep = std::max(std::min(viewsNeed, smallScreen ? room / 4 : room / 2),
+                                   views_->minimumSizeHint().width());
     const int panelSpare = std::max(ControlPanel->width() - margin - reach, 0);
-    const int viewsSpare = std::max(views_->width() - ViewsExtent(true).width() - 2 * views_->frameWidth(), 0);
+    const int viewsSpare = std::max(views_->width() - (smallScreen ? viewsKeep : viewsNeed), 0);
     const int screenSpare = std::max(room - width(), 0);
-    const int by = std::min({need, panelSpare + viewsSpare + screenSpare, room / 2 - margin - reach});
+    // (What the window takes beside its views and its settings: margins, the column's scroll bar.)
+    const int beside = width() - views_->width() - ControlPanel->width();
+    const int widest = std::max(room / 2, room - viewsKeep - beside);
+    const int by = std::min({need, panelSpare + viewsSpare + screenSpare, widest - margin - reach});
     if (by <= 0)
         return;
     // The drop-downs grow together, a column; the droppers beside them move
@@ -621,7 +633,7 @@ void TThreadMergeForm::WidenCombosToTheirLines()
     const int grows = panelWidth - ControlPanel->width();
     ControlPanel->resize(panelWidth, ControlPanel->height());
     if (grows > viewsSpare)
-        resize(width() + grows - viewsSpare, height());
+        resize(std::min(width() + grows - viewsSpare, std::max(room, width())), height());
 }
 
 void TThreadMergeForm::showEvent(QShowEvent* e)

@@ -40,6 +40,7 @@
 #include "platform/WindowPlacement.h"
 #include "threads/BackgroundColour.h"
 #include "threads/PictureView.h"
+#include "threads/ThreadColourCombo.h"
 #include "threads/ThreadColourDelegate.h"
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -1280,6 +1281,138 @@ TEST_P(FormsFitText, TheAboutBoxShowsItsWholeDescriptionWhereTheScreenHasRoom)
         return int(platform::mrOk);
     });
     MenuCommand(form, "Help|About")->trigger();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+namespace {
+
+// A window that shows a picture beside its settings is as large as they need:
+// no blank beside or below a picture it shows whole, beyond the settings'
+// height and the width of its title.
+QStringList BlankAroundPicture(const TIncreaseSizeForm& d)
+{
+    const QWidget* picture = d.PreviewPicture;
+    const auto* scroll = qobject_cast<const QScrollArea*>(picture->parentWidget()->parentWidget());
+    if (!scroll)
+        return {"Change Image Size: its picture is not in a view"};
+    const QSize view = scroll->viewport()->size();
+    const int frame = 2 * scroll->frameWidth();
+    int settings = 0;   // how low the settings reach
+    for (const QWidget* w : d.SettingsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            settings = std::max(settings, w->geometry().bottom() + 1);
+    // (The title, which a desktop may write half as large again in bold, beside its buttons.)
+    QFont titleFont = d.font();
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    else
+        titleFont.setPixelSize(int(titleFont.pixelSize() * 1.5));
+    const int title = QFontMetrics(titleFont).horizontalAdvance(d.windowTitle()) + 8 * d.fontMetrics().height();
+    const int margin = 16;
+    QStringList out;
+    // A picture that scrolls in a window the screen has room to widen or lengthen.
+    const QRect room = RoomInPoints(d);
+    const QSize lacking = picture->size() - view;
+    if ((lacking.width() > 0 && d.frameGeometry().width() + lacking.width() + margin < room.width()) ||
+        (lacking.height() > 0 && d.frameGeometry().height() + lacking.height() + margin < room.height()))
+        out << QString("Change Image Size: its picture of %1 scrolls in a view of %2 where the screen has room")
+                   .arg(Size(picture->size()), Size(view));
+    if (view.width() > picture->width() + margin &&
+        d.width() > std::max(d.SettingsPanel->width() + frame + picture->width(), title) + margin)
+        out << QString("Change Image Size: a window of %1 leaves %2 px blank beside its picture of %3")
+                   .arg(Size(d.size()))
+                   .arg(view.width() - picture->width())
+                   .arg(Size(picture->size()));
+    if (view.height() > picture->height() + margin &&
+        d.height() > std::max(settings + 8, picture->height() + frame) + margin)
+        out << QString("Change Image Size: a window of %1 leaves %2 px blank below its picture of %3, its settings "
+                       "%4 px high")
+                   .arg(Size(d.size()))
+                   .arg(view.height() - picture->height())
+                   .arg(Size(picture->size()))
+                   .arg(settings);
+    return out;
+}
+
+// The merge dialog's lists show their longest entries whole wherever its
+// views leave room beside their pictures or the window could widen; its
+// commands' panel covers neither its views nor its settings.
+QStringList MergeListsAndPanels(const TThreadMergeForm& d)
+{
+    QStringList out;
+    const QRect room = RoomInPoints(d);
+    const QScrollArea* views = nullptr;
+    for (const QScrollArea* area : d.findChildren<QScrollArea*>())
+        if (area->widget() && area->widget() != d.ControlPanel)
+            views = area;
+    if (!views)
+        return {"Merge: no views"};
+    // The pictures and their captions, the find's view among them (the window
+    // keeps its room while it is hidden); on a small screen the lists may
+    // have all but a quarter of the room.
+    int pictures = views->widget()->width();
+    for (const QWidget* w : {static_cast<const QWidget*>(d.PixelLocationsView),
+                             static_cast<const QWidget*>(d.PixelLocationsLabel)})
+        pictures = std::max(pictures, w->geometry().right() + 1 + 8);
+    const bool smallScreen = room.width() < 1024;
+    const int blank = views->viewport()->width() - (smallScreen ? std::min(pictures, room.width() / 4) : pictures);
+    const bool roomToWiden = d.frameGeometry().width() + 16 < room.width();
+    for (const ThreadColourCombo* list : d.ControlPanel->findChildren<ThreadColourCombo*>())
+        if (list->isVisible() && list->ShownText() != list->currentText() && (blank > 16 || roomToWiden))
+            out << QString("Merge: a list shows \"%1\" of \"%2\" in a window of %3, its views %4 px blank beside "
+                           "their pictures")
+                       .arg(list->ShownText(), list->currentText(), Size(d.size()))
+                       .arg(blank);
+    const QRect commands(d.CommandPanel->mapTo(&d, QPoint(0, 0)), d.CommandPanel->size());
+    for (const QScrollArea* area : d.findChildren<QScrollArea*>()) {
+        const QRect pane(area->mapTo(&d, QPoint(0, 0)), area->size());
+        if (area->isVisible() && commands.intersects(pane))
+            out << QString("Merge: its commands' panel %1 at %2,%3 covers the pane %4 at %5,%6")
+                       .arg(Size(commands.size()))
+                       .arg(commands.x())
+                       .arg(commands.y())
+                       .arg(Size(pane.size()))
+                       .arg(pane.x())
+                       .arg(pane.y());
+    }
+    return out;
+}
+
+} // namespace
+
+// Small charts, as a first chart often is: the windows that show the chart
+// beside their settings fit them without blank, and give the lists the room
+// the pictures leave.
+TEST_P(FormsFitText, WindowsOfASmallChartFitItWithoutBlankOrCutLists)
+{
+    TPlanForm form;
+    QStringList faults;
+    for (const QSize chart : {QSize(5, 5), QSize(100, 100), QSize(300, 200)}) {
+        SCOPED_TRACE(Size(chart).toStdString());
+        const QString path = folder.file(QString("small%1.png").arg(chart.width()));
+        Photo(chart.width(), chart.height()).Image().save(path);
+        inspector.openFile = path;
+        inspector.accept = "Convert Picture to Thread Colours";
+        form.SystemDialogues = true;
+        MenuCommand(form, "File|Open Chart Image")->trigger();
+        inspector.accept.clear();
+        // (The windows that open a chart are the table's own rows.)
+        inspector.faults.clear();
+        ASSERT_EQ(Size(QSize(form.ChartPicture().Width(), form.ChartPicture().Height())), Size(chart));
+        inspector.look = [&](QWidget& w) {
+            if (auto* size = dynamic_cast<TIncreaseSizeForm*>(&w))
+                inspector.faults << BlankAroundPicture(*size);
+            if (auto* merge = dynamic_cast<TThreadMergeForm*>(&w))
+                inspector.faults << MergeListsAndPanels(*merge);
+        };
+        for (const Opening& opening : {Opening{"Edit|Change Chart Image Size", "Increase or Decrease Image Size"},
+                                       Opening{"Edit|Merge/Substitute Colours",
+                                               "Merge Thread Colours and Substitute Colours."}})
+            ASSERT_NO_FATAL_FAILURE(Open(form, opening));
+        inspector.look = {};
+        faults << inspector.faults;
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 

@@ -131,7 +131,9 @@ protected:
     void SetUp() override
     {
         screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-        if (screen.width() < 1366 || screen.height() < 768)
+        // (A laptop's screen scaled to 150 % counts its pixels, not its points.)
+        const QSize pixels = screen * QGuiApplication::primaryScreen()->devicePixelRatio();
+        if (pixels.width() < 1366 || pixels.height() < 768)
             GTEST_SKIP() << "needs a screen of 1366 x 768 (the test entries give the headless platform one)";
         font_ = QApplication::font();
         const auto [points, styleSheet] = GetParam();
@@ -518,16 +520,32 @@ TEST_P(DialogsOnScreen, MergeDialogKeepsThreadNumbersInSightWithALongRangeTitle)
     }
 }
 
+// The views' pane, and how wide the pictures in it are at their zoom.
+const QScrollArea* ViewsPane(const TThreadMergeForm& form)
+{
+    for (const QScrollArea* area : form.findChildren<QScrollArea*>())
+        if (area->widget() && area->widget() != form.ControlPanel)
+            return area;
+    return nullptr;
+}
+
 // Where the views leave width to spare, or the screen has room, the floss
 // lists widen until their longest entries show whole (thread names in any
-// script, after a long range title), the droppers beside them in sight; the
-// column takes no more than half the screen's width, where an overlong entry
-// ends in "…" with its whole text as its tip.
+// script, after a long range title), the droppers beside them in sight. The
+// column takes no more than half the screen's width while the pictures need
+// the other half, where an overlong entry ends in "…" with its whole text as
+// its tip; a small chart's pictures leave most of their half unused, and
+// there the lists take that room rather than cut their entries. The commands'
+// panel below the settings covers neither pane.
 TEST_P(DialogsOnScreen, MergeDialogListsShowTheirLongestEntriesWhereThereIsRoom)
 {
     const QString overlong = QString("Extrafeiner Glanz ").repeated(12).trimmed();
-    for (const QString& last : {QString::fromUtf8("Vert Sapin"), overlong}) {
-        SCOPED_TRACE(last.size() > 20 ? "an overlong name" : "names of a few words");
+    for (const auto& [last, chart] : {std::pair{QString::fromUtf8("Vert Sapin"), QSize(300, 200)},
+                                      std::pair{QString::fromUtf8("Vert Sapin"), QSize(100, 100)},
+                                      std::pair{QString::fromUtf8("Vert Sapin"), QSize(5, 5)},
+                                      std::pair{overlong, QSize(300, 200)}, std::pair{overlong, QSize(5, 5)}}) {
+        SCOPED_TRACE((last.size() > 20 ? "an overlong name, " : "names of a few words, ") +
+                     std::to_string(chart.width()) + "x" + std::to_string(chart.height()));
         auto form = std::make_unique<TThreadMergeForm>();
         mergefixture::Fill(*form);
         const QString names[] = {QString::fromUtf8("עולם שחור עמוק מאוד"), QString::fromUtf8("Βαθύ Κόκκινο Σκούρο"),
@@ -537,13 +555,27 @@ TEST_P(DialogsOnScreen, MergeDialogListsShowTheirLongestEntriesWhereThereIsRoom)
             for (size_t i = 0; i < threads->size(); ++i)
                 (*threads)[i].Name = platform::StoredText(names[i]);
         form->RangeTitle = QString::fromUtf8("Ωμέγα Seidengarn Extrafein");
-        form->InitialPicture = LargeChart(form->UsedThreads);
+        form->InitialPicture = LargeChart(form->UsedThreads, chart);
         form->ModifiedPicture = form->InitialPicture;
         form->SetupMergeDialog();
         form->show();
         Settle();
         ExpectOnScreen(*form);
-        EXPECT_LE(form->ControlPanel->width(), platform::RoomForWindow(form.get()).width() / 2);
+        const QScrollArea* views = ViewsPane(*form);
+        ASSERT_TRUE(views);
+        const int room = platform::RoomForWindow(form.get()).width();
+        // The pictures and their captions, the find's view among them (the
+        // window keeps its room while it is hidden).
+        int pictures = views->widget()->width();
+        for (const QWidget* w : {static_cast<const QWidget*>(form->PixelLocationsView),
+                                 static_cast<const QWidget*>(form->PixelLocationsLabel)})
+            pictures = std::max(pictures, w->geometry().right() + 1 + 8);
+        // (On a small screen all but a quarter of the room may be the lists'.)
+        const bool smallScreen = room < 1024;
+        const int kept = smallScreen ? std::min(pictures, room / 4) : pictures;
+        EXPECT_LE(form->ControlPanel->width(), std::max(room / 2, room - kept - 2 * views->frameWidth()));
+        // (The views' blank beside their pictures, which the lists could have had.)
+        const int blank = views->viewport()->width() - kept;
         for (ThreadColourCombo* list : {form->MergeColour1, form->MergeColour2, form->ReplacementColour,
                                         form->SubstituteColour, form->ReplacementColour2}) {
             int longest = 0;
@@ -556,13 +588,20 @@ TEST_P(DialogsOnScreen, MergeDialogListsShowTheirLongestEntriesWhereThereIsRoom)
             if (list->currentText().contains(overlong)) {
                 EXPECT_EQ(list->toolTip().section('\n', 0, 0).toStdString(), list->currentText().toStdString());
             } else {
-                EXPECT_TRUE(list->ShownText() == list->currentText() || !RoomAcross(*form))
-                    << list->ShownText().toStdString() << " of " << list->currentText().toStdString();
+                EXPECT_TRUE(list->ShownText() == list->currentText() || (!RoomAcross(*form) && blank <= 16))
+                    << list->ShownText().toStdString() << " of " << list->currentText().toStdString() << ", "
+                    << blank << " px blank beside the pictures";
             }
             EXPECT_TRUE(InSight(list));
         }
         for (QToolButton* dropper : form->SpeedButtons)
             EXPECT_TRUE(InSight(dropper));
+        const QRect commands = InWindow(form->CommandPanel);
+        for (const QScrollArea* pane : form->findChildren<QScrollArea*>())
+            EXPECT_FALSE(pane->isVisible() && commands.intersects(InWindow(pane)))
+                << "the commands' panel " << commands.width() << "x" << commands.height() << " at " << commands.x()
+                << "," << commands.y() << " covers a pane " << pane->width() << "x" << pane->height() << " at "
+                << InWindow(pane).x() << "," << InWindow(pane).y();
     }
 }
 
