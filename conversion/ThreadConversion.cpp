@@ -55,8 +55,9 @@ int CaptionDrop(const QLabel* caption, int designed)
     return std::max(designed, caption->sizeHint().height() + 1);
 }
 constexpr int WeightGroupHeight = 129;
-// The least width the pictures' pane keeps beside the settings panel.
-constexpr int LeastPicturesWidth = 96;
+// The least width the pictures' pane keeps beside the settings panel, its
+// captions aside.
+constexpr int LeastPicturesStrip = 96;
 
 // The number of distinct colours of a picture.
 int CountColours(const platform::Bitmap& picture)
@@ -521,7 +522,7 @@ void TThreadConversionForm::PlaceLowerControls()
     stackedPanel_ = false;
     PlaceSettings();
     const int extent = panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_);
-    if (SettingsPanel->width() + extent + LeastPicturesWidth > platform::RoomForWindow(this).width()) {
+    if (SettingsPanel->width() + extent + LeastPicturesWidth() > platform::RoomForWindow(this).width()) {
         stackedPanel_ = true;
         PlaceSettings();
     }
@@ -645,8 +646,7 @@ void TThreadConversionForm::ArrangePictures()
 {
     // The pane is never narrower than its captions: on a small screen the
     // settings beside it give the room.
-    const int captions = std::max(OriginalLabel->sizeHint().width(), ConvertedLabel->sizeHint().width());
-    const int narrowest = 8 + captions + 8 + 2 * content_->frameWidth();
+    const int narrowest = LeastPicturesWidth();
     if (content_->minimumWidth() != narrowest)
         content_->setMinimumWidth(narrowest);
     const QRect inside = content_->contentsRect();
@@ -678,6 +678,12 @@ void TThreadConversionForm::ArrangePictures()
     convertedArea_->setGeometry(left, ConvertedLabel->y() + CaptionDrop(ConvertedLabel, 16), across, convertedHigh);
 }
 
+int TThreadConversionForm::LeastPicturesWidth() const
+{
+    const int captions = std::max(OriginalLabel->sizeHint().width(), ConvertedLabel->sizeHint().width());
+    return std::max(LeastPicturesStrip, 8 + captions + 8 + 2 * content_->frameWidth());
+}
+
 int TThreadConversionForm::PictureCaptions() const
 {
     // As designed, and what captions taller than designed add.
@@ -694,10 +700,10 @@ void TThreadConversionForm::FitPanelArea()
     const int whole = SettingsPanel->width() + (tallestPanel_ > panelArea_->height() ? extent : 0);
     // Only a window the screen keeps narrower than even the panel with its
     // methods below the other settings has the panel scroll sideways.
-    const bool narrow = isVisible() && whole + LeastPicturesWidth > width() &&
-                        width() + 16 >= platform::RoomForWindow(this).width();
+    const int least = LeastPicturesWidth();
+    const bool narrow = isVisible() && whole + least > width() && width() + 16 >= platform::RoomForWindow(this).width();
     panelArea_->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    panelArea_->setFixedWidth(narrow ? std::max(0, width() - LeastPicturesWidth) : whole);
+    panelArea_->setFixedWidth(narrow ? std::max(0, width() - least) : whole);
 }
 
 void TThreadConversionForm::resizeEvent(QResizeEvent* event)

@@ -224,6 +224,8 @@ private:
     QSize PicturesSize() const;
     // The height the two pictures' captions and gaps take in the pane.
     int PictureCaptions() const;
+    // The least width of the pictures' pane beside the settings: its captions whole.
+    int LeastPicturesWidth() const;
     // The panel's view as wide as the panel, or, in a window too narrow for
     // the pictures beside it, sharing the width with them.
     void FitPanelArea();

@@ -1392,13 +1392,13 @@ TEST_P(FormsFitText, WindowsOfASmallChartFitItWithoutBlankOrCutLists)
         SCOPED_TRACE(Size(chart).toStdString());
         const QString path = folder.file(QString("small%1.png").arg(chart.width()));
         Photo(chart.width(), chart.height()).Image().save(path);
+        // The conversion dialog shows the small picture too.
+        inspector.faults.clear();
         inspector.openFile = path;
         inspector.accept = "Convert Picture to Thread Colours";
         form.SystemDialogues = true;
         MenuCommand(form, "File|Open Chart Image")->trigger();
         inspector.accept.clear();
-        // (The windows that open a chart are the table's own rows.)
-        inspector.faults.clear();
         ASSERT_EQ(Size(QSize(form.ChartPicture().Width(), form.ChartPicture().Height())), Size(chart));
         inspector.look = [&](QWidget& w) {
             if (auto* size = dynamic_cast<TIncreaseSizeForm*>(&w))
