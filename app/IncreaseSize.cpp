@@ -42,6 +42,9 @@ TIncreaseSizeForm::TIncreaseSizeForm(QWidget* owner) : QDialog(owner)
     auto* scroll = new QScrollArea;
     PreviewPicture = new PictureBox;
     scroll->setWidget(PreviewPicture);
+    // A picture smaller than the window (which keeps its title and settings
+    // whole) stands in the middle of its view rather than in a corner.
+    scroll->setAlignment(Qt::AlignCenter);
     SettingsPanel = new QWidget;
     SettingsPanel->setFixedWidth(160);
     auto* layout = new QHBoxLayout(this);
