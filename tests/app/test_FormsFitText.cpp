@@ -701,7 +701,8 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                               at(beside.topLeft());
             }
         // A caption stays on the row of the field the form placed just after
-        // it: one pushed below reads as the caption of the row beneath.
+        // it: one pushed below reads as the caption of the row beneath. (One
+        // standing just above its field, at its left edge, heads it.)
         if (captionLabel && !qobject_cast<const platform::StatusText*>(w) && asDesigned(w).isValid()) {
             const QRect was = asDesigned(w);
             const QWidget* field = nullptr;
@@ -720,7 +721,10 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 const QRect caption = w->geometry(), beside = field->geometry();
                 const int shared = std::min(caption.bottom(), beside.bottom()) - std::max(caption.top(), beside.top()) +
                                    1;
-                if (2 * shared < std::min(caption.height(), beside.height()) || beside.left() <= caption.left())
+                const bool heads = beside.left() == caption.left() && beside.top() > caption.bottom() &&
+                                   beside.top() - caption.bottom() - 1 <= 4;
+                if (!heads &&
+                    (2 * shared < std::min(caption.height(), beside.height()) || beside.left() <= caption.left()))
                     faults << where + DescribeControl(w) + at(caption.topLeft()) + " left the row of " + DescribeControl(field) +
                                   at(beside.topLeft());
                 // A caption placed level with its box stays level with it
