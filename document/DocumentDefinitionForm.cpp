@@ -207,6 +207,12 @@ void TDocumentDefinitionForm::LineUpChartPageFields()
                                   platform::CaptionGap(caption));
     for (QWidget* field : fields)
         field->move(left, field->y());
+    // Each caption stays level with its list, whatever height the desktop's
+    // lists take and wherever the fitting moved them.
+    const std::array<QWidget*, 3> lists{PageNumber, ChartFont, ChartFontSize};
+    for (size_t i = 0; i < lists.size(); ++i)
+        pagesCaptions_[i]->move(pagesCaptions_[i]->x(),
+                                lists[i]->y() + (lists[i]->height() - pagesCaptions_[i]->height()) / 2);
 }
 
 void TDocumentDefinitionForm::FoldIntoRoom()

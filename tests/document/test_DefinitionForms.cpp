@@ -494,6 +494,35 @@ TEST(DefinitionForms, AScreenTooNarrowStacksTheChartPagesCaptionsOverTheirLists)
     qApp->setStyleSheet(QString());
 }
 
+// Where the desktop's lists are taller than the captions' rows were drawn
+// for (a theme's, or a larger font's), each chart pages' caption stays level
+// with its list.
+TEST(DefinitionForms, TheChartPagesCaptionsStayLevelWithTallerLists)
+{
+    FakeDocumentOwner owner;
+    for (int height : {28, 36}) {
+        qApp->setStyleSheet(QString("* { font-size: 11pt; } QComboBox { min-height: %1px; }").arg(height));
+        TDefinePrintoutForm print(owner);
+        TDefinePDFForm pdf(owner);
+        for (TDocumentDefinitionForm* form : std::initializer_list<TDocumentDefinitionForm*>{&print, &pdf}) {
+            SCOPED_TRACE(form->windowTitle().toStdString() + " with lists " + std::to_string(height) + " px high");
+            form->show();
+            QCoreApplication::processEvents();
+            const QWidget* lists[] = {form->PageNumber, form->ChartFont, form->ChartFontSize};
+            const char* captions[] = {"Chart Pages to Print", "Chart Font", "Chart Font Size"};
+            for (int i = 0; i < 3; ++i)
+                for (const QLabel* l : form->PageNumber->parentWidget()->findChildren<QLabel*>())
+                    if (l->text() == captions[i]) {
+                        EXPECT_GT(lists[i]->x(), l->geometry().right()) << captions[i];
+                        // (Twice the middles, to keep the odd pixel.)
+                        const auto middle = [](const QRect& r) { return 2 * r.top() + r.height(); };
+                        EXPECT_NEAR(middle(l->geometry()), middle(lists[i]->geometry()), 2) << captions[i];
+                    }
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
 TEST(DefinitionForms, PageSizeButtonShowsItsCaptionBesideItsIcon)
 {
     // At the larger desktop font sizes set by a style sheet the caption keeps
