@@ -13,6 +13,7 @@
 #include "platform/Numbers.h"
 #include "platform/OwnFont.h"
 #include "platform/PathText.h"
+#include "platform/WindowPlacement.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -89,15 +90,15 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
 
     FrontSheet = check("Front Sheet With Image and  Titles", 40, 32, 273);
     listHeadings_ = {label("Font Name", 352, 44), label("FontSize", 512, 44)};
-    label("Title", 88, 68, 136);
+    titleCaptions_[0] = label("Title", 88, 68, 136);
     Title = edit(136, 64, 201);
     TitleFont = list(352, 64, 145);
     TitleSize = list(512, 64, 73);
-    label("Image Copyright", 88, 100, 176);
+    titleCaptions_[1] = label("Image Copyright", 88, 100, 176);
     ImageCopyright = edit(176, 96, 161);
     ImageCopyrightFont = list(352, 96, 145);
     ImageCopyrightSize = list(512, 96, 73);
-    label("Chart Copyright", 88, 132, 176);
+    titleCaptions_[2] = label("Chart Copyright", 88, 132, 176);
     ChartCopyright = edit(176, 128, 161);
     ChartCopyrightFont = list(352, 128, 145);
     ChartCopyrightSize = list(512, 128, 73);
@@ -153,6 +154,9 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
 void TDocumentDefinitionForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Laid out anew from the design's places: the room may differ from the last showing's.
+    for (const auto& [control, place] : std::exchange(unfolded_, {}))
+        control->setGeometry(place);
     // The window has been fitted to the desktop's font: the chart boxes have
     // their rows now. The brace spans them, and the captions beside it make
     // room; the window is fitted again to what moved.
@@ -179,6 +183,7 @@ void TDocumentDefinitionForm::showEvent(QShowEvent* event)
     const int margin = std::max(width() - rightOfControls(), 0);
     LineUpTitleFields();
     LineUpChartPageFields();
+    FoldIntoRoom();
     if (const int grown = rightOfControls() + margin - width(); grown > 0) {
         if (minimumSize() == maximumSize())
             setFixedSize(width() + grown, height());
@@ -202,6 +207,133 @@ void TDocumentDefinitionForm::LineUpChartPageFields()
                                   platform::CaptionGap(caption));
     for (QWidget* field : fields)
         field->move(left, field->y());
+    // Each caption stays level with its list, whatever height the desktop's
+    // lists take and wherever the fitting moved them.
+    const std::array<QWidget*, 3> lists{PageNumber, ChartFont, ChartFontSize};
+    for (size_t i = 0; i < lists.size(); ++i)
+        pagesCaptions_[i]->move(pagesCaptions_[i]->x(),
+                                lists[i]->y() + (lists[i]->height() - pagesCaptions_[i]->height()) / 2);
+}
+
+void TDocumentDefinitionForm::FoldIntoRoom()
+{
+    // The controls stand on the window, or on the page that scrolls inside it
+    // where the screen could not show the window whole.
+    QWidget* const surface = PageNumber->parentWidget();
+    std::vector<QWidget*> controls;
+    for (QObject* child : surface->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && !w->isHidden())
+            controls.push_back(w);
+    const auto extent = [](const auto& widgets) {
+        QRect r;
+        for (const QWidget* w : widgets)
+            r |= w->geometry();
+        return r;
+    };
+    // The room inside the window, less the scroll bar of a page taller than the screen.
+    constexpr int Margin = 8;   // as the window is fitted beside its controls
+    const QSize room = platform::RoomForWindow(this);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QRect reach = extent(controls);
+    const int width = room.width() - (reach.bottom() + 1 + Margin > room.height() ? bar : 0);
+    if (reach.right() + 1 + Margin <= width)
+        return;
+    for (QWidget* w : controls)
+        unfolded_.emplace_back(w, w->geometry());
+
+    // Each caption above its list, the label box below them, in one column.
+    const std::array<QWidget*, 3> lists{PageNumber, ChartFont, ChartFontSize};
+    std::vector<QWidget*> column;
+    const int left = pagesCaptions_[0]->x();
+    int y = std::min(PageNumber->y(), pagesCaptions_[0]->y());
+    for (size_t i = 0; i < lists.size(); ++i) {
+        pagesCaptions_[i]->move(left, y);
+        lists[i]->move(left, pagesCaptions_[i]->geometry().bottom() + 1 + 2);
+        y = lists[i]->geometry().bottom() + 1 + 8;
+        column.insert(column.end(), {pagesCaptions_[i], lists[i]});
+    }
+    LabelBackStitchesCheckBox->move(left, lists.back()->geometry().bottom() + 1 + 4);
+    column.push_back(LabelBackStitchesCheckBox);
+    const int top = extent(column).top();
+
+    // A tick box wider than its caption takes the width of its caption: the
+    // rest, empty, would reach under the column.
+    for (QWidget* w : controls)
+        if (auto* box = qobject_cast<QCheckBox*>(w); box && box->width() > box->sizeHint().width())
+            box->resize(box->sizeHint().width(), box->height());
+    // What stood below the column's top and now meets it moves down below
+    // it (the column taken whole: nothing stays in a gap between its lists),
+    // a row at a time (its controls together), in order down the window; what
+    // is left of the column keeps its place.
+    std::vector<QWidget*> below;
+    const std::array<const QWidget*, 4> joined{ChartPagesBrace, ColourChart, MonochromeChart, BackStitches};
+    for (QWidget* w : controls)
+        if (std::find(column.begin(), column.end(), w) == column.end() &&
+            std::find(joined.begin(), joined.end(), w) == joined.end() && w->y() >= top)
+            below.push_back(w);
+    std::stable_sort(below.begin(), below.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    std::vector<QRect> placed{extent(column)};
+    constexpr int Across = 4, Down = 6;   // kept from what stands beside and above
+    for (size_t first = 0; first < below.size();) {
+        size_t end = first;
+        while (end < below.size() && below[end]->y() <= below[first]->y() + 3)
+            ++end;
+        int down = 0;
+        for (bool met = true; met;) {
+            met = false;
+            for (size_t i = first; i < end; ++i)
+                for (const QRect& other : placed)
+                    if (below[i]->geometry().translated(0, down).intersects(other.adjusted(-Across, -Down, Across, Down))) {
+                        down = other.bottom() + 1 + Down - below[i]->y();
+                        met = true;
+                    }
+        }
+        for (size_t i = first; i < end; ++i) {
+            below[i]->move(below[i]->x(), below[i]->y() + down);
+            placed.push_back(below[i]->geometry());
+        }
+        first = end;
+    }
+    // Still too wide (a larger font yet): the title and copyright captions
+    // stand above their fields, the fields at the window's left margin with
+    // their font and size lists beside them, the headings over the lists
+    // level with the first caption; all below moves down by what they grew.
+    if (extent(controls).right() + 1 + Margin > width) {
+        const std::array<std::array<QWidget*, 3>, 3> rows{{{Title, TitleFont, TitleSize},
+                                                           {ImageCopyright, ImageCopyrightFont, ImageCopyrightSize},
+                                                           {ChartCopyright, ChartCopyrightFont, ChartCopyrightSize}}};
+        std::vector<QWidget*> block(listHeadings_.begin(), listHeadings_.end());
+        block.insert(block.end(), titleCaptions_.begin(), titleCaptions_.end());
+        for (const auto& row : rows)
+            block.insert(block.end(), row.begin(), row.end());
+        const int oldBottom = extent(block).bottom();
+        const int fieldLeft = FrontSheet->x();
+        const int shift = Title->x() - fieldLeft;
+        int y = std::min(titleCaptions_[0]->y(), listHeadings_[0]->y());
+        for (QLabel* heading : listHeadings_)
+            heading->move(heading->x() - shift, y);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            titleCaptions_[i]->move(fieldLeft, y);
+            const int top = titleCaptions_[i]->geometry().bottom() + 1 + 2;
+            for (QWidget* w : rows[i])
+                w->move(w->x() - shift, top);
+            y = rows[i][0]->geometry().bottom() + 1 + 6;
+        }
+        const int grown = extent(block).bottom() - oldBottom;
+        for (QWidget* w : controls)
+            if (std::find(block.begin(), block.end(), w) == block.end() && w->y() > oldBottom)
+                w->move(w->x(), w->y() + grown);
+    }
+    // A page that scrolls holds what the controls reach now, no wider; a
+    // window that holds them gives up the width they left empty, centred again.
+    const QRect folded = extent(controls);
+    if (surface != this) {
+        surface->resize(folded.right() + 1 + Margin, std::max(surface->height(), folded.bottom() + 1 + Margin));
+    } else if (minimumSize() == maximumSize() && folded.right() + 1 + Margin < this->width()) {
+        setFixedSize(folded.right() + 1 + Margin, height());
+        platform::WindowPlacement::Of(this).CentreOverOwner();
+    }
 }
 
 void TDocumentDefinitionForm::LineUpTitleFields()
@@ -218,6 +350,23 @@ void TDocumentDefinitionForm::LineUpTitleFields()
         left = std::max(left, row[0]->x());
         right = std::max(right, row[0]->geometry().right() + 1);
     }
+    // Each caption stands before its field; one too long for the room left
+    // of the fields takes the fields right, rather than run past the
+    // window's left edge.
+    constexpr int Edge = 8;
+    int captionsLeft = left;
+    for (const QLabel* caption : titleCaptions_)
+        captionsLeft = std::min(captionsLeft, left - platform::CaptionGap(caption) -
+                                                  std::max(caption->width(), platform::TextNeeds(caption).width()));
+    if (captionsLeft < Edge) {
+        right += Edge - captionsLeft;
+        left += Edge - captionsLeft;
+    }
+    for (QLabel* caption : titleCaptions_)
+        if (caption->geometry().right() + platform::CaptionGap(caption) >= left || caption->x() < Edge)
+            caption->move(left - platform::CaptionGap(caption) -
+                              std::max(caption->width(), platform::TextNeeds(caption).width()),
+                          caption->y());
     // Each column of lists is as wide as its widest list needs for its entries,
     // so that both edges of a column line up.
     int fontWidth = 0, sizeWidth = 0;

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class DocumentOwner;
@@ -131,9 +132,21 @@ private:
     // size lists, with their headings, in columns clear of them.
     void LineUpTitleFields();
     void LineUpChartPageFields();
+    // Where the window's room is narrower than the lined-up controls reach
+    // (a large font on a small or scaled screen), the chart pages' captions
+    // stand above their lists, in one column right of the brace, and what
+    // stood below moves down clear of it; where that is not enough, the title
+    // and copyright captions stand above their fields too. The window
+    // scrolls down, never sideways. Where the controls fit, nothing moves.
+    void FoldIntoRoom();
+    // Where folding took the controls from, put back before the window is
+    // laid out again as it shows.
+    std::vector<std::pair<QWidget*, QRect>> unfolded_;
 
     // "Font Name" and "FontSize", above the title's lists.
     std::array<QLabel*, 2> listHeadings_{};
+    // "Title", "Image Copyright" and "Chart Copyright", before their fields.
+    std::array<QLabel*, 3> titleCaptions_{};
     // "Chart Pages to Print", "Chart Font" and "Chart Font Size", right of the brace.
     std::array<QLabel*, 3> pagesCaptions_{};
 };

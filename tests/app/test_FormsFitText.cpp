@@ -569,6 +569,19 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         auto* column = qobject_cast<QScrollArea*>(w);
         if (column && column->widgetResizable() && column->horizontalScrollBar()->isVisible())
             faults << where + column->objectName() + " scrolls sideways";
+        // So does a dialog's page of controls placed by hand, moved onto a
+        // scrolling page where the screen could not hold it: it may scroll
+        // down, never sideways, where its captions end out of sight.
+        // (The fabric, colour entry, range registration and merge dialogs
+        // are being given their narrow layouts on their own: not yet held to it.)
+        else if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window &&
+                 column->widget() && column->widget()->findChild<QLabel*>() &&
+                 column->horizontalScrollBar()->isVisible() &&
+                 !QStringList{"Select Fabric Colour Using One Method Below", "Enter Colour",
+                              "Register Thread Range - Define Blends", "Merge Thread Colours and Substitute Colours."}
+                      .contains(window.windowTitle()))
+            faults << where + "its page of controls scrolls sideways by " +
+                          QString::number(column->horizontalScrollBar()->maximum());
         // Captions, the pictures of the chart and text boxes show without scrolling while the screen has room.
         const QSize needs = TextNeeds(w);
         const bool picture = w->inherits("PictureView") || w->inherits("PictureBox") ||
@@ -689,7 +702,8 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                               at(beside.topLeft());
             }
         // A caption stays on the row of the field the form placed just after
-        // it: one pushed below reads as the caption of the row beneath.
+        // it: one pushed below reads as the caption of the row beneath. (One
+        // standing just above its field, at its left edge, heads it.)
         if (captionLabel && !qobject_cast<const platform::StatusText*>(w) && asDesigned(w).isValid()) {
             const QRect was = asDesigned(w);
             const QWidget* field = nullptr;
@@ -708,7 +722,10 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                 const QRect caption = w->geometry(), beside = field->geometry();
                 const int shared = std::min(caption.bottom(), beside.bottom()) - std::max(caption.top(), beside.top()) +
                                    1;
-                if (2 * shared < std::min(caption.height(), beside.height()) || beside.left() <= caption.left())
+                const bool heads = beside.left() == caption.left() && beside.top() > caption.bottom() &&
+                                   beside.top() - caption.bottom() - 1 <= 4;
+                if (!heads &&
+                    (2 * shared < std::min(caption.height(), beside.height()) || beside.left() <= caption.left()))
                     faults << where + DescribeControl(w) + at(caption.topLeft()) + " left the row of " + DescribeControl(field) +
                                   at(beside.topLeft());
                 // A caption placed level with its box stays level with it

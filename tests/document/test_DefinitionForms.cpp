@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
 #include <QToolButton>
@@ -429,6 +430,94 @@ TEST(DefinitionForms, TheBraceSpansItsThreeRowsAtEveryFontSize)
                 EXPECT_EQ(size->geometry().left(), form->TitleSize->geometry().left());
                 EXPECT_EQ(size->geometry().right(), form->TitleSize->geometry().right());
             }
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
+// On a screen too narrow for the page list beside its caption (a large
+// font), the dialogs scroll down only: the chart pages' captions head their
+// lists in one column, clear of every other control. Where the controls fit,
+// the lists stay beside their captions.
+TEST(DefinitionForms, AScreenTooNarrowStacksTheChartPagesCaptionsOverTheirLists)
+{
+    FakeDocumentOwner owner;
+    for (const auto& [points, narrow] : {std::pair(9, false), std::pair(16, true)}) {
+        qApp->setStyleSheet(QString("* { font-size: %1pt; }").arg(points));
+        TDefinePrintoutForm print(owner);
+        TDefinePDFForm pdf(owner);
+        for (TDocumentDefinitionForm* form : std::initializer_list<TDocumentDefinitionForm*>{&print, &pdf}) {
+            SCOPED_TRACE(form->windowTitle().toStdString() + " at " + std::to_string(points) + " pt");
+            form->show();
+            QCoreApplication::processEvents();
+            if (auto* page = form->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+                EXPECT_FALSE(page->horizontalScrollBar()->isVisible());
+                EXPECT_LE(page->widget()->width(), page->viewport()->width());
+            }
+            EXPECT_LE(form->frameGeometry().width(), form->screen()->availableGeometry().width());
+            QWidget* surface = form->PageNumber->parentWidget();
+            const QWidget* lists[] = {form->PageNumber, form->ChartFont, form->ChartFontSize};
+            const char* captions[] = {"Chart Pages to Print", "Chart Font", "Chart Font Size"};
+            for (int i = 0; i < 3; ++i) {
+                const QLabel* caption = nullptr;
+                for (const QLabel* l : surface->findChildren<QLabel*>())
+                    if (l->text() == captions[i])
+                        caption = l;
+                ASSERT_TRUE(caption);
+                const QRect c = caption->geometry(), list = lists[i]->geometry();
+                if (narrow) {
+                    EXPECT_EQ(list.left(), c.left()) << captions[i];
+                    EXPECT_GT(list.top(), c.bottom()) << captions[i];
+                    EXPECT_LE(list.top(), c.bottom() + 1 + 4) << captions[i];
+                } else {
+                    EXPECT_GT(list.left(), c.right()) << captions[i];
+                    EXPECT_TRUE(list.top() <= c.center().y() && c.center().y() <= list.bottom()) << captions[i];
+                }
+            }
+            // Every control inside the page, none on another.
+            std::vector<const QWidget*> controls;
+            for (const QObject* child : surface->children())
+                if (auto* w = qobject_cast<const QWidget*>(child); w && !w->isHidden())
+                    controls.push_back(w);
+            for (size_t a = 0; a < controls.size(); ++a) {
+                EXPECT_TRUE(surface->rect().contains(controls[a]->geometry()))
+                    << controls[a]->metaObject()->className() << " " << controls[a]->x() << "," << controls[a]->y();
+                for (size_t b = a + 1; b < controls.size(); ++b)
+                    if (controls[a] != form->ChartPagesBrace && controls[b] != form->ChartPagesBrace)
+                        EXPECT_FALSE(controls[a]->geometry().intersects(controls[b]->geometry()))
+                            << controls[a]->metaObject()->className() << " at " << controls[a]->x() << ","
+                            << controls[a]->y() << " on " << controls[b]->metaObject()->className() << " at "
+                            << controls[b]->x() << "," << controls[b]->y();
+            }
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
+// Where the desktop's lists are taller than the captions' rows were drawn
+// for (a theme's, or a larger font's), each chart pages' caption stays level
+// with its list.
+TEST(DefinitionForms, TheChartPagesCaptionsStayLevelWithTallerLists)
+{
+    FakeDocumentOwner owner;
+    for (int height : {28, 36}) {
+        qApp->setStyleSheet(QString("* { font-size: 11pt; } QComboBox { min-height: %1px; }").arg(height));
+        TDefinePrintoutForm print(owner);
+        TDefinePDFForm pdf(owner);
+        for (TDocumentDefinitionForm* form : std::initializer_list<TDocumentDefinitionForm*>{&print, &pdf}) {
+            SCOPED_TRACE(form->windowTitle().toStdString() + " with lists " + std::to_string(height) + " px high");
+            form->show();
+            QCoreApplication::processEvents();
+            const QWidget* lists[] = {form->PageNumber, form->ChartFont, form->ChartFontSize};
+            const char* captions[] = {"Chart Pages to Print", "Chart Font", "Chart Font Size"};
+            for (int i = 0; i < 3; ++i)
+                for (const QLabel* l : form->PageNumber->parentWidget()->findChildren<QLabel*>())
+                    if (l->text() == captions[i]) {
+                        EXPECT_GT(lists[i]->x(), l->geometry().right()) << captions[i];
+                        // (Twice the middles, to keep the odd pixel.)
+                        const auto middle = [](const QRect& r) { return 2 * r.top() + r.height(); };
+                        EXPECT_NEAR(middle(l->geometry()), middle(lists[i]->geometry()), 2) << captions[i];
+                    }
         }
     }
     qApp->setStyleSheet(QString());
