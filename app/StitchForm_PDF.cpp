@@ -240,6 +240,8 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
             LayoutChartSheetXRef();
         };
         events.Progress = [&](const QString& step) { work.Step(step); };
+        // A viewer that cannot open the file says so with no progress window left up behind it.
+        events.Written = [&] { work.Done(); };
         events.SectionsEnd = [&] {
             platform::SetBusy(false);
             ProjectModified = true;

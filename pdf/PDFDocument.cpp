@@ -553,6 +553,8 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
         return result;
     }
     result.Written = true;
+    if (events.Written)
+        events.Written();
     platform::OpenDocument(fileName);
     document.FreePDFSymbolImages();
     return result;

@@ -110,6 +110,8 @@ struct PDFDocumentEvents {
     std::function<void()> SectionsStart;
     std::function<void(const QString&)> Progress;
     std::function<void()> SectionsEnd;
+    // The whole file is in place, before it is handed to the viewer.
+    std::function<void()> Written;
 };
 
 // Whether a document is written. A document whose writer's lists (pages,

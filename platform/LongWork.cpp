@@ -134,6 +134,16 @@ ProgressWindow* LongWork::Window() const
     return window_ && window_->isVisible() ? window_.get() : nullptr;
 }
 
+void LongWork::Done()
+{
+    if (outer_)
+        return;
+    if (!window_)
+        showAfterMs_ = -1;
+    else
+        window_->hide();
+}
+
 void LongWork::show()
 {
     if (outer_)

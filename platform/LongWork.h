@@ -73,6 +73,9 @@ public:
     void Progress(int64_t done, int64_t total);
     // The window, once shown; else null.
     ProgressWindow* Window() const;
+    // The work is done but for what follows it (a file handed to a viewer,
+    // which may ask something): its window goes and does not come back.
+    void Done();
 
     static constexpr int ShowAfterMs = 1000;
 

@@ -563,4 +563,24 @@ TEST_F(LongWorkTest, TheBarFillsWhereTheWorkKnowsItsTotal)
     }
 }
 
+// A PDF written whole and handed to a viewer that cannot open it: the
+// viewer's message stands alone, the progress window is gone before it
+// (it stayed up behind the message, its Cancel dead).
+TEST_F(LongWorkTest, TheProgressWindowIsGoneWhenTheViewerSpeaks)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    bool handed = false, progressUp = false;
+    platform::SetOpenDocumentHook([&](const QString&) {
+        handed = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            progressUp = progressUp || (w->isVisible() && w->windowTitle().startsWith("Creating '"));
+        return false;
+    });
+    dialogs.AllowMessages();
+    SavePDF(dir.filePath("viewer.pdf"));
+    EXPECT_TRUE(handed);
+    EXPECT_FALSE(progressUp);
+}
+
 } // namespace test_LongWork
