@@ -1,5 +1,6 @@
 #include "app/ComplexityAnalysis.h"
 #include "platform/Colour.h"
+#include "platform/LongWork.h"
 #include <algorithm>
 
 SquareScan ScanSquares(const platform::Bitmap& picture, bool skipFabric, int32_t fabricColour)
@@ -12,6 +13,7 @@ SquareScan ScanSquares(const platform::Bitmap& picture, bool skipFabric, int32_t
     int64_t sum = 0;
     QRgb values[100];
     for (int x = 0; x < w; x += 10) {
+        platform::ReportProgress(x, w);
         const int cols = std::min(10, w - x);
         for (int y = 0; y < h; y += 10) {
             const int rows = std::min(10, h - y);

@@ -4,6 +4,7 @@
 #include "app/ChartSettings.h"
 #include "app/GraphDetails.h"
 #include "app/StitchForm.h"
+#include "platform/LongWork.h"
 #include "chart/ChartChange.h"
 #include "app/UsedThreadKey.h"
 #include "common/FileBounds.h"
@@ -224,6 +225,13 @@ void TPlanForm::ColourReduction1Click()
 
     dialog.SetupConversionDialog();
     if (platform::ShowModal(dialog) == platform::mrOk) {
+        // Taking a large conversion in (its key, its complexity, its page
+        // index, the window laid out for it) takes seconds: the work shows
+        // its steps and stops on Cancel, and the command then puts the chart
+        // back as it was before the conversion.
+        platform::LongWork work("Converting the Picture", this);
+        work.Step("Taking in the converted picture of " + QString::number(dialog.ConvertedPicture->Picture.Width()) +
+                  " x " + QString::number(dialog.ConvertedPicture->Picture.Height()) + " stitches");
         ChartModified = true;
         const int32_t oldFabric = Catalogue.SelectedFabric.Colour;
         UserSelectsFabricColour = dialog.UserSelectsFabricColour;
@@ -306,6 +314,7 @@ void TPlanForm::ColourReduction1Click()
             FabricPictureImage = dialog.FabricPicture;
         ShowStitchingDataInControls();
         AfterPictureChanged();
+        work.Step("Laying out the window for the chart");
         FormResize();
         GrowToChart();
         FormResize();

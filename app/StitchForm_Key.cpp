@@ -148,6 +148,7 @@ void TPlanForm::BuildSolidThreadList()
     SortUsedThreads();
     MoveFabricToFront();
     ShowChartPicture();
+    work.Step("Analysing the Chart's Complexity");
     if (!OverrideComplexity)
         Complexity = ComplexityClass(AnalyseComplexity(), false);
     platform::SetBusy(false);
@@ -182,6 +183,7 @@ void TPlanForm::BuildBlendThreadList()
     SortUsedThreads();
     MoveFabricToFront();
     ShowChartPicture();
+    work.Step("Analysing the Chart's Complexity");
     if (!OverrideComplexity)
         Complexity = ComplexityClass(AnalyseComplexity(), true);
     platform::SetBusy(false);

@@ -1,6 +1,8 @@
 // The main window's surface: scroll ranges, the page layout of the printed
 // chart and the page index picture under the chart.
 #include "app/StitchForm.h"
+#include "platform/LongWork.h"
+#include "platform/MemoryAccount.h"
 #include "document/ChartSheetXRef.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
@@ -378,11 +380,23 @@ void TPlanForm::LayoutChartSheetXRef(const pagegrid& grid)
         const QSize size = ChartSheetXRefSize(ChartPicture(), grid);
         // The page index is as large as the chart: the old one goes before the
         // new one is made, so a large chart is not held three times over.
+        // The page index of a chart of millions of stitches takes a while:
+        // its drawing shows its progress and stops on Cancel.
+        platform::LongWork work("Drawing the Page Index", this);
+        work.Step(QString("Drawing the page index of %1 pages").arg(int64_t(grid.PagesAcross) * grid.PagesDown));
         PageIndexPictureBox->Picture = platform::Bitmap();
-        PageIndexPictureBox->Picture = platform::Bitmap(size.width(), size.height(), source.Scale);
-        {
-            platform::Canvas canvas(PageIndexPictureBox->Picture);
-            DrawChartSheetXRef(canvas, grid, ChartPicture());
+        pageIndexDrawn_.reset();
+        try {
+            platform::NeedingMemory(platform::PictureBytes(size * source.Scale), [&] {
+                PageIndexPictureBox->Picture = platform::Bitmap(size.width(), size.height(), source.Scale);
+                platform::Canvas canvas(PageIndexPictureBox->Picture);
+                DrawChartSheetXRef(canvas, grid, ChartPicture());
+            });
+        } catch (...) {
+            // No half-drawn index is shown; the next layout draws it whole.
+            PageIndexPictureBox->Picture = platform::Bitmap();
+            PageIndexPictureBox->PictureChanged();
+            throw;
         }
         PageIndexPictureBox->PictureChanged();
         pageIndexDrawn_ = source;

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FreedMemory.h"
 #include "platform/LongWork.h"
+#include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "project/FileNames.h"
@@ -239,11 +240,19 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
             LayoutChartSheetXRef();
         };
         events.Progress = [&](const QString& step) { work.Step(step); };
+        // A viewer that cannot open the file says so with no progress window left up behind it.
+        events.Written = [&] { work.Done(); };
         events.SectionsEnd = [&] {
             platform::SetBusy(false);
             ProjectModified = true;
         };
-        result = ::WritePDFDocument(fileName, written, source, settings, events);
+        // The document's lists and the page being drawn are what it was
+        // counted to need beside the chart: where the system refuses memory
+        // on the way, that is what the refusal says.
+        const int64_t needs = PDFWriterListBytes(written, source, settings);
+        result = platform::NeedingMemory(needs, [&] {
+            return ::WritePDFDocument(fileName, written, source, settings, events);
+        });
     } catch (const platform::WorkCancelled&) {
         // Nothing was written: what the run built is let go below.
         result.PrintColour = PrintColour->isChecked();

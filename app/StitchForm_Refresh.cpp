@@ -63,6 +63,9 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     change->Restore();
     change.reset();   // the pictures the command made are given back before the window draws
     try {
+        // What the window shows of the chart put back (its key, its page
+        // index) runs to its end: a second Cancel would leave it half shown.
+        const platform::UncancellableWork whole;
         ShowChartPutBack(keyKept);
     } catch (const std::bad_alloc&) {
         // The chart is whole; what the window draws of it waits for the next refresh.

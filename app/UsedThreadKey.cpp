@@ -175,9 +175,11 @@ std::vector<ColourTally> TallyColoursByColumn(const platform::Bitmap& picture)
     // hashing, and 3 MB of tables whatever the picture: a photograph has up
     // to a million colours.
     std::vector<uint64_t> seen(size_t(1) << 18, 0);
+    // Each stitch is read twice: the bar goes half way in the first scan.
+    const int64_t stitches = int64_t(w) * h;
     for (int y = 0; y < h; ++y) {
         if (y % 64 == 0)
-            platform::CheckCancel();
+            platform::ReportProgress(int64_t(y) * w, 2 * stitches);
         const QRgb* row = picture.ScanLine(y);
         for (int x = 0; x < w; ++x) {
             const uint32_t c = uint32_t(platform::toColourValue(row[x]));
@@ -196,7 +198,7 @@ std::vector<ColourTally> TallyColoursByColumn(const platform::Bitmap& picture)
     std::vector<int32_t> listed(distinct, -1);
     tally.reserve(distinct);
     for (int left = 0; left < w; left += Strip) {
-        platform::CheckCancel();
+        platform::ReportProgress(stitches + int64_t(left) * h, 2 * stitches);
         for (int x = left; x < std::min(left + Strip, w); ++x) {
             QRgb last = 0;
             ColourTally* t = nullptr;
@@ -253,7 +255,7 @@ bool BuildSolidKey(const std::vector<ColourTally>& tally, const std::vector<DMCC
     bool unknown = false;
     for (const ColourTally& t : tally) {
         if ((&t - tally.data()) % 65536 == 0)
-            platform::CheckCancel();
+            platform::ReportProgress(&t - tally.data(), int64_t(tally.size()));
         if (userSelectsFabric && t.Colour == selectedFabric.Colour) {
             usedThreads[0].Count += t.Count;
             continue;
@@ -293,7 +295,7 @@ bool BuildBlendKey(const std::vector<ColourTally>& tally, int pictureHeight,
     };
     for (const ColourTally& t : tally) {
         if ((&t - tally.data()) % 65536 == 0)
-            platform::CheckCancel();
+            platform::ReportProgress(&t - tally.data(), int64_t(tally.size()));
         if (userSelectsFabric && t.Colour == selectedFabric.Colour) {
             usedThreads[0].Count += t.Count;
             continue;

@@ -9,10 +9,10 @@
 #include "platform/Fonts.h"
 #include "platform/InputFile.h"
 #include "platform/Numbers.h"
+#include "platform/ProcessStart.h"
 #include "platform/ErrorText.h"
 #include <QIcon>
 #include <QPixmap>
-#include <malloc.h>
 
 namespace {
 
@@ -31,11 +31,7 @@ QIcon ProgramIcon()
 
 int main(int argc, char** argv)
 {
-    // Each thread's own allocator arena takes 64 MB of address space before
-    // it holds a byte: under a user's limit of address space (ulimit -v, a
-    // container's) a dozen of them left the idle program no room to open a
-    // picture. Two arenas serve the program's few threads.
-    mallopt(M_ARENA_MAX, 2);
+    platform::StartProcess();
     platform::Application app(argc, argv);
     // The desktop entry finds the running program by this name (its window class).
     QApplication::setApplicationName("ChartCreator");

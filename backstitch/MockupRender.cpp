@@ -4,6 +4,7 @@
 #include "platform/Cursors.h"
 #include "platform/InputFile.h"
 #include "platform/LongWork.h"
+#include "platform/MemoryAccount.h"
 #include "threads/ColourMaths.h"
 #include "platform/ErrorText.h"
 #include "platform/PathText.h"
@@ -279,12 +280,12 @@ void MockupRender::RenderMockup()
                         .toStdString());
         }
         MockupPicture = platform::Bitmap();
-        MockupPicture = platform::Bitmap(QImage(int(width), int(height), QImage::Format_RGB32));
+        // Where the system refuses the picture, the mock-up is refused as
+        // the account refuses, with what it needs.
+        const int64_t needs = platform::PictureBytes(QSize(int(width), int(height))) + kStampBytes;
+        MockupPicture = platform::Bitmap(
+            platform::Allocated(QImage(int(width), int(height), QImage::Format_RGB32), width > 0 && height > 0 ? needs : 0));
     }
-    if (width > 0 && height > 0 && MockupPicture.Empty())
-        throw platform::PictureError(
-            QString("There is not enough memory for a mock-up of %1 x %2 pixels.").arg(width).arg(height)
-                .toStdString());
     // The fabric's holes follow the fabric count.
     PaintFabric(MockupPicture, FabricColour, 0, 0, int(width), int(height));
 
@@ -295,7 +296,8 @@ void MockupRender::RenderMockup()
     const double ratio = CellSize / (p / FabricCount) / a;
     PenWidth = PenFrom(ratio * base);
 
-    DrawStitches();
+    // The stitches' stamps are what the drawing holds beside the picture.
+    platform::NeedingMemory(kStampBytes, [this] { DrawStitches(); });
 
     if (!BackStitches.empty()) {
         // One thread of the back stitch is 1/56 inch wide.
@@ -361,7 +363,7 @@ void MockupRender::DrawStitches()
     const Stamp* stamp = nullptr;
     // Column by column, each from the top: later stitches lie over earlier ones.
     for (int x = 0; x < W; ++x) {
-        platform::CheckCancel();
+        platform::ReportProgress(x, W);
         for (int y = 0; y < H; ++y) {
             const QRgb pixel = ChartPicture.ScanLine(y)[x] & 0xFFFFFF;
             if (pixel == fabric && !StitchBackground)
@@ -600,7 +602,7 @@ void MockupRender::PaintWeave(platform::Bitmap& picture, int32_t colour, int lef
     const int yEnd = std::min<int64_t>(picture.Height(), int64_t(top) + int64_t(ny) * C);
     const int xEnd = std::min<int64_t>(picture.Width(), int64_t(left) + int64_t(nx) * C);
     for (int y = std::max(0, top); y < yEnd; ++y) {
-        platform::CheckCancel();
+        platform::ReportProgress(y - std::max(0, top), yEnd - std::max(0, top));
         const int j = (y - top) / C, ty = (y - top) % C;
         QRgb* row = picture.ScanLine(y);
         for (int i = 0; i < nx; ++i) {

@@ -534,7 +534,7 @@ void convertAlone(const PassData& p, const Kernel& kernel, Worker& worker)
     constexpr int32_t Rows = BandRows<Kernel>;
     const BandFunction full = bandFunction<false, Rows, Kernel>(), single = bandFunction<false, 1, Kernel>();
     for (int32_t y = 0; y < p.Height; y += Rows) {
-        platform::CheckCancel();
+        platform::ReportProgress(y, p.Height);
         const int32_t rows = std::min(Rows, p.Height - y);
         BandRow band[Rows];
         for (int32_t j = 0; j < rows; ++j)
@@ -622,6 +622,8 @@ public:
                 return;
             // The thread that started the pass answers the user's Cancel:
             // no band is handed out any more, those taken are finished.
+            if (!mayRetire)
+                platform::NoteProgress(y, data_.Height);
             if (!mayRetire && platform::CancelRequested()) {
                 next_.store(data_.Height, std::memory_order_relaxed);
                 stopped_ = true;

@@ -14,4 +14,15 @@ int32_t Processors();
 // threads, less the one asking; elsewhere every processor counts as free.
 int32_t FreeProcessors();
 
+// Of one processor, the share a single thread of this process gets now (at
+// most 1): on a machine whose processors other work keeps busy, a job of one
+// thread takes longer by as much as its share falls short of 1. Counted from
+// the threads ready to run (the kernel's figure now and its average over the
+// last minute, the larger); elsewhere 1.
+double ProcessorShare();
+
+// The rule of ProcessorShare: `online` processors shared by the thread asking
+// and `othersRunnable` threads of other work, each given an equal turn.
+double ProcessorShareOf(int64_t online, double othersRunnable);
+
 } // namespace conversion

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -906,8 +907,11 @@ void TThreadConversionForm::RunConversion()
     // What a conversion stopped part way takes back: the picture it started
     // from (on the undo steps, or none yet) and the size it was made at.
     const bool hadPicture = !ConvertedPicture->Picture.Empty();
+    if (!hadPicture)
+        blendsShown_ = BlendCheckBox->isChecked();
     try {
         ConvertToThreadColours();
+        blendsShown_ = BlendCheckBox->isChecked();
     } catch (const std::bad_alloc& e) {
         // The system refused memory the account had room for: the picture
         // before the conversion comes back, or, where no undo step could
@@ -923,6 +927,12 @@ void TThreadConversionForm::RunConversion()
         }
         ConvertedPicture->PictureChanged();
         UndoButton->setEnabled(!UndoSteps.empty());
+        // The picture kept was made with or without blends: the box says
+        // which, so that OK makes the chart the dialog shows.
+        if (!ConvertedPicture->Picture.Empty()) {
+            const QSignalBlocker quiet(BlendCheckBox);
+            BlendCheckBox->setChecked(blendsShown_);
+        }
         // The size boxes show the size of the picture kept, which OK hands back.
         if (const QSize kept(ConvertedPicture->Picture.Width(), ConvertedPicture->Picture.Height());
             converted_ && !kept.isEmpty()) {

@@ -292,6 +292,9 @@ private:
     // anything else.
     std::array<double, 8> weightsInUse_{100, 100, 100, 100, 0, 100, 100, 100};
     bool converted_ = false;                 // ConvertedPicture holds a finished conversion
+    // Whether the picture shown was converted with blends: a conversion
+    // refused part way puts the box back with its picture.
+    bool blendsShown_ = false;
     // Outline pieces now on OriginalPicture's picture that the next move removes.
     std::vector<std::vector<QPoint>> rubberBand_;
     QString helpPage_ = QStringLiteral("thread.html#start");

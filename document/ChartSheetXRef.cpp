@@ -1,4 +1,5 @@
 #include "document/ChartSheetXRef.h"
+#include "platform/LongWork.h"
 #include "document/PageIndexLabels.h"
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,7 @@ void DrawPageIndexTiles(platform::Canvas& canvas, const pagegrid& grid, const pl
     canvas.FillRect(0, 0, size.width(), size.height());
     for (int r = 0; r < grid.PagesDown; ++r)
         for (int c = 0; c < grid.PagesAcross; ++c) {
+            platform::ReportProgress(int64_t(r) * grid.PagesAcross + c, int64_t(grid.PagesDown) * grid.PagesAcross);
             const int sx = c * across, sy = r * down;
             const int cw = std::min(across, chartSize.width() - sx), ch = std::min(down, chartSize.height() - sy);
             if (cw <= 0 || ch <= 0)

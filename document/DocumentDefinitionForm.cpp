@@ -10,6 +10,7 @@
 #include "platform/FitToText.h"
 #include "platform/Fonts.h"
 #include "platform/LongWork.h"
+#include "platform/MemoryAccount.h"
 #include "platform/Numbers.h"
 #include "platform/OwnFont.h"
 #include "platform/PathText.h"
@@ -622,7 +623,12 @@ void TDocumentDefinitionForm::PreviewDocument()
                              int64_t index = page;
                              for (const PreviewSection& section : sections) {
                                  if (index < section.Pages) {
-                                     section.Draw(int32_t(index), bitmap);
+                                     // A page is what its drawing needs: where
+                                     // the system refuses memory on the way,
+                                     // the refusal says so.
+                                     platform::NeedingMemory(
+                                         platform::PictureBytes(QSize(bitmap.Width(), bitmap.Height())),
+                                         [&] { section.Draw(int32_t(index), bitmap); });
                                      return;
                                  }
                                  index -= section.Pages;

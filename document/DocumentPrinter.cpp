@@ -2,6 +2,7 @@
 #include "document/DocumentOwner.h"
 #include "platform/LongWork.h"
 #include "platform/Printer.h"
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +91,12 @@ void DocumentPrinter::PrintSections(int selectedPage)
     int sections = int(d.FrontSheet) + int(d.ContentsPage) + int(colourChart) + int(monochromeChart) +
                    int(backStitches) + int(d.DetailedKey) + int(d.StitchInfo) + int(d.FabricDetails) +
                    int(d.Mockup);
+    // How far the job is: each section an equal part, shared among its pages.
+    const int allSections = std::max(1, sections);
+    const auto notePage = [&](int page, int pages) {
+        pages = std::max(1, pages);
+        platform::NoteProgress(int64_t(allSections - sections) * pages + page, int64_t(allSections) * pages);
+    };
     if (d.StitchInfo)
         owner_.SetPagePrintout(d);
     else
@@ -107,16 +114,19 @@ void DocumentPrinter::PrintSections(int selectedPage)
     };
 
     if (d.FrontSheet) {
+        notePage(0, 1);
         Progress("Printing Front Sheet");
         owner_.PrintFrontSheet();
         endSection();
     }
     if (d.ContentsPage) {
+        notePage(0, 1);
         Progress("Printing Index Page");
         owner_.PrintContentsPage();
         endSection();
     }
     const auto chart = [&](const char* step, bool colour) {
+        notePage(0, 1);
         Progress(step);
         const PrintColourGuard tick(owner_, colour);
         owner_.SelectPage(selectedPage);
@@ -128,6 +138,7 @@ void DocumentPrinter::PrintSections(int selectedPage)
     if (monochromeChart)
         chart("Printing Monochrome Chart", false);
     if (backStitches) {
+        notePage(0, 1);
         Progress("Printing Backstitches");
         const PrintColourGuard keep(owner_, owner_.PrintColour());
         owner_.SelectPage(selectedPage);
@@ -141,6 +152,7 @@ void DocumentPrinter::PrintSections(int selectedPage)
             const int last = grid.PagesDown * grid.PagesAcross - 1;
             for (int r = 0; r < grid.PagesDown; ++r)
                 for (int c = 0; c < grid.PagesAcross; ++c) {
+                    notePage(r * grid.PagesAcross + c, last + 1);
                     sheet(r, c);
                     if (r * grid.PagesAcross + c != last)
                         NewPage();
@@ -152,6 +164,7 @@ void DocumentPrinter::PrintSections(int selectedPage)
         owner_.SetPagePrintout(d);
         const int pages = owner_.CountKeyPages();
         for (int j = 0; j < pages; ++j) {
+            notePage(j, pages);
             Progress(QString("Printing Detailed Key Page %1").arg(j + 1));
             owner_.DrawDetailedKey(canvas, pageWidth(), pageHeight(), j, 10, {});
             if (j != pages - 1)
@@ -160,10 +173,13 @@ void DocumentPrinter::PrintSections(int selectedPage)
         endSection();
     }
     if (d.StitchInfo) {
+        notePage(0, 1);
         Progress("Printing Stitch Information");
         owner_.SetPagePrintout(d);
         const int pages = owner_.KeyPageCount();
+        const int all = pages + (owner_.BlendMode() ? owner_.BlendKeyPageCount() : 0);
         for (int j = 0; j < pages; ++j) {
+            notePage(j, all);
             Progress(QString("Printing Stitch Information Page %1").arg(j + 1));
             owner_.DrawStitchInfoPage(canvas, j, owner_.KeyUnitsPerMm());
             if (j != pages - 1)
@@ -173,6 +189,7 @@ void DocumentPrinter::PrintSections(int selectedPage)
             NewPage();
             const int blendPages = owner_.BlendKeyPageCount();
             for (int k = 0; k < blendPages; ++k) {
+                notePage(pages + k, all);
                 Progress(QString("Printing Stitch Information Page %1").arg(k + 1));
                 owner_.DrawThreadsPerPage(canvas, k, owner_.BlendKeyUnitsPerMm());
                 if (k != blendPages - 1)
@@ -182,12 +199,14 @@ void DocumentPrinter::PrintSections(int selectedPage)
         endSection();
     }
     if (d.FabricDetails) {
+        notePage(0, 1);
         Progress("Printing Fabric Details");
         owner_.SetPagePrintout(d);
         owner_.DrawFabricDetails(canvas, pageWidth(), pageHeight());
         endSection();
     }
     if (d.Mockup) {
+        notePage(0, 1);
         Progress("Printing Mock-up of Stitched Image");
         owner_.SetPagePrintout(d);
         owner_.DrawMockupPage(canvas, pageWidth(), pageHeight(), false);

@@ -238,12 +238,15 @@ void VisitStitchesByPage(const DocumentSource& source, const pagegrid& grid, con
     const int across = std::max(1, grid.StitchesAcross), down = std::max(1, grid.StitchesDown);
     const int width = std::min(source.ChartWidth(), grid.PagesAcross * across);
     const int height = std::min(source.ChartHeight(), grid.PagesDown * down);
+    // Each row of stitches is read once for each page across.
+    const int64_t rows = int64_t((width + across - 1) / across) * height;
+    int64_t read = 0;
     for (int row = 0; row * down < height; ++row)
         for (int column = 0; column * across < width; ++column) {
             const int page = row * grid.PagesAcross + column;
             const int x = column * across, pageWidth = std::min(across, width - x);
             for (int y = row * down; y < std::min((row + 1) * down, height); ++y) {
-                platform::CheckCancel();
+                platform::ReportProgress(read++, rows);
                 index.FindRow(source.ChartPicture, x, y, pageWidth, keys.data());
                 for (int i = 0; i < pageWidth; ++i)
                     if (keys[size_t(i)] >= 0)

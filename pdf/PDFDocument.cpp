@@ -3,8 +3,10 @@
 #include "document/PaperSize.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "pdf/PDFUnit.h"
+#include "conversion/Processors.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIdentity.h"
+#include "platform/LongWork.h"
 #include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
@@ -63,7 +65,14 @@ int PDFDocument::CountPDFKeyPages(double rowGap)
 void PDFDocument::WriteSections(const std::function<void(const QString&)>& progress)
 {
     const printout& d = definition_;
-    const auto step = [&](const QString& text) {
+    const bool backStitches = d.BackStitches && !Source.BackStitches.empty();
+    // How far the document is: each section an equal part, shared among its pages.
+    sections_ = std::max(1, int(d.FrontSheet) + int(d.ContentsPage) + int(d.ColourChart) + int(d.MonochromeChart) +
+                                int(backStitches) + int(d.DetailedKey) + int(d.StitchInfo) + int(d.FabricDetails) +
+                                int(d.Mockup));
+    sectionsDone_ = 0;
+    const auto step = [&](const QString& text, int page = 0, int pages = 1) {
+        NotePage(page, pages);
         if (progress)
             progress(text);
     };
@@ -77,20 +86,24 @@ void PDFDocument::WriteSections(const std::function<void(const QString&)>& progr
     if (d.FrontSheet) {
         step("Writing Front Sheet");
         WritePDFFrontSheet();
+        ++sectionsDone_;
     }
     if (d.ContentsPage) {
         step("Writing Index Page");
         WritePDFContentsPage();
+        ++sectionsDone_;
     }
     if (d.ColourChart) {
         step("Writing Colour Chart");
         inColourMode(true, [this] { WritePDFChartSheets(); });
+        ++sectionsDone_;
     }
     if (d.MonochromeChart) {
         step("Writing Monochrome Chart");
         inColourMode(false, [this] { WritePDFChartSheets(); });
+        ++sectionsDone_;
     }
-    if (d.BackStitches && !Source.BackStitches.empty()) {
+    if (backStitches) {
         step("Writing Backstitches");
         inColourMode(true, [&] {
             const int selected = Settings.SelectedPage;
@@ -100,38 +113,52 @@ void PDFDocument::WriteSections(const std::function<void(const QString&)>& progr
                 return;
             }
             for (int r = 0; r < Grid.PagesDown; ++r)
-                for (int c = 0; c < Grid.PagesAcross; ++c)
+                for (int c = 0; c < Grid.PagesAcross; ++c) {
+                    NotePage(r * Grid.PagesAcross + c, Grid.PagesDown * Grid.PagesAcross);
                     WritePDFBackStitchSheets(r, c, Grid.StitchesAcross, Grid.StitchesDown, d.LabelBackStitches);
+                }
         });
+        ++sectionsDone_;
     }
     if (d.DetailedKey) {
         const int pages = CountPDFKeyPages(KeyRowGap);
         for (int j = 0; j < pages; ++j) {
-            step(QString("Writing Detailed Key Page %1").arg(j + 1));
+            step(QString("Writing Detailed Key Page %1").arg(j + 1), j, pages);
             WritePDFDetailedKey(j, KeyRowGap);
         }
+        ++sectionsDone_;
     }
     if (d.StitchInfo) {
         step("Writing Stitch Information");
         const int pages = Tables.KeyLayout.PageCount;
+        const int all = pages + (Source.UseBlends ? Tables.BlendKeyLayout.PageCount : 0);
         for (int j = 0; j < pages; ++j) {
-            step(QString("Writing Stitch Information Page %1").arg(j + 1));
+            step(QString("Writing Stitch Information Page %1").arg(j + 1), j, all);
             WritePDFStitchInfo(j);
         }
         if (Source.UseBlends)
             for (int k = 0; k < Tables.BlendKeyLayout.PageCount; ++k) {
-                step(QString("Writing Stitch Information Page %1").arg(pages + k + 1));
+                step(QString("Writing Stitch Information Page %1").arg(pages + k + 1), pages + k, all);
                 WritePDFThreadsPerPage(k, Symbols.Tick, Symbols.Cross);
             }
+        ++sectionsDone_;
     }
     if (d.FabricDetails) {
         step("Writing Fabric Details");
         WritePDFFabricDetails();
+        ++sectionsDone_;
     }
     if (d.Mockup) {
         step("Writing Mockup Page");
         WritePDFMockupPage();
+        ++sectionsDone_;
     }
+}
+
+void PDFDocument::NotePage(int page, int pages)
+{
+    pages = std::max(1, pages);
+    platform::NoteProgress(int64_t(sectionsDone_) * pages + page, int64_t(sections_) * pages);
 }
 
 namespace {
@@ -362,22 +389,6 @@ bool ListsFit(const printout& definition, const DocumentSource& source, const PD
     return false;
 }
 
-// How long a file of `bytes` takes to write, in words: the writer makes
-// some 36 MB a second (16.19 GB of stitch information took 445 s).
-QString WritingTimeText(int64_t bytes)
-{
-    constexpr double BytesPerSecond = 36e6;
-    const double seconds = double(bytes) / BytesPerSecond;
-    if (seconds < 60)
-        return "under a minute";
-    const int minutes = int(std::lround(seconds / 60));
-    if (minutes < 2)
-        return "about a minute";
-    if (minutes < 120)
-        return QString("about %1 minutes").arg(minutes);
-    return QString("about %1 hours").arg(int(std::lround(minutes / 60.0)));
-}
-
 // A chart of millions of stitches, or a key of many thousand colours (a
 // photograph left unconverted), makes a file of gigabytes when every page of
 // it is written: the user is told its size before anything is written, and
@@ -396,7 +407,7 @@ bool LargeFileAccepted(const printout& definition, const DocumentSource& source,
                              .arg(source.ChartWidth())
                              .arg(source.ChartHeight())
                              .arg(source.UsedThreads.size())
-                             .arg(WritingTimeText(bytes));
+                             .arg(WritingTimeText(bytes, conversion::ProcessorShare()));
     return platform::MessageBox(text, "Large PDF File", platform::MB_YESNO | platform::MB_ICONWARNING) ==
            platform::IDYES;
 }
@@ -418,6 +429,23 @@ private:
 };
 
 } // namespace
+
+QString WritingTimeText(int64_t bytes, double processorShare)
+{
+    // The writer, on a processor of its own, makes some 36 MB a second
+    // (16.19 GB of stitch information took 445 s); it runs on one thread, so
+    // a busy machine slows it by the share of a processor it gets.
+    constexpr double BytesPerSecond = 36e6;
+    const double seconds = double(bytes) / (BytesPerSecond * std::clamp(processorShare, 0.02, 1.0));
+    if (seconds < 60)
+        return "under a minute";
+    const int minutes = int(std::lround(seconds / 60));
+    if (minutes < 2)
+        return "about a minute";
+    if (minutes < 120)
+        return QString("about %1 minutes").arg(minutes);
+    return QString("about %1 hours").arg(int(std::lround(minutes / 60.0)));
+}
 
 int64_t PDFPictureFileBytes(const platform::Bitmap& picture)
 {
@@ -525,6 +553,8 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
         return result;
     }
     result.Written = true;
+    if (events.Written)
+        events.Written();
     platform::OpenDocument(fileName);
     document.FreePDFSymbolImages();
     return result;

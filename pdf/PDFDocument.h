@@ -84,6 +84,10 @@ public:
     static constexpr double KeyRowGap = PDFKeyRowGap;
 
 private:
+    // Notes how far the document is: page `page` of the `pages` of the
+    // section under way.
+    void NotePage(int page, int pages);
+    int sections_ = 1, sectionsDone_ = 0;
     // The widest numbers and names of the key pages or (`totals`) the totals
     // pages at each size from the key's font down to `size`, measured once.
     const KeyPageInput& KeyTexts(bool totals, int size);
@@ -106,6 +110,8 @@ struct PDFDocumentEvents {
     std::function<void()> SectionsStart;
     std::function<void(const QString&)> Progress;
     std::function<void()> SectionsEnd;
+    // The whole file is in place, before it is handed to the viewer.
+    std::function<void()> Written;
 };
 
 // Whether a document is written. A document whose writer's lists (pages,
@@ -124,6 +130,10 @@ bool PDFDocumentSizeAccepted(const printout& definition, const DocumentSource& s
 // sample of its symbols.
 int64_t PDFDocumentFileBytes(const printout& definition, const DocumentSource& source,
                              const PDFDocumentSettings& settings, int64_t mockupFileBytes);
+
+// How long writing a file of `bytes` takes, in words, with `processorShare`
+// of a processor (conversion::ProcessorShare) to write it on.
+QString WritingTimeText(int64_t bytes, double processorShare);
 
 // What a picture placed whole takes in the file, deflated: a large one is
 // measured on a sample of its rows.

@@ -396,6 +396,8 @@ void PDFDocument::WritePDFChartSheets()
             const int page = r * Grid.PagesAcross + col + 1;
             if (Settings.SelectedPage != 0 && Settings.SelectedPage != page)
                 continue;
+            if (Settings.SelectedPage == 0)
+                NotePage(page - 1, Grid.PagesDown * Grid.PagesAcross);
             pdf_.NewPage();
             if (Grid.ShowSimpleKey) {
                 // The fabric is left out of the key while the background is not stitched.

@@ -134,6 +134,16 @@ ProgressWindow* LongWork::Window() const
     return window_ && window_->isVisible() ? window_.get() : nullptr;
 }
 
+void LongWork::Done()
+{
+    if (outer_)
+        return;
+    if (!window_)
+        showAfterMs_ = -1;
+    else
+        window_->hide();
+}
+
 void LongWork::show()
 {
     if (outer_)
@@ -162,18 +172,29 @@ void LongWork::Step(const QString& text)
     step_ = text;
     if (outer_)
         outer_->step_ = text;
+    // A step says how far it is from its start, or moves its bar to and fro.
+    // How far the whole work was noted just before the step (a document's
+    // sections and pages) stands for the step, and the loops inside it do not
+    // move the bar back.
+    stepNoted_ = noted_;
+    if (!noted_)
+        note(0, 0);
+    noted_ = false;
     if (poll(true))
         throw WorkCancelled();
 }
 
-void LongWork::Progress(int64_t done, int64_t total)
+void LongWork::note(int64_t done, int64_t total)
 {
     done_ = done;
     total_ = total;
-    if (outer_) {
-        outer_->done_ = done;
-        outer_->total_ = total;
-    }
+    if (outer_)
+        outer_->note(done, total);
+}
+
+void LongWork::Progress(int64_t done, int64_t total)
+{
+    note(done, total);
     if (poll(false))
         throw WorkCancelled();
 }
@@ -196,6 +217,9 @@ bool LongWork::poll(bool now)
         // The bar counts in thousandths: a count of stitches would not fit its int.
         window_->Bar->setRange(0, 1000);
         window_->Bar->setValue(int(std::clamp<int64_t>(done_ * 1000 / total_, 0, 1000)));
+    } else {
+        // How far this step is is not known: the bar moves to and fro.
+        window_->Bar->setRange(0, 0);
     }
     if (progressHook && !window_->Cancelled())
         progressHook(*window_);
@@ -219,6 +243,23 @@ UncancellableWork::UncancellableWork()
 UncancellableWork::~UncancellableWork()
 {
     --uncancellable;
+}
+
+void NoteProgress(int64_t done, int64_t total)
+{
+    LongWork* work = running.load(std::memory_order_relaxed);
+    if (!work || std::this_thread::get_id() != workThread)
+        return;
+    work->note(done, total);
+    work->noted_ = true;
+}
+
+void ReportProgress(int64_t done, int64_t total)
+{
+    LongWork* work = running.load(std::memory_order_relaxed);
+    if (work && std::this_thread::get_id() == workThread && !work->stepNoted_)
+        work->note(done, total);
+    CheckCancel();
 }
 
 void CheckCancel()

@@ -65,17 +65,28 @@ public:
     LongWork(const LongWork&) = delete;
     LongWork& operator=(const LongWork&) = delete;
 
-    // Names the step under way; checks for Cancel.
+    // Names the step under way; checks for Cancel. How far it is is not
+    // known until Progress or ReportProgress says, unless it was noted just
+    // before the step.
     void Step(const QString& text);
     // How far the work is (out of `total`); checks for Cancel.
     void Progress(int64_t done, int64_t total);
     // The window, once shown; else null.
     ProgressWindow* Window() const;
+    // The work is done but for what follows it (a file handed to a viewer,
+    // which may ask something): its window goes and does not come back.
+    void Done();
 
     static constexpr int ShowAfterMs = 1000;
 
 private:
     friend bool CancelRequested();
+    friend void NoteProgress(int64_t done, int64_t total);
+    friend void ReportProgress(int64_t done, int64_t total);
+// The same without the check: for work that asks CancelRequested itself.
+void NoteProgress(int64_t done, int64_t total);
+    // Keeps how far the work is, here and in the work it is part of.
+    void note(int64_t done, int64_t total);
     // Lets the window be drawn and pressed when due; whether Cancel was pressed.
     bool poll(bool now);
     void show();
@@ -87,6 +98,8 @@ private:
     QString outerStep_;
     QString step_;
     int64_t done_ = 0, total_ = 0;
+    bool noted_ = false;       // how far the work is was noted since the last step
+    bool stepNoted_ = false;   // the step under way took how far the work was from before it
     int64_t started_ = 0, polled_ = 0;
     bool cancelled_ = false;
 };
@@ -98,6 +111,18 @@ void CheckCancel();
 // The same without raising: for work that must first bring other threads to a
 // stop. Once true, it stays true for the rest of the work.
 bool CancelRequested();
+
+// How far the innermost long work's step is: `done` of `total` (rows,
+// stitches, colours of the loop under way), for its window's bar; then checks
+// for Cancel as CheckCancel does. The bar fills only where the work knows its
+// total; a step that never says moves its bar to and fro. A step that stands
+// for a share of a larger whole (NoteProgress before it) keeps that share.
+// Outside long work, and on other threads, it does nothing.
+void ReportProgress(int64_t done, int64_t total);
+// How far the whole work is (a document's sections and pages), without the
+// check for Cancel: a step named right after it keeps it, and so does work
+// that asks CancelRequested itself.
+void NoteProgress(int64_t done, int64_t total);
 
 // Whether long work runs now.
 bool WorkRunning();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <utility>
 
 namespace platform {
 
@@ -60,6 +61,23 @@ void AnnounceAllocation(int64_t needed);
 // next, 0 none), and only that one, as a system short of memory for a
 // moment refuses one. Gives how many were announced since the last call.
 int64_t RefuseAllocationAfter(int64_t n);
+
+// Runs `work`, which was counted to need `needed` bytes (a document's lists,
+// a page index, a mock-up, a preview's page): where the system refuses it an
+// allocation on the way (a bare std::bad_alloc), the work is refused as the
+// account refuses, with MemoryRefused for what it needs, so the user reads
+// what it needed rather than a general text.
+template <class Work>
+decltype(auto) NeedingMemory(int64_t needed, Work&& work)
+{
+    try {
+        return std::forward<Work>(work)();
+    } catch (const MemoryRefused&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw MemoryRefused(needed);
+    }
+}
 
 // `image` as it is, or MemoryRefused for `needed` bytes when it came out
 // empty though a picture was asked for (Qt gives an empty picture where the

@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -32,7 +34,9 @@
 #include "tests/support/Photograph.h"
 #include "threads/PictureView.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace test_LongWork {
 
@@ -48,7 +52,8 @@ QByteArray Checksum(const QString& path)
 
 // Watches the long work's window while a command runs, as a user looks at it:
 // the steps it names, whether the main window stayed put, and presses its
-// Cancel with the mouse once it names `cancelAt` (empty: at once).
+// Cancel with the mouse once it names a step that begins with `cancelAt`
+// (empty: at once).
 class Watcher {
 public:
     Watcher(QWidget& main, const QString& titleStart, const QString& cancelAt)
@@ -75,7 +80,7 @@ private:
                     step = label->text();
             if (Steps.isEmpty() || Steps.last() != step)
                 Steps << step;
-            if (Pressed || (!cancelAt_.isEmpty() && step != cancelAt_))
+            if (Pressed || (!cancelAt_.isEmpty() && !step.startsWith(cancelAt_)))
                 continue;
             for (QPushButton* button : w->findChildren<QPushButton*>())
                 if (button->text() == "Cancel" && button->isVisible() && button->isEnabled()) {
@@ -413,6 +418,169 @@ TEST_F(LongWorkTest, CancelledKeyBuildStopsAndTellsNothing)
     dialogs.AllowMessages();
     open("many again.png");
     EXPECT_EQ(form->UsedThreads.size(), 200u * 150u);
+}
+
+// OK in the conversion dialog: the window takes the conversion in (its key,
+// its complexity, its page index, the window laid out for it), which for a
+// large picture takes seconds. That work shows its steps in one window and
+// stops on Cancel at any of them: the chart, its key and what the window
+// shows are then those from before the conversion, nothing is said, and OK
+// again takes the conversion in whole.
+TEST_F(LongWorkTest, CancelledTakingInOfAConversionPutsTheChartBack)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    // A photograph converted at the size the dialog proposes.
+    form->ChartPicture() = Photo(400, 300);
+    dialogs.AllowMessages();
+    const auto convert = [this](const QString& width) {
+        dialogs.Modal([width](QDialog& d) {
+            auto& c = dynamic_cast<TThreadConversionForm&>(d);
+            if (!width.isEmpty()) {
+                c.ImageWidth->setText(width);
+                emit c.ImageWidth->textEdited(width);
+            }
+            c.OKButton->click();
+            return c.result();
+        });
+        form->ColourReduction1->trigger();
+    };
+    convert(QString());
+    form->ChartModified = form->ProjectModified = false;
+    dialogs.clear();
+    const auto shown = [this] {
+        QStringList key;
+        for (const DMCColourData& t : form->UsedThreads)
+            key << QString::fromStdString(t.Number) + ":" + QString::number(t.Count);
+        return QStringList{form->windowTitle(), form->WidthLabel->text(), form->HeightLabel->text(),
+                           form->ColourCountLabel->text(), form->PageCountLabel->text(), key.join(' ')};
+    };
+    const platform::Bitmap before = form->ChartPicture();
+    const QStringList shownBefore = shown();
+    // Converted again at another size, the conversion's taking in cancelled.
+    for (const QString step : {"Counting the colours of", "Listing the key's", "Analysing the Chart's Complexity",
+                               "Drawing the page index of", "Laying out the window for the chart"}) {
+        SCOPED_TRACE(step.toStdString());
+        Watcher watch(*form, "Converting the Picture", step);
+        convert("200");
+        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+        EXPECT_FALSE(watch.MainMoved);
+        EXPECT_TRUE(form->ChartPicture() == before);
+        EXPECT_EQ(shown(), shownBefore);
+        EXPECT_FALSE(form->ChartModified || form->ProjectModified);
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_TRUE(form->isVisible());
+        dialogs.clear();
+    }
+    convert("200");
+    EXPECT_EQ(form->ChartPicture().Width(), 200);
+    EXPECT_TRUE(form->ChartModified);
+    EXPECT_NE(shown(), shownBefore);
+}
+
+// The bar of long work fills as the work goes where the work knows how far
+// it is (pages and sections of a document, rows of a conversion or a
+// mock-up, stitches and colours of a key, the rows a page count reads, the
+// pages of the page index): at some look it is part way, and within a step
+// it goes back only to its start, for a pass of its own.
+TEST_F(LongWorkTest, TheBarFillsWhereTheWorkKnowsItsTotal)
+{
+    platform::SetProgressShowAfter(0);
+    struct Look {
+        QString Step;
+        int Maximum, Value;
+    };
+    std::vector<Look> looks;
+    platform::SetProgressHook([&](platform::ProgressWindow& window) {
+        looks.push_back({window.StepLabel->text(), window.Bar->maximum(), window.Bar->value()});
+    });
+    const auto usual = qScopeGuard([] {
+        platform::SetProgressShowAfter(-1);
+        platform::SetProgressHook(nullptr);
+    });
+    if (platform::Printer().Virtual())
+        platform::Printer().SetOutputFile(dir.filePath("printed.pdf"));
+    struct Road {
+        const char* Name;
+        std::function<void()> Take;
+    };
+    const std::vector<Road> roads = {
+        {"Save PDF File, every section", [&] { SavePDF(dir.filePath("bar.pdf")); }},
+        {"Print Chart Document, every section",
+         [&] {
+             if (platform::Printer().Virtual())
+                 Print();
+         }},
+        {"Full Size Mock-up Preview",
+         [&] {
+             dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });
+             form->ImageInfoMenu->popup(form->mapToGlobal(QPoint(0, 0)));
+             form->Preview1->trigger();
+             form->ImageInfoMenu->hide();
+         }},
+        {"Print Preview's page count",
+         [&] {
+             dialogs.Modal([&](QDialog& d) {
+                 auto& definition = dynamic_cast<TDefinePrintoutForm&>(d);
+                 EverySection(definition);
+                 dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });
+                 definition.PrintPreviewButton->click();
+                 return int(platform::mrCancel);
+             });
+             form->PrintWholeChartDocument1->trigger();
+         }},
+        {"conversion and its taking in",
+         [&] {
+             form->ChartPicture() = Photo(400, 300);
+             dialogs.Modal([](QDialog& d) {
+                 auto& c = dynamic_cast<TThreadConversionForm&>(d);
+                 c.OKButton->click();
+                 return c.result();
+             });
+             form->ColourReduction1->trigger();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.Name);
+        if (QString(road.Name).startsWith("Print Chart") && !platform::Printer().Virtual())
+            continue;
+        looks.clear();
+        road.Take();
+        dialogs.DropUnused();
+        ASSERT_FALSE(looks.empty());
+        bool partWay = false;
+        for (size_t i = 0; i < looks.size(); ++i) {
+            const Look& l = looks[i];
+            partWay = partWay || (l.Maximum > 0 && l.Value > 0 && l.Value < l.Maximum);
+            if (i > 0 && looks[i - 1].Step == l.Step && looks[i - 1].Maximum > 0 && l.Maximum > 0) {
+                // A pass of its own (a second table counted) starts again.
+                if (l.Value != 0)
+                    EXPECT_GE(l.Value, looks[i - 1].Value) << l.Step.toStdString();
+            }
+        }
+        EXPECT_TRUE(partWay) << looks.size() << " looks, the last at " << looks.back().Step.toStdString();
+        dialogs.clear();
+    }
+}
+
+// A PDF written whole and handed to a viewer that cannot open it: the
+// viewer's message stands alone, the progress window is gone before it
+// (it stayed up behind the message, its Cancel dead).
+TEST_F(LongWorkTest, TheProgressWindowIsGoneWhenTheViewerSpeaks)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    bool handed = false, progressUp = false;
+    platform::SetOpenDocumentHook([&](const QString&) {
+        handed = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            progressUp = progressUp || (w->isVisible() && w->windowTitle().startsWith("Creating '"));
+        return false;
+    });
+    dialogs.AllowMessages();
+    SavePDF(dir.filePath("viewer.pdf"));
+    EXPECT_TRUE(handed);
+    EXPECT_FALSE(progressUp);
 }
 
 } // namespace test_LongWork

@@ -63,11 +63,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <png.h>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 namespace test_PictureMemory {
@@ -690,6 +693,10 @@ struct Road {
     // no conversion typed, Image Info > Full Size Mock-up Preview at the
     // window's own fabric count.
     bool MockupToo = false;
+    // Threads started first, each holding a little of what it allocated, as
+    // a desktop gives the program a dozen (the display's reader, the message
+    // bus, the conversion's helpers) before any picture is opened.
+    int ThreadsBeside = 0;
 };
 
 const Road Roads[] = {
@@ -820,6 +827,10 @@ const Road Roads[] = {
     {"BMP of 8000 x 8000 noise at full size, converted 2400 wide, the conversion's mock-up", "noise8000.bmp",
      Way::FullSize, "A mock-up of 14400 x 14400 pixels is too large beside this chart", false, false, 2400, false, 0,
      nullptr, true},
+    // Under a user's limit of address space the threads' allocator arenas
+    // would take the room the picture needs.
+    {"BMP of 8000 x 8000 noise, shrunk, beside a desktop's threads", "noise8000.bmp", Way::Shrunk,
+     "chart: 1000 x 1000", false, false, 0, false, 0, nullptr, false, 12},
     {"text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, full-size "
      "mock-up window",
      "noise3000.bs", Way::Project, nullptr, false, false, 0, false, 0, nullptr, true},
@@ -1083,10 +1094,41 @@ QString SaveKeptWhole(Answers& answers, Way how, double& openedPeak)
 namespace {
 
 // The road, step by step, in this process.
+// Threads that allocated a little and wait until the road's end.
+class WaitingThreads {
+public:
+    explicit WaitingThreads(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            threads_.emplace_back([this] {
+                const std::vector<char> held(4096, 1);
+                std::unique_lock<std::mutex> lock(mutex_);
+                ended_.wait(lock, [this] { return end_; });
+            });
+    }
+    ~WaitingThreads()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            end_ = true;
+        }
+        ended_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+private:
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool end_ = false;
+};
+
 void TakeRoad(const Road* road)
 {
     TempAppFolder folder(true);
     WriteInput(folder, *road);
+    const WaitingThreads beside(road->ThreadsBeside);
     Answers answers;
     const bool pastedBeside = road->How == Way::EditorPasted || road->How == Way::ConversionPasted ||
                               road->How == Way::HighResPasted || road->How == Way::HighResOpened;
@@ -1500,6 +1542,7 @@ struct LimitedRoad {
 const char* const LimitedRoads[] = {
     "BMP of 8000 x 8000 noise at full size, converted whole",
     "BMP of 8000 x 8000 noise at full size, converted 2400 wide, the conversion's mock-up",
+    "BMP of 8000 x 8000 noise, shrunk, beside a desktop's threads",
     "text project of a 3000 x 3000 chart of noise beside 8000 x 8000 and 5000 x 4000 pictures of noise, image "
     "editor filled and accepted",
     "PNG of 12000 x 12000 pasted whole into the conversion dialog",
@@ -1529,6 +1572,10 @@ TEST_P(UnderTheUsersLimit, NoRoadEndsByASignal)
     EXPECT_EQ(run.Status, QProcess::NormalExit) << "ended by a signal\n" << run.Output.toStdString();
     // The road went on to its end, whatever was refused on the way.
     EXPECT_NE(run.Output.indexOf("peak MB: "), -1) << run.Output.toStdString();
+    // The threads a desktop starts leave the picture its room.
+    if (road->ThreadsBeside > 0) {
+        EXPECT_NE(run.Output.indexOf(road->Message), -1) << run.Output.toStdString();
+    }
     // What the user was told.
     for (const QString& line : run.Output.split('\n'))
         if (line.startsWith("message: ") || line.startsWith("stopped: ") || line.startsWith("chart"))

@@ -11,11 +11,13 @@
 #include "conversion/ThreadMerge.h"
 #include "platform/MemoryAccount.h"
 #include "tests/app/RangeThreads.h"
+#include "threads/PictureView.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -300,6 +302,35 @@ TEST_F(RefusedCommandsTest, ACommandRefusedMemoryAnywhereLeavesTheChartAsItWas)
                 return;
         }
     }
+}
+
+// In the conversion dialog, a conversion with blends that the system refuses
+// memory brings back the picture converted before, and its Blend box with
+// it: OK then makes the chart the dialog shows (before, the box stayed
+// ticked over a picture converted without blends).
+TEST_F(RefusedCommandsTest, ARefusedConversionPutsItsBlendBoxBackWithItsPicture)
+{
+    MakeChart();
+    bool ticked = true, kept = false, refused = false;
+    dialogs.Modal([&](QDialog& dialog) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
+        EXPECT_FALSE(c.BlendCheckBox->isChecked());
+        const QImage before = c.ConvertedPicture->Picture.Image();
+        platform::RefuseAllocationAfter(1);
+        c.BlendCheckBox->click();
+        refused = platform::RefuseAllocationAfter(0) > 0;
+        ticked = c.BlendCheckBox->isChecked();
+        kept = c.ConvertedPicture->Picture.Image() == before;
+        return int(platform::mrCancel);
+    });
+    ChooseItem(form->ColourReduction1);
+    EXPECT_TRUE(refused);
+    bool told = false;
+    for (const auto& m : dialogs.messages())
+        told = told || m.Text.startsWith("This command needs ");
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(ticked);
 }
 
 } // namespace test_RefusedCommands

@@ -2,6 +2,7 @@
 // document information, the font mapping, and the failures of a write.
 #include "tests/pdf/PDFTestSupport.h"
 #include "tests/support/ScriptedResponder.h"
+#include "conversion/Processors.h"
 #include "platform/MemoryAccount.h"
 #include "platform/Shell.h"
 #include "tests/pdf/test_PDFDocumentFixture.h"
@@ -268,6 +269,7 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
         bool Unconverted;
         int Dpi;
         const char* Text;
+        int Minutes;   // how long it takes on a machine with a processor to spare
     };
     const Case cases[] = {
         // Every section of a million colours: a symbol image for each key
@@ -275,12 +277,14 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
         // a row of the key and of the stitch information for each.
         {1000, 1000, true, 600,
          "This PDF file would take about 15.4 GB: its chart has 1000 x 1000 stitches and its key 1000000 colours.\n"
-         "Writing it takes about 7 minutes; Cancel stops it."},
+         "Writing it takes %1; Cancel stops it.",
+         7},
         // A chart of few colours and 16 million stitches: its symbol pictures
         // take little, but each chart sheet places a picture in each of its cells.
         {4000, 4000, false, 300,
          "This PDF file would take about 2.7 GB: its chart has 4000 x 4000 stitches and its key 5 colours.\n"
-         "Writing it takes about a minute; Cancel stops it."},
+         "Writing it takes %1; Cancel stops it.",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -295,7 +299,17 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
             EXPECT_FALSE(result.Written);
             EXPECT_FALSE(result.SectionsWritten);
             ASSERT_EQ(dialogs.messages().size(), 1u);
-            EXPECT_EQ(dialogs.messages()[0].Text.toStdString(),
+            // How long depends on how busy the machine is as it asks: never less
+            // than on a quiet one.
+            QString text = dialogs.messages()[0].Text;
+            const QRegularExpressionMatch time =
+                QRegularExpression("takes (about a minute|about (\\d+) minutes|about (\\d+) hours);").match(text);
+            ASSERT_TRUE(time.hasMatch()) << text.toStdString();
+            const int minutes = time.captured(2).isEmpty() ? time.captured(3).isEmpty() ? 1 : 60 * time.captured(3).toInt()
+                                                           : time.captured(2).toInt();
+            EXPECT_GE(minutes, c.Minutes) << text.toStdString();
+            text.replace(time.capturedStart(1), time.capturedLength(1), "%1");
+            EXPECT_EQ(text.toStdString(),
                       c.Text + std::string("\nFewer sections or a single chart page chosen, or a picture converted to "
                                            "fewer colours, makes a smaller file.\n\nSave it all the same?"));
             EXPECT_EQ(dialogs.messages()[0].Caption, "Large PDF File");
@@ -304,6 +318,37 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
         EXPECT_TRUE(steps_.isEmpty());
         EXPECT_TRUE(opened_.isEmpty());
     }
+}
+
+// The time the size question gives is the file's size at the writer's pace,
+// slowed by the share of a processor the machine leaves it: 1.5 GB was "under
+// a minute" at a load of 17 on 8 processors, and took more than three.
+TEST(PDFWritingTime, SlowsWithTheShareOfAProcessorLeft)
+{
+    struct Case {
+        double Bytes;
+        int64_t Online;
+        double Others;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {1.5e9, 8, 0, "under a minute"},
+        {1.5e9, 8, 6.5, "under a minute"},           // processors to spare
+        {1.5e9, 8, 17, "about 2 minutes"},           // the loaded machine
+        {2.02e9, 8, 17, "about 2 minutes"},
+        {15.4e9, 8, 0, "about 7 minutes"},
+        {15.4e9, 8, 15, "about 14 minutes"},
+        {15.4e9, 1, 3, "about 29 minutes"},
+        {300e9, 8, 0, "about 2 hours"},
+        {3e9, 0, 40, "about a minute"},              // processors unknown: a quiet machine's pace
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WritingTimeText(int64_t(c.Bytes), conversion::ProcessorShareOf(c.Online, c.Others)), c.Text)
+            << c.Bytes << " bytes, " << c.Online << " processors, " << c.Others << " others";
+    EXPECT_EQ(conversion::ProcessorShareOf(8, 3), 1.0);
+    EXPECT_DOUBLE_EQ(conversion::ProcessorShareOf(8, 15), 0.5);
+    EXPECT_GT(conversion::ProcessorShare(), 0.0);
+    EXPECT_LE(conversion::ProcessorShare(), 1.0);
 }
 
 // The size question counts what the sections chosen place: the key alone,

@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/LongWork.h"
 #include "platform/Numbers.h"
+#include "platform/ProcessStart.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -104,6 +105,10 @@ std::vector<WatchedFolder> UsersFolders()
 
 int main(int argc, char** argv)
 {
+    // A test's child that runs the program's roads under a user's limit of
+    // address space starts its process as the program does.
+    if (qEnvironmentVariableIsSet("CHART_MEMORY_LIMITED"))
+        platform::StartProcess();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // No test reaches a printer of the machine: the CUPS client is sent to a
     // socket nobody listens on, so the program's own virtual printer stands
