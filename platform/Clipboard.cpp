@@ -28,6 +28,9 @@ constexpr OfferedFormat OfferedFormats[] = {{"image/png", ".png"},
                                             {"image/jpeg", ".jpg"},
                                             {"image/gif", ".gif"}};
 
+const QString NotHandedOver = "The program offering the picture on the clipboard did not hand it over in time. "
+                              "Try again, or save the picture to a file and open that.";
+
 QString TooLarge(QSize size, int64_t needed, int64_t bytesLeft)
 {
     return QString("The picture on the clipboard is %1 x %2 pixels: here it needs %3 MB, more memory than the "
@@ -85,6 +88,13 @@ ClipboardPicture::ClipboardPicture() : kept_(new Kept)
             continue;
         offered_ = true;
         const QByteArray bytes = data->data(format.MimeType);
+        // An offer that hands over nothing is a transfer cut off (the offering
+        // program was too slow for the clipboard's wait, or gave up), not an
+        // empty picture file.
+        if (bytes.isEmpty()) {
+            kept_->Error = NotHandedOver;
+            return;
+        }
         kept_->File = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/clipboard picture XXXXXX" +
                                                        format.Extension);
         if (!kept_->File->open() || kept_->File->write(bytes) != bytes.size() || !kept_->File->flush())
