@@ -1,4 +1,5 @@
 #include "platform/Clipboard.h"
+#include <QAction>
 #include "platform/Canvas.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
@@ -162,6 +163,13 @@ bool ClipboardHasBitmap()
         if (data->hasFormat(offered.MimeType))
             return true;
     return data->hasImage();
+}
+
+void PasteFollowsClipboard(QAction* command)
+{
+    command->setEnabled(true);
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, command,
+                     [command] { command->setEnabled(true); });
 }
 
 namespace {
