@@ -351,7 +351,6 @@ void TPlanForm::CreateMenus()
     ConnectChartCommand(ChartPopupPasteItem, &TPlanForm::PasteChartImageClick);
     // Ctrl+V takes a picture copied since the Edit menu last showed Paste greyed.
     platform::PasteFollowsClipboard(PasteChartImageItem);
-    platform::PasteFollowsClipboard(ChartPopupPasteItem);
 
     ImageInfoMenu = menuBar()->addMenu("&Image Info");
     StitchingComplexityMenu = ImageInfoMenu->addMenu("Stitching Complexity");

@@ -284,6 +284,10 @@ void TPlanForm::TransparencyBackStitch1Click()
 void TPlanForm::OpenImage1Click()
 {
     QString fileName = OpenHighResFileName;
+    // The dialog starts beside the high-resolution picture the chart has (one
+    // a project brought), not where the chart's own picture came from.
+    if (fileName.isEmpty() && OriginalImage.Loaded && !OriginalImage.FileName.empty())
+        fileName = platform::QPath(OriginalImage.FileName);
     if (!platform::Dialogs().OpenFile(OpenHighResDialog, fileName))
         return;
     OpenHighResFileName = fileName;

@@ -1,5 +1,4 @@
 #include "editor/view/ImageEditor.h"
-#include "platform/Clipboard.h"
 #include "editor/library/BlockTransforms.h"
 #include "editor/model/ObjectGeometry.h"
 #include "platform/AppFolder.h"
@@ -526,8 +525,6 @@ void TImageEditorForm::CreateMenus()
     connect(PasteAsBackgroundImage1, &QAction::triggered, this, [this] { PasteAsBackgroundImage1Click(); });
     PasteAsBlock1 = AddItem(EditMenu, "Paste As Block", "PasteAsBlock1", 0, 11104);
     connect(PasteAsBlock1, &QAction::triggered, this, [this] { PasteAsBlock1Click(); });
-    platform::PasteFollowsClipboard(PasteAsBackgroundImage1);
-    platform::PasteFollowsClipboard(PasteAsBlock1);
     EditMenu->addSeparator();
     QMenu* select = EditMenu->addMenu("Select");
     EditSelectItem = select->menuAction();

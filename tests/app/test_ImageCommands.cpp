@@ -1049,6 +1049,7 @@ TEST_F(ImageCommandsTest, CtrlVPastesAPictureCopiedSinceTheEditMenuLastOpened)
     QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(form->ChartPicture().Width(), 12);
     EXPECT_EQ(form->ChartPicture().Height(), 7);
+    QGuiApplication::clipboard()->clear();   // the tests after find the clipboard as they expect it
 }
 
 TEST_F(ImageCommandsTest, ChartMiniatureIsNumberedAtItsCorners)
