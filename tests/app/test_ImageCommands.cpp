@@ -1027,6 +1027,7 @@ TEST_F(ImageCommandsTest, ChartCommandsServeEveryChartWhicheverCommandMadeIt)
 TEST_F(ImageCommandsTest, CtrlVPastesAPictureCopiedSinceTheEditMenuLastOpened)
 {
     QGuiApplication::clipboard()->clear();
+    form->OpeningWizard = false;
     ShowForInput(form.get());
     QAction* paste = MenuCommand(*form, "Edit|Paste");
     ASSERT_NE(paste, nullptr);
