@@ -1,5 +1,6 @@
 // The main window: its controls, menus, creation, chart reset and destruction.
 #include "app/StitchForm.h"
+#include "platform/Clipboard.h"
 #include "app/About.h"
 #include "app/EventHook.h"
 #include "app/KeyListView.h"
@@ -348,6 +349,8 @@ void TPlanForm::CreateMenus()
     ChartPictureBox->addAction(ChartPopupPasteItem);
     connect(ChartPopupCopyItem, &QAction::triggered, this, &TPlanForm::CopyChartImageClick);
     ConnectChartCommand(ChartPopupPasteItem, &TPlanForm::PasteChartImageClick);
+    // Ctrl+V takes a picture copied since the Edit menu last showed Paste greyed.
+    platform::PasteFollowsClipboard(PasteChartImageItem);
 
     ImageInfoMenu = menuBar()->addMenu("&Image Info");
     StitchingComplexityMenu = ImageInfoMenu->addMenu("Stitching Complexity");

@@ -283,7 +283,12 @@ void TPlanForm::TransparencyBackStitch1Click()
 
 void TPlanForm::OpenImage1Click()
 {
-    QString fileName = OpenHighResFileName;
+    // The dialog starts at the high-resolution picture the chart has (one a
+    // project brought), else the one opened last, not where the chart's own
+    // picture came from.
+    QString fileName = OriginalImage.Loaded && !OriginalImage.FileName.empty()
+                           ? platform::QPath(OriginalImage.FileName)
+                           : OpenHighResFileName;
     if (!platform::Dialogs().OpenFile(OpenHighResDialog, fileName))
         return;
     OpenHighResFileName = fileName;

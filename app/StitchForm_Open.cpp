@@ -204,7 +204,7 @@ bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture
             // a picture this large is kept only shrunk.
             if (platform::MessageBox(
                     QString("The picture %1 is %2 x %3 pixels: at its full size it needs more "
-                            "memory than a chart may take (%4 million pixels at most).\n\n"
+                            "memory than %7 may take (%4 million pixels at most).\n\n"
                             "Open it shrunk to %5 x %6?")
                         .arg(name)
                         .arg(w)
@@ -212,7 +212,8 @@ bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture
                         .arg(largestWhole >= 10'000'000 ? QString::number(largestWhole / 1000000)
                                                         : QLocale().toString(double(largestWhole) / 1e6, 'f', 1))
                         .arg(ShrunkPictureSize(w, h).width())
-                        .arg(ShrunkPictureSize(w, h).height()),
+                        .arg(ShrunkPictureSize(w, h).height())
+                        .arg(highResolution ? "the high resolution image" : "a chart"),
                     "Large Image Loaded", platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
                 return false;
             shrink = true;

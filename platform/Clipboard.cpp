@@ -1,4 +1,5 @@
 #include "platform/Clipboard.h"
+#include <QAction>
 #include "platform/Canvas.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
@@ -27,6 +28,9 @@ constexpr OfferedFormat OfferedFormats[] = {{"image/png", ".png"},
                                             {"image/x-bmp", ".bmp"},
                                             {"image/jpeg", ".jpg"},
                                             {"image/gif", ".gif"}};
+
+const QString NotHandedOver = "The program offering the picture on the clipboard did not hand it over in time. "
+                              "Try again, or save the picture to a file and open that.";
 
 QString TooLarge(QSize size, int64_t needed, int64_t bytesLeft)
 {
@@ -85,6 +89,13 @@ ClipboardPicture::ClipboardPicture() : kept_(new Kept)
             continue;
         offered_ = true;
         const QByteArray bytes = data->data(format.MimeType);
+        // An offer that hands over nothing is a transfer cut off (the offering
+        // program was too slow for the clipboard's wait, or gave up), not an
+        // empty picture file.
+        if (bytes.isEmpty()) {
+            kept_->Error = NotHandedOver;
+            return;
+        }
         kept_->File = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/clipboard picture XXXXXX" +
                                                        format.Extension);
         if (!kept_->File->open() || kept_->File->write(bytes) != bytes.size() || !kept_->File->flush())
@@ -152,6 +163,13 @@ bool ClipboardHasBitmap()
         if (data->hasFormat(offered.MimeType))
             return true;
     return data->hasImage();
+}
+
+void PasteFollowsClipboard(QAction* command)
+{
+    command->setEnabled(true);
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, command,
+                     [command] { command->setEnabled(true); });
 }
 
 namespace {

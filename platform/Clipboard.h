@@ -5,9 +5,16 @@
 #include <cstdint>
 #include <limits>
 
+class QAction;
+
 namespace platform {
 
 bool ClipboardHasBitmap();
+// Keeps a paste command's key alive for whatever another program copies:
+// the command is enabled again whenever the clipboard changes, without
+// asking the clipboard's owner (a slow owner would hold the window), and the
+// command checks what is offered when it runs; its menu greys it as it opens.
+void PasteFollowsClipboard(QAction* command);
 
 // The picture on the clipboard as it is offered, before any of it is
 // decoded: its size from its file's header, and its decoding, at its own

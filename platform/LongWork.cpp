@@ -77,13 +77,17 @@ void ProgressWindow::ShowStep(const QString& text)
 
 void ProgressWindow::closeEvent(QCloseEvent* event)
 {
-    // Only Cancel stops the work.
+    // The title bar's close button asks what Cancel asks; the window itself
+    // stays until the work has unwound.
     event->ignore();
+    CancelButton->click();
 }
 
 void ProgressWindow::reject()
 {
-    // Escape does not stop the work either.
+    // Escape is Cancel, as in every dialog (a click on a greyed Cancel, where
+    // the work cannot be stopped, does nothing).
+    CancelButton->click();
 }
 
 LongWork::LongWork(const QString& title, QWidget* owner, int showAfterMs)

@@ -17,6 +17,7 @@
 #include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -542,6 +543,48 @@ TEST_F(BackStitchCommandsTest, TheWindowOverTheHighResolutionPictureCountsWhatTh
         EXPECT_EQ(opened, !crowded);
         EXPECT_EQ(dialogs.messages().size(), crowded ? 1u : 0u);
     }
+}
+
+// Kept at its full size beyond what the account leaves it, the
+// high-resolution picture is offered shrunk in words of its own, not of a
+// chart; and the dialog starts beside the high-resolution picture the chart
+// already has, not beside the chart's picture.
+TEST_F(BackStitchCommandsTest, OpenHighResImageSpeaksOfItsOwnPictureAndFolder)
+{
+    platform::Bitmap picture(1200, 900);
+    picture.Fill(0x336699);
+    const QString png = folder.file("detail.png");
+    picture.Image().save(png);
+    // Room for the shrunk picture's two copies (1000 x 750), not for the whole one's.
+    const int64_t left = int64_t(7) << 20;
+    const int64_t others = platform::PictureMemoryBudget - platform::MemoryHeld() - left;
+    {
+        const platform::MemoryMeter heldBeside{[others] { return others; }};
+        dialogs.clear();
+        dialogs.AllowMessages();
+        dialogs.OpenFile(png);
+        dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // No, Keep Its Full Size
+        dialogs.Answer(platform::IDCANCEL);
+        emit form->FileMenu->aboutToShow();
+        form->OpenImage1->trigger();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const QString text = dialogs.messages()[0].Text;
+        EXPECT_TRUE(text.contains("more memory than the high resolution image may take")) << text.toStdString();
+        EXPECT_FALSE(text.contains("chart")) << text.toStdString();
+        EXPECT_TRUE(form->HighResPicture.Empty());
+    }
+
+    QDir(folder.path()).mkpath("detail");
+    const QString kept = folder.path() + "/detail/kept.png";
+    picture.Image().save(kept);
+    form->OriginalImage.Loaded = true;
+    form->OriginalImage.FileName = platform::Utf8Path(kept);
+    dialogs.clear();
+    dialogs.OpenFile(QString());
+    emit form->FileMenu->aboutToShow();
+    form->OpenImage1->trigger();
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().front().Proposed, kept);
 }
 
 // Open High Res. Image is a dialog of its own: its title, and the file it

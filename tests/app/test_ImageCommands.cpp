@@ -23,6 +23,9 @@
 #include "threads/BackgroundColour.h"
 #include "threads/ColourSwatch.h"
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTextLayout>
 #include <QAction>
 #include <QApplication>
@@ -1017,6 +1020,37 @@ TEST_F(ImageCommandsTest, ChartCommandsServeEveryChartWhicheverCommandMadeIt)
     form->ChartModified = form->ProjectModified = false;
     form->PasteChartImageItem->trigger();
     EXPECT_EQ(states(), all);
+}
+
+// Ctrl+V takes a picture another program copied after the Edit menu last
+// showed Paste greyed: the command follows the clipboard, not the menu.
+TEST_F(ImageCommandsTest, CtrlVPastesAPictureCopiedSinceTheEditMenuLastOpened)
+{
+    QGuiApplication::clipboard()->clear();
+    form->OpeningWizard = false;
+    ShowForInput(form.get());
+    QAction* paste = MenuCommand(*form, "Edit|Paste");
+    ASSERT_NE(paste, nullptr);
+    EXPECT_FALSE(paste->isEnabled());   // nothing to paste yet
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(shown))
+            menu->close();
+
+    QImage picture(12, 7, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QByteArray png;
+    QBuffer file(&png);
+    file.open(QIODevice::WriteOnly);
+    picture.save(&file, "PNG");
+    auto* offered = new QMimeData;
+    offered->setData("image/png", png);
+    QGuiApplication::clipboard()->setMimeData(offered);
+    QApplication::processEvents();
+
+    QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->ChartPicture().Width(), 12);
+    EXPECT_EQ(form->ChartPicture().Height(), 7);
+    QGuiApplication::clipboard()->clear();   // the tests after find the clipboard as they expect it
 }
 
 TEST_F(ImageCommandsTest, ChartMiniatureIsNumberedAtItsCorners)

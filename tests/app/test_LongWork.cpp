@@ -53,11 +53,14 @@ QByteArray Checksum(const QString& path)
 // Watches the long work's window while a command runs, as a user looks at it:
 // the steps it names, whether the main window stayed put, and presses its
 // Cancel with the mouse once it names a step that begins with `cancelAt`
-// (empty: at once).
+// (empty: at once) — or asks the same by Escape or by the title bar's close
+// button.
+enum class CancelBy { Mouse, Escape, CloseButton };
+
 class Watcher {
 public:
-    Watcher(QWidget& main, const QString& titleStart, const QString& cancelAt)
-        : main_(main), title_(titleStart), cancelAt_(cancelAt), place_(main.geometry())
+    Watcher(QWidget& main, const QString& titleStart, const QString& cancelAt, CancelBy how = CancelBy::Mouse)
+        : main_(main), title_(titleStart), cancelAt_(cancelAt), how_(how), place_(main.geometry())
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
         timer_.start(0);
@@ -84,13 +87,19 @@ private:
                 continue;
             for (QPushButton* button : w->findChildren<QPushButton*>())
                 if (button->text() == "Cancel" && button->isVisible() && button->isEnabled()) {
-                    QTest::mouseClick(button, Qt::LeftButton);
+                    if (how_ == CancelBy::Mouse)
+                        QTest::mouseClick(button, Qt::LeftButton);
+                    else if (how_ == CancelBy::Escape)
+                        QTest::keyClick(w, Qt::Key_Escape);
+                    else
+                        w->close();   // what the window manager asks of the close button
                     Pressed = true;
                 }
         }
     }
     QWidget& main_;
     QString title_, cancelAt_;
+    CancelBy how_;
     QRect place_;
     QTimer timer_;
 };
@@ -175,6 +184,28 @@ TEST_F(LongWorkTest, CancelledPDFLeavesTheFileAsItWas)
     SavePDF(file);
     EXPECT_GT(QFile(file).size(), 1000);
     EXPECT_EQ(opened.size(), 1);
+}
+
+// Escape in the progress window, or its title bar's close button, is Cancel:
+// the save stops and the user's file keeps every byte.
+TEST_F(LongWorkTest, EscapeOrClosingTheProgressWindowCancelsAsCancelDoes)
+{
+    const QString file = dir.filePath("garden.pdf");
+    for (CancelBy how : {CancelBy::Escape, CancelBy::CloseButton}) {
+        SCOPED_TRACE(int(how));
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("%PDF-1.4\n% the user's own chart document\n");
+        }
+        const QByteArray before = Checksum(file);
+        Watcher watch(*form, "Creating '", "Writing Monochrome Chart", how);
+        SavePDF(file);
+        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+        EXPECT_EQ(Checksum(file), before);
+        EXPECT_TRUE(opened.isEmpty());
+        dialogs.clear();
+    }
 }
 
 // Print Chart Document cancelled part way: the job is dropped (nothing

@@ -56,7 +56,7 @@ QByteArray JpegDeclaring(const QImage& image, int side)
 
 // Another program offers a picture as the bytes of a file: it is read as an
 // opened picture is, within the program's own limits, and refused with the
-// reason when it passes them.
+// reason when it passes them or never arrives.
 TEST(Clipboard, PictureOfferedAsFileBytes)
 {
     QImage image(3, 2, QImage::Format_RGB32);
@@ -73,6 +73,10 @@ TEST(Clipboard, PictureOfferedAsFileBytes)
         {"image/jpeg", JpegDeclaring(image, 13000), false,
          "The picture on the clipboard is 13000 x 13000 pixels: pictures of more than 150 million pixels cannot be "
          "opened"},
+        // A transfer cut off: the offering program handed over no bytes.
+        {"image/png", QByteArray(), false,
+         "The program offering the picture on the clipboard did not hand it over in time. Try again, or save the "
+         "picture to a file and open that."},
     };
     for (const auto& c : cases) {
         auto* offered = new QMimeData;
