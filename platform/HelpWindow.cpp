@@ -6,8 +6,13 @@
 #include "platform/WindowPlacement.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -15,12 +20,17 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -79,6 +89,12 @@ protected:
 private:
     QString anchor_;
 };
+
+// A message box or a one-line question: small, centred, and waited on.
+bool AsksTheUser(const QWidget* window)
+{
+    return qobject_cast<const QMessageBox*>(window) || qobject_cast<const QInputDialog*>(window);
+}
 
 QPointer<HelpWindow>& helpWindowInUse()
 {
@@ -207,6 +223,8 @@ void HelpWindow::HandTo(QWidget* owner, bool keepPlace)
     const bool shown = isVisible();
     // (Where its content stands: the window made anew knows no frame yet.)
     const QRect at = geometry();
+    const std::optional<QPoint> frameAt =
+        keepPlace && shown && FrameKnown(this) ? std::optional<QPoint>(frameGeometry().topLeft()) : std::nullopt;
     if (QWidget* former = parentWidget())
         formerOwners_.push_back(former);
     // (A window's owner changes only as it is hidden: it shows again at once.)
@@ -217,6 +235,43 @@ void HelpWindow::HandTo(QWidget* owner, bool keepPlace)
     }
     if (shown)
         show();
+    if (frameAt)
+        StayWhereItsFrameStood(*frameAt);
+}
+
+void HelpWindow::StayWhereItsFrameStood(QPoint frameAt)
+{
+    // A desktop may place a window shown anew with its frame where its
+    // content stood (i3: a title bar lower each time) or nudge it aside
+    // (metacity): once the desktop has framed it again, it goes back where
+    // its frame stood, where that is on the screen.
+    const QRect area = screen() ? screen()->availableGeometry() : QRect();
+    auto* look = new QTimer(this);
+    look->setInterval(20);
+    // Ticks left, moves asked for, ticks it stood where it belongs.
+    auto state = std::make_shared<std::array<int, 3>>(std::array<int, 3>{50, 0, 0});
+    connect(look, &QTimer::timeout, this, [this, look, state, frameAt, area, raise = true]() mutable {
+        auto& [left, moves, settled] = *state;
+        if (--left < 0 || moves > 3 || settled > 5 || !isVisible()) {
+            look->deleteLater();
+            return;
+        }
+        if (!FrameKnown(this) || AwaitsDesktopPlace(this))
+            return;
+        // Shown again, it stands in front of the window it now belongs to
+        // (a large dialog mapped after it would hide it whole), once.
+        if (std::exchange(raise, false))
+            this->raise();
+        const QPoint off = frameGeometry().topLeft() - frameAt;
+        if (off.isNull() || !area.contains(QRect(frameAt, frameGeometry().size()))) {
+            ++settled;
+            return;
+        }
+        settled = 0;
+        ++moves;
+        setGeometry(geometry().translated(-off));
+    });
+    look->start();
 }
 
 void HelpWindow::HandBack(QWidget* leaving)
@@ -253,8 +308,12 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     // A modal dialog opens (not one the help itself asked for): the help
-    // goes over it once it shows, where it stands.
-    if (window->isModal() && isVisible() && !isAncestorOf(window) && window != parentWidget()) {
+    // goes over it once it shows, where it stands. A box that only asks or
+    // tells something is left alone: a desktop keeps a window over the one it
+    // belongs to, and the help over a box would hide the question the
+    // program waits on; the help waits behind it as its owner does.
+    if (window->isModal() && isVisible() && !isAncestorOf(window) && window != parentWidget() &&
+        !AsksTheUser(window)) {
         QPointer<QWidget> dialog = window;
         QTimer::singleShot(0, this, [this, dialog] {
             if (dialog && dialog->isVisible() && isVisible() && !isAncestorOf(dialog))
@@ -318,8 +377,31 @@ void HelpWindow::OpenInBrowserClick()
 
 namespace {
 
+QString Bare(QString caption)
+{
+    return caption.remove(QLatin1Char('&')).trimmed();
+}
+
+// The "Help" item of the "Help" menu on the window's own menu bar, where it
+// has one and the item can be chosen.
+QAction* HelpItemOfMenus(QWidget* window)
+{
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        if (bar->window() != window)
+            continue;
+        for (QAction* title : bar->actions()) {
+            if (!title->menu() || !title->isEnabled() || Bare(title->text()) != QStringLiteral("Help"))
+                continue;
+            for (QAction* item : title->menu()->actions())
+                if (item->isEnabled() && item->isVisible() && !item->menu() && Bare(item->text()) == QStringLiteral("Help"))
+                    return item;
+        }
+    }
+    return nullptr;
+}
+
 // F1 in a dialog: the dialog's own handling first, then its Help button,
-// then the fallback.
+// then its Help menu's Help item, then the fallback.
 class HelpKeyInDialogs : public QObject {
 public:
     std::function<void(QWidget*)> Fallback;
@@ -349,6 +431,11 @@ public:
                 button->click();
                 return true;
             }
+        // A window with a menu bar: what the Help item of its Help menu does.
+        if (QAction* item = HelpItemOfMenus(window)) {
+            item->trigger();
+            return true;
+        }
         if (Fallback)
             Fallback(widget);
         return true;

@@ -57,6 +57,8 @@ private:
     void HandTo(QWidget* owner, bool keepPlace);
     // Its owner `leaving` hides: back to the window it had the help from.
     void HandBack(QWidget* leaving);
+    // Back where its frame stood once the desktop has shown it again.
+    void StayWhereItsFrameStood(QPoint frameAt);
 
     // The windows it belonged to before, the latest last.
     std::vector<QPointer<QWidget>> formerOwners_;
@@ -68,7 +70,7 @@ private:
 };
 
 // F1 in a dialog does what the dialog does for it, else what its Help
-// button does; in one with neither, `fallback` is asked with the widget that
+// button does, else what the Help item of its Help menu does; in one with neither, `fallback` is asked with the widget that
 // has the focus. Set once for the application (a later call replaces it).
 void InstallHelpKeyInDialogs(std::function<void(QWidget* focus)> fallback);
 

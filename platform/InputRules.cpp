@@ -5,13 +5,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
+#include <QVariant>
 #include <QWidget>
+#include <functional>
 
 namespace platform {
 
@@ -197,19 +200,39 @@ QString WithoutAltLetter(const QString& caption)
 
 namespace {
 
-// The caption with a letter not yet taken marked: the first one that starts a
-// word, else any letter of it; the shortcut text after a tab is no caption.
-QString Marked(const QString& caption, const QSet<QChar>& taken)
+// The end of a caption's own words: the shortcut text after a tab is no caption.
+qsizetype CaptionEnd(const QString& plain)
+{
+    return plain.contains('\t') ? plain.indexOf('\t') : plain.size();
+}
+
+// The letters of a caption an item may be marked with, in the order they are
+// preferred: those that start a word first, then the others.
+QList<QChar> Candidates(const QString& caption)
+{
+    const QString plain = WithoutAltLetter(caption);
+    const qsizetype end = CaptionEnd(plain);
+    QList<QChar> out;
+    for (const bool wordStart : {true, false})
+        for (qsizetype i = 0; i < end; ++i)
+            if (plain[i].isLetterOrNumber() && (i == 0 || !plain[i - 1].isLetterOrNumber()) == wordStart &&
+                !out.contains(plain[i].toLower()))
+                out << plain[i].toLower();
+    return out;
+}
+
+// The caption with `letter` marked where it first starts a word, else where
+// it first stands.
+QString Marked(const QString& caption, QChar letter)
 {
     QString plain = WithoutAltLetter(caption);
-    const qsizetype end = plain.contains('\t') ? plain.indexOf('\t') : plain.size();
-    const auto free = [&](qsizetype i) { return plain[i].isLetterOrNumber() && !taken.contains(plain[i].toLower()); };
+    const qsizetype end = CaptionEnd(plain);
     qsizetype at = -1;
     for (qsizetype i = 0; i < end && at < 0; ++i)
-        if ((i == 0 || !plain[i - 1].isLetterOrNumber()) && free(i))
+        if (plain[i].toLower() == letter && (i == 0 || !plain[i - 1].isLetterOrNumber()))
             at = i;
     for (qsizetype i = 0; i < end && at < 0; ++i)
-        if (free(i))
+        if (plain[i].toLower() == letter)
             at = i;
     if (at < 0)
         return caption;
@@ -217,23 +240,75 @@ QString Marked(const QString& caption, const QSet<QChar>& taken)
     return plain;
 }
 
+// Marks an item the program marked itself: the rule leaves its letter alone.
+const char* const MarkedByRule = "altLetterByRule";
+
+// Gives each item of a menu without a letter of its own one of its caption
+// not taken by another: the letters the program gave stay, the rule's own
+// may move to another letter of their caption so that an item whose letters
+// all went to others gets one (as many items get a letter as their captions
+// allow).
 void MarkItems(const QList<QAction*>& items)
 {
-    QSet<QChar> taken;
-    QList<QAction*> unmarked;
+    QHash<QChar, QAction*> owner;   // letter: the item marked with it
+    QList<QAction*> movable;
     for (QAction* a : items) {
         if (a->isSeparator() || !a->isVisible() || a->text().isEmpty())
             continue;
         const QChar letter = AltLetter(a->text());
-        if (letter.isNull() || taken.contains(letter))
-            unmarked << a;
+        if (!letter.isNull() && !owner.contains(letter) && !a->property(MarkedByRule).toBool())
+            owner.insert(letter, a);
         else
-            taken.insert(letter);
+            movable << a;
     }
-    for (QAction* a : unmarked) {
-        const QString marked = Marked(a->text(), taken);
-        if (const QChar letter = AltLetter(marked); !letter.isNull())
-            taken.insert(letter);
+    QSet<QChar> programs;
+    for (auto it = owner.cbegin(); it != owner.cend(); ++it)
+        programs.insert(it.key());
+    // The rule's letters given before keep their place where still free.
+    QHash<QAction*, QChar> given;
+    for (QAction* a : movable) {
+        const QChar letter = AltLetter(a->text());
+        if (!letter.isNull() && a->property(MarkedByRule).toBool() && !owner.contains(letter)) {
+            owner.insert(letter, a);
+            given.insert(a, letter);
+        }
+    }
+    // An item takes a free letter of its caption, else one another of the
+    // rule's items gives up for a free letter of its own caption, and so on
+    // down the chain (an augmenting path).
+    const auto take = [&](QAction* a, QChar c) {
+        owner.insert(c, a);
+        given.insert(a, c);
+    };
+    QSet<QChar> visited;
+    std::function<bool(QAction*)> place = [&](QAction* a) -> bool {
+        const QList<QChar> letters = Candidates(a->text());
+        for (const QChar c : letters)
+            if (!owner.contains(c)) {
+                take(a, c);
+                return true;
+            }
+        for (const QChar c : letters) {
+            if (programs.contains(c) || visited.contains(c))
+                continue;
+            visited.insert(c);
+            if (place(owner.value(c))) {
+                take(a, c);
+                return true;
+            }
+        }
+        return false;
+    };
+    for (QAction* a : movable)
+        if (!given.contains(a)) {
+            visited.clear();
+            place(a);
+        }
+    for (QAction* a : movable) {
+        if (!given.contains(a))
+            continue;
+        const QString marked = Marked(a->text(), given.value(a));
+        a->setProperty(MarkedByRule, true);
         if (marked != a->text())
             a->setText(marked);
     }

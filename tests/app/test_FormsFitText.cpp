@@ -56,6 +56,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHash>
+#include <QSet>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -1497,15 +1498,43 @@ QChar AltLetter(const QString& caption)
     return {};
 }
 
-// Each item of a menu has a letter of its own; only an item every letter of
-// whose caption the others took (a menu of numbers longer than ten) has none.
+// How many items of a menu can have a letter of their caption of their own
+// at most (a largest matching of items to letters, by augmenting paths).
+int MostItemsWithLetters(const QList<QString>& captions)
+{
+    QHash<QChar, int> owner;
+    QSet<QChar> visited;
+    std::function<bool(int)> place = [&](int item) {
+        for (const QChar c : captions[item])
+            if (c.isLetterOrNumber() && !visited.contains(c.toLower())) {
+                visited.insert(c.toLower());
+                if (!owner.contains(c.toLower()) || place(owner[c.toLower()])) {
+                    owner[c.toLower()] = item;
+                    return true;
+                }
+            }
+        return false;
+    };
+    int placed = 0;
+    for (int i = 0; i < captions.size(); ++i) {
+        visited.clear();
+        placed += place(i) ? 1 : 0;
+    }
+    return placed;
+}
+
+// Each item of a menu has a letter of its own; only where the captions do
+// not allow it (a menu of numbers longer than ten) are items left without,
+// never one whose letter another item could give up for one of its own.
 void CheckAltLetters(const QList<QAction*>& items, const QString& where, QStringList& out)
 {
     QHash<QChar, QString> taken;
     QList<const QAction*> without;
+    QList<QString> captions;
     for (const QAction* a : items) {
         if (a->isSeparator() || !a->isVisible() || a->text().isEmpty())
             continue;
+        captions << Plain(a->text()).section('\t', 0, 0);
         const QChar letter = AltLetter(a->text());
         if (letter.isNull())
             without << a;
@@ -1514,12 +1543,10 @@ void CheckAltLetters(const QList<QAction*>& items, const QString& where, QString
         else
             taken.insert(letter, a->text());
     }
-    for (const QAction* a : without) {
-        const QString caption = a->text().section('\t', 0, 0);
-        if (std::any_of(caption.begin(), caption.end(),
-                        [&taken](QChar c) { return c.isLetterOrNumber() && !taken.contains(c.toLower()); }))
-            out << where + ": \"" + a->text() + "\" has no Alt letter";
-    }
+    if (without.isEmpty() || int(taken.size()) >= MostItemsWithLetters(captions))
+        return;
+    for (const QAction* a : without)
+        out << where + ": \"" + a->text() + "\" has no Alt letter";
 }
 
 // Every menu of the window's menu bar and every item of each of its menus

@@ -8,15 +8,20 @@
 #include "app/NewImage.h"
 #include "app/StitchForm.h"
 #include "app/Wizard.h"
+#include "backstitch/Backstitchedit.h"
+#include "backstitch/Mockup.h"
+#include "backstitch/Transparency.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
 #include "platform/Shell.h"
+#include "platform/WindowPlacement.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/WidgetInput.h"
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -31,6 +36,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QToolButton>
@@ -140,6 +147,23 @@ TEST_F(HelpTest, HelpMenuAndHelpButtons)
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(Page(0), "index.html#start");
     EXPECT_EQ(Page(1), "cropimage.html#start");
+
+    // F1 in a window with a Help menu instead does what its Help item does.
+    TMockupForm mockup(nullptr);
+    TBackStitchForm backStitch(nullptr);
+    TTransparencyForm highRes(nullptr);
+    const struct {
+        QDialog* Window;
+        const char* Page;
+    } withMenus[] = {{&mockup, "mockup.html#start"}, {&backStitch, "backstitch.html#start"}, {&highRes, "highres.html#start"}};
+    for (const auto& c : withMenus) {
+        opened.clear();
+        c.Window->show();
+        QTest::keyClick(c.Window->focusWidget() ? c.Window->focusWidget() : c.Window, Qt::Key_F1);
+        c.Window->hide();
+        ASSERT_EQ(opened.size(), 1) << c.Page;
+        EXPECT_EQ(Page(0), c.Page);
+    }
 }
 
 TEST_F(HelpTest, WizardChoicesKeepTheirLargeBoldTextAtEveryDesktopFont)
@@ -475,6 +499,56 @@ TEST_F(HelpTest, HelpOutlivesTheModalDialogsItWentWith)
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->parentWidget(), &form);
     EXPECT_TRUE(ButtonOf(help, "Back")->isEnabled());
+    help->close();
+}
+
+// The help keeps its place through the dialogs it goes over and back from:
+// a desktop that frames a window shown anew where its content stood, or
+// nudges it aside, leaves it where it stood after any number of them.
+TEST_F(HelpTest, HelpKeepsItsPlaceThroughHandOvers)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "no desktop places the windows";
+    opens = false;
+    ASSERT_NO_FATAL_FAILURE(InstallHelpPages());
+    TPlanForm form;
+    form.FormActivateAttached = false;
+    ShowForInput(&form);
+    MenuCommand(form, "Help|Help")->trigger();
+    QTextBrowser* page = ShownHelpPage();
+    ASSERT_NE(page, nullptr);
+    QPointer<QWidget> help = page->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs));
+    // (Once the desktop has framed and placed it.)
+    (void)QTest::qWaitFor([&] { return platform::FrameKnown(help) && !platform::AwaitsDesktopPlace(help); }, HangGuardMs);
+    QTest::qWait(300);
+    const QPoint place = help->frameGeometry().topLeft();
+    const auto near = [&](const char* when, int round) {
+        if (!help)
+            return ::testing::AssertionFailure() << "the help window is gone";
+        const QPoint now = help->frameGeometry().topLeft();
+        if ((now - place).manhattanLength() <= 2)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << when << " " << round << ": the help's frame at " << now.x() << ","
+                                             << now.y() << ", was at " << place.x() << "," << place.y();
+    };
+    for (int round = 1; round <= 5; ++round) {
+        bool asked = false;
+        dialogs.Modal([&](QDialog& about) {
+            asked = true;
+            ShowForInput(&about);
+            (void)QTest::qWaitFor([&] { return help && help->parentWidget() == &about; }, HangGuardMs);
+            QTest::qWait(300);
+            EXPECT_TRUE(near("over the dialog", round));
+            about.hide();
+            return int(platform::mrOk);
+        });
+        MenuCommand(form, "Help|About")->trigger();
+        ASSERT_TRUE(asked);
+        (void)QTest::qWaitFor([&] { return help && help->parentWidget() == &form; }, HangGuardMs);
+        QTest::qWait(300);
+        EXPECT_TRUE(near("back over the main window", round));
+    }
     help->close();
 }
 
