@@ -573,8 +573,8 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // So does a dialog's page of controls placed by hand, moved onto a
         // scrolling page where the screen could not hold it: it may scroll
         // down, never sideways, where its captions end out of sight.
-        // (The fabric, colour entry, range registration and merge dialogs
-        // are being given their narrow layouts on their own: not yet held to it.)
+        // (Not yet the fabric, colour entry, range registration and merge
+        // dialogs: on a screen too narrow for them they still scroll sideways.)
         else if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window &&
                  column->widget() && column->widget()->findChild<QLabel*>() &&
                  column->horizontalScrollBar()->isVisible() &&
