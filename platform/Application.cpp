@@ -8,9 +8,18 @@
 #include "platform/MenuShortcuts.h"
 #include "platform/SafeFile.h"
 
+#include <QTimer>
+#include <QWidget>
 #include <exception>
 
 namespace platform {
+
+namespace {
+
+// How long a window refused memory for its drawing waits to draw again.
+constexpr int RedrawAfterRefusalMs = 500;
+
+}   // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -27,6 +36,17 @@ bool Application::notify(QObject* receiver, QEvent* event)
     // stops here instead, is shown, and the program goes on with the next event.
     try {
         return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc& e) {
+        // A window's drawing that the system refuses memory (a picture of
+        // its cells, a scaled copy) is no command of the user's: it is left
+        // undrawn this once, said nothing of, and drawn again a moment later,
+        // when the work that held the memory may have let it go. Told as a
+        // refusal, it read as the refusal of whatever command was running
+        // while the window repainted (a conversion being taken in).
+        if (event->type() != QEvent::Paint)
+            ShowTopLevelError(ErrorText(e));
+        else if (QWidget* widget = qobject_cast<QWidget*>(receiver))
+            QTimer::singleShot(RedrawAfterRefusalMs, widget, [widget] { widget->update(); });
     } catch (const WorkCancelled&) {
         // Long work stopped at the user's word: nothing to tell.
     } catch (const WriteDeclined&) {

@@ -10,6 +10,7 @@
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
 #include "platform/MemoryAccount.h"
+#include "symbols/SymbolStripView.h"
 #include "tests/app/RangeThreads.h"
 #include "threads/PictureView.h"
 #include "tests/app/WindowScripts.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QGuiApplication>
 #include <functional>
 #include <gtest/gtest.h>
@@ -331,6 +333,29 @@ TEST_F(RefusedCommandsTest, ARefusedConversionPutsItsBlendBoxBackWithItsPicture)
     EXPECT_TRUE(told);
     EXPECT_TRUE(kept);
     EXPECT_FALSE(ticked);
+}
+
+// A window's drawing refused memory by the system (here the symbol strip's
+// picture of its cells) is no command's refusal: nothing is told, and the
+// window is drawn whole once the memory is there again. Before, the refusal
+// was told as "This command needs ..." in the middle of whatever command was
+// running, a conversion being taken in among them.
+TEST_F(RefusedCommandsTest, ADrawingRefusedMemoryTellsNothingAndIsDrawnAgain)
+{
+    MakeChart();
+    form->OpeningWizard = false;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QWidget* strip = form->SymbolStrip->viewport();
+    ASSERT_TRUE(strip->isVisible());
+    platform::RefuseAllocationAfter(1);
+    strip->repaint();
+    EXPECT_GT(platform::RefuseAllocationAfter(0), 0) << "the strip's drawing made no picture";
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+    // Drawn again a moment later, with nothing refused.
+    QTest::qWait(800);
+    EXPECT_GT(platform::RefuseAllocationAfter(0), 0) << "the strip was not drawn again";
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 } // namespace test_RefusedCommands
