@@ -115,7 +115,8 @@ bool RunFileLook(const QString& path, std::function<void()> look)
         return true;   // the window was not disturbed for it
     // A slow one: the window paints and answers the desktop meanwhile; what
     // the user types or clicks waits for the look's end.
-    const bool inWindow = QThread::currentThread() == qApp->thread() && qobject_cast<QApplication*>(qApp);
+    const bool inWindow = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+                          QThread::currentThread() == QCoreApplication::instance()->thread();
     if (inWindow)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     bool done = false;

@@ -4,6 +4,7 @@
 #include "support/ScriptedResponder.h"
 #include "support/WidgetInput.h"
 #include "support/RefusalTip.h"
+#include "platform/FileLook.h"
 #include "platform/FileNameRules.h"
 
 #include "tests/support/DesktopFont.h"
@@ -556,6 +557,40 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         EXPECT_EQ(question.toStdString(), expected.toStdString());
         EXPECT_EQ(noIsDefault, c.asked && c.question != folderNamed && c.question != pipeNamed);
     }
+}
+
+// A save into a folder that does not answer (a network mount whose server
+// is gone) is given up after the deadline, saying so, and the next save
+// goes on. The look left waiting ends harmlessly when the place answers.
+TEST(Dialogs, ASaveToAPlaceThatDoesNotAnswerIsGivenUp)
+{
+    QTemporaryDir folder;
+    const QString stalled = QDir(folder.path()).absoluteFilePath("stalled");
+    ASSERT_TRUE(QDir().mkpath(stalled));
+    platform::SetFileLookDeadlineForTests(300);
+    platform::HoldFileLooksForTests(stalled);
+    const auto usual = qScopeGuard([] {
+        platform::ReleaseFileLooksForTests();
+        platform::SetFileLookDeadlineForTests(0);
+        (void)QTest::qWaitFor([] { return platform::FileLooksRunning() == 0; }, HangGuardMs);
+    });
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    FileDialogOptions options;
+    options.Filter = "Bitmaps|*.bmp";
+    options.DefaultExt = "bmp";
+    QString name;
+    dialogs.SaveFile(stalled + "/Roses.bmp");
+    EXPECT_FALSE(Dialogs().SaveFile(options, name));
+    const auto told = dialogs.messages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told.front().Text.startsWith("The folder " + stalled + " did not answer"))
+        << told.front().Text.toStdString();
+    dialogs.clear();
+    dialogs.SaveFile(folder.filePath("Roses.bmp"));
+    EXPECT_TRUE(Dialogs().SaveFile(options, name));
+    EXPECT_EQ(name, QDir(folder.path()).absoluteFilePath("Roses.bmp"));
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 // Whatever name the user types into the real dialog, in any script, with
