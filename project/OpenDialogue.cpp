@@ -468,7 +468,9 @@ void TOpenDialogueForm::DirectoryEditEnter()
 {
     const QFileInfo target = TypedPath(folder_, DirectoryEdit->text().trimmed());
     const std::optional<PathFound> found =
-        platform::LookAtFiles<PathFound>(target.absoluteFilePath(), [target] { return FindPath(target); });
+        platform::LookAtFiles<PathFound>(target.absoluteFilePath(), [path = target.absoluteFilePath()] {
+            return FindPath(QFileInfo(path));   // (its own: a file's details are cached as they are read)
+        });
     if (!found) {
         refuse(platform::NotAnsweringText(target.absoluteFilePath(), platform::LookedAt::Folder));
         DirectoryEdit->setText(folder_);
@@ -524,7 +526,9 @@ bool TOpenDialogueForm::ApplyFilePath(const QString& path)
 {
     const QFileInfo info(path);
     const std::optional<PathFound> found =
-        platform::LookAtFiles<PathFound>(info.absoluteFilePath(), [info] { return FindPath(info); });
+        platform::LookAtFiles<PathFound>(info.absoluteFilePath(), [path = info.absoluteFilePath()] {
+            return FindPath(QFileInfo(path));
+        });
     if (!found) {
         refuse(platform::NotAnsweringText(info.absoluteFilePath(), platform::LookedAt::Name));
         return false;
