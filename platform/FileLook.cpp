@@ -22,6 +22,7 @@ namespace {
 constexpr int UsualDeadlineMs = 5000;
 std::atomic<int> deadlineMs{0};
 std::atomic<int> running{0};
+constexpr int QuietWaitMs = 1000;
 
 struct Hold {
     std::mutex Lock;
@@ -58,9 +59,8 @@ struct Pending : FileLookOnItsWay {
     }
 };
 
-// Starts the look on a thread of its own and waits a moment for it: a file
-// system that answers does so within a few milliseconds.
-std::shared_ptr<Pending> start(const QString& path, std::function<void()> look)
+// Starts the look on a thread of its own and waits up to `waitMs` for it.
+std::shared_ptr<Pending> start(const QString& path, std::function<void()> look, int waitMs)
 {
     auto pending = std::make_shared<Pending>();
     ++running;
@@ -75,7 +75,7 @@ std::shared_ptr<Pending> start(const QString& path, std::function<void()> look)
         --running;
     }).detach();
     std::unique_lock lock(pending->Lock);
-    pending->Woken.wait_for(lock, std::chrono::milliseconds(std::min(FileLookDeadlineMs(), 50)),
+    pending->Woken.wait_for(lock, std::chrono::milliseconds(std::min(FileLookDeadlineMs(), waitMs)),
                             [&] { return pending->Done; });
     return pending;
 }
@@ -110,9 +110,16 @@ int FileLooksRunning() { return running.load(); }
 bool RunFileLook(const QString& path, std::function<void()> look)
 {
     const QDeadlineTimer deadline(FileLookDeadlineMs());
-    const std::shared_ptr<Pending> pending = start(path, std::move(look));
+    // A file system that answers does so within milliseconds, a busy
+    // machine's within a second: the window runs nothing meanwhile, so that
+    // no event the program has queued runs in the middle of the command that
+    // looks. Only a place that has not answered by then has the window
+    // paint and answer the desktop while it is waited for.
+    // (Half a shortened deadline, in the tests.)
+    const std::shared_ptr<Pending> pending =
+        start(path, std::move(look), std::min(QuietWaitMs, FileLookDeadlineMs() / 2));
     if (pending->Ended())
-        return true;   // the window was not disturbed for it
+        return true;
     // A slow one: the window paints and answers the desktop meanwhile; what
     // the user types or clicks waits for the look's end.
     const bool inWindow = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
@@ -133,7 +140,7 @@ bool RunFileLook(const QString& path, std::function<void()> look)
 
 std::shared_ptr<const FileLookOnItsWay> StartFileLook(const QString& path, std::function<void()> look)
 {
-    return start(path, std::move(look));
+    return start(path, std::move(look), 50);
 }
 
 QString NotAnsweringText(const QString& path, LookedAt what)

@@ -1,8 +1,9 @@
 #pragma once
 // A look at the file system where the user points at a file or folder (a
 // folder listed, a name typed, a file chosen, a save's name): it runs on a
-// thread of its own while the window keeps painting and answering the
-// desktop, the user's input held until it ends. A file system that does not
+// thread of its own; one that has not ended within a second has the window
+// paint and answer the desktop while it is waited for, the user's input
+// held until it ends. A file system that does not
 // answer within a few seconds (a network mount whose server is gone) is
 // given up: the look has no value, and the window goes on. A look given up
 // touches nothing of its caller when it ever returns: it works on copies and
