@@ -309,6 +309,9 @@ public:
         QLineEdit* nameBox = NameBox();
         const QString quoted = QuotedFile();
         const QStringList files = !quoted.isEmpty() ? QStringList{quoted} : nameBox ? selectedFiles() : QStringList();
+        // The first look at the name chosen waits for no mount that does not answer.
+        if (files.size() == 1 && !PlaceAnswers(options_, files.first()))
+            return;
         if (files.size() != 1 || QFileInfo(files.first()).isDir()) {
             QFileDialog::accept();   // a folder is opened, as Qt's dialog does
             return;
@@ -564,7 +567,7 @@ QString& applicationTitle()
 bool DialogResponder::SaveFile(FileDialogOptions& options, QString& fileName)
 {
     QString agreed;
-    if (!ChooseSaveFile(options, fileName, agreed) || fileName.isEmpty())
+    if (!ChooseSaveFile(options, fileName, agreed) || fileName.isEmpty() || !PlaceAnswers(options, fileName))
         return false;
     fileName = CleanFilePath(SettledSaveName(options, fileName));
     if (fileName == agreed)
