@@ -726,6 +726,8 @@ void TOpenDialogueForm::FileListBoxChange()
     const uint64_t request = ++*previewWanted_;
     const QString path = SelectedFile();
     const int width = PreviewImage->width(), height = PreviewImage->height();
+    const bool sameFile = !path.isEmpty() && path == previewPath_;
+    previewPath_ = path;
     if (path.isEmpty()) {
         // No file chosen: nothing to read.
         previewOnItsWay_ = false;
@@ -738,10 +740,14 @@ void TOpenDialogueForm::FileListBoxChange()
     // Every preview is read away from the window, the pane blank until it
     // comes: the user chooses, types and opens meanwhile, whatever the file
     // (a large photograph) or the place that holds it (a mount that does not
-    // answer).
-    PreviewImage->Picture = platform::Bitmap(std::max(width, 1), std::max(height, 1));
-    PreviewImage->Message.clear();
-    PreviewImage->PictureChanged();
+    // answer). The same file drawn again for a pane of another size keeps
+    // what the pane shows (its picture, or why it has none) until the new
+    // drawing replaces it.
+    if (!sameFile) {
+        PreviewImage->Picture = platform::Bitmap(std::max(width, 1), std::max(height, 1));
+        PreviewImage->Message.clear();
+        PreviewImage->PictureChanged();
+    }
     previewOnItsWay_ = true;
     // The first look at the file is the place's answer; the drawing waits
     // for it, and a place that does not answer is given up.

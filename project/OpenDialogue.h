@@ -137,5 +137,6 @@ private:
     // The latest preview asked for; one drawn away from the window is shown
     // only while it is still the latest.
     bool previewOnItsWay_ = false;
+    QString previewPath_;   // the file whose preview the pane shows or waits for
     std::shared_ptr<std::atomic<uint64_t>> previewWanted_ = std::make_shared<std::atomic<uint64_t>>(0);
 };

@@ -401,6 +401,40 @@ TEST(OpenDialogue, FilterFolderListAndPreview)
     EXPECT_TRUE(Files(d).isEmpty());
 }
 
+// The dialogue made larger draws its file's preview again at the pane's new
+// size; meanwhile the pane keeps what it showed: the picture, or the reason
+// the file shows none (held here, as a slow place would hold it).
+TEST(OpenDialogue, ThePaneKeepsItsPreviewWhileDrawnAgainForANewSize)
+{
+    TempAppFolder app;
+    const ChartIn chart(app.path());
+    platform::Bitmap picture(60, 20);
+    picture.Fill(0x0000FF);
+    picture.SaveToFile(app.file("d.bmp"));
+    app.write("letter.bmp", {"Dear Sir"});
+    const auto released = qScopeGuard([] { platform::ReleaseFileLooksForTests(); });
+    for (const char* file : {"d.bmp", "letter.bmp"}) {
+        SCOPED_TRACE(file);
+        TOpenDialogueForm d(nullptr);
+        d.SetFilter("All Files|*.*");
+        ShowForInput(&d);
+        ClickRow(d.FileListBox, file);
+        const platform::Bitmap drawn = ShownPreview(d);
+        const QString said = d.PreviewImage->Message;
+        EXPECT_EQ(said.isEmpty(), QString(file) == "d.bmp") << said.toStdString();
+        platform::HoldFileLooksForTests(app.path());
+        const int before = d.PreviewImage->width();
+        d.resize(d.width() + 60, d.height() + 40);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.PreviewImage->width() != before; }, 60000));
+        EXPECT_TRUE(d.PreviewOnItsWay());
+        EXPECT_EQ(d.PreviewImage->Message.toStdString(), said.toStdString());
+        EXPECT_TRUE(d.PreviewImage->Picture == drawn) << "the pane was cleared";
+        platform::ReleaseFileLooksForTests();
+        EXPECT_EQ(ShownPreview(d).Width(), d.PreviewImage->width());
+        EXPECT_EQ(d.PreviewImage->Message.toStdString(), said.toStdString());
+    }
+}
+
 TEST(OpenDialogue, ExecuteGivesAnExistingFileOnOpenOnly)
 {
     TempAppFolder app;
