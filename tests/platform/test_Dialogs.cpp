@@ -593,6 +593,58 @@ TEST(Dialogs, ASaveToAPlaceThatDoesNotAnswerIsGivenUp)
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+// A file chosen in Qt's own Open dialog in a place that does not answer: the
+// first look at it is given up after the deadline, saying so, and the dialog
+// stays for another choice; the place answering again, the file is opened.
+TEST(Dialogs, AnOpenFromAPlaceThatDoesNotAnswerIsGivenUp)
+{
+    QTemporaryDir folder;
+    const QString stalled = QDir(folder.path()).absoluteFilePath("stalled");
+    ASSERT_TRUE(QDir().mkpath(stalled));
+    const QString roses = stalled + "/Roses.bmp";
+    QFile(roses).open(QIODevice::WriteOnly);
+    platform::SetFileLookDeadlineForTests(300);
+    platform::HoldFileLooksForTests(stalled);
+    const auto usual = qScopeGuard([] {
+        platform::ReleaseFileLooksForTests();
+        platform::SetFileLookDeadlineForTests(0);
+        (void)QTest::qWaitFor([] { return platform::FileLooksRunning() == 0; }, HangGuardMs);
+    });
+    RealDialogs real;
+    FileDialogOptions options;
+    options.Filter = "Bitmaps (*.bmp)|*.bmp";
+    options.MustExist = true;
+    QString name = folder.filePath("Chart.bmp");
+    QString told;
+    bool stayed = false;
+    whenTypedIntoFileDialog(roses, [&told, &stayed](QFileDialog* dialog, QLineEdit* box) {
+        // The message comes once the look is given up: watched for, not awaited.
+        auto* watch = new QTimer(dialog);
+        QObject::connect(watch, &QTimer::timeout, dialog, [watch, dialog, &told, &stayed] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown)
+                return;
+            watch->stop();
+            told = shown->text();
+            shown->button(QMessageBox::Ok)->click();
+            QTimer::singleShot(0, dialog, [dialog, &stayed] {
+                stayed = dialog->isVisible();
+                dialog->reject();
+            });
+        });
+        watch->start(20);
+        PressEnter(box);
+    });
+    EXPECT_FALSE(Dialogs().OpenFile(options, name));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(told.startsWith("The file " + roses + " did not answer")) << told.toStdString();
+
+    platform::ReleaseFileLooksForTests();
+    whenTypedIntoFileDialog(roses, [](QFileDialog*, QLineEdit* box) { PressEnter(box); });
+    EXPECT_TRUE(Dialogs().OpenFile(options, name));
+    EXPECT_EQ(name.toStdString(), roses.toStdString());
+}
+
 // Whatever name the user types into the real dialog, in any script, with
 // quotes, dots and spaces anywhere, is the name of the file written, with the
 // kind's extension (a dot typed last is the extension's own).
