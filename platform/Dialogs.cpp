@@ -2,6 +2,7 @@
 
 #include "platform/AnsiField.h"
 #include "platform/Colour.h"
+#include "platform/FileLook.h"
 #include "platform/FileNameRules.h"
 #include "platform/FitToText.h"
 #include "platform/Fonts.h"
@@ -309,6 +310,9 @@ public:
         QLineEdit* nameBox = NameBox();
         const QString quoted = QuotedFile();
         const QStringList files = !quoted.isEmpty() ? QStringList{quoted} : nameBox ? selectedFiles() : QStringList();
+        // The first look at the name chosen waits for no mount that does not answer.
+        if (files.size() == 1 && !PlaceAnswers(options_, files.first()))
+            return;
         if (files.size() != 1 || QFileInfo(files.first()).isDir()) {
             QFileDialog::accept();   // a folder is opened, as Qt's dialog does
             return;
@@ -336,6 +340,20 @@ private:
     QString agreed_;
 };
 
+// Whether the file (or folder) the user chose to open answers the first look
+// at it within the file looks' deadline (FileLook.h); when not (a mount
+// whose server is gone), the user is told, under the dialog's caption.
+bool ChosenFileAnswers(const QString& caption, const QString& path)
+{
+    if (path.isEmpty())
+        return true;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (LookAtFiles<bool>(file, [file] { return QFileInfo::exists(file); }))
+        return true;
+    MessageBox(NotAnsweringText(file, LookedAt::File), caption, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 // The Open dialog: the desktop's own where it has one, else Qt's, which opens
 // a name typed with quotes as the file it names.
 class OpenDialog : public TypedNameDialog {
@@ -353,6 +371,11 @@ public:
     void accept() override
     {
         const QString quoted = QuotedFile();
+        // Qt's dialog reads the name chosen on the window's thread: its first
+        // look waits for no mount that does not answer, and the dialog stays.
+        const QStringList files = !quoted.isEmpty() ? QStringList{quoted} : selectedFiles();
+        if (files.size() == 1 && !ChosenFileAnswers(windowTitle(), files.first()))
+            return;
         if (quoted.isEmpty()) {
             QFileDialog::accept();
             return;
@@ -446,6 +469,9 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(options.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         if (dialog.exec() != QDialog::Accepted || dialog.Chosen().isEmpty())
+            return false;
+        // The desktop's own dialog gives a name the program has not looked at yet.
+        if (!ChosenFileAnswers(dialog.windowTitle(), dialog.Chosen()))
             return false;
         fileName = dialog.Chosen();
         if (const int chosen = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())); chosen >= 0)
@@ -564,7 +590,7 @@ QString& applicationTitle()
 bool DialogResponder::SaveFile(FileDialogOptions& options, QString& fileName)
 {
     QString agreed;
-    if (!ChooseSaveFile(options, fileName, agreed) || fileName.isEmpty())
+    if (!ChooseSaveFile(options, fileName, agreed) || fileName.isEmpty() || !PlaceAnswers(options, fileName))
         return false;
     fileName = CleanFilePath(SettledSaveName(options, fileName));
     if (fileName == agreed)

@@ -43,14 +43,18 @@ PathKind KindOfPath(const QString& path)
     return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::NotRegularFile;
 }
 
-QString NotRegularFileText(const QString& path)
+QString NotRegularKindText(const QString& path)
 {
     struct stat info;
-    const QString what = path.isEmpty() || ::stat(native(path).constData(), &info) != 0
-                             ? QStringLiteral("it is not a regular file")
-                             : notRegular(info.st_mode);
+    return path.isEmpty() || ::stat(native(path).constData(), &info) != 0 ? QStringLiteral("it is not a regular file")
+                                                                            : notRegular(info.st_mode);
+}
+
+QString NotRegularFileText(const QString& path)
+{
     // Named bare, as the picture messages name their files.
-    return "The file " + ShownName(QDir::toNativeSeparators(path)) + " could not be read: " + what + ".";
+    return "The file " + ShownName(QDir::toNativeSeparators(path)) + " could not be read: " + NotRegularKindText(path) +
+           ".";
 }
 
 InputFile::InputFile(const QString& path)

@@ -28,6 +28,9 @@ inline bool PathExists(const QString& path)
 // The message of a reader refused such a name: "The file "<path>" could not
 // be read: it is not a regular file (a device)."
 QString NotRegularFileText(const QString& path);
+// What a name that is no regular file names, as those messages say it: "it
+// is not a regular file (a pipe)".
+QString NotRegularKindText(const QString& path);
 
 // A file opened for reading, when it is a regular file.
 class InputFile {

@@ -55,6 +55,21 @@ QString SystemErrorText(int error)
     }
 }
 
+QString CreateErrorText(int error, const QString& target)
+{
+    // A folder that is there but makes no files (the system's /proc) answers
+    // as if it were not: the user is told what the folder does, and the
+    // system's own words.
+    if (error == ENOENT) {
+        const QString folder = QFileInfo(target).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return QStringLiteral("The folder ") + ShownName(QDir::toNativeSeparators(folder)) +
+                   QStringLiteral(" takes no new files (the system says: ") +
+                   QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(").");
+    }
+    return SystemErrorText(error);
+}
+
 QString WithWriteFailure(const QString& text, const QString& path, const QString& reason)
 {
     return text + "\n\n" + ShownName(QDir::toNativeSeparators(path)) + "\n" + reason;
@@ -309,8 +324,11 @@ bool SafeFile::Open(const QString& path)
     removeLeftovers(path, WritingSuffix);
     fd_ = createBeside(temp_, path, WritingSuffix);
     if (fd_ < 0) {
+        const int error = errno;
         temp_.clear();
-        return fail(errno);
+        fail(error);
+        reason_ = CreateErrorText(error, path);
+        return false;
     }
     // Held until the file is in place or discarded: the file is no leftover.
     ::flock(fd_, LOCK_EX | LOCK_NB);
@@ -631,7 +649,7 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
         }
         if (error != 0) {
             removeNew();
-            throw FileError(f.Path, SystemErrorText(error));
+            throw FileError(f.Path, fd < 0 ? CreateErrorText(error, f.Path) : SystemErrorText(error));
         }
     }
 

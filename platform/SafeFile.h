@@ -38,6 +38,9 @@ public:
 
 // The system's reason for an error number, in words for the user.
 QString SystemErrorText(int error);
+// Why a new file beside `target` could not be made: SystemErrorText, but a
+// folder that is there and makes no files is said to be so.
+QString CreateErrorText(int error, const QString& target);
 
 // A message's own text followed by the file and the reason of a failed write.
 QString WithWriteFailure(const QString& text, const QString& path, const QString& reason);

@@ -1,4 +1,6 @@
+#include "platform/FileLook.h"
 #include "platform/FileNameRules.h"
+#include "platform/InputFile.h"
 #include "platform/NameDirection.h"
 #include "platform/SaveName.h"
 
@@ -133,6 +135,18 @@ QString ReplaceQuestionText(const QStringList& names)
            QStringLiteral("\n\nDo you want to replace them?");
 }
 
+bool PlaceAnswers(const FileDialogOptions& options, const QString& path)
+{
+    if (path.isEmpty())
+        return true;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (LookAtFiles<bool>(file, [file] { return QFileInfo::exists(file); }))
+        return true;
+    MessageBox(NotAnsweringText(QFileInfo(file).absolutePath(), LookedAt::Folder),
+               options.Caption.isEmpty() ? QStringLiteral("Save As") : options.Caption, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 bool AgreeToReplace(const FileDialogOptions& options, const QString& path)
 {
     const auto own = [&options](const QString& file) {
@@ -154,6 +168,18 @@ bool AgreeToReplace(const FileDialogOptions& options, const QString& path)
         for (const QString& companion : options.Companions(path))
             if (!QFileInfo(companion).isDir())
                 files << companion;
+    // A pipe, a device or a socket under a name the save writes is never
+    // replaced (the write refuses it): the user is told so before any
+    // question about replacing it, and chooses another name.
+    for (const QString& file : files)
+        if (!QFileInfo(file).isDir() && KindOfPath(file) == PathKind::NotRegularFile) {
+            QString why = NotRegularKindText(file);
+            why[0] = why[0].toUpper();
+            MessageBox(ShownName(QFileInfo(file).fileName()) + QLatin1Char('\n') + why +
+                           QStringLiteral(": a save cannot replace it. Please choose another name."),
+                       caption, MB_OK | MB_ICONWARNING);
+            return false;
+        }
     QStringList replaced;
     for (const QString& file : files)
         if (QFileInfo::exists(file) && !own(file) &&

@@ -36,6 +36,11 @@ QString ReplaceQuestionText(const QStringList& names);
 // typed in the folder of the chart is the file it names, without its dots.
 QString CleanFilePath(const QString& path);
 
+// Whether the place of `path` answers the first look at it, within the
+// file looks' deadline (FileLook.h); when not (a mount whose server is
+// gone), the user is told that it did not answer and false returned.
+bool PlaceAnswers(const FileDialogOptions& options, const QString& path);
+
 // Whether the save may write `path` and the options' companions of it (a
 // folder of that name is refused with the reason): files
 // that do not exist, or the options' own files (the chart's last save), are

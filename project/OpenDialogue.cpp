@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/FileLook.h"
 #include "platform/FileNameRules.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
@@ -18,6 +19,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
+#include <QDeadlineTimer>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -93,6 +96,43 @@ QIcon FolderGlyph()
     });
 }
 
+// What a name typed or chosen in the dialogue names, read in one look at
+// the file system.
+enum class Found { Nothing, Folder, File, Other };
+struct PathFound {
+    Found Kind = Found::Nothing;
+    bool InAFolder = false;   // the folder it would lie in is there
+};
+
+PathFound FindPath(const QFileInfo& path)
+{
+    PathFound found;
+    const QFileInfo info(path.absoluteFilePath());
+    found.Kind = info.isDir()                                        ? Found::Folder
+                 : info.isFile()                                     ? Found::File
+                 : platform::PathExists(info.absoluteFilePath())     ? Found::Other
+                                                                     : Found::Nothing;
+    found.InAFolder = QFileInfo(info.absolutePath()).isDir();
+    return found;
+}
+
+// The files of `folder` the masks take. Pipes and devices are listed as the
+// links to them are, and refused with the reason when chosen. A name that
+// begins with a dot is listed too: a chart saved as ".draft" is the user's own.
+QStringList FilesIn(const QString& folder, const QStringList& masks)
+{
+    return QDir(folder).entryList(masks, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name | QDir::IgnoreCase);
+}
+
+// What the dialogue shows of a folder, read in one look.
+struct FolderListing {
+    bool Exists = false;
+    QString Path;          // the folder's absolute path
+    QStringList Folders;   // its sub-folders' absolute paths
+    QStringList Files;     // the names of its files the masks take
+};
+
 bool IsEnter(QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -150,8 +190,10 @@ TOpenDialogueForm::TOpenDialogueForm(QWidget* owner, LastFile lastFile) : QDialo
 {
     createControls();
     changeAttached_ = false;
-    // The folder of the chart in hand, as every file dialog of the program.
-    moveToFolder(platform::DocumentFolder());
+    // The folder of the chart in hand, as every file dialog of the program;
+    // the home folder where that one does not answer.
+    if (!moveToFolder(platform::DocumentFolder()))
+        moveToFolder(QDir::homePath());
     if (lastFile_ == LastFile::Remembered)
         FormCreate();
     changeAttached_ = true;
@@ -284,8 +326,14 @@ void TOpenDialogueForm::fileNameEdited(const QString& text)
 // name may end in a space), else without the spaces around it.
 QString TOpenDialogueForm::typedName(const QString& text) const
 {
-    if (!text.trimmed().isEmpty() && TypedPath(folder_, text).exists())
-        return text;
+    // Read from the lists, not the file system: this runs at every key.
+    if (!text.trimmed().isEmpty() && text != text.trimmed()) {
+        if (listedNames().contains(text))
+            return text;
+        for (int i = 0; i < DirectoryListBox->count(); ++i)
+            if (DirectoryListBox->item(i)->data(Qt::UserRole).toString() == QDir(folder_).filePath(text))
+                return text;
+    }
     return text.trimmed();
 }
 
@@ -319,8 +367,32 @@ void TOpenDialogueForm::refuse(const QString& text)
 
 void TOpenDialogueForm::OpenButtonClick()
 {
-    const QString typed = typedName(FileName->text());
+    const QString text = FileName->text();
     const QList<QListWidgetItem*> chosen = FileListBox->selectedItems();
+    const QString folder = folder_;
+    const QString selected = SelectedFile();
+    // One look at the file system for what was typed or chosen: a name with
+    // spaces around it is taken as typed where such a file or folder is there.
+    struct Typed {
+        QString Name;
+        PathFound Target, Selected;
+    };
+    const std::optional<Typed> look = platform::LookAtFiles<Typed>(
+        selected.isEmpty() ? TypedPath(folder, text.trimmed()).absoluteFilePath() : selected, [folder, text, selected] {
+            Typed t;
+            t.Name = !text.trimmed().isEmpty() && TypedPath(folder, text).exists() ? text : text.trimmed();
+            t.Target = FindPath(TypedPath(folder, t.Name));
+            if (!selected.isEmpty())
+                t.Selected = FindPath(QFileInfo(selected));
+            return t;
+        });
+    if (!look) {
+        refuse(platform::NotAnsweringText(selected.isEmpty() ? TypedPath(folder, text.trimmed()).absoluteFilePath()
+                                                             : selected,
+                                          selected.isEmpty() ? platform::LookedAt::Name : platform::LookedAt::File));
+        return;
+    }
+    const QString typed = look->Name;
     // The chosen file, also when its name was typed in another letter case
     // and no other listed file has that name in any case.
     const auto typedNamesChosen = [&] {
@@ -328,14 +400,14 @@ void TOpenDialogueForm::OpenButtonClick()
         return one >= 0 && FileListBox->item(int(one)) == chosen.first();
     };
     if (!chosen.isEmpty() && (typed.isEmpty() || typedNamesChosen())) {
-        if (QFileInfo(SelectedFile()).isFile()) {
+        if (look->Selected.Kind == Found::File) {
             done(platform::mrOk);
             return;
         }
-        if (platform::PathExists(SelectedFile()))
-            refuse(platform::NotRegularFileText(SelectedFile()));
+        if (look->Selected.Kind != Found::Nothing)
+            refuse(platform::NotRegularFileText(selected));
         else
-            refuse("File not found: " + platform::ShownName(SelectedFile()) + "\n\nThe file has been moved or deleted.");
+            refuse("File not found: " + platform::ShownName(selected) + "\n\nThe file has been moved or deleted.");
         fillFileList();
         return;
     }
@@ -344,7 +416,7 @@ void TOpenDialogueForm::OpenButtonClick()
     const QFileInfo target = TypedPath(folder_, typed);
     if (typed.contains('*') || typed.contains('?')) {
         // A pattern lists the matching files of its folder.
-        if (!QFileInfo(target.absolutePath()).isDir()) {
+        if (!look->Target.InAFolder) {
             refuse("Folder not found: " + platform::ShownName(target.absolutePath()));
             return;
         }
@@ -355,15 +427,15 @@ void TOpenDialogueForm::OpenButtonClick()
             fillFileList();
         return;
     }
-    if (target.isDir()) {
+    if (look->Target.Kind == Found::Folder) {
         moveToFolder(target.absoluteFilePath());
         return;
     }
-    if (platform::PathExists(target.absoluteFilePath()) && !target.isFile()) {
+    if (look->Target.Kind == Found::Other) {
         refuse(platform::NotRegularFileText(target.absoluteFilePath()));
         return;
     }
-    if (!target.isFile()) {
+    if (look->Target.Kind != Found::File) {
         refuse("File not found: " + platform::ShownName(target.absoluteFilePath()) + "\n\nCheck the file name and try again.");
         return;
     }
@@ -378,7 +450,8 @@ void TOpenDialogueForm::OpenButtonClick()
                 break;
             }
         }
-    moveToFolder(target.absolutePath());
+    if (!moveToFolder(target.absolutePath()))
+        return;
     typing_ = true;
     const bool listed = selectListedFile(target.fileName());
     typing_ = false;
@@ -394,9 +467,16 @@ void TOpenDialogueForm::OpenButtonClick()
 void TOpenDialogueForm::DirectoryEditEnter()
 {
     const QFileInfo target = TypedPath(folder_, DirectoryEdit->text().trimmed());
-    if (target.isDir()) {
+    const std::optional<PathFound> found =
+        platform::LookAtFiles<PathFound>(target.absoluteFilePath(), [path = target.absoluteFilePath()] {
+            return FindPath(QFileInfo(path));   // (its own: a file's details are cached as they are read)
+        });
+    if (!found) {
+        refuse(platform::NotAnsweringText(target.absoluteFilePath(), platform::LookedAt::Folder));
+        DirectoryEdit->setText(folder_);
+    } else if (found->Kind == Found::Folder) {
         moveToFolder(target.absoluteFilePath());
-    } else if (target.isFile()) {
+    } else if (found->Kind == Found::File) {
         ApplyFilePath(target.absoluteFilePath());
     } else {
         refuse("Folder not found: " + platform::ShownName(target.absoluteFilePath()));
@@ -414,8 +494,9 @@ bool TOpenDialogueForm::Execute(QWidget* owner, const QString& caption, const QS
         dialogue.ApplyFilePath(folder);
     if (platform::ShowModal(dialogue) != platform::mrOk)
         return false;
+    // The dialogue closes with Open only on a file it has just found there.
     const QString chosen = dialogue.SelectedFile();
-    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+    if (chosen.isEmpty())
         return false;
     fileName = chosen;
     return true;
@@ -444,18 +525,23 @@ QStringList TOpenDialogueForm::masks() const
 bool TOpenDialogueForm::ApplyFilePath(const QString& path)
 {
     const QFileInfo info(path);
-    if (info.isDir()) {
-        moveToFolder(info.absoluteFilePath());
-        return true;
+    const std::optional<PathFound> found =
+        platform::LookAtFiles<PathFound>(info.absoluteFilePath(), [path = info.absoluteFilePath()] {
+            return FindPath(QFileInfo(path));
+        });
+    if (!found) {
+        refuse(platform::NotAnsweringText(info.absoluteFilePath(), platform::LookedAt::Name));
+        return false;
     }
-    if (!QFileInfo(info.absolutePath()).isDir())
+    if (found->Kind == Found::Folder)
+        return moveToFolder(info.absoluteFilePath());
+    if (!found->InAFolder || !moveToFolder(info.absolutePath()))
         return false;
-    moveToFolder(info.absolutePath());
-    if (!info.isFile())
+    if (found->Kind != Found::File)
         return false;
-    const QList<QListWidgetItem*> found = FileListBox->findItems(info.fileName(), Qt::MatchExactly);
-    if (!found.isEmpty())
-        FileListBox->setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
+    const QList<QListWidgetItem*> listed = FileListBox->findItems(info.fileName(), Qt::MatchExactly);
+    if (!listed.isEmpty())
+        FileListBox->setCurrentItem(listed.first(), QItemSelectionModel::ClearAndSelect);
     return true;
 }
 
@@ -465,26 +551,51 @@ QString TOpenDialogueForm::SelectedFile() const
     return chosen.isEmpty() ? QString() : QDir(folder_).filePath(chosen.first()->text());
 }
 
-void TOpenDialogueForm::moveToFolder(const QString& folder)
+bool TOpenDialogueForm::moveToFolder(const QString& folder)
 {
-    const QDir dir(folder);
-    if (!dir.exists())
-        return;
-    folder_ = dir.absolutePath();
+    // The folder, its sub-folders and its files, read in one look.
+    const QStringList masks = this->masks();
+    const std::optional<FolderListing> listing =
+        platform::LookAtFiles<FolderListing>(folder, [folder, masks] {
+            FolderListing l;
+            const QDir dir(folder);
+            l.Exists = dir.exists();
+            if (!l.Exists)
+                return l;
+            l.Path = dir.absolutePath();
+            // Only folders: the listing of folders also gives links to devices.
+            for (const QFileInfo& sub :
+                 dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+                if (sub.isDir())
+                    l.Folders << sub.absoluteFilePath();
+            l.Files = FilesIn(l.Path, masks);
+            return l;
+        });
+    if (!listing) {
+        refuse(platform::NotAnsweringText(QDir::cleanPath(QDir(folder_).absoluteFilePath(folder)), platform::LookedAt::Folder));
+        return false;
+    }
+    if (!listing->Exists)
+        return false;
+    folder_ = listing->Path;
     QDir::setCurrent(folder_);
-    fillFolderList();
-    fillFileList();
+    fillFolderList(listing->Folders);
+    showFiles(listing->Files);
+    return true;
 }
 
-void TOpenDialogueForm::fillFolderList()
+void TOpenDialogueForm::fillFolderList(const QStringList& folders)
 {
     DirectoryListBox->clear();
     // The folder's ancestors from the root down, then the folder, then its sub-folders.
+    // (From the path alone: a look at each ancestor could wait on a mount.)
     QStringList chain;
-    for (QDir d(folder_);; ) {
-        chain.prepend(d.absolutePath());
-        if (!d.cdUp())
+    for (QString path = QDir::cleanPath(folder_);;) {
+        chain.prepend(path);
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (path == QStringLiteral("/") || slash < 0)
             break;
+        path = slash == 0 ? QStringLiteral("/") : path.left(slash);
     }
     int depth = 0;
     for (const QString& path : chain) {
@@ -494,13 +605,10 @@ void TOpenDialogueForm::fillFolderList()
         ++depth;
     }
     DirectoryListBox->setCurrentRow(DirectoryListBox->count() - 1);
-    // Only folders: the listing of folders also gives links to devices.
-    for (const QFileInfo& sub :
-         QDir(folder_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        if (!sub.isDir())
-            continue;
-        auto* item = new QListWidgetItem(FolderGlyph(), QString(depth * 2, ' ') + sub.fileName(), DirectoryListBox);
-        item->setData(Qt::UserRole, sub.absoluteFilePath());
+    for (const QString& sub : folders) {
+        auto* item =
+            new QListWidgetItem(FolderGlyph(), QString(depth * 2, ' ') + QFileInfo(sub).fileName(), DirectoryListBox);
+        item->setData(Qt::UserRole, sub);
     }
     for (int i = 0; i < DriveComboBox->count(); ++i)
         if (folder_.startsWith(DriveComboBox->itemText(i)))
@@ -509,15 +617,20 @@ void TOpenDialogueForm::fillFolderList()
 
 void TOpenDialogueForm::fillFileList()
 {
+    const QString folder = folder_;
+    const QStringList masks = this->masks();
+    const std::optional<QStringList> files =
+        platform::LookAtFiles<QStringList>(folder, [folder, masks] { return FilesIn(folder, masks); });
+    if (!files)
+        refuse(platform::NotAnsweringText(folder, platform::LookedAt::Folder));
+    showFiles(files.value_or(QStringList()));
+}
+
+void TOpenDialogueForm::showFiles(const QStringList& files)
+{
     {
         const QSignalBlocker blocker(FileListBox);
         FileListBox->clear();
-        const QStringList files =
-            // Pipes and devices are listed as the links to them are, and
-            // refused with the reason when chosen. A name that begins with a
-            // dot is listed too: a chart saved as ".draft" is the user's own.
-            QDir(folder_).entryList(masks(), QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                                    QDir::Name | QDir::IgnoreCase);
         const QIcon glyph = FileGlyph();
         for (const QString& file : files)
             new QListWidgetItem(glyph, file, FileListBox);
@@ -591,7 +704,7 @@ void TOpenDialogueForm::FormShow()
 
 namespace {
 
-// The threads that draw the previews of large pictures. They belong to the
+// The threads that draw the previews. They belong to the
 // application, not to a dialogue: a dialogue closed while its preview is
 // decoded leaves the decoding to end there, unwaited for.
 QThreadPool& PreviewDrawers()
@@ -613,61 +726,80 @@ void TOpenDialogueForm::FileListBoxChange()
     const uint64_t request = ++*previewWanted_;
     const QString path = SelectedFile();
     const int width = PreviewImage->width(), height = PreviewImage->height();
-    if (PreviewDecodesLargePicture(path)) {
-        // The pane stays blank while a large picture is read away from the
-        // window: the user chooses, types and opens meanwhile.
+    const bool sameFile = !path.isEmpty() && path == previewPath_;
+    previewPath_ = path;
+    if (path.isEmpty()) {
+        // No file chosen: nothing to read.
+        previewOnItsWay_ = false;
+        QString message;
+        PreviewImage->Picture = RenderFilePreview(path, width, height, {}, &message);
+        PreviewImage->Message = message;
+        PreviewImage->PictureChanged();
+        return;
+    }
+    // Every preview is read away from the window, the pane blank until it
+    // comes: the user chooses, types and opens meanwhile, whatever the file
+    // (a large photograph) or the place that holds it (a mount that does not
+    // answer). The same file drawn again for a pane of another size keeps
+    // what the pane shows (its picture, or why it has none) until the new
+    // drawing replaces it.
+    if (!sameFile) {
         PreviewImage->Picture = platform::Bitmap(std::max(width, 1), std::max(height, 1));
         PreviewImage->Message.clear();
         PreviewImage->PictureChanged();
-        previewOnItsWay_ = true;
-        QPointer<TOpenDialogueForm> dialogue(this);
-        std::shared_ptr<std::atomic<uint64_t>> wanted = previewWanted_;
-        PreviewDrawers().start([dialogue, wanted, request, path, width, height]() mutable {
-            if (wanted->load() != request)
-                return;   // another file was chosen, or the dialogue closed, before this began
-            QString message;
-            platform::Bitmap drawn;
-            try {
-                drawn = RenderFilePreview(path, width, height, {}, &message);
-            } catch (const std::exception& e) {
-                drawn = platform::Bitmap(std::max(width, 1), std::max(height, 1));
-                message = platform::ErrorText(e);
-            }
-            if (wanted->load() != request)
-                return;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [dialogue = std::move(dialogue), wanted, request, drawn = std::move(drawn), message] {
-                    if (!dialogue || wanted->load() != request)
-                        return;
-                    dialogue->PreviewImage->Picture = drawn;
-                    dialogue->PreviewImage->Message = message;
-                    dialogue->PreviewImage->PictureChanged();
-                    dialogue->previewOnItsWay_ = false;
-                },
-                Qt::QueuedConnection);
-        });
+    }
+    previewOnItsWay_ = true;
+    // The first look at the file is the place's answer; the drawing waits
+    // for it, and a place that does not answer is given up.
+    const std::shared_ptr<const platform::FileLookOnItsWay> look =
+        platform::StartFileLook(path, [path] { (void)platform::KindOfPath(path); });
+    awaitPreviewLook(request, path, look, QDeadlineTimer(platform::FileLookDeadlineMs()));
+}
+
+void TOpenDialogueForm::awaitPreviewLook(uint64_t request, const QString& path,
+                                         const std::shared_ptr<const platform::FileLookOnItsWay>& look,
+                                         QDeadlineTimer deadline)
+{
+    if (previewWanted_->load() != request)
+        return;
+    if (!look->Ended()) {
+        if (deadline.hasExpired()) {
+            PreviewImage->Message = platform::NotAnsweringText(path, platform::LookedAt::File);
+            PreviewImage->PictureChanged();
+            previewOnItsWay_ = false;
+            return;
+        }
+        QTimer::singleShot(20, this, [this, request, path, look, deadline] { awaitPreviewLook(request, path, look, deadline); });
         return;
     }
-    previewOnItsWay_ = false;
-    try {
+    const int width = PreviewImage->width(), height = PreviewImage->height();
+    QPointer<TOpenDialogueForm> dialogue(this);
+    std::shared_ptr<std::atomic<uint64_t>> wanted = previewWanted_;
+    PreviewDrawers().start([dialogue, wanted, request, path, width, height]() mutable {
+        if (wanted->load() != request)
+            return;   // another file was chosen, or the dialogue closed, before this began
         QString message;
-        PreviewImage->Picture = RenderFilePreview(
-            path, width, height,
-            [this](const platform::Bitmap& shown) {
-                PreviewImage->Picture = shown;
-                PreviewImage->Message.clear();
-                PreviewImage->repaint();
+        platform::Bitmap drawn;
+        try {
+            drawn = RenderFilePreview(path, width, height, {}, &message);
+        } catch (const std::exception& e) {
+            drawn = platform::Bitmap(std::max(width, 1), std::max(height, 1));
+            message = platform::ErrorText(e);
+        }
+        if (wanted->load() != request)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [dialogue = std::move(dialogue), wanted, request, drawn = std::move(drawn), message] {
+                if (!dialogue || wanted->load() != request)
+                    return;
+                dialogue->PreviewImage->Picture = drawn;
+                dialogue->PreviewImage->Message = message;
+                dialogue->PreviewImage->PictureChanged();
+                dialogue->previewOnItsWay_ = false;
             },
-            &message);
-        PreviewImage->Message = message;
-    } catch (const std::exception& e) {
-        // Choosing a file in the list is no command: what stopped its preview
-        // (memory, say) is written in the pane, not put in the user's way.
-        PreviewImage->Picture = platform::Bitmap(std::max(width, 1), std::max(height, 1));
-        PreviewImage->Message = platform::ErrorText(e);
-    }
-    PreviewImage->PictureChanged();
+            Qt::QueuedConnection);
+    });
 }
 
 void TOpenDialogueForm::CopyPreviewItemClick()

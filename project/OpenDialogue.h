@@ -14,6 +14,8 @@
 //   if (platform::ShowModal(dialogue) == platform::mrOk && QFileInfo(dialogue.SelectedFile()).isFile()) ...
 // or, the same in one call: TOpenDialogueForm::Execute(owner, caption, filter, folder, fileName).
 #include "platform/Bitmap.h"
+#include "platform/FileLook.h"
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -71,7 +73,7 @@ public:
     QString SelectedFile() const;
     QString Folder() const { return folder_; }
     // Whether the chosen file's preview is being drawn away from the window
-    // (a large picture), the pane blank until it comes.
+    // (every preview is), the pane blank until it comes.
     bool PreviewOnItsWay() const { return previewOnItsWay_; }
 
     // Handlers, named as the form's events.
@@ -108,9 +110,12 @@ protected:
 
 private:
     void createControls();
-    void moveToFolder(const QString& folder);
-    void fillFolderList();
+    // Each reads the file system in one look, given up when it does not
+    // answer (the user is told). False when the lists did not move.
+    bool moveToFolder(const QString& folder);
+    void fillFolderList(const QStringList& folders);
     void fillFileList();
+    void showFiles(const QStringList& files);
     void showNamesWhole();
     void fileSelectionChanged();
     void fileNameEdited(const QString& text);
@@ -118,6 +123,8 @@ private:
     bool selectListedFile(const QString& name);
     QStringList listedNames() const;
     void refuse(const QString& text);
+    void awaitPreviewLook(uint64_t request, const QString& path,
+                          const std::shared_ptr<const platform::FileLookOnItsWay>& look, QDeadlineTimer deadline);
     QStringList masks() const;
 
     LastFile lastFile_;
@@ -130,5 +137,6 @@ private:
     // The latest preview asked for; one drawn away from the window is shown
     // only while it is still the latest.
     bool previewOnItsWay_ = false;
+    QString previewPath_;   // the file whose preview the pane shows or waits for
     std::shared_ptr<std::atomic<uint64_t>> previewWanted_ = std::make_shared<std::atomic<uint64_t>>(0);
 };

@@ -14,6 +14,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 #include "platform/TextLines.h"
 #include "project/OpenDialogue.h"
 #include "project/TextProjectReader.h"
@@ -29,6 +30,11 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 #include <memory>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -205,6 +211,47 @@ TEST_F(FileSafetyTest, SaveChartImageAsKeepsTheOldPairWhenOneCannotBeWritten)
     EXPECT_TRUE(form->ChartModified);
     EXPECT_EQ(QDir(folder.path()).entryList({"Roses*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList({"Roses.bmp", "Roses.bs"}));
+}
+
+// A save that cannot write the name chosen says why at once, in the
+// system's terms: a pipe under the name is refused before any question about
+// replacing it, and a folder that is there but makes no files (/proc, where
+// nothing is ever made) is not said to be missing. The chart stays unsaved.
+TEST_F(FileSafetyTest, ASaveThatCannotWriteTheNameSaysTheTrueReason)
+{
+    OpenChart();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file("Pipe.bmp")).constData(), 0600), 0);
+    // What the system answers when a file is made in /proc (nothing is made there).
+    const QByteArray probe = "/proc/chart-creator-probe-" + QByteArray::number(::getpid());
+    const int made = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int procError = made < 0 ? errno : 0;
+    ASSERT_LT(made, 0) << "/proc took a new file";
+    struct Case {
+        QString Name;
+        QString Told;   // the start of the one message
+    };
+    const Case cases[] = {
+        {folder.file("Pipe.bmp"), "Pipe.bmp\nIt is not a regular file (a pipe): a save cannot replace it."},
+        {"/proc/km.bmp", procError == ENOENT
+                             ? "The folder /proc takes no new files (the system says: " +
+                                   QString::fromLocal8Bit(std::strerror(ENOENT)) + ")."
+                             : platform::SystemErrorText(procError)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name.toStdString());
+        form->ChartModified = true;
+        dialogs.clear();
+        dialogs.SaveFile(c.Name);
+        dialogs.Answer(platform::IDOK);
+        emit form->FileMenu->aboutToShow();
+        form->SaveChartImageAsItem->trigger();
+        dialogs.DropUnused();
+        const auto told = dialogs.messages();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told.front().Text.contains(c.Told)) << told.front().Text.toStdString();
+        EXPECT_FALSE(told.front().Text.contains("does not exist")) << told.front().Text.toStdString();
+        EXPECT_TRUE(form->ChartModified);
+    }
 }
 
 // Every input the fuzzing of a reader found (tests/data/fuzz/<reader>/) goes

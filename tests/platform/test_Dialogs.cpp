@@ -4,6 +4,7 @@
 #include "support/ScriptedResponder.h"
 #include "support/WidgetInput.h"
 #include "support/RefusalTip.h"
+#include "platform/FileLook.h"
 #include "platform/FileNameRules.h"
 
 #include "tests/support/DesktopFont.h"
@@ -451,6 +452,7 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
                              "Reeds.rtf", "Gerda.bmp", "Gerda.rtf", "Oma \"Q\".bmp"})
         ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QDir(folder.path()).mkdir("Notes.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("Pipe.bmp")).constData(), 0600), 0);
     const QString up = "../" + QDir(folder.path()).dirName() + "/";
     const QString bitmaps = "Bitmaps (*.bmp)|*.bmp";
     const QString projects = "Project File (Binary)|*.bsb|Project File (Text)|*.bs";
@@ -464,6 +466,8 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
     };
     const QString both = "These files already exist:\n\nReeds.bmp\nReeds.rtf\n\nDo you want to replace them?";
     const QString folderNamed = "Notes.bmp\nA folder has this name. Please choose another name.";
+    const QString pipeNamed =
+        "Pipe.bmp\nIt is not a regular file (a pipe): a save cannot replace it. Please choose another name.";
     const Case cases[] = {
         {bitmaps, "Photo", "Photo.bmp", true, true},         // a bare name
         {bitmaps, "Photo", "", true, false},                 // No: the dialog stays open, and is cancelled
@@ -489,6 +493,8 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
         {bitmaps, up + "Photo", "Photo.bmp", true, true},
         // A folder of the settled name is no file to replace: said so, and the dialog stays open.
         {bitmaps, "Notes", "", true, false, folderNamed},
+        // Nor is a pipe: refused before any question about replacing it.
+        {bitmaps, "Pipe", "", true, false, pipeNamed},
         // Quotes are part of the name: not a list of quoted names, of which Qt's dialog would take one.
         {bitmaps, "Tante \"Gerda\" Muster", "Tante \"Gerda\" Muster.bmp", false, false},
         {bitmaps, "\"Gerda\"", "\"Gerda\".bmp", false, false},
@@ -549,8 +555,94 @@ TEST(Dialogs, SaveDialogAsksAboutTheFileItWillWrite)
                                  : !c.question.isEmpty() ? c.question
                                                          : asked + " already exists.\nDo you want to replace it?";
         EXPECT_EQ(question.toStdString(), expected.toStdString());
-        EXPECT_EQ(noIsDefault, c.asked && c.question != folderNamed);
+        EXPECT_EQ(noIsDefault, c.asked && c.question != folderNamed && c.question != pipeNamed);
     }
+}
+
+// A save into a folder that does not answer (a network mount whose server
+// is gone) is given up after the deadline, saying so, and the next save
+// goes on. The look left waiting ends harmlessly when the place answers.
+TEST(Dialogs, ASaveToAPlaceThatDoesNotAnswerIsGivenUp)
+{
+    QTemporaryDir folder;
+    const QString stalled = QDir(folder.path()).absoluteFilePath("stalled");
+    ASSERT_TRUE(QDir().mkpath(stalled));
+    platform::SetFileLookDeadlineForTests(300);
+    platform::HoldFileLooksForTests(stalled);
+    const auto usual = qScopeGuard([] {
+        platform::ReleaseFileLooksForTests();
+        platform::SetFileLookDeadlineForTests(0);
+        (void)QTest::qWaitFor([] { return platform::FileLooksRunning() == 0; }, HangGuardMs);
+    });
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    FileDialogOptions options;
+    options.Filter = "Bitmaps|*.bmp";
+    options.DefaultExt = "bmp";
+    QString name;
+    dialogs.SaveFile(stalled + "/Roses.bmp");
+    EXPECT_FALSE(Dialogs().SaveFile(options, name));
+    const auto told = dialogs.messages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told.front().Text.startsWith("The folder " + stalled + " did not answer"))
+        << told.front().Text.toStdString();
+    dialogs.clear();
+    dialogs.SaveFile(folder.filePath("Roses.bmp"));
+    EXPECT_TRUE(Dialogs().SaveFile(options, name));
+    EXPECT_EQ(name, QDir(folder.path()).absoluteFilePath("Roses.bmp"));
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// A file chosen in Qt's own Open dialog in a place that does not answer: the
+// first look at it is given up after the deadline, saying so, and the dialog
+// stays for another choice; the place answering again, the file is opened.
+TEST(Dialogs, AnOpenFromAPlaceThatDoesNotAnswerIsGivenUp)
+{
+    QTemporaryDir folder;
+    const QString stalled = QDir(folder.path()).absoluteFilePath("stalled");
+    ASSERT_TRUE(QDir().mkpath(stalled));
+    const QString roses = stalled + "/Roses.bmp";
+    QFile(roses).open(QIODevice::WriteOnly);
+    platform::SetFileLookDeadlineForTests(300);
+    platform::HoldFileLooksForTests(stalled);
+    const auto usual = qScopeGuard([] {
+        platform::ReleaseFileLooksForTests();
+        platform::SetFileLookDeadlineForTests(0);
+        (void)QTest::qWaitFor([] { return platform::FileLooksRunning() == 0; }, HangGuardMs);
+    });
+    RealDialogs real;
+    FileDialogOptions options;
+    options.Filter = "Bitmaps (*.bmp)|*.bmp";
+    options.MustExist = true;
+    QString name = folder.filePath("Chart.bmp");
+    QString told;
+    bool stayed = false;
+    whenTypedIntoFileDialog(roses, [&told, &stayed](QFileDialog* dialog, QLineEdit* box) {
+        // The message comes once the look is given up: watched for, not awaited.
+        auto* watch = new QTimer(dialog);
+        QObject::connect(watch, &QTimer::timeout, dialog, [watch, dialog, &told, &stayed] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown)
+                return;
+            watch->stop();
+            told = shown->text();
+            shown->button(QMessageBox::Ok)->click();
+            QTimer::singleShot(0, dialog, [dialog, &stayed] {
+                stayed = dialog->isVisible();
+                dialog->reject();
+            });
+        });
+        watch->start(20);
+        PressEnter(box);
+    });
+    EXPECT_FALSE(Dialogs().OpenFile(options, name));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(told.startsWith("The file " + roses + " did not answer")) << told.toStdString();
+
+    platform::ReleaseFileLooksForTests();
+    whenTypedIntoFileDialog(roses, [](QFileDialog*, QLineEdit* box) { PressEnter(box); });
+    EXPECT_TRUE(Dialogs().OpenFile(options, name));
+    EXPECT_EQ(name.toStdString(), roses.toStdString());
 }
 
 // Whatever name the user types into the real dialog, in any script, with

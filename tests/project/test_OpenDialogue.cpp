@@ -3,6 +3,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/FileLook.h"
 #include "platform/IniFile.h"
 #include "project/BinaryProjectWriter.h"
 #include "project/FilePreview.h"
@@ -24,6 +25,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
+#include <QTimer>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -46,6 +51,14 @@ QStringList Files(const TOpenDialogueForm& d)
 platform::Bitmap ExpectedPreview(const TOpenDialogueForm& d, const QString& path)
 {
     return RenderFilePreview(path, d.PreviewImage->width(), d.PreviewImage->height());
+}
+
+// The preview the pane shows once it has come (every preview is drawn away
+// from the window; a hang guard only).
+const platform::Bitmap& ShownPreview(const TOpenDialogueForm& d)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.PreviewOnItsWay(); }, 60000));
+    return d.PreviewImage->Picture;
 }
 
 // A chart in `folder` for as long as it lives: the file dialogues open there.
@@ -85,7 +98,7 @@ TEST(OpenDialogue, EveryWayOfChoosingAFileDrawsItsPreviewAtOnce)
     for (int i = 0; i < d.FileListBox->count(); ++i)
         EXPECT_FALSE(d.FileListBox->item(i)->icon().isNull()) << "no glyph on row " << i;
     const platform::Bitmap none = ExpectedPreview(d, QString());
-    EXPECT_EQ(d.PreviewImage->Picture, none);
+    EXPECT_EQ(ShownPreview(d), none);
 
     // A click on each kind the dialogue previews.
     for (const char* name : {"blue.bmp", "drawing.wmf", "notes.txt", "chart.bs", "project.bsb", "DMCCottonFloss.csv",
@@ -95,7 +108,7 @@ TEST(OpenDialogue, EveryWayOfChoosingAFileDrawsItsPreviewAtOnce)
         EXPECT_EQ(d.FileName->text(), name);
         const platform::Bitmap expected = ExpectedPreview(d, app.file(name));
         EXPECT_FALSE(expected == none) << name;
-        EXPECT_TRUE(d.PreviewImage->Picture == expected) << name;
+        EXPECT_TRUE(ShownPreview(d) == expected) << name;
     }
 
     // Arrow keys.
@@ -104,13 +117,13 @@ TEST(OpenDialogue, EveryWayOfChoosingAFileDrawsItsPreviewAtOnce)
     QTest::keyClick(d.FileListBox, Qt::Key_Down);
     const QString next = d.FileListBox->item(row + 1)->text();
     EXPECT_EQ(d.FileName->text(), next);
-    EXPECT_TRUE(d.PreviewImage->Picture == ExpectedPreview(d, app.file(next)));
+    EXPECT_TRUE(ShownPreview(d) == ExpectedPreview(d, app.file(next)));
 
     // A double click chooses and previews; only Open closes the dialogue.
     const QPoint notes = RowCentre(d.FileListBox, "notes.txt");
     QTest::mouseDClick(d.FileListBox->viewport(), Qt::LeftButton, Qt::NoModifier, notes);
     EXPECT_EQ(d.SelectedFile(), app.file("notes.txt"));
-    EXPECT_TRUE(d.PreviewImage->Picture == ExpectedPreview(d, app.file("notes.txt")));
+    EXPECT_TRUE(ShownPreview(d) == ExpectedPreview(d, app.file("notes.txt")));
     EXPECT_TRUE(d.isVisible());
 
     // Typing a name in the list, and in "File Name".
@@ -121,15 +134,15 @@ TEST(OpenDialogue, EveryWayOfChoosingAFileDrawsItsPreviewAtOnce)
     QTest::keyClicks(d.FileListBox, "draw");
     QApplication::setKeyboardInputInterval(interval);
     EXPECT_EQ(d.SelectedFile(), app.file("drawing.wmf"));
-    EXPECT_TRUE(d.PreviewImage->Picture == ExpectedPreview(d, app.file("drawing.wmf")));
+    EXPECT_TRUE(ShownPreview(d) == ExpectedPreview(d, app.file("drawing.wmf")));
     TypeInto(d.FileName, "chart.bmp");
     EXPECT_EQ(d.SelectedFile(), app.file("chart.bmp"));
     EXPECT_EQ(d.FileName->text(), "chart.bmp");
-    EXPECT_TRUE(d.PreviewImage->Picture == ExpectedPreview(d, app.file("chart.bmp")));
+    EXPECT_TRUE(ShownPreview(d) == ExpectedPreview(d, app.file("chart.bmp")));
     TypeInto(d.FileName, "chart.b");   // no such file: none chosen
     EXPECT_TRUE(d.SelectedFile().isEmpty());
     EXPECT_EQ(d.FileName->text(), "chart.b");
-    EXPECT_EQ(d.PreviewImage->Picture, none);
+    EXPECT_EQ(ShownPreview(d), none);
 }
 
 TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
@@ -273,7 +286,7 @@ TEST(OpenDialogue, NamesThatAreNoRegularFilesAreSaidToBeSo)
         QTest::mouseClick(d.FileListBox->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
         EXPECT_TRUE(listed.first()->isSelected());
         EXPECT_TRUE(dialogs.messages().empty());
-        EXPECT_FALSE(d.PreviewImage->Picture.Empty());
+        EXPECT_FALSE(ShownPreview(d).Empty());
         TypeInto(d.FileName, c.typed);
         PressEnter(d.FileName);
         EXPECT_TRUE(d.isVisible());
@@ -361,14 +374,14 @@ TEST(OpenDialogue, FilterFolderListAndPreview)
     d.PreviewImage->resize(100, 80);
     ASSERT_TRUE(d.ApplyFilePath(app.file("d.bmp")));
     EXPECT_EQ(d.DirectoryEdit->text(), QDir(app.path()).absolutePath());
-    EXPECT_EQ(d.PreviewImage->Picture.Width(), 100);
-    EXPECT_EQ(d.PreviewImage->Picture.Pixel(59, 19), 0x0000FF);
-    EXPECT_EQ(d.PreviewImage->Picture.Pixel(60, 20), 0xFFFFFF);
+    EXPECT_EQ(ShownPreview(d).Width(), 100);
+    EXPECT_EQ(ShownPreview(d).Pixel(59, 19), 0x0000FF);
+    EXPECT_EQ(ShownPreview(d).Pixel(60, 20), 0xFFFFFF);
     d.PreviewImage->resize(40, 80);   // a narrower area: drawn again, scaled by 1.5
     d.FileListBoxChange();
-    EXPECT_EQ(d.PreviewImage->Picture.Width(), 40);
-    EXPECT_EQ(d.PreviewImage->Picture.Pixel(39, 12), 0x0000FF);
-    EXPECT_EQ(d.PreviewImage->Picture.Pixel(39, 13), 0xFFFFFF);
+    EXPECT_EQ(ShownPreview(d).Width(), 40);
+    EXPECT_EQ(ShownPreview(d).Pixel(39, 12), 0x0000FF);
+    EXPECT_EQ(ShownPreview(d).Pixel(39, 13), 0xFFFFFF);
 
     d.CopyPreviewItemClick();
     platform::Bitmap copied;
@@ -386,6 +399,40 @@ TEST(OpenDialogue, FilterFolderListAndPreview)
     EXPECT_EQ(d.Folder(), QDir(app.file("sub")).absolutePath());
     EXPECT_EQ(QDir::currentPath(), d.Folder());
     EXPECT_TRUE(Files(d).isEmpty());
+}
+
+// The dialogue made larger draws its file's preview again at the pane's new
+// size; meanwhile the pane keeps what it showed: the picture, or the reason
+// the file shows none (held here, as a slow place would hold it).
+TEST(OpenDialogue, ThePaneKeepsItsPreviewWhileDrawnAgainForANewSize)
+{
+    TempAppFolder app;
+    const ChartIn chart(app.path());
+    platform::Bitmap picture(60, 20);
+    picture.Fill(0x0000FF);
+    picture.SaveToFile(app.file("d.bmp"));
+    app.write("letter.bmp", {"Dear Sir"});
+    const auto released = qScopeGuard([] { platform::ReleaseFileLooksForTests(); });
+    for (const char* file : {"d.bmp", "letter.bmp"}) {
+        SCOPED_TRACE(file);
+        TOpenDialogueForm d(nullptr);
+        d.SetFilter("All Files|*.*");
+        ShowForInput(&d);
+        ClickRow(d.FileListBox, file);
+        const platform::Bitmap drawn = ShownPreview(d);
+        const QString said = d.PreviewImage->Message;
+        EXPECT_EQ(said.isEmpty(), QString(file) == "d.bmp") << said.toStdString();
+        platform::HoldFileLooksForTests(app.path());
+        const int before = d.PreviewImage->width();
+        d.resize(d.width() + 60, d.height() + 40);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.PreviewImage->width() != before; }, 60000));
+        EXPECT_TRUE(d.PreviewOnItsWay());
+        EXPECT_EQ(d.PreviewImage->Message.toStdString(), said.toStdString());
+        EXPECT_TRUE(d.PreviewImage->Picture == drawn) << "the pane was cleared";
+        platform::ReleaseFileLooksForTests();
+        EXPECT_EQ(ShownPreview(d).Width(), d.PreviewImage->width());
+        EXPECT_EQ(d.PreviewImage->Message.toStdString(), said.toStdString());
+    }
 }
 
 TEST(OpenDialogue, ExecuteGivesAnExistingFileOnOpenOnly)
@@ -520,6 +567,7 @@ TEST(OpenDialogue, APreviewThatIsAMessageIsWrittenInTheDesktopsFontAtTheScreensR
         d.SetFilter("All Files|*.*");
         ShowForInput(&d);
         ClickRow(d.FileListBox, "letter.doc");
+        ShownPreview(d);
         // The pane as a screen of device pixel ratio 2 shows it.
         QImage shown(d.PreviewImage->size() * 2, QImage::Format_RGB32);
         shown.setDevicePixelRatio(2);
@@ -542,4 +590,99 @@ TEST(OpenDialogue, APreviewThatIsAMessageIsWrittenInTheDesktopsFontAtTheScreensR
         EXPECT_NEAR(ink.width() / 2.0, written, written / 10.0);
     }
     QApplication::setFont(desktop);
+}
+
+// A folder or file on a mount that does not answer (its server gone) holds
+// the dialogue no longer than the file looks' deadline, whichever way the
+// user points at it: the window paints and answers meanwhile, then says the
+// place did not answer, and the dialogue goes on where it was. The looks
+// left waiting touch nothing when they end after the dialogue has gone.
+TEST(OpenDialogue, APlaceThatDoesNotAnswerIsGivenUpWhileTheWindowGoesOn)
+{
+    TempAppFolder app;
+    const ChartIn chart(app.path());
+    ASSERT_TRUE(QDir(app.path()).mkpath("stalled"));
+    app.write("near.csv", {"x"});
+    app.write("other.csv", {"x"});
+    const QString stalled = QDir(app.file("stalled")).absolutePath();
+    platform::SetFileLookDeadlineForTests(400);
+    const auto usualDeadline = qScopeGuard([] {
+        platform::ReleaseFileLooksForTests();
+        platform::SetFileLookDeadlineForTests(0);
+    });
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    auto d = std::make_unique<TOpenDialogueForm>(nullptr);
+    d->SetFilter("All Files|*.*");
+    ShowForInput(d.get());
+    const QString home = d->Folder();
+    platform::HoldFileLooksForTests(stalled);
+
+    const struct {
+        const char* Way;
+        std::function<void()> Go;
+    } roads[] = {
+        {"the folder typed in File Name, Enter",
+         [&] {
+             TypeInto(d->FileName, stalled);
+             PressEnter(d->FileName);
+         }},
+        {"a file in it typed in File Name, Enter",
+         [&] {
+             TypeInto(d->FileName, stalled + "/Roses.bsb");
+             PressEnter(d->FileName);
+         }},
+        {"the folder typed in Folder, Enter",
+         [&] {
+             TypeInto(d->DirectoryEdit, stalled);
+             PressEnter(d->DirectoryEdit);
+         }},
+        {"the folder chosen in the folder list, Enter",
+         [&] {
+             const QList<QListWidgetItem*> item = d->DirectoryListBox->findItems("stalled", Qt::MatchEndsWith);
+             ASSERT_EQ(item.size(), 1);
+             d->DirectoryListBox->setCurrentItem(item.first());
+             PressEnter(d->DirectoryListBox);
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Way);
+        dialogs.clear();
+        int ticks = 0;
+        QTimer ticking;
+        QObject::connect(&ticking, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticking.start(20);
+        road.Go();
+        ticking.stop();
+        EXPECT_GT(ticks, 0) << "the window did not answer while it waited";
+        const auto told = dialogs.messages();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told.front().Text.startsWith(stalled) || told.front().Text.startsWith("The folder " + stalled))
+            << told.front().Text.toStdString();
+        EXPECT_TRUE(told.front().Text.contains(" did not answer")) << told.front().Text.toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->Folder(), home);
+    }
+
+    // A file that does not answer its preview: the pane says so, and
+    // choosing goes on meanwhile.
+    platform::HoldFileLooksForTests(app.file("near.csv"));
+    dialogs.clear();
+    ClickRow(d->FileListBox, "near.csv");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->PreviewOnItsWay(); }, 60000));
+    EXPECT_TRUE(d->PreviewImage->Message.contains("did not answer")) << d->PreviewImage->Message.toStdString();
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    // The session goes on: another file opens.
+    TypeInto(d->FileName, "other.csv");
+    PressEnter(d->FileName);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->SelectedFile(), app.file("other.csv"));
+
+    // The place answers after the dialogue has gone.
+    EXPECT_GT(platform::FileLooksRunning(), 0);
+    d.reset();
+    platform::ReleaseFileLooksForTests();
+    EXPECT_TRUE(QTest::qWaitFor([] { return platform::FileLooksRunning() == 0; }, 60000));
+    QTest::qWait(50);
 }

@@ -1,0 +1,156 @@
+#include "platform/FileLook.h"
+#include "platform/SaveName.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+// A network file system that answers at all answers within a second or two;
+// one that has not in five is taken for gone.
+constexpr int UsualDeadlineMs = 5000;
+std::atomic<int> deadlineMs{0};
+std::atomic<int> running{0};
+constexpr int QuietWaitMs = 1000;
+
+struct Hold {
+    std::mutex Lock;
+    std::condition_variable Released;
+    QString Path;   // empty: nothing held
+};
+
+Hold& held()
+{
+    static Hold hold;
+    return hold;
+}
+
+void waitIfHeld(const QString& path)
+{
+    Hold& hold = held();
+    std::unique_lock lock(hold.Lock);
+    const auto within = [&hold, &path] {
+        return !hold.Path.isEmpty() && (path == hold.Path || path.startsWith(hold.Path + QLatin1Char('/')));
+    };
+    hold.Released.wait(lock, [&] { return !within(); });
+}
+
+// What the look and its waiter share; the look keeps it alive after its
+// waiter has gone.
+struct Pending : FileLookOnItsWay {
+    mutable std::mutex Lock;
+    std::condition_variable Woken;
+    bool Done = false;
+    bool Ended() const override
+    {
+        std::lock_guard lock(Lock);
+        return Done;
+    }
+};
+
+// Starts the look on a thread of its own and waits up to `waitMs` for it.
+std::shared_ptr<Pending> start(const QString& path, std::function<void()> look, int waitMs)
+{
+    auto pending = std::make_shared<Pending>();
+    ++running;
+    std::thread([pending, look = std::move(look), path = QDir::cleanPath(path)] {
+        waitIfHeld(path);
+        look();
+        {
+            std::lock_guard lock(pending->Lock);
+            pending->Done = true;
+        }
+        pending->Woken.notify_all();
+        --running;
+    }).detach();
+    std::unique_lock lock(pending->Lock);
+    pending->Woken.wait_for(lock, std::chrono::milliseconds(std::min(FileLookDeadlineMs(), waitMs)),
+                            [&] { return pending->Done; });
+    return pending;
+}
+
+}   // namespace
+
+int FileLookDeadlineMs()
+{
+    const int ms = deadlineMs.load();
+    return ms > 0 ? ms : UsualDeadlineMs;
+}
+
+void SetFileLookDeadlineForTests(int ms) { deadlineMs = ms; }
+
+void HoldFileLooksForTests(const QString& path)
+{
+    std::lock_guard lock(held().Lock);
+    held().Path = QDir::cleanPath(path);
+}
+
+void ReleaseFileLooksForTests()
+{
+    {
+        std::lock_guard lock(held().Lock);
+        held().Path.clear();
+    }
+    held().Released.notify_all();
+}
+
+int FileLooksRunning() { return running.load(); }
+
+bool RunFileLook(const QString& path, std::function<void()> look)
+{
+    const QDeadlineTimer deadline(FileLookDeadlineMs());
+    // A file system that answers does so within milliseconds, a busy
+    // machine's within a second: the window runs nothing meanwhile, so that
+    // no event the program has queued runs in the middle of the command that
+    // looks. Only a place that has not answered by then has the window
+    // paint and answer the desktop while it is waited for.
+    // (Half a shortened deadline, in the tests.)
+    const std::shared_ptr<Pending> pending =
+        start(path, std::move(look), std::min(QuietWaitMs, FileLookDeadlineMs() / 2));
+    if (pending->Ended())
+        return true;
+    // A slow one: the window paints and answers the desktop meanwhile; what
+    // the user types or clicks waits for the look's end.
+    const bool inWindow = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+                          QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (inWindow)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool done = false;
+    while (!done && !deadline.hasExpired()) {
+        if (inWindow)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        std::unique_lock lock(pending->Lock);
+        done = pending->Woken.wait_for(lock, std::chrono::milliseconds(10), [&] { return pending->Done; });
+    }
+    if (inWindow)
+        QApplication::restoreOverrideCursor();
+    return done;
+}
+
+std::shared_ptr<const FileLookOnItsWay> StartFileLook(const QString& path, std::function<void()> look)
+{
+    return start(path, std::move(look), 50);
+}
+
+QString NotAnsweringText(const QString& path, LookedAt what)
+{
+    return (what == LookedAt::Folder ? QStringLiteral("The folder ")
+            : what == LookedAt::File ? QStringLiteral("The file ")
+                                     : QString()) +
+           ShownName(QDir::toNativeSeparators(path)) +
+           QStringLiteral(" did not answer: the disk or network place that holds it does not respond.\n\n"
+                          "Check the connection, or choose another place.");
+}
+
+}   // namespace platform
