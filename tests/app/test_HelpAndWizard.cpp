@@ -563,6 +563,64 @@ TEST_F(HelpTest, HelpKeepsItsPlaceThroughHandOvers)
     help->close();
 }
 
+// A question the program asks while the help is open stands over the help:
+// the help goes with the dialogs that open, but not with a message box (over
+// it, the help would hide the question the program waits on); it waits
+// behind the box as the window it belongs to does.
+TEST_F(HelpTest, AQuestionAskedWhileTheHelpIsOpenStandsOverIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindowWithHelp());
+    TPlanForm& form = *mainWindow;
+    MenuCommand(form, "Help|Help")->trigger();
+    QTextBrowser* page = ShownHelpPage();
+    ASSERT_NE(page, nullptr);
+    QPointer<QWidget> help = page->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs));
+
+    // Ctrl+O in the main window on unsaved work asks about it first, in the
+    // program's own message box.
+    form.ChartModified = true;   // as after a change
+    // (The user goes back to the main window from the help, which took the input as it opened.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }, HangGuardMs));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }, HangGuardMs));
+    QString question;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        look.stop();
+        question = box->text();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box, HangGuardMs));
+        // (What the program does as a window shows runs from the event loop.)
+        QTest::qWait(300);
+        if (!help || !help->isVisible()) {
+            ADD_FAILURE() << "the help window went as the question showed";
+        } else if (help->parentWidget() == box || help->windowHandle()->transientParent() == box->windowHandle()) {
+            ADD_FAILURE() << "the help window was handed to the question, which it then stands over";
+        } else {
+            EXPECT_EQ(help->parentWidget(), &form);
+            // (Where the windows are on an X server, as its window manager stacked them.)
+            const auto over = [&] { return !help || StackedOver(*box, *help).value_or(true); };
+            EXPECT_TRUE(over() || QTest::qWaitFor(over, HangGuardMs)) << "the question is under the help";
+        }
+        // Cancel: the question goes, and nothing opens.
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    look.start();
+    platform::SetDialogResponder(nullptr);   // the real message box
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    platform::SetDialogResponder(&dialogs);
+    look.stop();
+    EXPECT_TRUE(question.startsWith("Save changes to")) << question.toStdString();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->parentWidget(), &form);
+    help->close();
+}
+
 TEST_F(HelpTest, WizardWithoutAPictureToPaste)
 {
     platform::ClipboardSetText("no picture");
