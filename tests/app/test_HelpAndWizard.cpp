@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -281,19 +282,26 @@ TEST_F(HelpTest, HelpOpensOverTheWindowItWasAskedFrom)
         // (Where the windows are on an X server, as its window manager stacked them.)
         const auto stacked = [&] { return StackedOver(*help, owner).value_or(true); };
         EXPECT_TRUE(stacked() || QTest::qWaitFor(stacked, HangGuardMs)) << from << ": the help window is beneath";
-        // Centred over it as every dialog is, inside the screen's room.
+        // Centred over it as every dialog is, inside the screen's room. (On
+        // an X server the frames are the server's: the toolkit's record of a
+        // window's frame may still lack the one a desktop drew around it.)
+        QRect frame, ownerFrame, area;
         const auto centred = [&] {
-            const QRect area = help->screen()->availableGeometry();
-            const QRect frame = help->frameGeometry();
+            const ScreenPixels pixels = InScreenPixels(*help), ownerPixels = InScreenPixels(owner);
+            const bool onServer = !pixels.Frame.isEmpty() && !ownerPixels.Frame.isEmpty() && !pixels.Area.isEmpty();
+            frame = onServer ? pixels.Frame : help->frameGeometry();
+            ownerFrame = onServer ? ownerPixels.Frame : owner.frameGeometry();
+            area = onServer ? pixels.Area : help->screen()->availableGeometry();
+            const int slack = onServer ? int(std::ceil(4 * help->devicePixelRatioF())) : 4;
             QRect over(QPoint(0, 0), frame.size());
-            over.moveCenter(owner.frameGeometry().center());
+            over.moveCenter(ownerFrame.center());
             over.moveLeft(std::max(area.left(), std::min(over.left(), area.right() + 1 - over.width())));
             over.moveTop(std::max(area.top(), std::min(over.top(), area.bottom() + 1 - over.height())));
-            return (frame.topLeft() - over.topLeft()).manhattanLength() <= 4 && area.contains(frame);
+            return (frame.topLeft() - over.topLeft()).manhattanLength() <= slack && area.contains(frame);
         };
         EXPECT_TRUE(centred() || QTest::qWaitFor(centred, HangGuardMs))
-            << from << ": the help window's frame " << Describe(help->frameGeometry()).toStdString() << " over "
-            << Describe(owner.frameGeometry()).toStdString() << " in " << Describe(help->screen()->availableGeometry()).toStdString();
+            << from << ": the help window's frame " << Describe(frame).toStdString() << " over "
+            << Describe(ownerFrame).toStdString() << " in " << Describe(area).toStdString();
     };
     QTextBrowser* page = nullptr;
     MenuCommand(form, "Help|Help")->trigger();
