@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -243,20 +244,22 @@ void HelpWindow::StayWhereItsFrameStood(QPoint frameAt)
 {
     // A desktop may place a window shown anew with its frame where its
     // content stood (i3: a title bar lower each time) or nudge it aside
-    // (metacity): once the desktop has framed it again, it goes back where
-    // its frame stood, where that is on the screen.
+    // (metacity): once the desktop has shown it again, it goes back where
+    // its frame stood, where that is on the screen. Until the desktop shows
+    // it, its frame is the one it had before (a busy desktop may take a
+    // while): a frame that stood where it belongs then tells nothing.
     const QRect area = screen() ? screen()->availableGeometry() : QRect();
     auto* look = new QTimer(this);
     look->setInterval(20);
     // Ticks left, moves asked for, ticks it stood where it belongs.
-    auto state = std::make_shared<std::array<int, 3>>(std::array<int, 3>{50, 0, 0});
+    auto state = std::make_shared<std::array<int, 3>>(std::array<int, 3>{250, 0, 0});
     connect(look, &QTimer::timeout, this, [this, look, state, frameAt, area, raise = true]() mutable {
         auto& [left, moves, settled] = *state;
         if (--left < 0 || moves > 3 || settled > 5 || !isVisible()) {
             look->deleteLater();
             return;
         }
-        if (!FrameKnown(this) || AwaitsDesktopPlace(this))
+        if (!FrameKnown(this) || AwaitsDesktopPlace(this) || !windowHandle() || !windowHandle()->isExposed())
             return;
         // Shown again, it stands in front of the window it now belongs to
         // (a large dialog mapped after it would hide it whole), once.

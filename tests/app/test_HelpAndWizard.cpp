@@ -1,5 +1,6 @@
 // The help pages opened for help context numbers and Help buttons, the
 // opening wizard at the first activation, and the support mail.
+#include "tests/support/DescribeControl.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -46,6 +47,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -70,6 +72,18 @@ protected:
             ASSERT_TRUE(QFile::copy(shipped.filePath(page), folder.file("help/" + page)));
     }
 
+    // The main window shown as the user works in it, its first activation
+    // left out, the help pages installed, and a desktop that opens no page
+    // in a browser.
+    void ShowMainWindowWithHelp()
+    {
+        opens = false;
+        ASSERT_NO_FATAL_FAILURE(InstallHelpPages());
+        mainWindow = std::make_unique<TPlanForm>();
+        mainWindow->FormActivateAttached = false;
+        ShowForInput(mainWindow.get());
+    }
+
     // The help page a URL names, as "page#anchor".
     QString Page(int i) const { return opened.at(i).section("/help/", 1); }
 
@@ -77,6 +91,8 @@ protected:
     ScriptedResponder dialogs;
     QStringList opened;
     bool opens = true;
+    // (Last: it goes before the responder and the folder it uses.)
+    std::unique_ptr<TPlanForm> mainWindow;
 };
 
 } // namespace
@@ -214,33 +230,35 @@ QPushButton* ButtonOf(QWidget* window, const QString& caption)
     return nullptr;
 }
 
-// Where the anchor's heading stands in the page view's visible part.
-bool AnchorInSight(QTextBrowser* page, const QString& anchor)
+// The anchor's heading in the page (invalid where the page has no such anchor).
+QTextBlock AnchorBlock(QTextBrowser* page, const QString& anchor)
 {
     for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().anchorNames().contains(anchor)) {
-                QTextCursor at(block);
-                const QRect shown = page->cursorRect(at);
-                return page->viewport()->rect().contains(shown.topLeft());
-            }
-    return false;
+            if (it.fragment().charFormat().anchorNames().contains(anchor))
+                return block;
+    return {};
+}
+
+// Where the anchor's heading stands in the page view's visible part.
+bool AnchorInSight(QTextBrowser* page, const QString& anchor)
+{
+    const QTextBlock block = AnchorBlock(page, anchor);
+    return block.isValid() && page->viewport()->rect().contains(page->cursorRect(QTextCursor(block)).topLeft());
 }
 
 // Whether the anchor's heading stands at the top of the page view, where
 // scrolling to it puts it.
 bool AnchorAtTop(QTextBrowser* page, const QString& anchor)
 {
-    for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().anchorNames().contains(anchor)) {
-                // (Near the page's end the page is scrolled as far as it goes.)
-                const int top = page->cursorRect(QTextCursor(block)).top();
-                const QScrollBar* bar = page->verticalScrollBar();
-                return std::abs(top) <= page->fontMetrics().lineSpacing() ||
-                       (bar->value() == bar->maximum() && top > 0 && top < page->viewport()->height());
-            }
-    return false;
+    const QTextBlock block = AnchorBlock(page, anchor);
+    if (!block.isValid())
+        return false;
+    // (Near the page's end the page is scrolled as far as it goes.)
+    const int top = page->cursorRect(QTextCursor(block)).top();
+    const QScrollBar* bar = page->verticalScrollBar();
+    return std::abs(top) <= page->fontMetrics().lineSpacing() ||
+           (bar->value() == bar->maximum() && top > 0 && top < page->viewport()->height());
 }
 
 } // namespace
@@ -253,11 +271,8 @@ bool AnchorAtTop(QTextBrowser* page, const QString& anchor)
 // desktop gives the window its size after it showed.
 TEST_F(HelpTest, HelpOpensOverTheWindowItWasAskedFrom)
 {
-    opens = false;
-    ASSERT_NO_FATAL_FAILURE(InstallHelpPages());
-    TPlanForm form;
-    form.FormActivateAttached = false;
-    ShowForInput(&form);
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindowWithHelp());
+    TPlanForm& form = *mainWindow;
     const auto over = [](QWidget* help, QWidget& owner, const char* from) {
         ASSERT_NE(help, nullptr) << from;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs)) << from;
@@ -267,19 +282,26 @@ TEST_F(HelpTest, HelpOpensOverTheWindowItWasAskedFrom)
         // (Where the windows are on an X server, as its window manager stacked them.)
         const auto stacked = [&] { return StackedOver(*help, owner).value_or(true); };
         EXPECT_TRUE(stacked() || QTest::qWaitFor(stacked, HangGuardMs)) << from << ": the help window is beneath";
-        // Centred over it as every dialog is, inside the screen's room.
+        // Centred over it as every dialog is, inside the screen's room. (On
+        // an X server the frames are the server's: the toolkit's record of a
+        // window's frame may still lack the one a desktop drew around it.)
+        QRect frame, ownerFrame, area;
         const auto centred = [&] {
-            const QRect area = help->screen()->availableGeometry();
-            const QRect frame = help->frameGeometry();
+            const ScreenPixels pixels = InScreenPixels(*help), ownerPixels = InScreenPixels(owner);
+            const bool onServer = !pixels.Frame.isEmpty() && !ownerPixels.Frame.isEmpty() && !pixels.Area.isEmpty();
+            frame = onServer ? pixels.Frame : help->frameGeometry();
+            ownerFrame = onServer ? ownerPixels.Frame : owner.frameGeometry();
+            area = onServer ? pixels.Area : help->screen()->availableGeometry();
+            const int slack = onServer ? int(std::ceil(4 * help->devicePixelRatioF())) : 4;
             QRect over(QPoint(0, 0), frame.size());
-            over.moveCenter(owner.frameGeometry().center());
+            over.moveCenter(ownerFrame.center());
             over.moveLeft(std::max(area.left(), std::min(over.left(), area.right() + 1 - over.width())));
             over.moveTop(std::max(area.top(), std::min(over.top(), area.bottom() + 1 - over.height())));
-            return (frame.topLeft() - over.topLeft()).manhattanLength() <= 4 && area.contains(frame);
+            return (frame.topLeft() - over.topLeft()).manhattanLength() <= slack && area.contains(frame);
         };
         EXPECT_TRUE(centred() || QTest::qWaitFor(centred, HangGuardMs))
-            << from << ": the help window's frame at " << help->frameGeometry().x() << "," << help->frameGeometry().y()
-            << " over " << owner.frameGeometry().x() << "," << owner.frameGeometry().y();
+            << from << ": the help window's frame " << Describe(frame).toStdString() << " over "
+            << Describe(ownerFrame).toStdString() << " in " << Describe(area).toStdString();
     };
     QTextBrowser* page = nullptr;
     MenuCommand(form, "Help|Help")->trigger();
@@ -349,12 +371,9 @@ TEST_F(HelpTest, HelpOpensOverTheWindowItWasAskedFrom)
 TEST_F(HelpTest, HelpReadsInTheProgramsOwnWindow)
 {
     // The desktop opens nothing: the hook answers as a desktop without a browser.
-    opens = false;
-    ASSERT_NO_FATAL_FAILURE(InstallHelpPages());
-    TPlanForm form;
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindowWithHelp());
+    TPlanForm& form = *mainWindow;
     form.OpeningWizard = false;
-    form.FormActivateAttached = false;
-    ShowForInput(&form);
     QAction* contents = MenuCommand(form, "Help|Help");
     ASSERT_NE(contents, nullptr);
     contents->trigger();
@@ -449,11 +468,8 @@ TEST_F(HelpTest, HelpReadsInTheProgramsOwnWindow)
 // place, page and history.
 TEST_F(HelpTest, HelpOutlivesTheModalDialogsItWentWith)
 {
-    opens = false;
-    ASSERT_NO_FATAL_FAILURE(InstallHelpPages());
-    TPlanForm form;
-    form.FormActivateAttached = false;
-    ShowForInput(&form);
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindowWithHelp());
+    TPlanForm& form = *mainWindow;
     MenuCommand(form, "Help|Quick Start Tutorial")->trigger();
     MenuCommand(form, "Help|Help")->trigger();
     QTextBrowser* page = ShownHelpPage();
@@ -509,11 +525,8 @@ TEST_F(HelpTest, HelpKeepsItsPlaceThroughHandOvers)
 {
     if (QGuiApplication::platformName() == "offscreen")
         GTEST_SKIP() << "no desktop places the windows";
-    opens = false;
-    ASSERT_NO_FATAL_FAILURE(InstallHelpPages());
-    TPlanForm form;
-    form.FormActivateAttached = false;
-    ShowForInput(&form);
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindowWithHelp());
+    TPlanForm& form = *mainWindow;
     MenuCommand(form, "Help|Help")->trigger();
     QTextBrowser* page = ShownHelpPage();
     ASSERT_NE(page, nullptr);
@@ -534,21 +547,85 @@ TEST_F(HelpTest, HelpKeepsItsPlaceThroughHandOvers)
     };
     for (int round = 1; round <= 5; ++round) {
         bool asked = false;
+        bool handed = false;
         dialogs.Modal([&](QDialog& about) {
             asked = true;
+            // (Modal as the dialog's own run makes it.)
+            about.setWindowModality(Qt::ApplicationModal);
             ShowForInput(&about);
-            (void)QTest::qWaitFor([&] { return help && help->parentWidget() == &about; }, HangGuardMs);
+            handed = QTest::qWaitFor([&] { return help && help->parentWidget() == &about; }, HangGuardMs);
             QTest::qWait(300);
+            EXPECT_TRUE(handed) << "round " << round << ": the help did not go over the dialog";
             EXPECT_TRUE(near("over the dialog", round));
             about.hide();
             return int(platform::mrOk);
         });
         MenuCommand(form, "Help|About")->trigger();
         ASSERT_TRUE(asked);
-        (void)QTest::qWaitFor([&] { return help && help->parentWidget() == &form; }, HangGuardMs);
+        ASSERT_TRUE(handed);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return help && help->parentWidget() == &form; }, HangGuardMs))
+            << "round " << round << ": the help did not come back to the main window";
         QTest::qWait(300);
         EXPECT_TRUE(near("back over the main window", round));
     }
+    help->close();
+}
+
+// A question the program asks while the help is open stands over the help:
+// the help goes with the dialogs that open, but not with a message box (over
+// it, the help would hide the question the program waits on); it waits
+// behind the box as the window it belongs to does.
+TEST_F(HelpTest, AQuestionAskedWhileTheHelpIsOpenStandsOverIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindowWithHelp());
+    TPlanForm& form = *mainWindow;
+    MenuCommand(form, "Help|Help")->trigger();
+    QTextBrowser* page = ShownHelpPage();
+    ASSERT_NE(page, nullptr);
+    QPointer<QWidget> help = page->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs));
+
+    // Ctrl+O in the main window on unsaved work asks about it first, in the
+    // program's own message box.
+    form.ChartModified = true;   // as after a change
+    // (The user goes back to the main window from the help, which took the input as it opened.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }, HangGuardMs));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }, HangGuardMs));
+    QString question;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        look.stop();
+        question = box->text();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box, HangGuardMs));
+        // (What the program does as a window shows runs from the event loop.)
+        QTest::qWait(300);
+        if (!help || !help->isVisible()) {
+            ADD_FAILURE() << "the help window went as the question showed";
+        } else if (help->parentWidget() == box || help->windowHandle()->transientParent() == box->windowHandle()) {
+            ADD_FAILURE() << "the help window was handed to the question, which it then stands over";
+        } else {
+            EXPECT_EQ(help->parentWidget(), &form);
+            // (Where the windows are on an X server, as its window manager stacked them.)
+            const auto over = [&] { return !help || StackedOver(*box, *help).value_or(true); };
+            EXPECT_TRUE(over() || QTest::qWaitFor(over, HangGuardMs)) << "the question is under the help";
+        }
+        // Cancel: the question goes, and nothing opens.
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    look.start();
+    platform::SetDialogResponder(nullptr);   // the real message box
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    platform::SetDialogResponder(&dialogs);
+    look.stop();
+    EXPECT_TRUE(question.startsWith("Save changes to")) << question.toStdString();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->parentWidget(), &form);
     help->close();
 }
 
