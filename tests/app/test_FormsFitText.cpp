@@ -516,6 +516,14 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         auto* column = qobject_cast<QScrollArea*>(w);
         if (column && column->widgetResizable() && column->horizontalScrollBar()->isVisible())
             faults << where + column->objectName() + " scrolls sideways";
+        // So does a dialog's page of controls placed by hand, moved onto a
+        // scrolling page where the screen could not hold it: it may scroll
+        // down, never sideways, where its captions end out of sight.
+        else if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window &&
+                 column->widget() && column->widget()->findChild<QLabel*>() &&
+                 column->horizontalScrollBar()->isVisible())
+            faults << where + "its page of controls scrolls sideways by " +
+                          QString::number(column->horizontalScrollBar()->maximum());
         // Captions, the pictures of the chart and text boxes show without scrolling while the screen has room.
         const QSize needs = TextNeeds(w);
         const bool picture = w->inherits("PictureView") || w->inherits("PictureBox") ||
