@@ -6,6 +6,7 @@
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/FitControls.h"
 #include "platform/FitToText.h"
 #include "platform/FormControls.h"
 #include "platform/Numbers.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <utility>
 
 namespace {
@@ -306,11 +308,13 @@ void TEnterColourForm::PlaceColumns()
         std::vector<QWidget*>{headings_[1], NearestStandardSwatch, DMCButton},
         std::vector<QWidget*>{headings_[2], NearestBlendSwatch, BlendButton}};
     const int designed[3] = {8, 180, 340};
+    // Columns a screen too narrow for them put below one another keep their places.
+    const bool inOneRow = headings_[1]->y() == headings_[0]->y() && headings_[2]->y() == headings_[0]->y();
     int right = 0;
     for (size_t c = 0; c < columns.size(); ++c) {
         const int left = std::max(designed[c], c == 0 ? 0 : right + Gap);
         for (QWidget* w : columns[c]) {
-            if (c > 0)
+            if (c > 0 && inOneRow)
                 w->move(left, w->y());
             const int width = qobject_cast<QLabel*>(w) ? w->sizeHint().width() : w->width();
             right = std::max(right, w->x() + width);
@@ -326,8 +330,15 @@ void TEnterColourForm::PlaceColumns()
         field->move(fieldLeft, field->y());
         right = std::max(right, field->geometry().right() + 1);
     }
-    // The window opens wide enough for the last column's heading, where the screen has room.
-    if (right + 8 > page_->width()) {
+    // The window opens wide enough for the last column's heading, where the
+    // screen has room; where it has not, the columns that do not fit go
+    // below the others (beside the scroll bar down the page): a page
+    // scrolled sideways hides the ends of the headings.
+    const int room = platform::RoomForWindow(this).width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (right + 8 > room) {
+        page_->resize(platform::FoldIntoWidth(page_, room, QSize(right + 8, page_->height())));
+        platform::GrowWindowToContent(this);
+    } else if (right + 8 > page_->width()) {
         page_->resize(right + 8, page_->height());
         platform::GrowWindowToContent(this);
     }

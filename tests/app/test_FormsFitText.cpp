@@ -568,6 +568,16 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         auto* column = qobject_cast<QScrollArea*>(w);
         if (column && column->widgetResizable() && column->horizontalScrollBar()->isVisible())
             faults << where + column->objectName() + " scrolls sideways";
+        // So does a dialog's page of controls placed by hand, moved onto a
+        // scrolling page where the screen could not hold it: it may scroll
+        // down, never sideways, where its captions end out of sight.
+        // (The merge dialog's layout is being reworked on its own: not yet held to this.)
+        else if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window &&
+                 !window.windowTitle().startsWith("Merge Thread Colours") &&
+                 column->widget() && column->widget()->findChild<QLabel*>() &&
+                 column->horizontalScrollBar()->isVisible())
+            faults << where + "its page of controls scrolls sideways by " +
+                          QString::number(column->horizontalScrollBar()->maximum());
         // Captions, the pictures of the chart and text boxes show without scrolling while the screen has room.
         const QSize needs = TextNeeds(w);
         const bool picture = w->inherits("PictureView") || w->inherits("PictureBox") ||
@@ -698,7 +708,20 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                     continue;
                 const QRect at = asDesigned(value);
                 const int shared = std::min(was.bottom(), at.bottom()) - std::max(was.top(), at.top()) + 1;
-                if (at.isValid() && at.left() > was.left() && at.left() <= was.right() + 24 &&
+                // (A field in another panel drawn as the form placed them
+                // belongs to that panel's own captions.)
+                const bool otherPanel = std::any_of(parent->children().begin(), parent->children().end(), [&](QObject* o) {
+                    auto* frame = qobject_cast<QWidget*>(o);
+                    const QRect drawn = frame && Decoration(frame) ? asDesigned(frame) : QRect();
+                    return drawn.isValid() && drawn.contains(was) != drawn.contains(at);
+                });
+                // (Nor is a caption of words beside it: the two head columns
+                // of their own, which a narrow screen puts below one another.)
+                auto* valueLabel = qobject_cast<const QLabel*>(value);
+                const bool nextHeading = valueLabel && !qobject_cast<const platform::StatusText*>(value) &&
+                                         valueLabel->text().trimmed().contains(' ');
+                if (at.isValid() && !otherPanel && !nextHeading && at.left() > was.left() &&
+                    at.left() <= was.right() + 24 &&
                     2 * shared >= std::min(was.height(), at.height()) &&
                     (!field || at.left() < asDesigned(field).left()))
                     field = value;
