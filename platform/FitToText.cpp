@@ -699,12 +699,13 @@ QSize RoomToSpare(const QScrollArea* scroll)
 }
 
 // Folds a hand-placed window's controls into `width`. The controls fall
-// into bands of rows (no control lies across two bands, and bands stand a
-// clear gap apart); a band wider than
-// the width is cut down the widest gap its controls leave where what stands
-// left of the gap fits, and what stands right of it goes below, at the
-// band's left edge (again cut where it is still too wide). The bands below
-// move down by what the band grew. A band with no such gap stays as it is.
+// into bands of rows (no control lies across two bands; a caption just
+// above what it heads is in that band). In a band wider than the width a
+// gap between its controls wide enough to give what lacks closes up;
+// otherwise the band is cut down the rightmost gap its controls leave where
+// what stands left of the gap fits, and what stands right of it goes below,
+// at the band's left edge (again cut where it is still too wide). The bands
+// below move down by what the band grew. A band with no such gap stays as it is.
 QSize FoldIntoWidth(QWidget* window, int width, QSize content)
 {
     std::vector<QWidget*> controls;
@@ -724,12 +725,17 @@ QSize FoldIntoWidth(QWidget* window, int width, QSize content)
               [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
     std::vector<std::vector<QWidget*>> bands;
     int bandBottom = INT_MIN;
+    bool captionAbove = false;   // what ends the band is a caption
     for (QWidget* w : controls) {
-        // (Rows a few pixels apart, as a heading over its column, are one band.)
-        if (bands.empty() || w->y() > bandBottom + 6)
+        // (A caption a few pixels above what stands below it heads that
+        // column: the two are one band. Panels a few pixels apart are not.)
+        if (bands.empty() || w->y() > bandBottom + (captionAbove ? 6 : 0))
             bands.emplace_back();
         bands.back().push_back(w);
-        bandBottom = std::max(bandBottom, w->geometry().bottom());
+        if (w->geometry().bottom() >= bandBottom) {
+            captionAbove = qobject_cast<QLabel*>(w) && (w->geometry().bottom() > bandBottom || captionAbove);
+            bandBottom = w->geometry().bottom();
+        }
     }
     const auto extentOf = [](const std::vector<QWidget*>& ws) {
         QRect r;
@@ -745,16 +751,31 @@ QSize FoldIntoWidth(QWidget* window, int width, QSize content)
         const int left = extentOf(band).left();
         std::vector<QWidget*> rest = band;
         while (extentOf(rest).right() + 1 + marginRight > width) {
-            // The gaps between the columns the controls take, widest fitting cut first.
+            // The gaps between the columns the controls take.
             std::vector<std::pair<int, int>> spans;
             for (const QWidget* w : rest)
                 spans.emplace_back(w->x(), w->geometry().right());
             std::sort(spans.begin(), spans.end());
-            int cut = -1, reach = spans.front().second;
+            const int over = extentOf(rest).right() + 1 + marginRight - width;
+            int cut = -1, closer = -1, widest = 0, reach = spans.front().second;
             for (const auto& [from, to] : spans) {
-                if (from > reach + 1 && reach + 1 + marginRight <= width)
+                // A gap wide enough to give what the band lacks and still
+                // part the two sides (as buttons spread along a row) closes
+                // up; else the rightmost cut whose left side fits.
+                const int gap = from - reach - 1;
+                if (gap - over >= 12 && gap > widest) {
+                    closer = from;
+                    widest = gap;
+                }
+                if (gap > 0 && reach + 1 + marginRight <= width)
                     cut = from;
                 reach = std::max(reach, to);
+            }
+            if (closer >= 0) {
+                for (QWidget* w : rest)
+                    if (w->x() >= closer)
+                        w->move(w->x() - over, w->y());
+                break;
             }
             if (cut < 0)
                 break;

@@ -6,7 +6,6 @@
 #include "threads/ThreadColourDelegate.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
-#include "platform/FitControls.h"
 #include "platform/FitToText.h"
 #include "platform/FormControls.h"
 #include "platform/Numbers.h"
@@ -17,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <utility>
 
 namespace {
@@ -320,32 +318,49 @@ void TEnterColourForm::PlaceColumns()
             right = std::max(right, w->x() + width);
         }
     }
+    // The page is wide enough for the last column's heading. Where the
+    // screen has no room for that, the window's fitting puts the columns
+    // that do not fit below the others, each heading over its column (beside
+    // the scroll bar down the page): a page scrolled sideways hides the ends
+    // of the headings.
+    if (right + 8 > page_->width())
+        page_->resize(right + 8, page_->height());
+}
+
+void TEnterColourForm::PlaceFields()
+{
     // The number and name fields stand in one column, clear of the longer of
-    // their captions.
+    // their captions (once the fitting has kept each caption level with its field).
     constexpr int CaptionGap = 8;
     int fieldLeft = std::max(ColourNumber->x(), ColourName->x());
     for (const QLabel* caption : fieldCaptions_)
         fieldLeft = std::max(fieldLeft, caption->x() + caption->sizeHint().width() + CaptionGap);
+    int right = 0;
     for (QLineEdit* field : {ColourNumber, ColourName}) {
         field->move(fieldLeft, field->y());
         right = std::max(right, field->geometry().right() + 1);
     }
-    // The window opens wide enough for the last column's heading, where the
-    // screen has room; where it has not, the columns that do not fit go
-    // below the others (beside the scroll bar down the page): a page
-    // scrolled sideways hides the ends of the headings.
-    const int room = platform::RoomForWindow(this).width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    if (right + 8 > room) {
-        page_->resize(platform::FoldIntoWidth(page_, room, QSize(right + 8, page_->height())));
-        platform::GrowWindowToContent(this);
-    } else if (right + 8 > page_->width()) {
+    if (right + 8 > page_->width()) {
         page_->resize(right + 8, page_->height());
         platform::GrowWindowToContent(this);
     }
 }
 
+void TEnterColourForm::setVisible(bool visible)
+{
+    // The columns are placed in the font shown before the window is fitted
+    // to the screen as it shows.
+    if (visible && !isVisible()) {
+        ensurePolished();
+        for (QWidget* w : findChildren<QWidget*>())
+            w->ensurePolished();
+        PlaceColumns();
+    }
+    QDialog::setVisible(visible);
+}
+
 void TEnterColourForm::showEvent(QShowEvent* event)
 {
-    PlaceColumns();
+    PlaceFields();
     QDialog::showEvent(event);
 }

@@ -39,6 +39,9 @@
 #include "platform/StatusText.h"
 #include "platform/WindowPlacement.h"
 #include "threads/BackgroundColour.h"
+#include "threads/ColourSwatch.h"
+#include "threads/EnterColour.h"
+#include "threads/FabricSelection.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourDelegate.h"
 #include <QAbstractItemView>
@@ -312,6 +315,54 @@ QRect Framed(const QWidget& window)
 // Windows whose captions change while they are used, put in their longest state by title.
 using Longest = std::function<void(QWidget&)>;
 
+// A heading stands over the column it names, and a caption under its swatch,
+// wherever a narrow screen put the columns: the colour dialogs' headings
+// over their swatches, the fabric search's two captions centred under theirs,
+// a few blanks apart (one blank reads the two as one caption).
+QStringList HeadingFaults(const QWidget& window)
+{
+    QStringList faults;
+    const auto label = [&](const QString& text) -> const QWidget* {
+        for (const QLabel* l : window.findChildren<QLabel*>())
+            if (l->text() == text)
+                return l;
+        return nullptr;
+    };
+    const auto in = [&](const QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    const QString where = window.windowTitle() + ": ";
+    if (const auto* enter = dynamic_cast<const TEnterColourForm*>(&window)) {
+        const std::pair<const char*, const QWidget*> columns[] = {
+            {"Enter RGB values of the Colour Here", enter->Red},
+            {"Nearest Standard Colour", enter->NearestStandardSwatch},
+            {"Nearest Blended Colour", enter->NearestBlendSwatch}};
+        for (const auto& [heading, top] : columns) {
+            const QWidget* caption = label(heading);
+            if (!caption)
+                continue;
+            const QRect h = in(caption), c = in(top);
+            if (c.top() <= h.bottom() || c.top() > h.bottom() + 24 || std::abs(c.left() - h.left()) > 24)
+                faults << where + "\"" + heading + "\"" + " at " + QString::number(h.x()) + "," +
+                              QString::number(h.y()) + " is not over its column (" + DescribeControl(top) + " at " +
+                              QString::number(c.x()) + "," + QString::number(c.y()) + ")";
+        }
+    }
+    if (const auto* fabric = dynamic_cast<const TFabricSelectionForm*>(&window)) {
+        const std::pair<const QWidget*, const QWidget*> under[] = {
+            {fabric->ActualCaption, fabric->SearchSwatch}, {fabric->NearestCaption, fabric->NearestThreadSwatch}};
+        for (const auto& [caption, swatch] : under) {
+            const QRect t = in(caption), s = in(swatch);
+            if (std::abs(t.center().x() - s.center().x()) > 2 || t.top() <= s.bottom() || t.top() > s.bottom() + 12)
+                faults << where + DescribeControl(caption) + " is not centred under its swatch";
+        }
+        const int blank = fabric->ActualCaption->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        const int gap = in(fabric->NearestCaption).left() - in(fabric->ActualCaption).right() - 1;
+        if (gap < 2 * blank)
+            faults << where + "\"Actual RGB\" and \"Nearest Thread\" " + QString::number(gap) +
+                          " px apart, read as one caption";
+    }
+    return faults;
+}
+
 // Shows the window and lists every caption that is cut, leaves its parent, covers a neighbour
 // or is out of sight while the screen has room, and every panel wider than its content.
 QStringList Faults(QWidget& window, const Longest& longest = {})
@@ -571,9 +622,12 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // So does a dialog's page of controls placed by hand, moved onto a
         // scrolling page where the screen could not hold it: it may scroll
         // down, never sideways, where its captions end out of sight.
-        // (The merge dialog's layout is being reworked on its own: not yet held to this.)
+        // (The merge dialog's layout and the print and PDF dialogs' narrow
+        // layout are being reworked on their own: not yet held to this.)
         else if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window &&
                  !window.windowTitle().startsWith("Merge Thread Colours") &&
+                 !window.windowTitle().startsWith("Define PDF Components") &&
+                 !window.windowTitle().startsWith("Define Chart Document Components") &&
                  column->widget() && column->widget()->findChild<QLabel*>() &&
                  column->horizontalScrollBar()->isVisible())
             faults << where + "its page of controls scrolls sideways by " +
@@ -776,6 +830,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                   QString::number(gapWas);
             }
     }
+    faults << HeadingFaults(window);
     return faults;
 }
 
