@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QFrame>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLayout>
@@ -293,7 +294,9 @@ void Fitter::FitScrolled(QScrollArea* scroll)
     // holds stacks its columns: it scrolls down, never sideways.
     if (showAll_ && dynamic_cast<const WindowPage*>(content)) {
         const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
-        const int width = placement::AvailableFor(scroll->window()).width() - bar;
+        // (Two pixels to spare: a desktop scaled by a fraction may give the
+        // window one less than it asks for.)
+        const int width = placement::AvailableFor(scroll->window()).width() - bar - 2;
         if (needs.width() > width)
             needs = FoldIntoWidth(content, width, needs).expandedTo(QSize(0, before.height()));
     }
@@ -699,9 +702,9 @@ QSize RoomToSpare(const QScrollArea* scroll)
 }
 
 // Folds a hand-placed window's controls into `width`. The controls fall
-// into bands of rows (no control lies across two bands; a caption just
-// above what it heads is in that band). In a band wider than the width a
-// gap between its controls wide enough to give what lacks closes up;
+// into bands of rows (a control joins the band of what stands just above
+// it in its columns, but not across a panel's frame). In a band wider than
+// the width a gap between its controls wide enough to give what lacks closes up;
 // otherwise the band is cut down the rightmost gap its controls leave where
 // what stands left of the gap fits, and what stands right of it goes below,
 // at the band's left edge (again cut where it is still too wide). The bands
@@ -723,19 +726,37 @@ QSize FoldIntoWidth(QWidget* window, int width, QSize content)
         return content;
     std::sort(controls.begin(), controls.end(),
               [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    // A control joins the band of what it overlaps in its columns, or of
+    // what stands a few pixels above it there when that is its caption or,
+    // for a button, the picture it acts on (never a panel's frame drawn
+    // around what stands above), or of a control beside it on its row; one
+    // with nothing of the band in its columns joins where it stands beside
+    // the band.
+    const auto isFrame = [](const QWidget* w) { return w->metaObject() == &QFrame::staticMetaObject; };
     std::vector<std::vector<QWidget*>> bands;
     int bandBottom = INT_MIN;
-    bool captionAbove = false;   // what ends the band is a caption
     for (QWidget* w : controls) {
-        // (A caption a few pixels above what stands below it heads that
-        // column: the two are one band. Panels a few pixels apart are not.)
-        if (bands.empty() || w->y() > bandBottom + (captionAbove ? 6 : 0))
-            bands.emplace_back();
-        bands.back().push_back(w);
-        if (w->geometry().bottom() >= bandBottom) {
-            captionAbove = qobject_cast<QLabel*>(w) && (w->geometry().bottom() > bandBottom || captionAbove);
-            bandBottom = w->geometry().bottom();
+        bool sharesColumns = false, joins = false, rowMate = false;
+        for (size_t i = 0; !bands.empty() && i < bands.back().size(); ++i) {
+            const QWidget* m = bands.back()[i];
+            const QRect r = m->geometry();
+            // (A caption beside its field shares the field's row.)
+            if (r.left() > w->geometry().right() || w->x() > r.right()) {
+                const int shared = std::min(r.bottom(), w->geometry().bottom()) - std::max(r.top(), w->y()) + 1;
+                rowMate = rowMate || (!isFrame(m) && 2 * shared >= std::min(r.height(), w->height()));
+                continue;
+            }
+            sharesColumns = true;
+            const bool heads = qobject_cast<const QLabel*>(m) && ShowsText(m);
+            const bool actsOn = qobject_cast<const QPushButton*>(w) && !ShowsText(m) && !isFrame(m);
+            joins = joins || w->y() <= r.bottom() + (heads || actsOn ? 8 : 0);
         }
+        if (bands.empty() || !(joins || rowMate || (!sharesColumns && w->y() <= bandBottom))) {
+            bands.emplace_back();
+            bandBottom = INT_MIN;
+        }
+        bands.back().push_back(w);
+        bandBottom = std::max(bandBottom, w->geometry().bottom());
     }
     const auto extentOf = [](const std::vector<QWidget*>& ws) {
         QRect r;

@@ -282,7 +282,7 @@ void TFabricSelectionForm::CentreCaptionsUnderSwatches()
     };
     fit(ActualCaption, SearchSwatch);
     fit(NearestCaption, NearestThreadSwatch);
-    const int lacking = ActualCaption->geometry().right() + 1 + 3 * platform::CaptionGap(ActualCaption) -
+    const int lacking = ActualCaption->geometry().right() + 1 + 2 * platform::CaptionGap(ActualCaption) -
                         NearestCaption->x();
     if (lacking > 0) {
         NearestThreadSwatch->move(NearestThreadSwatch->x() + lacking, NearestThreadSwatch->y());
