@@ -315,7 +315,7 @@ QRect Framed(const QWidget& window)
 // Windows whose captions change while they are used, put in their longest state by title.
 using Longest = std::function<void(QWidget&)>;
 
-// A heading stands over the column it names, and a caption under its swatch,
+// A heading stands over the column it names,
 // wherever a narrow screen put the columns: the colour dialogs' headings
 // over their swatches, the fabric search's two captions a few blanks
 // apart (one blank reads the two as one caption).
