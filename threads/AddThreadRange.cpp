@@ -209,6 +209,10 @@ void TAddThreadRangeForm::PlaceBlendPanel()
         name->adjustSize();
         left = std::max(left, name->x() + name->width() + 12);
     }
+    // On a screen too small for the window its controls scroll on a page,
+    // where the panel may stand below the lists: it keeps that place.
+    if (BlendPanel->parentWidget() != this)
+        return;
     const int width = std::max(this->width(), left + BlendPanel->width() + 3);
     setFixedSize(width, height());
     BlendPanel->move(std::max(left, width - BlendPanel->width() - 3), BlendPanel->y());

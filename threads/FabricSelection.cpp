@@ -270,7 +270,8 @@ void TFabricSelectionForm::LoadFabricColours()
 void TFabricSelectionForm::CentreCaptionsUnderSwatches()
 {
     // Each swatch's caption stands centred under it, in the desktop's font;
-    // the second swatch moves right until the two captions keep a gap.
+    // the second swatch moves right until the two captions keep a gap of
+    // some blanks (one would read the two as one caption).
     // (Polished first: a style sheet gives the captions their fonts.)
     ensurePolished();
     for (QWidget* caption : {static_cast<QWidget*>(ActualCaption), static_cast<QWidget*>(NearestCaption)})
@@ -281,7 +282,7 @@ void TFabricSelectionForm::CentreCaptionsUnderSwatches()
     };
     fit(ActualCaption, SearchSwatch);
     fit(NearestCaption, NearestThreadSwatch);
-    const int lacking = ActualCaption->geometry().right() + 1 + platform::CaptionGap(ActualCaption) -
+    const int lacking = ActualCaption->geometry().right() + 1 + 2 * platform::CaptionGap(ActualCaption) -
                         NearestCaption->x();
     if (lacking > 0) {
         NearestThreadSwatch->move(NearestThreadSwatch->x() + lacking, NearestThreadSwatch->y());

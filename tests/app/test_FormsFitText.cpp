@@ -39,6 +39,9 @@
 #include "platform/StatusText.h"
 #include "platform/WindowPlacement.h"
 #include "threads/BackgroundColour.h"
+#include "threads/ColourSwatch.h"
+#include "threads/EnterColour.h"
+#include "threads/FabricSelection.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourCombo.h"
 #include "threads/ThreadColourDelegate.h"
@@ -314,6 +317,47 @@ QRect Framed(const QWidget& window)
 // Windows whose captions change while they are used, put in their longest state by title.
 using Longest = std::function<void(QWidget&)>;
 
+// A heading stands over the column it names,
+// wherever a narrow screen put the columns: the colour dialogs' headings
+// over their swatches, the fabric search's two captions a few blanks
+// apart (one blank reads the two as one caption).
+QStringList HeadingFaults(const QWidget& window)
+{
+    QStringList faults;
+    const auto label = [&](const QString& text) -> const QWidget* {
+        for (const QLabel* l : window.findChildren<QLabel*>())
+            if (l->text() == text)
+                return l;
+        return nullptr;
+    };
+    const auto in = [&](const QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    const QString where = window.windowTitle() + ": ";
+    if (const auto* enter = dynamic_cast<const TEnterColourForm*>(&window)) {
+        const std::pair<const char*, const QWidget*> columns[] = {
+            {"Enter RGB values of the Colour Here", enter->Red},
+            {"Nearest Standard Colour", enter->NearestStandardSwatch},
+            {"Nearest Blended Colour", enter->NearestBlendSwatch}};
+        for (const auto& [heading, top] : columns) {
+            const QWidget* caption = label(heading);
+            if (!caption)
+                continue;
+            const QRect h = in(caption), c = in(top);
+            if (c.top() <= h.bottom() || c.top() > h.bottom() + 24 || std::abs(c.left() - h.left()) > 24)
+                faults << where + "\"" + heading + "\"" + " at " + QString::number(h.x()) + "," +
+                              QString::number(h.y()) + " is not over its column (" + DescribeControl(top) + " at " +
+                              QString::number(c.x()) + "," + QString::number(c.y()) + ")";
+        }
+    }
+    if (const auto* fabric = dynamic_cast<const TFabricSelectionForm*>(&window)) {
+        const int blank = fabric->ActualCaption->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        const int gap = in(fabric->NearestCaption).left() - in(fabric->ActualCaption).right() - 1;
+        if (gap < 2 * blank)
+            faults << where + "\"Actual RGB\" and \"Nearest Thread\" " + QString::number(gap) +
+                          " px apart, read as one caption";
+    }
+    return faults;
+}
+
 // Shows the window and lists every caption that is cut, leaves its parent, covers a neighbour
 // or is out of sight while the screen has room, and every panel wider than its content.
 QStringList Faults(QWidget& window, const Longest& longest = {})
@@ -573,14 +617,12 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // So does a dialog's page of controls placed by hand, moved onto a
         // scrolling page where the screen could not hold it: it may scroll
         // down, never sideways, where its captions end out of sight.
-        // (Not yet the fabric, colour entry, range registration and merge
-        // dialogs: on a screen too narrow for them they still scroll sideways.)
+        // (Not yet the merge dialog: at 800 x 600 and at 175 % its lists,
+        // laid out by a rule of their own, still scroll sideways.)
         else if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window &&
+                 !window.windowTitle().startsWith("Merge Thread Colours") &&
                  column->widget() && column->widget()->findChild<QLabel*>() &&
-                 column->horizontalScrollBar()->isVisible() &&
-                 !QStringList{"Select Fabric Colour Using One Method Below", "Enter Colour",
-                              "Register Thread Range - Define Blends", "Merge Thread Colours and Substitute Colours."}
-                      .contains(window.windowTitle()))
+                 column->horizontalScrollBar()->isVisible())
             faults << where + "its page of controls scrolls sideways by " +
                           QString::number(column->horizontalScrollBar()->maximum());
         // Captions, the pictures of the chart and text boxes show without scrolling while the screen has room.
@@ -714,7 +756,20 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                     continue;
                 const QRect at = asDesigned(value);
                 const int shared = std::min(was.bottom(), at.bottom()) - std::max(was.top(), at.top()) + 1;
-                if (at.isValid() && at.left() > was.left() && at.left() <= was.right() + 24 &&
+                // (A field in another panel drawn as the form placed them
+                // belongs to that panel's own captions.)
+                const bool otherPanel = std::any_of(parent->children().begin(), parent->children().end(), [&](QObject* o) {
+                    auto* frame = qobject_cast<QWidget*>(o);
+                    const QRect drawn = frame && Decoration(frame) ? asDesigned(frame) : QRect();
+                    return drawn.isValid() && drawn.contains(was) != drawn.contains(at);
+                });
+                // (Nor is a caption of words beside it: the two head columns
+                // of their own, which a narrow screen puts below one another.)
+                auto* valueLabel = qobject_cast<const QLabel*>(value);
+                const bool nextHeading = valueLabel && !qobject_cast<const platform::StatusText*>(value) &&
+                                         valueLabel->text().trimmed().contains(' ');
+                if (at.isValid() && !otherPanel && !nextHeading && at.left() > was.left() &&
+                    at.left() <= was.right() + 24 &&
                     2 * shared >= std::min(was.height(), at.height()) &&
                     (!field || at.left() < asDesigned(field).left()))
                     field = value;
@@ -772,6 +827,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                   QString::number(gapWas);
             }
     }
+    faults << HeadingFaults(window);
     return faults;
 }
 
