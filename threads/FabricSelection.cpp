@@ -300,6 +300,13 @@ void TFabricSelectionForm::WidenListsToTheirLines()
     CentreCaptionsUnderSwatches();
     const QSize fitted = platform::FitControls(this, true).needs;
     int room = platform::RoomForWindow(this).width() - std::max(width(), fitted.width());
+    // The search's swatches and their captions stand where they are: the
+    // fabric list's column ends within their row, and widening it would
+    // move the second swatch away from its caption.
+    QWidget* const search[] = {SearchSwatch, ActualCaption, NearestThreadSwatch, NearestCaption};
+    QPoint searchAt[std::size(search)];
+    for (size_t i = 0; i < std::size(search); ++i)
+        searchAt[i] = search[i]->pos();
     for (QListWidget* list : {FabricListBox, ThreadListBox}) {
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const int by = std::clamp(ThreadColourDelegate::ListWidthFor(list) - list->width(), 0, std::max(room, 0));
@@ -309,6 +316,8 @@ void TFabricSelectionForm::WidenListsToTheirLines()
         room -= by;
         setFixedSize(width() + by, height());
     }
+    for (size_t i = 0; i < std::size(search); ++i)
+        search[i]->move(searchAt[i]);
 }
 
 void TFabricSelectionForm::DeepenListsToTheirRows()

@@ -349,6 +349,16 @@ QStringList HeadingFaults(const QWidget& window)
         }
     }
     if (const auto* fabric = dynamic_cast<const TFabricSelectionForm*>(&window)) {
+        const std::pair<const QLabel*, const QWidget*> under[] = {
+            {fabric->ActualCaption, fabric->SearchSwatch}, {fabric->NearestCaption, fabric->NearestThreadSwatch}};
+        for (const auto& [caption, swatch] : under) {
+            const QRect t = in(caption), s = in(swatch);
+            if (std::abs(t.center().x() - s.center().x()) > 3 || t.top() <= s.bottom() || t.top() > s.bottom() + 16)
+                faults << where + "\"" + caption->text() + "\" at " + QString::number(t.x()) + "," +
+                              QString::number(t.y()) + " (" + QString::number(t.width()) +
+                              " wide) is not centred under its swatch (at " + QString::number(s.x()) + "," +
+                              QString::number(s.y()) + ", " + QString::number(s.width()) + " wide)";
+        }
         const int blank = fabric->ActualCaption->fontMetrics().horizontalAdvance(QLatin1Char(' '));
         const int gap = in(fabric->NearestCaption).left() - in(fabric->ActualCaption).right() - 1;
         if (gap < 2 * blank)
