@@ -711,6 +711,11 @@ QSize RoomToSpare(const QScrollArea* scroll)
 // below move down by what the band grew. A band with no such gap stays as it is.
 QSize FoldIntoWidth(QWidget* window, int width, QSize content)
 {
+    // A window that re-places its controls after showing (as a file picked
+    // widens it) keeps them where it put them and scrolls: folded, they
+    // would land on what it places later.
+    if (window->window()->property("scrollsUnfolded").toBool())
+        return content;
     std::vector<QWidget*> controls;
     for (QObject* child : window->children())
         if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && !w->isHidden() && !qobject_cast<QStatusBar*>(w))

@@ -38,6 +38,7 @@
 #include "platform/Printer.h"
 #include "platform/StatusText.h"
 #include "platform/WindowPlacement.h"
+#include "threads/AddThreadRange.h"
 #include "threads/BackgroundColour.h"
 #include "threads/ColourSwatch.h"
 #include "threads/EnterColour.h"
@@ -139,6 +140,9 @@ const Opening openings[] = {
     {"Settings|Default Settings", "Default Settings"},
     {"Settings|Floss Type|Register Floss Range", "Register Thread Range - Define Blends", nullptr, nullptr,
      "My Cotton.csv"},
+    // A range of a long name widens the window past a narrow screen.
+    {"Settings|Floss Type|Register Floss Range", "Register Thread Range - Define Blends", nullptr, nullptr,
+     "Very Long Thread Palette of the Embroidery Workshop North Frisia.csv"},
     {"Settings|Floss Type|Create Floss Range|From Scratch", "Create Thread Definition File", "Settings",
      "Define Thread Settings"},
     {"Settings|Floss Type|Edit Range Colours", "Append Threads to Current Thread File"},
@@ -365,6 +369,47 @@ QStringList HeadingFaults(const QWidget& window)
             faults << where + "\"Actual RGB\" and \"Nearest Thread\" " + QString::number(gap) +
                           " px apart, read as one caption";
     }
+    return faults;
+}
+
+// No control of a hand-placed window covers another, wherever a narrow screen
+// put them, across a panel's frame and on the page the window scrolls:
+// the thread range's blend panel beside its lists and the colour entry's
+// swatches beside its boxes.
+QStringList ControlsOverOneAnother(const QWidget& window)
+{
+    if (!dynamic_cast<const TAddThreadRangeForm*>(&window) && !dynamic_cast<const TEnterColourForm*>(&window))
+        return {};
+    std::vector<const QWidget*> controls;
+    const QWidget* page = nullptr;
+    if (window.layout())
+        if (auto* scroll = window.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+            page = scroll->widget();
+    std::function<void(const QWidget*)> collect = [&](const QWidget* container) {
+        for (const QObject* child : container->children()) {
+            auto* w = qobject_cast<const QWidget*>(child);
+            if (!w || w->isWindow() || !w->isVisibleTo(&window))
+                continue;
+            if (w->metaObject() == &QFrame::staticMetaObject && !w->children().isEmpty())
+                collect(w);   // a panel: what it frames
+            else
+                controls.push_back(w);
+        }
+    };
+    if (page)
+        collect(page);
+    else
+        collect(&window);
+    const auto in = [&](const QWidget* w) {
+        const QRect shown = Shown(w);
+        return QRect(w->parentWidget()->mapTo(&window, shown.topLeft()), shown.size());
+    };
+    QStringList faults;
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            if (in(controls[i]).intersects(in(controls[j])))
+                faults << window.windowTitle() + ": " + DescribeControl(controls[i]) + " covers " +
+                              DescribeControl(controls[j]);
     return faults;
 }
 
@@ -628,9 +673,12 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // scrolling page where the screen could not hold it: it may scroll
         // down, never sideways, where its captions end out of sight.
         // (Not yet the merge dialog: at 800 x 600 and at 175 % its lists,
-        // laid out by a rule of their own, still scroll sideways.)
+        // laid out by a rule of their own, still scroll sideways; nor the
+        // windows that re-place their controls after showing, which keep
+        // them unfolded: the thread range's and the colour entry's.)
         else if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window &&
                  !window.windowTitle().startsWith("Merge Thread Colours") &&
+                 !window.property("scrollsUnfolded").toBool() &&
                  column->widget() && column->widget()->findChild<QLabel*>() &&
                  column->horizontalScrollBar()->isVisible())
             faults << where + "its page of controls scrolls sideways by " +
@@ -837,7 +885,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                   QString::number(gapWas);
             }
     }
-    faults << HeadingFaults(window);
+    faults << HeadingFaults(window) << ControlsOverOneAnother(window);
     return faults;
 }
 
@@ -1132,6 +1180,8 @@ protected:
             ASSERT_TRUE(QFile::copy(shipped.filePath(page), folder.file("help/" + page)));
         // A copy of a shipped range to register (the shipped one is registered already).
         ASSERT_TRUE(QFile::copy(folder.file("DMCCottonFloss.csv"), folder.file("My Cotton.csv")));
+        ASSERT_TRUE(QFile::copy(folder.file("DMCCottonFloss.csv"),
+                                folder.file("Very Long Thread Palette of the Embroidery Workshop North Frisia.csv")));
         // Two ranges of the user's own, which De-Register Floss Range offers.
         platform::IniFile ini{platform::SettingsFilePath()};
         ini.WriteInteger("ThreadSettings", "NumberofRanges", 5);
