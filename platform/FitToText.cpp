@@ -711,9 +711,9 @@ QSize RoomToSpare(const QScrollArea* scroll)
 // below move down by what the band grew. A band with no such gap stays as it is.
 QSize FoldIntoWidth(QWidget* window, int width, QSize content)
 {
-    // A window that re-places its controls after showing (as a file picked
-    // widens it) keeps them where it put them and scrolls: folded, they
-    // would land on what it places later.
+    // A window that asks to keep its controls where it placed them scrolls
+    // instead (its columns, folded again as its page was fitted anew, came
+    // to lie on one another).
     if (window->window()->property("scrollsUnfolded").toBool())
         return content;
     std::vector<QWidget*> controls;
