@@ -23,7 +23,9 @@
 #include "app/StitchForm.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/StatusPanels.h"
+#include "backstitch/PaletteList.h"
 #include "backstitch/Transparency.h"
+#include "threads/ThreadColourDelegate.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/MergePictureView.h"
 #include "conversion/ThreadMerge.h"
@@ -553,6 +555,35 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                                               .arg(lacking)
                                                               .arg(Size(window.size()))
                                                               .arg(freeAcross);
+        }
+    }
+    // The palettes of the back-stitch window over the high-resolution
+    // picture show their longest names whole (blends of one thread differ
+    // only at their ends) while the view over the picture, which scrolls,
+    // could give what they lack and keep a third of the window, and stay
+    // wider than they.
+    if (auto* over = dynamic_cast<const TTransparencyForm*>(&window)) {
+        for (const PaletteList* list : {over->CurrentPallette, over->FullPallette}) {
+            if (!list->isVisible())
+                continue;
+            int widest = 0;
+            QString longestName;
+            for (int row = 0; row < list->count(); ++row) {
+                const int needs = list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->Text(row));
+                if (needs > widest) {
+                    widest = needs;
+                    longestName = list->Text(row);
+                }
+            }
+            const int lacking = widest - list->viewport()->width();
+            const int viewAfter = over->CompositeView->width() - lacking;
+            if (lacking > 0 && viewAfter >= window.width() / 3 && viewAfter >= list->parentWidget()->width() + lacking)
+                faults << where + DescribeControl(list) +
+                              QString(" cuts \"%1\" by %2 px in a window of %3 beside a view %4 px wide")
+                                  .arg(longestName)
+                                  .arg(lacking)
+                                  .arg(Size(window.size()))
+                                  .arg(over->CompositeView->width());
         }
     }
     // A preview whose page the screen cannot show whole at full size takes
