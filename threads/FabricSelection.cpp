@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -299,7 +300,20 @@ void TFabricSelectionForm::WidenListsToTheirLines()
     // font: the buttons beside the lists keep their captions whole.
     CentreCaptionsUnderSwatches();
     const QSize fitted = platform::FitControls(this, true).needs;
-    int room = platform::RoomForWindow(this).width() - std::max(width(), fitted.width());
+    const int available = platform::RoomForWindow(this).width();
+    int room = available - std::max(width(), fitted.width());
+    // A screen too narrow for the panels side by side has the window stack
+    // them on a page that scrolls down: each list then has the room its
+    // panel leaves to the window's edge, past the page's scroll bar.
+    const bool stacked = room < 0;
+    const int stackedRoom = available - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) - 2 - 8;
+    const auto panelOf = [this](const QWidget* list) {
+        QRect panel = list->geometry();
+        for (const QFrame* frame : findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
+            if (frame->metaObject() == &QFrame::staticMetaObject && frame->geometry().contains(list->geometry()))
+                panel = frame->geometry();
+        return panel;
+    };
     // The search's swatches and their captions stand where they are: the
     // fabric list's column ends within their row, and widening it would
     // move the second swatch away from its caption.
@@ -309,11 +323,12 @@ void TFabricSelectionForm::WidenListsToTheirLines()
         searchAt[i] = search[i]->pos();
     for (QListWidget* list : {FabricListBox, ThreadListBox}) {
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const int by = std::clamp(ThreadColourDelegate::ListWidthFor(list) - list->width(), 0, std::max(room, 0));
+        const int spare = stacked ? stackedRoom - panelOf(list).width() : room;
+        const int by = std::clamp(ThreadColourDelegate::ListWidthFor(list) - list->width(), 0, std::max(spare, 0));
         if (by == 0)
             continue;
         WidenColumn(this, list->geometry().right() + 1, by);
-        room -= by;
+        room -= stacked ? 0 : by;
         setFixedSize(width() + by, height());
     }
     for (size_t i = 0; i < std::size(search); ++i)

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QFile>
@@ -141,10 +142,30 @@ TEST_F(FabricDialogTest, UseColourTakesTheCurrentItemByMouseOrKeys)
     }
 }
 
+namespace {
+
+// The controls a hand-placed window shows: its own, or those of the page it
+// moved them onto where the screen was too narrow for it, each in its parent.
+std::vector<const QWidget*> ShownControls(const QWidget& window)
+{
+    const QWidget* parent = &window;
+    if (auto* page = window.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly); page && page->isVisible())
+        parent = page->widget();
+    std::vector<const QWidget*> controls;
+    for (const QWidget* control : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (control->isVisible())
+            controls.push_back(control);
+    return controls;
+}
+
+} // namespace
+
 // Where the screen has room (the entry on the desktop's screen), both lists
 // show their longest lines whole, the swatch and buttons beside them moving
-// along and the window growing; never a sideways scroll bar, and every
-// control inside the window.
+// along and the window growing; where it is too narrow for the panels side
+// by side (the default entry's screen), they stand one below the other and
+// each list takes the width its panel has alone. Never a sideways scroll
+// bar, and every control inside the window or the page it scrolls down.
 TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
 {
     folder.write("background.csv", {"W,Snow,255,255,255", "3865,Winter White Extra Long Fabric Colour Name,249,247,241"});
@@ -153,8 +174,13 @@ TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
     form.LoadFabricColours();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, HangGuardMs));
+    auto* scroll = form.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    const bool stacked = scroll && scroll->isVisible();
+    if (stacked) {
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    }
     // (A screen without the room has the window as wide as it allows.)
-    const bool room = form.width() < platform::RoomForWindow(&form).width();
+    const bool room = stacked || form.width() < platform::RoomForWindow(&form).width();
     for (QListWidget* list : {form.FabricListBox, form.ThreadListBox}) {
         SCOPED_TRACE(list == form.FabricListBox ? "fabrics" : "threads");
         EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
@@ -167,16 +193,21 @@ TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
         EXPECT_GT(beside->x(), form.FabricListBox->geometry().right());
     for (QWidget* beside : std::initializer_list<QWidget*>{form.ThreadSwatch, form.UseThreadButton})
         EXPECT_GT(beside->x(), form.ThreadListBox->geometry().right());
-    EXPECT_GT(form.ThreadListBox->x(), form.UseColourButton->geometry().right());
-    for (const QWidget* control : form.findChildren<QWidget*>())
-        if (control->parentWidget() == &form && control->isVisible()) {
-            EXPECT_TRUE(form.rect().contains(control->geometry())) << control->metaObject()->className();
-        }
+    // The thread list stands right of the fabric panel's controls, or below them.
+    const QRect fabrics = form.FabricListBox->geometry() | form.UseColourButton->geometry() | form.FabricSwatch->geometry();
+    EXPECT_TRUE(form.ThreadListBox->x() > fabrics.right() || form.ThreadListBox->y() > fabrics.bottom())
+        << "thread list at " << form.ThreadListBox->x() << "," << form.ThreadListBox->y();
+    for (const QWidget* control : ShownControls(form)) {
+        EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << control->metaObject()->className();
+    }
 }
 
 // Both lists open deep enough for all their rows, the panels below moving
 // down, as far as the window stays within two thirds of the screen's height:
-// a long list stops there and scrolls. Every control stays in the window.
+// a long list stops there and scrolls. Where the screen is too narrow for
+// the panels side by side they stand one below the other on a page that
+// scrolls down: the window then takes the screen's height, each list
+// staying within two thirds of it. Every control stays in the window.
 TEST_F(FabricDialogTest, ListsShowAllTheirRowsUpToTwoThirdsOfTheScreen)
 {
     for (const int rows : {5, 24, 400}) {
@@ -193,10 +224,14 @@ TEST_F(FabricDialogTest, ListsShowAllTheirRowsUpToTwoThirdsOfTheScreen)
         shown.LoadFabricColours();
         shown.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown, HangGuardMs));
-        const int tallest = platform::RoomForWindow(&shown).height() * 2 / 3;
+        auto* scroll = shown.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        const bool stacked = scroll && scroll->isVisible();
+        const int screenHigh = platform::RoomForWindow(&shown).height();
+        const int tallest = stacked ? screenHigh : screenHigh * 2 / 3;
         EXPECT_LE(shown.height(), tallest);
         for (QListWidget* list : {shown.FabricListBox, shown.ThreadListBox}) {
             SCOPED_TRACE(list == shown.FabricListBox ? "fabrics" : "threads");
+            EXPECT_LE(list->height(), screenHigh * 2 / 3);
             const bool all = !list->verticalScrollBar()->isVisible();
             // A list that scrolls has the window about as tall as allowed (it
             // sizes itself before it shows, its frame still a guess).
@@ -207,10 +242,10 @@ TEST_F(FabricDialogTest, ListsShowAllTheirRowsUpToTwoThirdsOfTheScreen)
             }
             EXPECT_LT(list->geometry().bottom(), shown.CancelButton->y());
         }
-        for (const QWidget* control : shown.findChildren<QWidget*>())
-            if (control->parentWidget() == &shown && control->isVisible()) {
-                EXPECT_TRUE(shown.rect().contains(control->geometry())) << control->metaObject()->className();
-            }
+        for (const QWidget* control : ShownControls(shown)) {
+            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
+                << control->metaObject()->className();
+        }
     }
 }
 
