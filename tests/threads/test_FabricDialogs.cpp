@@ -1,4 +1,5 @@
 // The fabric colour dialog, the background colour picker and the colour entry dialog.
+#include "tests/support/DesktopFont.h"
 #include "tests/support/GeneratedNames.h"
 #include "tests/support/RefusalTip.h"
 #include "tests/support/ScriptedResponder.h"
@@ -169,37 +170,55 @@ std::vector<const QWidget*> ShownControls(const QWidget& window)
 TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
 {
     folder.write("background.csv", {"W,Snow,255,255,255", "3865,Winter White Extra Long Fabric Colour Name,249,247,241"});
-    form.Threads = Threads();
-    form.Threads.push_back(ReadThreadLine("158,Cornflower Blue Medium Very Dark Extra,76,82,110,7230028"));
-    form.LoadFabricColours();
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, HangGuardMs));
-    auto* scroll = form.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-    const bool stacked = scroll && scroll->isVisible();
-    if (stacked) {
-        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-    }
-    // (A screen without the room has the window as wide as it allows.)
-    const bool room = stacked || form.width() < platform::RoomForWindow(&form).width();
-    for (QListWidget* list : {form.FabricListBox, form.ThreadListBox}) {
-        SCOPED_TRACE(list == form.FabricListBox ? "fabrics" : "threads");
-        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
-        for (int row = 0; room && row < list->count(); ++row)
-            EXPECT_LE(list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->item(row)->text()),
-                      list->viewport()->width())
-                << list->item(row)->text().toStdString();
-    }
-    for (QWidget* beside : std::initializer_list<QWidget*>{form.FabricSwatch, form.UseColourButton})
-        EXPECT_GT(beside->x(), form.FabricListBox->geometry().right());
-    for (QWidget* beside : std::initializer_list<QWidget*>{form.ThreadSwatch, form.UseThreadButton})
-        EXPECT_GT(beside->x(), form.ThreadListBox->geometry().right());
-    // The thread list stands right of the fabric panel's controls, or below them.
-    const QRect fabrics = form.FabricListBox->geometry() | form.UseColourButton->geometry() | form.FabricSwatch->geometry();
-    EXPECT_TRUE(form.ThreadListBox->x() > fabrics.right() || form.ThreadListBox->y() > fabrics.bottom())
-        << "thread list at " << form.ThreadListBox->x() << "," << form.ThreadListBox->y();
-    for (const QWidget* control : ShownControls(form)) {
-        EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << control->metaObject()->className();
-    }
+    // (At a large desktop font the panels grow for the search's caption:
+    // each list takes that room in its panel too.)
+    ForEachDesktopFont({9, 13}, [&](int points, bool styleSheet) {
+        SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt"));
+        TFabricSelectionForm form{nullptr};
+        form.Threads = Threads();
+        form.Threads.push_back(ReadThreadLine("158,Cornflower Blue Medium Very Dark Extra,76,82,110,7230028"));
+        form.LoadFabricColours();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, HangGuardMs));
+        auto* scroll = form.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        const bool stacked = scroll && scroll->isVisible();
+        if (stacked) {
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        }
+        // (A screen without the room has the window as wide as it allows.)
+        const bool room = stacked || form.width() < platform::RoomForWindow(&form).width();
+        // (Stacked, a list whose panel spans the page, but for its scroll bar
+        // and margins, has the room there is.)
+        const auto panelSpansThePage = [&](const QListWidget* list) {
+            for (const QFrame* frame : list->parentWidget()->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
+                if (frame->metaObject() == &QFrame::staticMetaObject && frame->geometry().contains(list->geometry()))
+                    return frame->geometry().right() + 1 + scroll->verticalScrollBar()->sizeHint().width() + 24 >=
+                           scroll->viewport()->width();
+            return false;
+        };
+        for (QListWidget* list : {form.FabricListBox, form.ThreadListBox}) {
+            SCOPED_TRACE(list == form.FabricListBox ? "fabrics" : "threads");
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+            const bool spans = stacked && panelSpansThePage(list);
+            for (int row = 0; room && !spans && row < list->count(); ++row)
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->item(row)->text()),
+                          list->viewport()->width())
+                    << list->item(row)->text().toStdString();
+        }
+        for (QWidget* beside : std::initializer_list<QWidget*>{form.FabricSwatch, form.UseColourButton})
+            EXPECT_GT(beside->x(), form.FabricListBox->geometry().right());
+        for (QWidget* beside : std::initializer_list<QWidget*>{form.ThreadSwatch, form.UseThreadButton})
+            EXPECT_GT(beside->x(), form.ThreadListBox->geometry().right());
+        // The thread list stands right of the fabric panel's controls, or below them.
+        const QRect fabrics =
+            form.FabricListBox->geometry() | form.UseColourButton->geometry() | form.FabricSwatch->geometry();
+        EXPECT_TRUE(form.ThreadListBox->x() > fabrics.right() || form.ThreadListBox->y() > fabrics.bottom())
+            << "thread list at " << form.ThreadListBox->x() << "," << form.ThreadListBox->y();
+        for (const QWidget* control : ShownControls(form)) {
+            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
+                << control->metaObject()->className();
+        }
+    });
 }
 
 // Both lists open deep enough for all their rows, the panels below moving
