@@ -889,11 +889,13 @@ void TTransparencyForm::SharePaletteWidth()
 {
     if (!palettePanel_ || !controlColumn_)
         return;
-    // The palettes are as wide as their longest names need (as designed at
-    // the least), but the view over the picture gets the room first: on a
-    // small screen, or at a large scale, the palettes keep only what the
-    // picture leaves of what the control column leaves, their captions'
-    // width at the least, and end the names they cut in "…".
+    // The palettes are as wide as their longest names need: blends of one
+    // thread differ only at their ends. The view over the picture scrolls:
+    // it gives them that room while it keeps the picture's width, or where
+    // the picture is wider a third of the window and at least what the
+    // palettes get: the picture stays the largest thing. Where even that leaves too
+    // little (a small screen, a large scale) the palettes keep their designed
+    // width, their captions' at the least, and end the names they cut in "…".
     const int captions = palettePanel_->layout()->minimumSize().width();
     const int needs = PaletteNeeds();
     // What the control column leaves, the view's scroll bar, where it shows,
@@ -902,7 +904,8 @@ void TTransparencyForm::SharePaletteWidth()
     const int bar = VerticalScrollBar->isHidden() ? 0 : VerticalScrollBar->sizeHint().width();
     const int left = width() - controlColumn_->width() - 2 * spacing - bar;
     const int picture = CompositePicture.Width() * ViewScale;
-    const int wide = std::max(captions, std::min(needs, left - picture));
+    const int view = std::min(picture, std::max(width() / 3, (left + 1) / 2));
+    const int wide = std::max({captions, kPaletteWidth, std::min(needs, left - view)});
     if (palettePanel_->minimumWidth() != wide || palettePanel_->maximumWidth() != wide)
         palettePanel_->setFixedWidth(wide);
 }

@@ -89,6 +89,24 @@ TCustomDitherForm::TCustomDitherForm(QWidget* owner)
     connect(reset, &QPushButton::clicked, this, &TCustomDitherForm::ResetButtonClick);
 }
 
+void TCustomDitherForm::setVisible(bool visible)
+{
+    // Each rule stays one line (a wrapped line would ask the window for a
+    // height some desktops never give). A desktop scaled by a fraction
+    // rounds the window's least width to whole pixels, which may take a
+    // point off the longest line: each asks for two points to spare, in the
+    // font it shows in.
+    if (visible && !isVisible()) {
+        ensurePolished();
+        for (QLabel* rule : findChildren<QLabel*>()) {
+            rule->ensurePolished();
+            rule->setMinimumWidth(0);
+            rule->setMinimumWidth(rule->sizeHint().width() + 2);
+        }
+    }
+    QDialog::setVisible(visible);
+}
+
 void TCustomDitherForm::reject()
 {
     done(platform::mrCancel);

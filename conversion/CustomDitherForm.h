@@ -34,6 +34,9 @@ public:
     // when told: Enter or OK then goes no further.
     bool TakeTyped(QLineEdit* edit);
 
+    // The rules' lines keep their whole width as the window shows.
+    void setVisible(bool visible) override;
+
 protected:
     void reject() override;
 

@@ -24,6 +24,12 @@ FittedControls FitControls(QWidget* window, bool showAll);
 // content reaches past the view).
 QSize RoomToSpare(const QScrollArea* scroll);
 
+// Folds the controls of a hand-placed window whose content (`content`) is
+// wider than `width`: a row's wide gap closes up, or what stands right of a
+// gap between columns goes below what stands left of it. Returns the size
+// the folded controls need.
+QSize FoldIntoWidth(QWidget* window, int width, QSize content);
+
 // Moves the controls of a hand-placed window onto a scrolling page of the
 // size they need (`content`), where each keeps its place; false where the
 // window holds no control.

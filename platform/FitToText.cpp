@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QFrame>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLayout>
@@ -288,7 +289,17 @@ void Fitter::FitScrolled(QScrollArea* scroll)
         return;
     }
     const QSize before = content->size();
-    const QSize needs = FitContainer(content).expandedTo(before);
+    QSize needs = FitContainer(content).expandedTo(before);
+    // A hand-placed window's page whose controls grew wider than the screen
+    // holds stacks its columns: it scrolls down, never sideways.
+    if (showAll_ && dynamic_cast<const WindowPage*>(content)) {
+        const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+        // (Two pixels to spare: a desktop scaled by a fraction may give the
+        // window one less than it asks for.)
+        const int width = placement::AvailableFor(scroll->window()).width() - bar - 2;
+        if (needs.width() > width)
+            needs = FoldIntoWidth(content, width, needs).expandedTo(QSize(0, before.height()));
+    }
     if (needs != before)
         content->resize(needs);
     // The window opens showing every control and picture of the content where
@@ -690,6 +701,128 @@ QSize RoomToSpare(const QScrollArea* scroll)
     return shown.isValid() ? scroll->viewport()->size() - shown : scroll->viewport()->size();
 }
 
+// Folds a hand-placed window's controls into `width`. The controls fall
+// into bands of rows (a control joins the band of what stands just above
+// it in its columns, but not across a panel's frame). In a band wider than
+// the width a gap between its controls wide enough to give what lacks closes up;
+// otherwise the band is cut down the rightmost gap its controls leave where
+// what stands left of the gap fits, and what stands right of it goes below,
+// at the band's left edge (again cut where it is still too wide). The bands
+// below move down by what the band grew. A band with no such gap stays as it is.
+QSize FoldIntoWidth(QWidget* window, int width, QSize content)
+{
+    // A window that asks to keep its controls where it placed them scrolls
+    // instead (its columns, folded again as its page was fitted anew, came
+    // to lie on one another).
+    if (window->window()->property("scrollsUnfolded").toBool())
+        return content;
+    std::vector<QWidget*> controls;
+    for (QObject* child : window->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && !w->isHidden() && !qobject_cast<QStatusBar*>(w))
+            controls.push_back(w);
+    if (controls.empty())
+        return content;
+    QRect extent;
+    for (QWidget* w : controls)
+        extent |= w->geometry();
+    const int marginRight = std::clamp(content.width() - extent.right() - 1, 0, 8);
+    const int marginBottom = std::clamp(content.height() - extent.bottom() - 1, 0, 8);
+    if (extent.right() + 1 + marginRight <= width)
+        return content;
+    std::sort(controls.begin(), controls.end(),
+              [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    // A control joins the band of what it overlaps in its columns, or of
+    // what stands a few pixels above it there when that is its caption or,
+    // for a button, the picture it acts on (never a panel's frame drawn
+    // around what stands above), or of a control beside it on its row; one
+    // with nothing of the band in its columns joins where it stands beside
+    // the band.
+    const auto isFrame = [](const QWidget* w) { return w->metaObject() == &QFrame::staticMetaObject; };
+    std::vector<std::vector<QWidget*>> bands;
+    int bandBottom = INT_MIN;
+    for (QWidget* w : controls) {
+        bool sharesColumns = false, joins = false, rowMate = false;
+        for (size_t i = 0; !bands.empty() && i < bands.back().size(); ++i) {
+            const QWidget* m = bands.back()[i];
+            const QRect r = m->geometry();
+            // (A caption beside its field shares the field's row.)
+            if (r.left() > w->geometry().right() || w->x() > r.right()) {
+                const int shared = std::min(r.bottom(), w->geometry().bottom()) - std::max(r.top(), w->y()) + 1;
+                rowMate = rowMate || (!isFrame(m) && 2 * shared >= std::min(r.height(), w->height()));
+                continue;
+            }
+            sharesColumns = true;
+            const bool heads = qobject_cast<const QLabel*>(m) && ShowsText(m);
+            const bool actsOn = qobject_cast<const QPushButton*>(w) && !ShowsText(m) && !isFrame(m);
+            joins = joins || w->y() <= r.bottom() + (heads || actsOn ? 8 : 0);
+        }
+        if (bands.empty() || !(joins || rowMate || (!sharesColumns && w->y() <= bandBottom))) {
+            bands.emplace_back();
+            bandBottom = INT_MIN;
+        }
+        bands.back().push_back(w);
+        bandBottom = std::max(bandBottom, w->geometry().bottom());
+    }
+    const auto extentOf = [](const std::vector<QWidget*>& ws) {
+        QRect r;
+        for (const QWidget* w : ws)
+            r |= w->geometry();
+        return r;
+    };
+    int down = 0;   // what the bands above grew
+    for (std::vector<QWidget*>& band : bands) {
+        for (QWidget* w : band)
+            w->move(w->x(), w->y() + down);
+        const int oldBottom = extentOf(band).bottom();
+        const int left = extentOf(band).left();
+        std::vector<QWidget*> rest = band;
+        while (extentOf(rest).right() + 1 + marginRight > width) {
+            // The gaps between the columns the controls take.
+            std::vector<std::pair<int, int>> spans;
+            for (const QWidget* w : rest)
+                spans.emplace_back(w->x(), w->geometry().right());
+            std::sort(spans.begin(), spans.end());
+            const int over = extentOf(rest).right() + 1 + marginRight - width;
+            int cut = -1, closer = -1, widest = 0, reach = spans.front().second;
+            for (const auto& [from, to] : spans) {
+                // A gap wide enough to give what the band lacks and still
+                // part the two sides (as buttons spread along a row) closes
+                // up; else the rightmost cut whose left side fits.
+                const int gap = from - reach - 1;
+                if (gap - over >= 12 && gap > widest) {
+                    closer = from;
+                    widest = gap;
+                }
+                if (gap > 0 && reach + 1 + marginRight <= width)
+                    cut = from;
+                reach = std::max(reach, to);
+            }
+            if (closer >= 0) {
+                for (QWidget* w : rest)
+                    if (w->x() >= closer)
+                        w->move(w->x() - over, w->y());
+                break;
+            }
+            if (cut < 0)
+                break;
+            std::vector<QWidget*> kept, moved;
+            for (QWidget* w : rest)
+                (w->x() >= cut ? moved : kept).push_back(w);
+            const QRect keptExtent = extentOf(kept);
+            const int dx = left - extentOf(moved).left();
+            const int dy = keptExtent.bottom() + 1 + 8 - extentOf(moved).top();
+            for (QWidget* w : moved)
+                w->move(w->x() + dx, w->y() + dy);
+            rest = moved;
+        }
+        down += extentOf(band).bottom() - oldBottom;
+    }
+    extent = QRect();
+    for (QWidget* w : controls)
+        extent |= w->geometry();
+    return QSize(extent.right() + 1 + marginRight, extent.bottom() + 1 + marginBottom);
+}
+
 bool MoveOntoScrollingPage(QWidget* window, QSize content)
 {
     std::vector<QWidget*> controls;
@@ -701,6 +834,11 @@ bool MoveOntoScrollingPage(QWidget* window, QSize content)
     QWidget* page = ScrollingPage(window);
     page->resize(content);
     for (QWidget* w : controls) {
+        // A status bar stays along the window's bottom, below the page.
+        if (auto* bar = qobject_cast<QStatusBar*>(w)) {
+            window->layout()->addWidget(bar);
+            continue;
+        }
         // (A control moved to another parent hides until shown again.)
         const bool hidden = w->isHidden();
         w->setParent(page);

@@ -159,7 +159,14 @@ void WindowPlacement::Fit(bool showAll)
             // Where the screen cannot show it whole, its controls go onto a
             // page that scrolls inside it: none is left out of reach below
             // or beside the window's edge.
-            const bool onPage = heldBack && !window->layout() && MoveOntoScrollingPage(window, controls);
+            // Where it is wider than the screen, its columns first stack
+            // (beside the scroll bar down the page, two pixels to spare for
+            // a desktop scaled by a fraction): a page scrolled sideways
+            // hides the ends of its captions.
+            QSize content = controls;
+            if (heldBack && !window->layout() && controls.width() > available.width())
+                content = FoldIntoWidth(window, available.width() - scrollBar - 2, controls);
+            const bool onPage = heldBack && !window->layout() && MoveOntoScrollingPage(window, content);
             window->setFixedSize(bounded);
             if (!onPage)
                 break;

@@ -75,6 +75,9 @@ bool WrittenForRange(const QString& path, const std::string& rangePath, const st
 TAddThreadRangeForm::TAddThreadRangeForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Register Thread Range - Define Blends");
+    // A picked file re-places the blend panel: on a narrow screen the
+    // controls keep their places and scroll rather than fold.
+    setProperty("scrollsUnfolded", true);
 
     RangeFileCaption = Caption(this, "Range Filename", 8, 8);
     RangeFileLabel = Caption(this, QString(), 120, 8);
@@ -209,6 +212,10 @@ void TAddThreadRangeForm::PlaceBlendPanel()
         name->adjustSize();
         left = std::max(left, name->x() + name->width() + 12);
     }
+    // On a screen too small for the window its controls scroll on a page,
+    // where the panel may stand below the lists: it keeps that place.
+    if (BlendPanel->parentWidget() != this)
+        return;
     const int width = std::max(this->width(), left + BlendPanel->width() + 3);
     setFixedSize(width, height());
     BlendPanel->move(std::max(left, width - BlendPanel->width() - 3), BlendPanel->y());

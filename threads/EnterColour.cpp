@@ -94,6 +94,9 @@ bool OutOfOrder(int32_t method, const DMCColourData& a, const DMCColourData& b)
 TEnterColourForm::TEnterColourForm(QWidget* owner, EnterColourOwner& matcher) : QDialog(owner), matcher_(matcher)
 {
     setWindowTitle("Enter Colour");
+    // Its columns stand where it places them: on a narrow screen they
+    // keep their places and scroll rather than fold into one another.
+    setProperty("scrollsUnfolded", true);
     setWindowFlag(Qt::Tool);
     resize(509, 583);
     // The controls scroll where the screen is too small for the window.
@@ -306,35 +309,61 @@ void TEnterColourForm::PlaceColumns()
         std::vector<QWidget*>{headings_[1], NearestStandardSwatch, DMCButton},
         std::vector<QWidget*>{headings_[2], NearestBlendSwatch, BlendButton}};
     const int designed[3] = {8, 180, 340};
+    // Columns a screen too narrow for them put below one another keep their places.
+    const bool inOneRow = headings_[1]->y() == headings_[0]->y() && headings_[2]->y() == headings_[0]->y();
     int right = 0;
     for (size_t c = 0; c < columns.size(); ++c) {
         const int left = std::max(designed[c], c == 0 ? 0 : right + Gap);
         for (QWidget* w : columns[c]) {
-            if (c > 0)
+            if (c > 0 && inOneRow)
                 w->move(left, w->y());
             const int width = qobject_cast<QLabel*>(w) ? w->sizeHint().width() : w->width();
             right = std::max(right, w->x() + width);
         }
     }
+    // The page is wide enough for the last column's heading. Where the
+    // screen has no room for that, the window's fitting puts the columns
+    // that do not fit below the others, each heading over its column (beside
+    // the scroll bar down the page): a page scrolled sideways hides the ends
+    // of the headings.
+    if (right + 8 > page_->width())
+        page_->resize(right + 8, page_->height());
+}
+
+void TEnterColourForm::PlaceFields()
+{
     // The number and name fields stand in one column, clear of the longer of
-    // their captions.
+    // their captions (once the fitting has kept each caption level with its field).
     constexpr int CaptionGap = 8;
     int fieldLeft = std::max(ColourNumber->x(), ColourName->x());
     for (const QLabel* caption : fieldCaptions_)
         fieldLeft = std::max(fieldLeft, caption->x() + caption->sizeHint().width() + CaptionGap);
+    int right = 0;
     for (QLineEdit* field : {ColourNumber, ColourName}) {
         field->move(fieldLeft, field->y());
         right = std::max(right, field->geometry().right() + 1);
     }
-    // The window opens wide enough for the last column's heading, where the screen has room.
     if (right + 8 > page_->width()) {
         page_->resize(right + 8, page_->height());
         platform::GrowWindowToContent(this);
     }
 }
 
+void TEnterColourForm::setVisible(bool visible)
+{
+    // The columns are placed in the font shown before the window is fitted
+    // to the screen as it shows.
+    if (visible && !isVisible()) {
+        ensurePolished();
+        for (QWidget* w : findChildren<QWidget*>())
+            w->ensurePolished();
+        PlaceColumns();
+    }
+    QDialog::setVisible(visible);
+}
+
 void TEnterColourForm::showEvent(QShowEvent* event)
 {
-    PlaceColumns();
+    PlaceFields();
     QDialog::showEvent(event);
 }

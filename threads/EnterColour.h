@@ -53,6 +53,9 @@ public:
     QPushButton *DMCButton = nullptr, *BlendButton = nullptr, *CancelButton = nullptr;
     QListWidget *OptionListBox = nullptr, *UsedColoursListBox = nullptr;
 
+    // The columns are placed as the window shows, the fields once it is fitted.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -60,6 +63,8 @@ private:
     QWidget* page_ = nullptr;   // the controls, scrolled where the screen is too small
     // The three columns under their headings, each heading clear of the one before.
     void PlaceColumns();
+    // The number and name fields in one column, clear of their captions.
+    void PlaceFields();
     // Fills Options with the threads, then the blends, that `matches` accepts.
     template <typename Match>
     void Search(Match matches);

@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -270,7 +271,8 @@ void TFabricSelectionForm::LoadFabricColours()
 void TFabricSelectionForm::CentreCaptionsUnderSwatches()
 {
     // Each swatch's caption stands centred under it, in the desktop's font;
-    // the second swatch moves right until the two captions keep a gap.
+    // the second swatch moves right until the two captions keep a gap of
+    // some blanks (one would read the two as one caption).
     // (Polished first: a style sheet gives the captions their fonts.)
     ensurePolished();
     for (QWidget* caption : {static_cast<QWidget*>(ActualCaption), static_cast<QWidget*>(NearestCaption)})
@@ -281,7 +283,7 @@ void TFabricSelectionForm::CentreCaptionsUnderSwatches()
     };
     fit(ActualCaption, SearchSwatch);
     fit(NearestCaption, NearestThreadSwatch);
-    const int lacking = ActualCaption->geometry().right() + 1 + platform::CaptionGap(ActualCaption) -
+    const int lacking = ActualCaption->geometry().right() + 1 + 2 * platform::CaptionGap(ActualCaption) -
                         NearestCaption->x();
     if (lacking > 0) {
         NearestThreadSwatch->move(NearestThreadSwatch->x() + lacking, NearestThreadSwatch->y());
@@ -298,16 +300,85 @@ void TFabricSelectionForm::WidenListsToTheirLines()
     // font: the buttons beside the lists keep their captions whole.
     CentreCaptionsUnderSwatches();
     const QSize fitted = platform::FitControls(this, true).needs;
-    int room = platform::RoomForWindow(this).width() - std::max(width(), fitted.width());
+    const int available = platform::RoomForWindow(this).width();
+    int room = available - std::max(width(), fitted.width());
+    // A screen too narrow for the panels side by side has the window stack
+    // them on a page that scrolls down: each list then has the room its
+    // panel leaves to the window's edge, past the page's scroll bar, and
+    // the room its panel has spare beside its controls (grown for a wider
+    // caption below), the panel growing no more than its controls need.
+    const bool stacked = room < 0;
+    // (The page keeps a margin each side of its controls, of up to 8 pixels.)
+    const int stackedRoom = available - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) - 2 - 16;
+    const auto panelOf = [this](const QWidget* list) -> QWidget* {
+        QWidget* panel = nullptr;
+        for (QFrame* frame : findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
+            if (frame->metaObject() == &QFrame::staticMetaObject && frame->geometry().contains(list->geometry()))
+                panel = frame;
+        return panel;
+    };
+    const auto inside = [this](const QWidget* panel) {
+        std::vector<QWidget*> controls;
+        for (QObject* child : children())
+            if (auto* w = qobject_cast<QWidget*>(child);
+                w && w != panel && !w->isWindow() && panel->geometry().contains(w->geometry()))
+                controls.push_back(w);
+        return controls;
+    };
+    const auto extentOf = [](const std::vector<QWidget*>& controls) {
+        QRect extent;
+        for (const QWidget* w : controls)
+            extent |= w->geometry();
+        return extent;
+    };
+    // The search's swatches and their captions stand where they are: the
+    // fabric list's column ends within their row, and widening it would
+    // move the second swatch away from its caption.
+    QWidget* const search[] = {SearchSwatch, ActualCaption, NearestThreadSwatch, NearestCaption};
+    QPoint searchAt[std::size(search)];
+    for (size_t i = 0; i < std::size(search); ++i)
+        searchAt[i] = search[i]->pos();
     for (QListWidget* list : {FabricListBox, ThreadListBox}) {
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const int by = std::clamp(ThreadColourDelegate::ListWidthFor(list) - list->width(), 0, std::max(room, 0));
+        const int need = ThreadColourDelegate::ListWidthFor(list) - list->width();
+        QWidget* const panel = stacked ? panelOf(list) : nullptr;
+        if (!panel) {
+            const int by = std::clamp(need, 0, std::max(room, 0));
+            if (by == 0)
+                continue;
+            WidenColumn(this, list->geometry().right() + 1, by);
+            room -= by;
+            setFixedSize(width() + by, height());
+            continue;
+        }
+        // Stacked: the list widens within its panel, what stands right of it
+        // there moving along; the panel, and what stands right of it, move
+        // only by what its controls then lack.
+        const std::vector<QWidget*> controls = inside(panel);
+        const int slack = std::max(0, panel->geometry().right() - 8 - extentOf(controls).right());
+        const int by = std::clamp(need, 0, std::max(stackedRoom - panel->width() + slack, 0));
         if (by == 0)
             continue;
-        WidenColumn(this, list->geometry().right() + 1, by);
-        room -= by;
-        setFixedSize(width() + by, height());
+        const int edge = panel->geometry().right() + 1;
+        std::vector<QWidget*> beyond;   // what stands right of the panel
+        for (QObject* child : children())
+            if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && w->x() >= edge)
+                beyond.push_back(w);
+        const int listRight = list->geometry().right();
+        for (QWidget* w : controls)
+            if (w->x() > listRight)
+                w->move(w->x() + by, w->y());
+        list->resize(list->width() + by, list->height());
+        const int grows = std::max(0, extentOf(controls).right() + 8 - panel->geometry().right());
+        if (grows == 0)
+            continue;
+        panel->resize(panel->width() + grows, panel->height());
+        for (QWidget* w : beyond)
+            w->move(w->x() + grows, w->y());
+        setFixedSize(width() + grows, height());
     }
+    for (size_t i = 0; i < std::size(search); ++i)
+        search[i]->move(searchAt[i]);
 }
 
 void TFabricSelectionForm::DeepenListsToTheirRows()

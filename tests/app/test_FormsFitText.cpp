@@ -23,7 +23,9 @@
 #include "app/StitchForm.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/StatusPanels.h"
+#include "backstitch/PaletteList.h"
 #include "backstitch/Transparency.h"
+#include "threads/ThreadColourDelegate.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/MergePictureView.h"
 #include "conversion/ThreadMerge.h"
@@ -38,7 +40,11 @@
 #include "platform/Printer.h"
 #include "platform/StatusText.h"
 #include "platform/WindowPlacement.h"
+#include "threads/AddThreadRange.h"
 #include "threads/BackgroundColour.h"
+#include "threads/ColourSwatch.h"
+#include "threads/EnterColour.h"
+#include "threads/FabricSelection.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourCombo.h"
 #include "threads/ThreadColourDelegate.h"
@@ -136,6 +142,9 @@ const Opening openings[] = {
     {"Settings|Default Settings", "Default Settings"},
     {"Settings|Floss Type|Register Floss Range", "Register Thread Range - Define Blends", nullptr, nullptr,
      "My Cotton.csv"},
+    // A range of a long name widens the window past a narrow screen.
+    {"Settings|Floss Type|Register Floss Range", "Register Thread Range - Define Blends", nullptr, nullptr,
+     "Very Long Thread Palette of the Embroidery Workshop North Frisia.csv"},
     {"Settings|Floss Type|Create Floss Range|From Scratch", "Create Thread Definition File", "Settings",
      "Define Thread Settings"},
     {"Settings|Floss Type|Edit Range Colours", "Append Threads to Current Thread File"},
@@ -314,6 +323,98 @@ QRect Framed(const QWidget& window)
 // Windows whose captions change while they are used, put in their longest state by title.
 using Longest = std::function<void(QWidget&)>;
 
+// A heading stands over the column it names,
+// wherever a narrow screen put the columns: the colour dialogs' headings
+// over their swatches, the fabric search's two captions a few blanks
+// apart (one blank reads the two as one caption).
+QStringList HeadingFaults(const QWidget& window)
+{
+    QStringList faults;
+    const auto label = [&](const QString& text) -> const QWidget* {
+        for (const QLabel* l : window.findChildren<QLabel*>())
+            if (l->text() == text)
+                return l;
+        return nullptr;
+    };
+    const auto in = [&](const QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    const QString where = window.windowTitle() + ": ";
+    if (const auto* enter = dynamic_cast<const TEnterColourForm*>(&window)) {
+        const std::pair<const char*, const QWidget*> columns[] = {
+            {"Enter RGB values of the Colour Here", enter->Red},
+            {"Nearest Standard Colour", enter->NearestStandardSwatch},
+            {"Nearest Blended Colour", enter->NearestBlendSwatch}};
+        for (const auto& [heading, top] : columns) {
+            const QWidget* caption = label(heading);
+            if (!caption)
+                continue;
+            const QRect h = in(caption), c = in(top);
+            if (c.top() <= h.bottom() || c.top() > h.bottom() + 24 || std::abs(c.left() - h.left()) > 24)
+                faults << where + "\"" + heading + "\"" + " at " + QString::number(h.x()) + "," +
+                              QString::number(h.y()) + " is not over its column (" + DescribeControl(top) + " at " +
+                              QString::number(c.x()) + "," + QString::number(c.y()) + ")";
+        }
+    }
+    if (const auto* fabric = dynamic_cast<const TFabricSelectionForm*>(&window)) {
+        const std::pair<const QLabel*, const QWidget*> under[] = {
+            {fabric->ActualCaption, fabric->SearchSwatch}, {fabric->NearestCaption, fabric->NearestThreadSwatch}};
+        for (const auto& [caption, swatch] : under) {
+            const QRect t = in(caption), s = in(swatch);
+            if (std::abs(t.center().x() - s.center().x()) > 3 || t.top() <= s.bottom() || t.top() > s.bottom() + 16)
+                faults << where + "\"" + caption->text() + "\" at " + QString::number(t.x()) + "," +
+                              QString::number(t.y()) + " (" + QString::number(t.width()) +
+                              " wide) is not centred under its swatch (at " + QString::number(s.x()) + "," +
+                              QString::number(s.y()) + ", " + QString::number(s.width()) + " wide)";
+        }
+        const int blank = fabric->ActualCaption->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        const int gap = in(fabric->NearestCaption).left() - in(fabric->ActualCaption).right() - 1;
+        if (gap < 2 * blank)
+            faults << where + "\"Actual RGB\" and \"Nearest Thread\" " + QString::number(gap) +
+                          " px apart, read as one caption";
+    }
+    return faults;
+}
+
+// No control of a hand-placed window covers another, wherever a narrow screen
+// put them, across a panel's frame and on the page the window scrolls:
+// the thread range's blend panel beside its lists and the colour entry's
+// swatches beside its boxes.
+QStringList ControlsOverOneAnother(const QWidget& window)
+{
+    if (!dynamic_cast<const TAddThreadRangeForm*>(&window) && !dynamic_cast<const TEnterColourForm*>(&window))
+        return {};
+    std::vector<const QWidget*> controls;
+    const QWidget* page = nullptr;
+    if (window.layout())
+        if (auto* scroll = window.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+            page = scroll->widget();
+    std::function<void(const QWidget*)> collect = [&](const QWidget* container) {
+        for (const QObject* child : container->children()) {
+            auto* w = qobject_cast<const QWidget*>(child);
+            if (!w || w->isWindow() || !w->isVisibleTo(&window))
+                continue;
+            if (w->metaObject() == &QFrame::staticMetaObject && !w->children().isEmpty())
+                collect(w);   // a panel: what it frames
+            else
+                controls.push_back(w);
+        }
+    };
+    if (page)
+        collect(page);
+    else
+        collect(&window);
+    const auto in = [&](const QWidget* w) {
+        const QRect shown = Shown(w);
+        return QRect(w->parentWidget()->mapTo(&window, shown.topLeft()), shown.size());
+    };
+    QStringList faults;
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            if (in(controls[i]).intersects(in(controls[j])))
+                faults << window.windowTitle() + ": " + DescribeControl(controls[i]) + " covers " +
+                              DescribeControl(controls[j]);
+    return faults;
+}
+
 // Shows the window and lists every caption that is cut, leaves its parent, covers a neighbour
 // or is out of sight while the screen has room, and every panel wider than its content.
 QStringList Faults(QWidget& window, const Longest& longest = {})
@@ -456,6 +557,35 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                                               .arg(freeAcross);
         }
     }
+    // The palettes of the back-stitch window over the high-resolution
+    // picture show their longest names whole (blends of one thread differ
+    // only at their ends) while the view over the picture, which scrolls,
+    // could give what they lack and keep a third of the window, and stay
+    // wider than they.
+    if (auto* over = dynamic_cast<const TTransparencyForm*>(&window)) {
+        for (const PaletteList* list : {over->CurrentPallette, over->FullPallette}) {
+            if (!list->isVisible())
+                continue;
+            int widest = 0;
+            QString longestName;
+            for (int row = 0; row < list->count(); ++row) {
+                const int needs = list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->Text(row));
+                if (needs > widest) {
+                    widest = needs;
+                    longestName = list->Text(row);
+                }
+            }
+            const int lacking = widest - list->viewport()->width();
+            const int viewAfter = over->CompositeView->width() - lacking;
+            if (lacking > 0 && viewAfter >= window.width() / 3 && viewAfter >= list->parentWidget()->width() + lacking)
+                faults << where + DescribeControl(list) +
+                              QString(" cuts \"%1\" by %2 px in a window of %3 beside a view %4 px wide")
+                                  .arg(longestName)
+                                  .arg(lacking)
+                                  .arg(Size(window.size()))
+                                  .arg(over->CompositeView->width());
+        }
+    }
     // A preview whose page the screen cannot show whole at full size takes
     // the screen's room that way, and shows its reduced page in the middle
     // of the view.
@@ -573,14 +703,15 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // So does a dialog's page of controls placed by hand, moved onto a
         // scrolling page where the screen could not hold it: it may scroll
         // down, never sideways, where its captions end out of sight.
-        // (Not yet the fabric, colour entry, range registration and merge
-        // dialogs: on a screen too narrow for them they still scroll sideways.)
+        // (Not yet the merge dialog: at 800 x 600 and at 175 % its lists,
+        // laid out by a rule of their own, still scroll sideways; nor the
+        // windows that re-place their controls after showing, which keep
+        // them unfolded: the thread range's and the colour entry's.)
         else if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window &&
+                 !window.windowTitle().startsWith("Merge Thread Colours") &&
+                 !window.property("scrollsUnfolded").toBool() &&
                  column->widget() && column->widget()->findChild<QLabel*>() &&
-                 column->horizontalScrollBar()->isVisible() &&
-                 !QStringList{"Select Fabric Colour Using One Method Below", "Enter Colour",
-                              "Register Thread Range - Define Blends", "Merge Thread Colours and Substitute Colours."}
-                      .contains(window.windowTitle()))
+                 column->horizontalScrollBar()->isVisible())
             faults << where + "its page of controls scrolls sideways by " +
                           QString::number(column->horizontalScrollBar()->maximum());
         // Captions, the pictures of the chart and text boxes show without scrolling while the screen has room.
@@ -714,7 +845,20 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                     continue;
                 const QRect at = asDesigned(value);
                 const int shared = std::min(was.bottom(), at.bottom()) - std::max(was.top(), at.top()) + 1;
-                if (at.isValid() && at.left() > was.left() && at.left() <= was.right() + 24 &&
+                // (A field in another panel drawn as the form placed them
+                // belongs to that panel's own captions.)
+                const bool otherPanel = std::any_of(parent->children().begin(), parent->children().end(), [&](QObject* o) {
+                    auto* frame = qobject_cast<QWidget*>(o);
+                    const QRect drawn = frame && Decoration(frame) ? asDesigned(frame) : QRect();
+                    return drawn.isValid() && drawn.contains(was) != drawn.contains(at);
+                });
+                // (Nor is a caption of words beside it: the two head columns
+                // of their own, which a narrow screen puts below one another.)
+                auto* valueLabel = qobject_cast<const QLabel*>(value);
+                const bool nextHeading = valueLabel && !qobject_cast<const platform::StatusText*>(value) &&
+                                         valueLabel->text().trimmed().contains(' ');
+                if (at.isValid() && !otherPanel && !nextHeading && at.left() > was.left() &&
+                    at.left() <= was.right() + 24 &&
                     2 * shared >= std::min(was.height(), at.height()) &&
                     (!field || at.left() < asDesigned(field).left()))
                     field = value;
@@ -772,6 +916,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                   QString::number(gapWas);
             }
     }
+    faults << HeadingFaults(window) << ControlsOverOneAnother(window);
     return faults;
 }
 
@@ -1066,6 +1211,8 @@ protected:
             ASSERT_TRUE(QFile::copy(shipped.filePath(page), folder.file("help/" + page)));
         // A copy of a shipped range to register (the shipped one is registered already).
         ASSERT_TRUE(QFile::copy(folder.file("DMCCottonFloss.csv"), folder.file("My Cotton.csv")));
+        ASSERT_TRUE(QFile::copy(folder.file("DMCCottonFloss.csv"),
+                                folder.file("Very Long Thread Palette of the Embroidery Workshop North Frisia.csv")));
         // Two ranges of the user's own, which De-Register Floss Range offers.
         platform::IniFile ini{platform::SettingsFilePath()};
         ini.WriteInteger("ThreadSettings", "NumberofRanges", 5);

@@ -1020,9 +1020,12 @@ TEST_F(PreviousChartState, TheHighResolutionPictureIsTheLargestThingInItsWindow)
                 // A view holding its whole picture leaves the rest to the palettes.
                 const bool holds = view->width() >= picture.width() && view->height() >= picture.height();
                 // The view gets the room first: palettes wider than their
-                // captions beside a view that lacks room.
-                const int least = palettes->layout()->minimumSize().width();
-                if (!holds && palettes->width() > least + 1)
+                // captions and their designed width beside a view that lacks
+                // room, unless the view stays wider than they and a third of
+                // the window.
+                const int least = std::max(palettes->layout()->minimumSize().width(), 185);
+                if (!holds && palettes->width() > least + 1 &&
+                    (palettes->width() > view->width() || view->width() < window.width() / 3))
                     faults << QString("the palettes %1 px wide, %2 px more than their captions need, beside a "
                                       "view %3x%4 over a picture %5x%6")
                                   .arg(palettes->width())

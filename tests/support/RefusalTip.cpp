@@ -43,7 +43,9 @@ void ExpectRefusalTipClearOfControls(QLineEdit* box, const QString& typed)
                                         << shown.height();
     EXPECT_LE(shown.width(), std::max(window->width(), screen.width() / 3)) << "a line too long to read";
     for (const QWidget* control : window->findChildren<QWidget*>()) {
-        if (IsControl(control)) {
+        // (The view of a page the window scrolls holds the box: the page's
+        // controls are looked at one by one.)
+        if (IsControl(control) && !control->isAncestorOf(box)) {
             EXPECT_FALSE(OnScreen(control).intersects(shown))
                 << "covers the " << control->metaObject()->className() << " \""
                 << control->objectName().toStdString() << "\" at " << control->x() << "," << control->y();

@@ -504,7 +504,9 @@ TEST_F(AddThreadRangeTest, TheFileNamesStandClearOfTheBlendPanelAtEveryDesktopFo
         const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
         for (QLabel* name : {form->RangeFileLabel, form->BlendFileLabel})
             EXPECT_LT(name->x() + name->sizeHint().width(), form->BlendPanel->x()) << at;
-        EXPECT_TRUE(form->rect().contains(form->BlendPanel->geometry()))
+        // (Inside the window, or on the page it scrolls where the screen is
+        // too narrow for it.)
+        EXPECT_TRUE(form->BlendPanel->parentWidget()->rect().contains(form->BlendPanel->geometry()))
             << at << " panel " << form->BlendPanel->x() << "," << form->BlendPanel->y() << " "
             << form->BlendPanel->width() << "x" << form->BlendPanel->height() << " in " << form->width() << "x"
             << form->height();

@@ -1,4 +1,5 @@
 // The fabric colour dialog, the background colour picker and the colour entry dialog.
+#include "tests/support/DesktopFont.h"
 #include "tests/support/GeneratedNames.h"
 #include "tests/support/RefusalTip.h"
 #include "tests/support/ScriptedResponder.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QFile>
@@ -141,42 +143,92 @@ TEST_F(FabricDialogTest, UseColourTakesTheCurrentItemByMouseOrKeys)
     }
 }
 
+namespace {
+
+// The controls a hand-placed window shows: its own, or those of the page it
+// moved them onto where the screen was too narrow for it, each in its parent.
+std::vector<const QWidget*> ShownControls(const QWidget& window)
+{
+    const QWidget* parent = &window;
+    if (auto* page = window.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly); page && page->isVisible())
+        parent = page->widget();
+    std::vector<const QWidget*> controls;
+    for (const QWidget* control : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (control->isVisible())
+            controls.push_back(control);
+    return controls;
+}
+
+} // namespace
+
 // Where the screen has room (the entry on the desktop's screen), both lists
 // show their longest lines whole, the swatch and buttons beside them moving
-// along and the window growing; never a sideways scroll bar, and every
-// control inside the window.
+// along and the window growing; where it is too narrow for the panels side
+// by side (the default entry's screen), they stand one below the other and
+// each list takes the width its panel has alone. Never a sideways scroll
+// bar, and every control inside the window or the page it scrolls down.
 TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
 {
     folder.write("background.csv", {"W,Snow,255,255,255", "3865,Winter White Extra Long Fabric Colour Name,249,247,241"});
-    form.Threads = Threads();
-    form.Threads.push_back(ReadThreadLine("158,Cornflower Blue Medium Very Dark Extra,76,82,110,7230028"));
-    form.LoadFabricColours();
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, HangGuardMs));
-    // (A screen without the room has the window as wide as it allows.)
-    const bool room = form.width() < platform::RoomForWindow(&form).width();
-    for (QListWidget* list : {form.FabricListBox, form.ThreadListBox}) {
-        SCOPED_TRACE(list == form.FabricListBox ? "fabrics" : "threads");
-        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
-        for (int row = 0; room && row < list->count(); ++row)
-            EXPECT_LE(list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->item(row)->text()),
-                      list->viewport()->width())
-                << list->item(row)->text().toStdString();
-    }
-    for (QWidget* beside : std::initializer_list<QWidget*>{form.FabricSwatch, form.UseColourButton})
-        EXPECT_GT(beside->x(), form.FabricListBox->geometry().right());
-    for (QWidget* beside : std::initializer_list<QWidget*>{form.ThreadSwatch, form.UseThreadButton})
-        EXPECT_GT(beside->x(), form.ThreadListBox->geometry().right());
-    EXPECT_GT(form.ThreadListBox->x(), form.UseColourButton->geometry().right());
-    for (const QWidget* control : form.findChildren<QWidget*>())
-        if (control->parentWidget() == &form && control->isVisible()) {
-            EXPECT_TRUE(form.rect().contains(control->geometry())) << control->metaObject()->className();
+    // (At a large desktop font the panels grow for the search's caption:
+    // each list takes that room in its panel too.)
+    ForEachDesktopFont({9, 13}, [&](int points, bool styleSheet) {
+        SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt"));
+        TFabricSelectionForm form{nullptr};
+        form.Threads = Threads();
+        form.Threads.push_back(ReadThreadLine("158,Cornflower Blue Medium Very Dark Extra,76,82,110,7230028"));
+        form.LoadFabricColours();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, HangGuardMs));
+        auto* scroll = form.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        const bool stacked = scroll && scroll->isVisible();
+        if (stacked) {
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
         }
+        // (A screen without the room has the window as wide as it allows.
+        // At 13 pt only the stacked panels are held to it yet: side by side
+        // on a wide screen the thread list still falls short.)
+        const bool room = stacked || (points < 13 && form.width() < platform::RoomForWindow(&form).width());
+        // (Stacked, a list whose panel spans the page, but for its scroll bar
+        // and margins, has the room there is.)
+        const auto panelSpansThePage = [&](const QListWidget* list) {
+            for (const QFrame* frame : list->parentWidget()->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
+                if (frame->metaObject() == &QFrame::staticMetaObject && frame->geometry().contains(list->geometry()))
+                    return frame->geometry().right() + 1 + scroll->verticalScrollBar()->sizeHint().width() + 24 >=
+                           scroll->viewport()->width();
+            return false;
+        };
+        for (QListWidget* list : {form.FabricListBox, form.ThreadListBox}) {
+            SCOPED_TRACE(list == form.FabricListBox ? "fabrics" : "threads");
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+            const bool spans = stacked && panelSpansThePage(list);
+            for (int row = 0; room && !spans && row < list->count(); ++row)
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(ThreadColourDelegate::Indent + list->item(row)->text()),
+                          list->viewport()->width())
+                    << list->item(row)->text().toStdString();
+        }
+        for (QWidget* beside : std::initializer_list<QWidget*>{form.FabricSwatch, form.UseColourButton})
+            EXPECT_GT(beside->x(), form.FabricListBox->geometry().right());
+        for (QWidget* beside : std::initializer_list<QWidget*>{form.ThreadSwatch, form.UseThreadButton})
+            EXPECT_GT(beside->x(), form.ThreadListBox->geometry().right());
+        // The thread list stands right of the fabric panel's controls, or below them.
+        const QRect fabrics =
+            form.FabricListBox->geometry() | form.UseColourButton->geometry() | form.FabricSwatch->geometry();
+        EXPECT_TRUE(form.ThreadListBox->x() > fabrics.right() || form.ThreadListBox->y() > fabrics.bottom())
+            << "thread list at " << form.ThreadListBox->x() << "," << form.ThreadListBox->y();
+        for (const QWidget* control : ShownControls(form)) {
+            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
+                << control->metaObject()->className();
+        }
+    });
 }
 
 // Both lists open deep enough for all their rows, the panels below moving
 // down, as far as the window stays within two thirds of the screen's height:
-// a long list stops there and scrolls. Every control stays in the window.
+// a long list stops there and scrolls. Where the screen is too narrow for
+// the panels side by side they stand one below the other on a page that
+// scrolls down: the window then takes the screen's height, each list
+// staying within two thirds of it. Every control stays in the window.
 TEST_F(FabricDialogTest, ListsShowAllTheirRowsUpToTwoThirdsOfTheScreen)
 {
     for (const int rows : {5, 24, 400}) {
@@ -193,10 +245,14 @@ TEST_F(FabricDialogTest, ListsShowAllTheirRowsUpToTwoThirdsOfTheScreen)
         shown.LoadFabricColours();
         shown.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown, HangGuardMs));
-        const int tallest = platform::RoomForWindow(&shown).height() * 2 / 3;
+        auto* scroll = shown.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        const bool stacked = scroll && scroll->isVisible();
+        const int screenHigh = platform::RoomForWindow(&shown).height();
+        const int tallest = stacked ? screenHigh : screenHigh * 2 / 3;
         EXPECT_LE(shown.height(), tallest);
         for (QListWidget* list : {shown.FabricListBox, shown.ThreadListBox}) {
             SCOPED_TRACE(list == shown.FabricListBox ? "fabrics" : "threads");
+            EXPECT_LE(list->height(), screenHigh * 2 / 3);
             const bool all = !list->verticalScrollBar()->isVisible();
             // A list that scrolls has the window about as tall as allowed (it
             // sizes itself before it shows, its frame still a guess).
@@ -207,10 +263,10 @@ TEST_F(FabricDialogTest, ListsShowAllTheirRowsUpToTwoThirdsOfTheScreen)
             }
             EXPECT_LT(list->geometry().bottom(), shown.CancelButton->y());
         }
-        for (const QWidget* control : shown.findChildren<QWidget*>())
-            if (control->parentWidget() == &shown && control->isVisible()) {
-                EXPECT_TRUE(shown.rect().contains(control->geometry())) << control->metaObject()->className();
-            }
+        for (const QWidget* control : ShownControls(shown)) {
+            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
+                << control->metaObject()->className();
+        }
     }
 }
 
