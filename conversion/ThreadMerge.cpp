@@ -612,7 +612,11 @@ void TThreadMergeForm::WidenCombosToTheirLines()
     int pictures = ViewsExtent(true).width();   // and their captions
     for (const QLabel* caption : {OriginalLabel, ModifiedLabel, PixelLocationsLabel})
         pictures = std::max(pictures, caption->geometry().right() + 1 + 8);
-    const int viewsNeed = pictures + 2 * views_->frameWidth();
+    // (With the scroll bar down their side where the window is lower than
+    // the pictures, the find's view below the others among them.)
+    const bool down = ViewsExtent(true).height() + 2 * views_->frameWidth() > views_->height();
+    const int viewsNeed = pictures + 2 * views_->frameWidth() +
+                          (down ? views_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, views_) : 0);
     // (What the window takes beside its views and its settings: margins, the column's scroll bar.)
     const int beside = width() - views_->width() - ControlPanel->width();
     // On a small screen the pictures (the find's below the modified one)
