@@ -664,6 +664,14 @@ void WindowPlacement::Resized(bool byDesktop, QSize oldSize)
         // the size it shows at, before the desktop maps it.
         if (asked_.centred && w->isVisible() && w->windowHandle() && !w->windowHandle()->isVisible())
             CentreOverOwner();
+        // One that grows after the desktop placed it (an open dialogue
+        // widened for its longest names) stays centred over its owner,
+        // where it still stands where the program centred it: grown from
+        // its corner, it would reach out to one side only.
+        else if (asked_.centred && w->isVisible() && !desktop_.awaitingPlace && !IsMaximised(w) &&
+                 asked_.centredAt && w->geometry().topLeft() == *asked_.centredAt && oldSize.isValid() &&
+                 oldSize != w->size())
+            CentreAgain();
         // Every size the program gives a window (a window widened for its
         // pictures after it showed) keeps its frame inside the screen's
         // available area.

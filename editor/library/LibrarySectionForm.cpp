@@ -208,7 +208,10 @@ void LibraryChoiceForm::showEvent(QShowEvent* event)
 
 void LibraryChoiceForm::resizeEvent(QResizeEvent* event)
 {
-    PlaceControls(event->size().width(), event->size().height());
+    // The controls follow the size the window has: a size given while the
+    // event was on its way (the program answering the desktop's late report
+    // of an old size with the size it gave) comes before this event's.
+    PlaceControls(width(), height());
     QDialog::resizeEvent(event);
 }
 

@@ -649,6 +649,30 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                           at(Framed(*owner).topLeft()) +
                           (onScreen.isEmpty() ? QString() : ", its frame in screen pixels" + at(onScreen.topLeft()));
         }
+        // Once it has settled at the size it takes for its content (grown
+        // after it showed, for long names or pictures), it stands centred
+        // over its owner, kept inside the area: not grown out to one side.
+        const auto offCentre = [&] {
+            const QRect placed = Framed(window);
+            QRect centred(QPoint(0, 0), placed.size());
+            centred.moveCenter(Framed(*owner).center());
+            centred.translate(std::min(area.right() - centred.right(), 0),
+                              std::min(area.bottom() - centred.bottom(), 0));
+            centred.translate(std::max(area.left() - centred.left(), 0), std::max(area.top() - centred.top(), 0));
+            return placed.topLeft() - centred.topLeft();
+        };
+        // (A few pixels for the rounding of a desktop scaled by a fraction.
+        // Not yet the progress of a print run and Restore Deleted Stitches:
+        // under a window manager they stand up to a title bar's height off.)
+        const int near = window.devicePixelRatio() == std::floor(window.devicePixelRatio()) ? 3 : 5;
+        const bool notYetHeld = window.windowTitle().startsWith("Printing '") ||
+                                window.windowTitle() == "Restore Deleted Stitches";
+        if (!notYetHeld && !waitFor([&] { return std::abs(offCentre().x()) <= near && std::abs(offCentre().y()) <= near; }))
+            faults << where + window.metaObject()->className() + " " + Size(Framed(window).size()) +
+                          at(Framed(window).topLeft()) + QString(" stands %1,%2 px off the middle of its owner ")
+                                                             .arg(offCentre().x())
+                                                             .arg(offCentre().y()) +
+                          Size(Framed(*owner).size()) + at(Framed(*owner).topLeft());
     }
     // The window could have opened larger where it is smaller than the screen.
     // A window on a desktop scaled by a fraction asks for a pixel to spare.
@@ -703,12 +727,9 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // So does a dialog's page of controls placed by hand, moved onto a
         // scrolling page where the screen could not hold it: it may scroll
         // down, never sideways, where its captions end out of sight.
-        // (Not yet the merge dialog: at 800 x 600 and at 175 % its lists,
-        // laid out by a rule of their own, still scroll sideways; nor the
-        // windows that re-place their controls after showing, which keep
-        // them unfolded: the thread range's and the colour entry's.)
+        // (Not yet the windows that re-place their controls after showing,
+        // which keep them unfolded: the thread range's and the colour entry's.)
         else if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window &&
-                 !window.windowTitle().startsWith("Merge Thread Colours") &&
                  !window.property("scrollsUnfolded").toBool() &&
                  column->widget() && column->widget()->findChild<QLabel*>() &&
                  column->horizontalScrollBar()->isVisible())
@@ -1449,6 +1470,43 @@ TEST_P(FormsFitText, TheAboutBoxShowsItsWholeDescriptionWhereTheScreenHasRoom)
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
+// An open dialogue the user takes to a folder of long names grows to show
+// them whole, and stays centred over its owner as it grows: not widened to
+// the right of where it stood.
+TEST_P(FormsFitText, AnOpenDialogueGrownForLongNamesStaysCentredOverItsOwner)
+{
+    TPlanForm form;
+    QStringList faults = Faults(form);
+    const QString longNames = folder.file("holiday pictures");
+    ASSERT_TRUE(QDir().mkpath(longNames));
+    for (const char* name : {"Sommerferien am Strand von Sankt Peter-Ording mit der ganzen Familie 2026.png",
+                             "Twisted Rope Border with Corner Flourish and Blue Waterholes, second try.png"})
+        ASSERT_TRUE(Photo(5, 5).Image().save(longNames + "/" + name));
+    ScriptedResponder dialogs;
+    QSize opened, grown;
+    dialogs.Modal([&](QDialog& d) {
+        faults << Faults(d);
+        opened = d.size();
+        auto& open = dynamic_cast<TOpenDialogueForm&>(d);
+        open.FileName->setFocus();
+        QTest::keyClick(open.FileName, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(open.FileName, longNames + "/");
+        QTest::keyClick(open.FileName, Qt::Key_Return);
+        // Looked at again where it stands once it has grown.
+        faults << Faults(d);
+        grown = d.size();
+        d.hide();
+        return int(platform::mrCancel);
+    });
+    form.SystemDialogues = false;
+    MenuCommand(form, "File|Open Chart Image")->trigger();
+    // (Where the screen has no room to widen it, it keeps its place anyway.)
+    EXPECT_TRUE(opened.isValid() && grown.isValid());
+    EXPECT_TRUE(faults.isEmpty()) << "opened " << Size(opened).toStdString() << ", grown to "
+                                  << Size(grown).toStdString() << "\n"
+                                  << faults.join("\n").toStdString();
+}
+
 namespace {
 
 // A window that shows a picture beside its settings is as large as they need:
@@ -1515,13 +1573,16 @@ QStringList MergeListsAndPanels(const TThreadMergeForm& d)
         return {"Merge: no views"};
     // The pictures and their captions, the find's view among them (the window
     // keeps its room while it is hidden); on a small screen the lists may
-    // have all but a quarter of the room.
+    // have all the room but what the pictures need beside the settings'
+    // designed width (301 px), and at least a quarter of it.
     int pictures = views->widget()->width();
     for (const QWidget* w : {static_cast<const QWidget*>(d.PixelLocationsView),
                              static_cast<const QWidget*>(d.PixelLocationsLabel)})
         pictures = std::max(pictures, w->geometry().right() + 1 + 8);
     const bool smallScreen = room.width() < 1024;
-    const int blank = views->viewport()->width() - (smallScreen ? std::min(pictures, room.width() / 4) : pictures);
+    const int beside = d.width() - views->width() - d.ControlPanel->width();
+    const int picturesKeep = std::max(room.width() / 4, room.width() - 301 - beside - 2 * views->frameWidth());
+    const int blank = views->viewport()->width() - (smallScreen ? std::min(pictures, picturesKeep) : pictures);
     const bool roomToWiden = d.frameGeometry().width() + 16 < room.width();
     for (const ThreadColourCombo* list : d.ControlPanel->findChildren<ThreadColourCombo*>())
         if (list->isVisible() && list->ShownText() != list->currentText() && (blank > 16 || roomToWiden))
@@ -1552,7 +1613,8 @@ QStringList MergeListsAndPanels(const TThreadMergeForm& d)
 TEST_P(FormsFitText, WindowsOfASmallChartFitItWithoutBlankOrCutLists)
 {
     TPlanForm form;
-    QStringList faults;
+    // The main window shows, as the user has it, the dialogs over it.
+    QStringList faults = Faults(form);
     for (const QSize chart : {QSize(5, 5), QSize(100, 100), QSize(300, 200)}) {
         SCOPED_TRACE(Size(chart).toStdString());
         const QString path = folder.file(QString("small%1.png").arg(chart.width()));

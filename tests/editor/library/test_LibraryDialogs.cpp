@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTextBlock>
@@ -570,4 +571,45 @@ TEST(LibraryDialogs, TheDeleteDialogsShowTheirCaptionsWholeAtEveryDesktopFontSiz
             form->hide();
         }
     });
+}
+
+// On a busy machine the desktop's report of an old size reaches a dialog
+// late, and the program answers it at once, from inside the report, with the
+// size it gave the dialog: the lists and buttons follow the size the window
+// ends at, not the old one the report told.
+TEST(LibraryDialogs, TheControlsFollowTheSizeTheWindowEndsAtWhenAnOldSizeIsAnsweredAtOnce)
+{
+    const std::vector<blocklibrary> blocks;
+    StitchLibraryStore stitches;
+    TDeleteLibraryBlockForm blockForm(blocks, nullptr);
+    TDeleteSpecialityStitchForm stitchForm(stitches, nullptr);
+    for (LibraryChoiceForm* form : std::initializer_list<LibraryChoiceForm*>{&blockForm, &stitchForm}) {
+        form->show();
+        QCoreApplication::processEvents();
+        const int margin = form->width() - (form->CancelButton->geometry().right() + 1);
+        const QSize given = form->size() + QSize(80, 0);
+        form->resize(given);
+        QCoreApplication::processEvents();
+        struct AnswerOldSize : QObject {
+            QWidget* window;
+            QSize given;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Resize && static_cast<QResizeEvent*>(e)->size() != given)
+                    window->resize(given);
+                return false;
+            }
+        } answer;
+        answer.window = form;
+        answer.given = given;
+        form->installEventFilter(&answer);
+        form->resize(given - QSize(60, 0));
+        form->removeEventFilter(&answer);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->size(), given) << form->windowTitle().toStdString();
+        EXPECT_EQ(form->width() - (form->CancelButton->geometry().right() + 1), margin)
+            << form->windowTitle().toStdString() << ": a window " << form->width() << " wide, its buttons reach "
+            << form->CancelButton->geometry().right() + 1;
+        form->hide();
+    }
 }
