@@ -351,6 +351,7 @@ void TPlanForm::CreateMenus()
     ConnectChartCommand(ChartPopupPasteItem, &TPlanForm::PasteChartImageClick);
     // Ctrl+V takes a picture copied since the Edit menu last showed Paste greyed.
     platform::PasteFollowsClipboard(PasteChartImageItem);
+    platform::PasteItemsFollowClipboard(EditMenu, {PasteChartImageItem, PasteHighResImage1});
 
     ImageInfoMenu = menuBar()->addMenu("&Image Info");
     StitchingComplexityMenu = ImageInfoMenu->addMenu("Stitching Complexity");

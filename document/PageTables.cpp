@@ -280,7 +280,11 @@ int64_t PageTablesBytesLeft()
     return std::max(platform::PictureMemoryBudget - platform::MemoryHeld(), PageTablesAllowance);
 }
 
-void CountPageStitches(PageTables& tables, const DocumentSource& source, const pagegrid& grid)
+namespace {
+
+// CountPageStitches, with `counted` set to what the tables were counted to
+// need at each step before they are built.
+void CountCharged(PageTables& tables, const DocumentSource& source, const pagegrid& grid, int64_t& counted)
 {
     const int64_t bytesLeft = PageTablesBytesLeft();
     const int pages = std::max(0, grid.PagesDown * grid.PagesAcross);
@@ -297,6 +301,7 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
     if (n > 0 && pages > 0) {
         // The colour index and the two passes' own entry per key entry.
         const int64_t scratch = KeyColourIndex::Bytes(size_t(n)) + int64_t(n) * int64_t(sizeof(int32_t));
+        counted = scratch + PageStitchTable::Bytes(n, 0);
         if (scratch + PageStitchTable::Bytes(n, 0) > bytesLeft)
             throw PageTablesTooLarge(scratch + PageStitchTable::Bytes(n, 0), bytesLeft);
         const KeyColourIndex index(source.UsedThreads);
@@ -316,6 +321,7 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
             }
         });
         const int64_t bytes = scratch + PageStitchTable::Bytes(n, pairs);
+        counted = bytes;
         if (bytes > bytesLeft)
             throw PageTablesTooLarge(bytes, bytesLeft);
         for (int e = 0; e < n; ++e)
@@ -340,6 +346,7 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
             const int64_t joined = scratch + PageStitchTable::Bytes(n, pairs) +
                                    int64_t(threads.size()) * int64_t(sizeof(BackStitchPageThread)) +
                                    PageStitchTable::Bytes(n, pairs + int64_t(threads.size()));
+            counted = joined;
             if (joined > bytesLeft)
                 throw PageTablesTooLarge(joined, bytesLeft);
             std::vector<int32_t> starts(size_t(n) + 1, 0);
@@ -375,6 +382,9 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
     const size_t range = source.RangeThreads.size();
     // One row per range thread, then one per key entry that is a row of its
     // own; in each, one flag per page, then one for "used at all".
+    counted = tables.PageStitchCounts.HeldBytes() +
+              int64_t(range + size_t(n)) * (int64_t(sizeof(std::vector<bool>)) + (pages + 8) / 8 +
+                                            int64_t(sizeof(blenddataxref)));
     std::vector<std::vector<bool>> flags(range, std::vector<bool>(size_t(pages) + 1, false));
     std::vector<blenddataxref> components(range);
     for (size_t t = 0; t < range; ++t)
@@ -421,6 +431,25 @@ void CountPageStitches(PageTables& tables, const DocumentSource& source, const p
         flags[t].pop_back();
         tables.PageRangeThreads.push_back(std::move(flags[t]));
         tables.BlendComponents.push_back(components[t]);
+    }
+}
+
+}   // namespace
+
+void CountPageStitches(PageTables& tables, const DocumentSource& source, const pagegrid& grid)
+{
+    // Where the system refuses memory on the way, the refusal says what the
+    // tables were counted to need, as the account's own refusal does, and
+    // no half-built table is left.
+    int64_t counted = 0;
+    try {
+        CountCharged(tables, source, grid, counted);
+    } catch (const platform::MemoryRefused&) {
+        tables.ReleaseStitchTables();
+        throw;
+    } catch (const std::bad_alloc&) {
+        tables.ReleaseStitchTables();
+        throw platform::MemoryRefused(std::max<int64_t>(counted, 1));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -170,6 +171,17 @@ void PasteFollowsClipboard(QAction* command)
     command->setEnabled(true);
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, command,
                      [command] { command->setEnabled(true); });
+}
+
+void PasteItemsFollowClipboard(QMenu* menu, const QList<QAction*>& items)
+{
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, menu, [menu, items] {
+        if (!menu->isVisible())
+            return;
+        const bool offered = ClipboardHasBitmap();
+        for (QAction* item : items)
+            item->setEnabled(offered);
+    });
 }
 
 namespace {

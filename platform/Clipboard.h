@@ -1,11 +1,13 @@
 #pragma once
 // Pictures and text on the clipboard.
 #include "platform/Bitmap.h"
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <limits>
 
 class QAction;
+class QMenu;
 
 namespace platform {
 
@@ -15,6 +17,11 @@ bool ClipboardHasBitmap();
 // asking the clipboard's owner (a slow owner would hold the window), and the
 // command checks what is offered when it runs; its menu greys it as it opens.
 void PasteFollowsClipboard(QAction* command);
+// Keeps the paste items of `menu` right while it is open: another program's
+// copy that completes under the open menu (one of a large picture takes it
+// seconds to read before it offers it) brings them alive, as a clipboard
+// emptied greys them, without the menu being opened again.
+void PasteItemsFollowClipboard(QMenu* menu, const QList<QAction*>& items);
 
 // The picture on the clipboard as it is offered, before any of it is
 // decoded: its size from its file's header, and its decoding, at its own

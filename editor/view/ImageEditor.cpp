@@ -1,4 +1,5 @@
 #include "editor/view/ImageEditor.h"
+#include "platform/Clipboard.h"
 #include "editor/library/BlockTransforms.h"
 #include "editor/model/ObjectGeometry.h"
 #include "platform/AppFolder.h"
@@ -525,6 +526,7 @@ void TImageEditorForm::CreateMenus()
     connect(PasteAsBackgroundImage1, &QAction::triggered, this, [this] { PasteAsBackgroundImage1Click(); });
     PasteAsBlock1 = AddItem(EditMenu, "Paste As Block", "PasteAsBlock1", 0, 11104);
     connect(PasteAsBlock1, &QAction::triggered, this, [this] { PasteAsBlock1Click(); });
+    platform::PasteItemsFollowClipboard(EditMenu, {PasteAsBackgroundImage1, PasteAsBlock1});
     EditMenu->addSeparator();
     QMenu* select = EditMenu->addMenu("Select");
     EditSelectItem = select->menuAction();

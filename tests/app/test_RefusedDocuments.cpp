@@ -93,6 +93,7 @@ protected:
         GardenChartTest::TearDown();
     }
 
+public:
     static void EverySection(TDocumentDefinitionForm& d)
     {
         for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
@@ -107,6 +108,23 @@ void FromTheEventLoop(QObject* receiver, const std::function<void()>& choice)
 {
     QMetaObject::invokeMethod(receiver, choice, Qt::QueuedConnection);
     QCoreApplication::processEvents();
+}
+
+// Print Chart Document > Print Preview of every section, the preview's
+// first page drawn as the user sees it.
+void PrintPreview(ScriptedResponder& d, TPlanForm& f)
+{
+    d.Modal([&d](QDialog& dialog) {
+        auto& definition = dynamic_cast<TDefinePrintoutForm&>(dialog);
+        RefusedDocumentsTest::EverySection(definition);
+        d.Modal([](QDialog& preview) {
+            preview.grab();
+            return int(platform::mrCancel);
+        });
+        definition.PrintPreviewButton->click();
+        return int(platform::mrCancel);
+    });
+    FromTheEventLoop(&f, [&f] { f.PrintWholeChartDocument1->trigger(); });
 }
 
 struct Road {
@@ -152,19 +170,7 @@ TEST_F(RefusedDocumentsTest, ARefusedAllocationTellsWhatTheDocumentNeeded)
              FromTheEventLoop(&f, [&f] { f.SavePDFFile1->trigger(); });
          }},
         {"Print Chart Document > Print Preview",
-         [](RefusedDocumentsTest&, ScriptedResponder& d, TPlanForm& f, const QString&) {
-             d.Modal([&d](QDialog& dialog) {
-                 auto& definition = dynamic_cast<TDefinePrintoutForm&>(dialog);
-                 EverySection(definition);
-                 d.Modal([](QDialog& preview) {
-                     preview.grab();   // its page drawn as the user sees it
-                     return int(platform::mrCancel);
-                 });
-                 definition.PrintPreviewButton->click();
-                 return int(platform::mrCancel);
-             });
-             FromTheEventLoop(&f, [&f] { f.PrintWholeChartDocument1->trigger(); });
-         }},
+         [](RefusedDocumentsTest&, ScriptedResponder& d, TPlanForm& f, const QString&) { PrintPreview(d, f); }},
         {"Image Info > Full Size Mock-up Preview",
          [](RefusedDocumentsTest&, ScriptedResponder& d, TPlanForm& f, const QString&) {
              d.Modal([](QDialog&) { return int(platform::mrCancel); });
@@ -240,6 +246,39 @@ TEST_F(RefusedDocumentsTest, ARefusedAllocationTellsWhatTheDocumentNeeded)
             dialogs.clear();
             EXPECT_EQ(Shown(*form), before);
         }
+    }
+}
+
+// The print preview's page count of a chart of many colours over many pages
+// builds tables of its own: refused on the way, it says what they needed.
+TEST_F(RefusedDocumentsTest, APreviewsPageCountRefusedTellsWhatItNeeded)
+{
+    const std::vector<DMCColourData>& threads = form->Catalogue.RangeThreads;
+    platform::Bitmap many(400, 300);
+    for (int y = 0; y < many.Height(); ++y)
+        for (int x = 0; x < many.Width(); ++x)
+            many.SetPixel(x, y, threads[size_t((x / 3 + y / 3 * 7) % int(threads.size()))].Colour);
+    many.Image().save(folder.file("many.png"));
+    form->OpenChartImageFileName = folder.file("many.png");
+    form->OpenChartImage();
+    form->ProjectModified = form->ChartModified = false;
+    form->OpeningWizard = false;
+    dialogs.clear();
+    const QStringList before = Shown(*form);
+    const int64_t allocations = RunRefusing(0, [&] { PrintPreview(dialogs, *form); });
+    dialogs.DropUnused();
+    ASSERT_FALSE(OfMemory(dialogs));
+    ASSERT_GT(allocations, 0);
+    const int64_t stride = std::max<int64_t>(1, allocations / 12);
+    for (int64_t n = 1; n <= allocations; n += stride) {
+        SCOPED_TRACE(n);
+        dialogs.clear();
+        RunRefusing(n, [&] { PrintPreview(dialogs, *form); });
+        dialogs.DropUnused();
+        for (const auto& m : dialogs.messages())
+            EXPECT_NE(m.Text.toStdString(), platform::OutOfMemoryText().toStdString())
+                << "refused at " << n << " of " << allocations;
+        EXPECT_EQ(Shown(*form), before);
     }
 }
 

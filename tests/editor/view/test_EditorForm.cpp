@@ -16,6 +16,8 @@
 #include "platform/MemoryAccount.h"
 #include "platform/Shell.h"
 #include <QAction>
+#include <QBuffer>
+#include <QMimeData>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -626,6 +628,49 @@ TEST(EditorForm, CancelledDialogsChangeNothing)
     f->ChangeFabricColour1Click();
     EXPECT_EQ(f->UndoLog.size(), logged);
     EXPECT_FALSE(f->FabricChosen);
+}
+
+// Edit > Paste As Background Image and Paste As Block follow the clipboard
+// while the Edit menu is open: another program's copy that completes under
+// the menu (one of a large picture is read before it is offered) brings them
+// alive on that opening, and a clipboard emptied greys them.
+TEST(EditorForm, PasteItemsFollowTheClipboardWhileTheEditMenuIsOpen)
+{
+    EditorFixture f(40, 30);
+    f->InitialiseEditor();
+    QGuiApplication::clipboard()->clear();
+    ShowForInput(f.editor.get());
+    QAction* edit = nullptr;
+    for (QAction* a : f->MenuBar->actions())
+        if (a->text() == "&Edit")
+            edit = a;
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(f->MenuBar, Qt::LeftButton, {}, f->MenuBar->actionGeometry(edit).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->menu()->isVisible(); }));
+    const QList<QAction*> pastes = {f->MenuItem("PasteAsBackgroundImage1"), f->MenuItem("PasteAsBlock1")};
+    for (QAction* paste : pastes)
+        EXPECT_FALSE(paste->isEnabled()) << paste->text().toStdString() << " with nothing to paste";
+
+    // Another program offers a picture while the menu is open.
+    QImage picture(12, 7, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QByteArray png;
+    QBuffer file(&png);
+    file.open(QIODevice::WriteOnly);
+    picture.save(&file, "PNG");
+    auto* offered = new QMimeData;
+    offered->setData("image/png", png);
+    QGuiApplication::clipboard()->setMimeData(offered);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(edit->menu()->isVisible());
+    for (QAction* paste : pastes)
+        EXPECT_TRUE(paste->isEnabled()) << paste->text().toStdString() << " greyed on the opening the copy completed under";
+
+    QGuiApplication::clipboard()->clear();
+    QCoreApplication::processEvents();
+    for (QAction* paste : pastes)
+        EXPECT_FALSE(paste->isEnabled()) << paste->text().toStdString() << " after the clipboard was emptied";
+    QTest::keyClick(edit->menu(), Qt::Key_Escape);
 }
 
 TEST(EditorForm, PastedPictureConversionHasHistogramAndMockup)
