@@ -56,8 +56,14 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     }
     chartChanging_ = false;
     chartChange_ = nullptr;
-    if (!stopped)
+    if (!stopped) {
+        // A shortage of symbols is told of the chart the command made, once
+        // it has made it whole: told while it was being taken in, it spoke
+        // of a chart that a Cancel after it never brought.
+        if (SymbolShortageToTell)
+            TellAfterLayout();
         return;
+    }
     platform::SetBusy(false);
     const bool keyKept = change->KeyKept();
     change->Restore();
@@ -83,6 +89,11 @@ void TPlanForm::ShowChartPutBack(bool keyKept)
 {
     ChartArriving = false;
     MessagesAfterLayout.clear();
+    // Nothing is told of the chart the command was stopped making: a key
+    // with more colours than symbols was its key, not the one put back, whose
+    // own shortage, if it has one, was told when it came.
+    SymbolShortageToTell = false;
+    WarnedSymbolCount = NumberofSymbols < int32_t(UsedThreads.size()) ? NumberofSymbols : -1;
     ChartPictureBox->PictureChanged();
     if (ChartFileName.empty())
         setWindowTitle(platform::ApplicationTitle());   // as before any chart
@@ -151,13 +162,13 @@ void TPlanForm::AfterKeyChanged()
 
 void TPlanForm::TellAfterLayout()
 {
-    if (!SymbolShortageToTell && MessagesAfterLayout.empty())
+    if ((!SymbolShortageToTell || chartChanging_) && MessagesAfterLayout.empty())
         return;
     ShowLaidOut();
     const std::vector<MessageAfterLayout> messages = std::exchange(MessagesAfterLayout, {});
     for (const MessageAfterLayout& message : messages)
         platform::MessageBox(message.Text, message.Caption, message.Flags);
-    if (SymbolShortageToTell) {
+    if (SymbolShortageToTell && !chartChanging_) {
         SymbolShortageToTell = false;
         WarnOfTooManyColours(NumberofSymbols);
     }

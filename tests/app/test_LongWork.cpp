@@ -224,7 +224,7 @@ TEST_F(LongWorkTest, CancelledPrintJobPrintsNothing)
         EXPECT_FALSE(watch.MainMoved);
         EXPECT_FALSE(QFile::exists(output));
         EXPECT_FALSE(platform::Printer().Printing());
-        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
         EXPECT_TRUE(form->isVisible());
         dialogs.clear();
     }
@@ -476,7 +476,11 @@ TEST_F(LongWorkTest, CancelledTakingInOfAConversionPutsTheChartBack)
         });
         form->ColourReduction1->trigger();
     };
-    convert(QString());
+    // The chart before has as many symbols as colours: the larger conversion
+    // stopped has more colours than symbols, which is told of no chart.
+    convert("100");
+    const int32_t symbols = int32_t(form->UsedThreads.size());
+    form->NumberofSymbols = symbols;
     form->ChartModified = form->ProjectModified = false;
     dialogs.clear();
     const auto shown = [this] {
@@ -499,7 +503,7 @@ TEST_F(LongWorkTest, CancelledTakingInOfAConversionPutsTheChartBack)
         EXPECT_TRUE(form->ChartPicture() == before);
         EXPECT_EQ(shown(), shownBefore);
         EXPECT_FALSE(form->ChartModified || form->ProjectModified);
-        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
         EXPECT_TRUE(form->isVisible());
         dialogs.clear();
     }
@@ -507,6 +511,7 @@ TEST_F(LongWorkTest, CancelledTakingInOfAConversionPutsTheChartBack)
     EXPECT_EQ(form->ChartPicture().Width(), 200);
     EXPECT_TRUE(form->ChartModified);
     EXPECT_NE(shown(), shownBefore);
+    EXPECT_GT(int32_t(form->UsedThreads.size()), symbols) << "the conversion taken in lacks no symbol";
 }
 
 // The bar of long work fills as the work goes where the work knows how far
