@@ -974,6 +974,7 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
 
     std::vector<uint8_t> used(static_cast<size_t>(matcher.CandidateCount()), 0);
     bool fabricChosen = false;
+    result.Workers = 1;
     common->Diffuser.WithKernel(in.Dithering, [&](const auto& kernel) {
         using Kernel = std::decay_t<decltype(kernel)>;
         if (in.Workers <= 0)
@@ -999,6 +1000,7 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
         for (int32_t y = 0; y < height; ++y)
             outRows[y] = converted.ScanLine(y);
         const auto pass = std::make_shared<SharedPass<Kernel>>(data, kernel, common, workers, outRows.data());
+        result.Workers = workers;
         for (int32_t w = 1; w < workers; ++w) {
             try {
                 std::thread([pass] {

@@ -11,7 +11,21 @@ int32_t Processors();
 // just now (at least one): the threads a shared piece of work can start
 // without taking a processor from a thread that converts. Other programs'
 // runnable threads are counted from the kernel's figure of all runnable
-// threads, less the one asking; elsewhere every processor counts as free.
+// threads, less the one asking and the program's own threads working behind
+// (BehindWork); the least of a few readings, so that a thread that runs for
+// a moment (a timer's, the kernel's) is not taken for one that keeps a
+// processor busy. Elsewhere every processor counts as free.
 int32_t FreeProcessors();
+
+// Held by a thread of the lowest priority working behind the user's work
+// (a grid found whole to be kept): it gives its processor up to any other
+// thread, so FreeProcessors does not count it as busy.
+class BehindWork {
+public:
+    BehindWork();
+    ~BehindWork();
+    BehindWork(const BehindWork&) = delete;
+    BehindWork& operator=(const BehindWork&) = delete;
+};
 
 } // namespace conversion
