@@ -718,6 +718,11 @@ private:
     // picture was decoded).
     bool SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
                           const std::function<bool()>& loadWhole, std::optional<bool> shrinkAnswer = std::nullopt);
+    // The most pixels a new chart picture may keep at its full size: kept
+    // whole, it comes on top of all the memory account holds now, the chart
+    // shown until now with its key and pictures among it (`replaced`, the
+    // picture read so far, goes); the new chart then holds it twice.
+    static int64_t LargestWholePicture(const platform::Bitmap& replaced);
     // The size questions alone, for a picture that is converted or kept
     // beside the chart rather than keyed: one of more than `largestWhole`
     // pixels is kept only shrunk.
