@@ -6,13 +6,14 @@
 #include <vector>
 
 // What the decoding thread fills in: shared with it, so that an abandoned
-// decoding ends in memory of its own.
+// decoding ends in memory of its own, which goes with the thread's end. Only
+// the flag of its end outlives it, for the list of abandoned decodings.
 struct PictureOnTheWay::State {
     platform::Bitmap Picture;
     bool Whole = true;
     platform::PictureBreak Broken;
     std::exception_ptr Failure;
-    std::atomic<bool> Done{false};
+    std::shared_ptr<std::atomic<bool>> Done = std::make_shared<std::atomic<bool>>(false);
 };
 
 namespace {
@@ -77,7 +78,7 @@ PictureOnTheWay::PictureOnTheWay(const QString& path, int32_t background, QSize 
         } catch (...) {
             state->Failure = std::current_exception();
         }
-        state->Done.store(true, std::memory_order_release);
+        state->Done->store(true, std::memory_order_release);
     });
 }
 
@@ -89,7 +90,7 @@ PictureOnTheWay::~PictureOnTheWay()
 
 const platform::Bitmap* PictureOnTheWay::Arrived() const
 {
-    return state_->Done.load(std::memory_order_acquire) && !state_->Failure && !state_->Picture.Empty()
+    return state_->Done->load(std::memory_order_acquire) && !state_->Failure && !state_->Picture.Empty()
                ? &state_->Picture
                : nullptr;
 }
@@ -110,6 +111,9 @@ void PictureOnTheWay::Abandon()
 {
     if (!decoding_.joinable())
         return;
-    abandoned().Add(std::move(decoding_), std::shared_ptr<const std::atomic<bool>>(state_, &state_->Done));
+    // The list keeps the flag alone: the picture, once decoded, is let go
+    // with the thread's end and holds none of the memory a conversion or a
+    // chart may take after it.
+    abandoned().Add(std::move(decoding_), state_->Done);
     state_ = std::make_shared<State>();
 }
