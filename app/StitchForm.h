@@ -188,8 +188,10 @@ public:
     // over the window laid out for the chart.
     void TellAfterLayout();
     // Before a dialog or message stands over the window: the window shows
-    // the chart beside its controls, grown and drawn.
-    void ShowLaidOut();
+    // the chart beside its controls, grown and (`paintNow`) drawn; else it is
+    // drawn when the dialog's event loop runs, and the dialog does not wait
+    // for a drawing of the whole window.
+    void ShowLaidOut(bool paintNow = true);
     // A chart arrived or was edited: a window the user has not sized grows to
     // show it, and the controls beside it are in sight, the chart scrolled
     // where the window has no room for both; a chart that `arrived` from
