@@ -42,16 +42,19 @@ void PictureBox::paintEvent(QPaintEvent* event)
                                  : QRect(target.topLeft() * scale, target.size() * scale);
     if (target.isEmpty())
         return;
-    QImage part = picture.Image().copy(source);
-    if (transparent_) {
-        part = part.convertToFormat(QImage::Format_ARGB32);
-        const QRgb key = platform::toQRgb(transparentColour_) & 0xFFFFFF;
-        for (int y = 0; y < part.height(); ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(part.scanLine(y));
-            for (int x = 0; x < part.width(); ++x)
-                if ((row[x] & 0xFFFFFF) == key)
-                    row[x] = 0;
-        }
+    if (!transparent_) {
+        // Nothing to change in what is drawn: no copy, not even of the part.
+        QPainter painter(this);
+        painter.drawImage(QRectF(target), picture.Image(), QRectF(source));
+        return;
+    }
+    QImage part = picture.Image().copy(source).convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = platform::toQRgb(transparentColour_) & 0xFFFFFF;
+    for (int y = 0; y < part.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(part.scanLine(y));
+        for (int x = 0; x < part.width(); ++x)
+            if ((row[x] & 0xFFFFFF) == key)
+                row[x] = 0;
     }
     part.setDevicePixelRatio(scale);
     QPainter painter(this);

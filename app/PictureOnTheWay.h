@@ -6,8 +6,8 @@
 #include "platform/Bitmap.h"
 #include <QSize>
 #include <QString>
-#include <atomic>
-#include <exception>
+#include <functional>
+#include <memory>
 #include <thread>
 
 class PictureOnTheWay {
@@ -15,7 +15,7 @@ public:
     // Starts decoding `path` at `reducedTo` over `background` (as
     // Bitmap::LoadFromFile).
     PictureOnTheWay(const QString& path, int32_t background, QSize reducedTo);
-    ~PictureOnTheWay();   // waits for the decoding to end
+    ~PictureOnTheWay();   // waits for the decoding to end, unless abandoned
     PictureOnTheWay(const PictureOnTheWay&) = delete;
     PictureOnTheWay& operator=(const PictureOnTheWay&) = delete;
 
@@ -23,14 +23,20 @@ public:
     // could not be decoded.
     const platform::Bitmap* Arrived() const;
     // Waits for the decoding and hands the picture over: whether the file
-    // held the whole picture (as Bitmap::LoadFromFile). Throws what the
-    // decoding threw.
-    bool Take(platform::Bitmap& picture);
+    // held the whole picture, and where not, why (as Bitmap::LoadFromFile).
+    // Throws what the decoding threw.
+    bool Take(platform::Bitmap& picture, platform::PictureBreak* broken = nullptr);
+    // The picture is not wanted any more: nobody waits for its decoding,
+    // which ends on its own and keeps nothing of this object's. The program
+    // waits for such decodings only when it ends.
+    void Abandon();
+
+    // For tests: called on each decoding's thread before it decodes (a
+    // test holds a decoding there to see who waits for it).
+    static void SetDecodingHookForTests(std::function<void()> hook);
 
 private:
-    platform::Bitmap picture_;
-    bool whole_ = true;
-    std::exception_ptr failure_;
-    std::atomic<bool> done_{false};
+    struct State;
+    std::shared_ptr<State> state_;
     std::thread decoding_;
 };

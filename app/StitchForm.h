@@ -188,8 +188,10 @@ public:
     // over the window laid out for the chart.
     void TellAfterLayout();
     // Before a dialog or message stands over the window: the window shows
-    // the chart beside its controls, grown and drawn.
-    void ShowLaidOut();
+    // the chart beside its controls, grown and (`paintNow`) drawn; else it is
+    // drawn when the dialog's event loop runs, and the dialog does not wait
+    // for a drawing of the whole window.
+    void ShowLaidOut(bool paintNow = true);
     // A chart arrived or was edited: a window the user has not sized grows to
     // show it, and the controls beside it are in sight, the chart scrolled
     // where the window has no room for both; a chart that `arrived` from
@@ -718,6 +720,11 @@ private:
     // picture was decoded).
     bool SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
                           const std::function<bool()>& loadWhole, std::optional<bool> shrinkAnswer = std::nullopt);
+    // The most pixels a new chart picture may keep at its full size: kept
+    // whole, it comes on top of all the memory account holds now, the chart
+    // shown until now with its key and pictures among it (`replaced`, the
+    // picture read so far, goes); the new chart then holds it twice.
+    static int64_t LargestWholePicture(const platform::Bitmap& replaced);
     // The size questions alone, for a picture that is converted or kept
     // beside the chart rather than keyed: one of more than `largestWhole`
     // pixels is kept only shrunk.

@@ -127,7 +127,8 @@ void TPlanForm::ColourReduction1Click()
 {
     // The dialog stands over the window: a picture that just arrived shows
     // first as the chart, its sizes beside it and the page index under it,
-    // the window laid out, grown and drawn for it.
+    // the window laid out and grown for it, and drawn as the dialog opens
+    // (a drawing of the whole window first would keep the dialog waiting).
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     UpdateFinishedSize();
@@ -142,7 +143,7 @@ void TPlanForm::ColourReduction1Click()
     }
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     LayoutChartSheetXRef();
-    ShowLaidOut();
+    ShowLaidOut(false);
 
     PlanConversionOwner owner(*this);
     TThreadConversionForm dialog(this, &owner);

@@ -83,6 +83,7 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
     };
     QSize size, shrunk;
     bool whole = true;
+    platform::PictureBreak broken;
     std::optional<bool> shrinkAnswer;
     try {
         // A large picture will most likely be shrunk: where the codec can,
@@ -98,9 +99,17 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
             PictureOnTheWay coming(fileName, background, shrunk);
             shrinkAnswer = AskToShrink(size, [&coming] { return coming.Arrived(); });
             platform::BusyCursor busy;
-            whole = coming.Take(picture);
+            const platform::Bitmap* arrived = coming.Arrived();
+            if (!*shrinkAnswer && int64_t(size.width()) * size.height() <=
+                                      LargestWholePicture(arrived ? *arrived : platform::Bitmap())) {
+                // Kept at its full size: the shrunk picture is not waited for.
+                coming.Abandon();
+                whole = picture.LoadFromFile(fileName, background, QSize(), &broken);
+            } else {
+                whole = coming.Take(picture, &broken);
+            }
         } else {
-            whole = picture.LoadFromFile(fileName, background, shrunk);
+            whole = picture.LoadFromFile(fileName, background, shrunk, &broken);
         }
     } catch (const platform::PictureError& e) {
         cannotOpen(e);
@@ -113,11 +122,10 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
     }
     // A file cut short (an interrupted download or copy) still decodes: the
     // user decides whether the part that was read is worth charting.
-    if (!whole &&
-        platform::MessageBox("The picture " + platform::ShownName(QFileInfo(fileName).fileName()) +
-                                 " is incomplete: its file ends before the whole picture.\n\n"
-                                 "Open the part that was read?",
-                             "Incomplete Picture", platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
+    if (!whole && platform::MessageBox(platform::PartReadQuestion(platform::ShownName(QFileInfo(fileName).fileName()),
+                                                                  broken),
+                                       broken.Damaged ? "Damaged Picture" : "Incomplete Picture",
+                                       platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
         return false;
     const bool reduced = shrunk.isValid() && picture.Width() == shrunk.width() && picture.Height() == shrunk.height();
     const QSize fullSize = reduced ? size : QSize(picture.Width(), picture.Height());
@@ -135,16 +143,21 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
         shrinkAnswer);
 }
 
-bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                                 const std::function<bool()>& loadWhole, std::optional<bool> shrinkAnswer)
+int64_t TPlanForm::LargestWholePicture(const platform::Bitmap& replaced)
 {
     // Kept whole, the picture comes on top of all the memory account holds
     // now, the chart shown until now with its key and pictures among it (the
     // picture read so far is replaced); the new chart then holds it twice.
     const int64_t room = platform::PictureMemoryBudget - platform::MemoryHeld() +
-                         platform::PictureBytes(QSize(picture.Width(), picture.Height()));
-    const int64_t largestWhole = std::clamp<int64_t>(room / 4, 0, platform::LargestFullSizeChartPixels);
-    return SettlePictureSize(name, picture, size, reduced, loadWhole, largestWhole, false, shrinkAnswer) &&
+                         platform::PictureBytes(QSize(replaced.Width(), replaced.Height()));
+    return std::clamp<int64_t>(room / 4, 0, platform::LargestFullSizeChartPixels);
+}
+
+bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
+                                 const std::function<bool()>& loadWhole, std::optional<bool> shrinkAnswer)
+{
+    return SettlePictureSize(name, picture, size, reduced, loadWhole, LargestWholePicture(picture), false,
+                             shrinkAnswer) &&
            KeepKeyWithinBudget(picture, name, true) >= 0;
 }
 

@@ -195,11 +195,11 @@ struct PartReadDeclined {};
 // PartReadDeclined when it is not.
 void LoadProjectPicture(const std::string& file, platform::Bitmap& picture)
 {
-    if (!picture.LoadFromFile(Q(file)) &&
-        platform::MessageBox("The picture " + platform::ShownName(QFileInfo(Q(file)).fileName()) +
-                                 " is incomplete: its file ends before the whole picture.\n\n"
-                                 "Open the part that was read?",
-                             "Incomplete Picture", platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
+    platform::PictureBreak broken;
+    if (!picture.LoadFromFile(Q(file), 0xFFFFFF, QSize(), &broken) &&
+        platform::MessageBox(platform::PartReadQuestion(platform::ShownName(QFileInfo(Q(file)).fileName()), broken),
+                             broken.Damaged ? "Damaged Picture" : "Incomplete Picture",
+                             platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
         throw PartReadDeclined();
 }
 

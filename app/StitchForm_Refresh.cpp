@@ -174,13 +174,16 @@ void TPlanForm::TellAfterLayout()
     }
 }
 
-void TPlanForm::ShowLaidOut()
+void TPlanForm::ShowLaidOut(bool paintNow)
 {
     // Laid out for a message, the chart shown is not changed.
     GrowToChart(chartFirst_);
     if (isVisible()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        repaint();
+        if (paintNow)
+            repaint();
+        else
+            update();
     }
 }
 

@@ -25,7 +25,7 @@
 // FILE exactly (255 divisions, Floyd-Steinberg) onto the 489 DMC threads (and
 // their blends) once with no grid kept, once more as a new session would with
 // the grid kept, then five times, and prints "first <ms> kept <ms> best <ms>
-// median <ms> search <ns a stitch>".
+// median <ms> search <ns a stitch> workers <threads of each of the five>".
 #include "bench/BenchPictures.h"
 #include "bench/BenchRange.h"
 #include "bench/PeakMemory.h"
@@ -314,11 +314,14 @@ int convertPictureFile(const QString& path, int32_t workers, bool blends)
         return 1;
     }
     const ConversionInput in = exactInput(picture, blends, workers);
-    auto timed = [&in] {
+    std::string taken;   // the threads each timed conversion took, in order
+    auto timed = [&in, &taken] {
         platform::Bitmap out;
         const auto start = std::chrono::steady_clock::now();
-        ConversionEngine::Convert(in, out);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const ConversionResult result = ConversionEngine::Convert(in, out);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        taken += (taken.empty() ? "" : ",") + std::to_string(result.Workers);
+        return ms;
     };
     // A first session finds the grid and keeps it; the next reads it.
     QDir(gridcache::Folder()).removeRecursively();
@@ -327,6 +330,7 @@ int convertPictureFile(const QString& path, int32_t workers, bool blends)
     ColourGrid::ForgetShared();
     const double kept = timed();
     std::vector<double> times;
+    taken.clear();
     for (int run = 0; run < 5; ++run)
         times.push_back(timed());
     std::sort(times.begin(), times.end());
@@ -340,8 +344,8 @@ int convertPictureFile(const QString& path, int32_t workers, bool blends)
                            / (double(picture.Width()) * picture.Height()));
     }
     std::sort(searches.begin(), searches.end());
-    std::printf("first %.1f kept %.1f best %.1f median %.1f search %.1f\n", first, kept, times.front(),
-                times[times.size() / 2], searches.front());
+    std::printf("first %.1f kept %.1f best %.1f median %.1f search %.1f workers %s\n", first, kept, times.front(),
+                times[times.size() / 2], searches.front(), taken.c_str());
     return 0;
 }
 

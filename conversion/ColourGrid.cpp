@@ -398,6 +398,7 @@ void keepWhole(const std::shared_ptr<SharedGrids::Keeping>& keeping)
     // The lowest priority: a conversion running beside it keeps its processors.
     setpriority(PRIO_PROCESS, id_t(gettid()), 19);
 #endif
+    const conversion::BehindWork behind;
     try {
         finishWhole(*keeping, &sharedGrids().Stop);
     } catch (...) {

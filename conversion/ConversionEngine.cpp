@@ -169,6 +169,13 @@ std::vector<QPoint> scaledCorners(const std::vector<QPoint>& corners, int32_t sw
 // narrower than this leave the threads waiting for one another.
 constexpr int64_t SharedPassStitches = int64_t(1) << 15;
 constexpr int32_t SharedPassWidth = 256;
+// The fewest threads that share a pass at the engine's choice. A shared pass
+// costs its threads together about half as much processor time again as the
+// pass alone (every stitch's error and choice kept in memory and the picture
+// written from the choices, rows waiting on the rows above): two threads end
+// it no sooner than one, and later where other programs keep the processors
+// busy; from three on it ends sooner.
+constexpr int32_t SharedPassLeast = 3;
 
 // What the stitches of a pass read and where they leave what they found.
 // Each stitch's colour is its source colour with the error of the stitches
@@ -249,7 +256,24 @@ inline void storeShared(int32_t* at, int32_t value)
 // does it serves the next shared pass, since fresh memory costs the system
 // a fault for every page.
 struct PassMemory {
-    std::vector<int32_t> Errors, Chosen;
+    // Left unset where it is made: every stitch's error and choice is written
+    // before it is read, and setting megabytes that the pass writes again
+    // would cost the pass a good part of what its threads save.
+    struct Block {
+        std::unique_ptr<int32_t[]> At;
+        size_t Size = 0;
+        int32_t* data() { return At.get(); }
+        // Holds `size` at least, what it held lost.
+        void Hold(size_t size)
+        {
+            if (size > Size) {
+                At.reset();
+                At.reset(new int32_t[size]);
+                Size = size;
+            }
+        }
+    };
+    Block Errors, Chosen;
     std::atomic<int32_t> Users{0};   // threads that may still write to it
 
     static std::shared_ptr<PassMemory> Take(int32_t width, int32_t height)
@@ -263,10 +287,10 @@ struct PassMemory {
         if (!memory)
             memory = std::make_shared<PassMemory>();
         const size_t stride = static_cast<size_t>(width) + 2 * ErrorPad;
-        memory->Errors.resize((static_cast<size_t>(height) + 1) * stride);
-        memory->Chosen.resize(static_cast<size_t>(width) * height);
+        memory->Errors.Hold((static_cast<size_t>(height) + 1) * stride);
+        memory->Chosen.Hold(static_cast<size_t>(width) * height);
         // Only the blank row and columns are read before they are written.
-        std::fill_n(memory->Errors.begin(), stride, 0);
+        std::fill_n(memory->Errors.data(), stride, 0);
         for (size_t row = 1; row <= static_cast<size_t>(height); ++row) {
             int32_t* at = memory->Errors.data() + row * stride;
             std::fill_n(at, ErrorPad, 0);
@@ -278,7 +302,7 @@ struct PassMemory {
     static void Keep(std::shared_ptr<PassMemory> memory)
     {
         constexpr size_t Largest = size_t(2) << 20;   // stitches
-        if (memory->Chosen.size() > Largest)
+        if (memory->Chosen.Size > Largest)
             return;
         const std::lock_guard<std::mutex> lock(keptLock());
         kept() = std::move(memory);
@@ -976,10 +1000,14 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
 
     std::vector<uint8_t> used(static_cast<size_t>(matcher.CandidateCount()), 0);
     bool fabricChosen = false;
+    result.Workers = 1;
     common->Diffuser.WithKernel(in.Dithering, [&](const auto& kernel) {
         using Kernel = std::decay_t<decltype(kernel)>;
-        if (in.Workers <= 0)
+        if (in.Workers <= 0) {
             workers = std::min(workers, SharedPass<Kernel>::Fed(width));
+            if (workers < SharedPassLeast)
+                workers = 1;
+        }
         if (workers == 1) {
             std::vector<QRgb*> outRows(static_cast<size_t>(height));
             for (int32_t y = 0; y < height; ++y)
@@ -1001,6 +1029,7 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
         for (int32_t y = 0; y < height; ++y)
             outRows[y] = converted.ScanLine(y);
         const auto pass = std::make_shared<SharedPass<Kernel>>(data, kernel, common, workers, outRows.data());
+        result.Workers = workers;
         for (int32_t w = 1; w < workers; ++w) {
             try {
                 std::thread([pass] {

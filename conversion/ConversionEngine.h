@@ -75,6 +75,7 @@ struct ConversionResult {
 
     int32_t ColourCount = 0;            // distinct colours of the converted picture
     int32_t ThreadsInUse = 0;           // range threads that the conversion used
+    int32_t Workers = 0;                // the threads that shared the conversion (1: it ran alone)
 
     // "Actual # of Thread Colours   n", or in blend mode
     // "Actual # of Blend Colours   n, from t thread colours".

@@ -1,8 +1,10 @@
 #include "conversion/Processors.h"
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <thread>
 #ifdef __linux__
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 #endif
@@ -21,35 +23,76 @@ int32_t Processors()
 }
 
 namespace {
+std::atomic<int32_t> behind{0};
 
-// The kernel's count of threads ready to run now, the one asking among them;
-// 0 where it is not known.
-long long RunningThreads()
-{
-    long long running = 0;
 #ifdef __linux__
-    if (std::FILE* stat = std::fopen("/proc/stat", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, stat))
-            if (std::sscanf(line, "procs_running %lld", &running) == 1)
-                break;
-        std::fclose(stat);
-    }
-#endif
-    return running;
+struct LoadReading {
+    int64_t running = 0;   // runnable threads now, the one asking among them; 0: unknown
+    double minute = 0;     // the average of runnable threads over the last minute
+};
+
+// The kernel's /proc/loadavg: the minute's average, and the count of runnable
+// threads now (its fourth field: runnable/all).
+LoadReading ReadLoad()
+{
+    LoadReading reading;
+    int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return reading;
+    char text[128];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0)
+        return reading;
+    text[got] = '\0';
+    long long running = 0, all = 0;
+    double one = 0, five = 0, fifteen = 0;
+    if (std::sscanf(text, "%lf %lf %lf %lld/%lld", &one, &five, &fifteen, &running, &all) != 5)
+        return reading;
+    reading.running = running;
+    reading.minute = one;
+    return reading;
 }
 
-}   // namespace
+// Other work's runnable threads: the least of a few readings, less the one
+// asking and the program's own threads working behind; -1 when unknown.
+LoadReading OthersRunnable()
+{
+    LoadReading least;
+    for (int reading = 0; reading < 3; ++reading) {
+        const LoadReading now = ReadLoad();
+        if (now.running >= 1 && (least.running == 0 || now.running < least.running))
+            least = now;
+    }
+    if (least.running < 1) {
+        least.running = -1;
+        return least;
+    }
+    least.running = std::max<int64_t>(least.running - 1 - behind.load(std::memory_order_relaxed), 0);
+    return least;
+}
+#endif
+} // namespace
+
+BehindWork::BehindWork()
+{
+    behind.fetch_add(1, std::memory_order_relaxed);
+}
+
+BehindWork::~BehindWork()
+{
+    behind.fetch_sub(1, std::memory_order_relaxed);
+}
 
 int32_t FreeProcessors()
 {
     const int32_t mine = Processors();
 #ifdef __linux__
-    const long long running = RunningThreads();
+    const LoadReading others = OthersRunnable();
     const int64_t online = sysconf(_SC_NPROCESSORS_ONLN);
-    if (running < 1 || online < 1)
+    if (others.running < 0 || online < 1)
         return mine;
-    return static_cast<int32_t>(std::clamp<int64_t>(online - (int64_t(running) - 1), 1, mine));
+    return static_cast<int32_t>(std::clamp<int64_t>(online - others.running, 1, mine));
 #else
     return mine;
 #endif
@@ -68,14 +111,8 @@ double ProcessorShare()
     const int64_t online = sysconf(_SC_NPROCESSORS_ONLN);
     // A moment's count swings with every build step another program starts;
     // the minute's average alone lags behind a load that just began.
-    double others = double(std::max(RunningThreads() - 1, 0LL));
-    double minute = 0;
-    if (std::FILE* load = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(load, "%lf", &minute) == 1)
-            others = std::max(others, minute);
-        std::fclose(load);
-    }
-    return ProcessorShareOf(online, others);
+    const LoadReading others = OthersRunnable();
+    return ProcessorShareOf(online, std::max(double(std::max<int64_t>(others.running, 0)), others.minute));
 #else
     return 1;
 #endif

@@ -717,7 +717,7 @@ int64_t PictureDecodingBytes(const QString& path, QSize reducedTo)
     return made;
 }
 
-bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reducedTo)
+bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reducedTo, PictureBreak* broken)
 {
     const QString ext = lowerExtension(path);
     if (!IsPictureExtension(ext) && ext != ".wmf")
@@ -767,6 +767,8 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
                 throw unreadable(decoded->Problem);
             loaded = flatten(std::move(decoded->Image), toQRgb(background));
             whole = !decoded->Incomplete;
+            if (broken && !whole)
+                *broken = PictureBreak{decoded->Damaged, decoded->BrokenAtRow, decoded->Declared.height()};
         } else {
             // Only the codec of the file's own kind reads it.
             InputFile file(path);
@@ -790,6 +792,18 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
     img_ = std::move(loaded);
     scale_ = 1;
     return whole;
+}
+
+QString PartReadQuestion(const QString& name, const PictureBreak& broken)
+{
+    QString what = " is incomplete: its file ends before the whole picture";
+    if (broken.Damaged && broken.Row > 0 && broken.Row <= broken.Height)
+        what = QString(" is damaged at row %1 of %2: its file goes on, but its data breaks off there")
+                   .arg(broken.Row)
+                   .arg(broken.Height);
+    else if (broken.Damaged)
+        what = " is damaged: its file goes on, but its data breaks off part way";
+    return "The picture " + name + what + ".\n\nOpen the part that was read?";
 }
 
 void Bitmap::SaveToFile(const QString& path) const

@@ -45,12 +45,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+struct PictureBreak;
+
 // A 24-bit picture addressed in colour values (red in the low byte).
 // New pixels are white, as a new bitmap of the class library is.
 //
 // A picture for a screen of device pixel ratio 2 has a scale of 2: its size
 // and coordinates are the screen's logical pixels, its image holds twice the
 // pixels each way, and a canvas draws on it at the screen's own resolution.
+
 class Bitmap {
 public:
     Bitmap() = default;
@@ -113,8 +116,9 @@ public:
     // says), and no file whose decoding costs more than PictureMemoryBudget.
     // Returns false when the file ends or breaks off before the whole
     // picture: what was read is loaded, the rest is the background (a
-    // progressive JPEG's decoder fills it grey).
-    bool LoadFromFile(const QString& path, int32_t background = 0xFFFFFF, QSize reducedTo = QSize());
+    // progressive JPEG's decoder fills it grey); `broken` then says which.
+    bool LoadFromFile(const QString& path, int32_t background = 0xFFFFFF, QSize reducedTo = QSize(),
+                      PictureBreak* broken = nullptr);
     // Always writes a 24-bit Windows bitmap, whatever the extension. Throws PictureError.
     void SaveToFile(const QString& path) const;
     // The bytes SaveToFile writes. Throws PictureError.
@@ -149,6 +153,17 @@ private:
 // The image pixels to a pixel of a picture shown on the device: 2 on a
 // screen of device pixel ratio 2, 1 at 150 % (never more than the screen has).
 int DeviceScale(const QPaintDevice& device);
+
+// Why and where a picture was read only in part. The user's question: is
+// the part read worth opening.
+struct PictureBreak {
+    bool Damaged = false;   // its data is damaged where the file goes on; else the file ends early
+    int Row = 0;            // the row, of Height, where reading ended or met the damage (0: not known)
+    int Height = 0;         // the picture's height as its file declares it
+};
+// The question put to the user about the part read of a picture file named
+// `name` (as shown), broken off as `broken` says.
+QString PartReadQuestion(const QString& name, const PictureBreak& broken);
 
 // The size in pixels that a picture file declares, read from its header
 // without decoding the picture. Throws PictureError when the file holds no

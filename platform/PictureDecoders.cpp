@@ -102,6 +102,7 @@ struct PngRead {
     png_bytep Row = nullptr;            // one decoded row, BGRA
     png_bytepp Rows = nullptr;          // every row, for an interlaced picture
     uint32_t RowsRead = 0;
+    bool FileEnded = false;   // the rows asked for more than the file holds
     qint64 BytesRead = 0;
     // The most of the file the rows may take: libpng reads a picture's
     // compressed data to its end at the last row, and a few megabytes past
@@ -112,8 +113,10 @@ struct PngRead {
 void pngReadData(png_structp png, png_bytep data, size_t length)
 {
     auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
-    if (read->File->read(reinterpret_cast<char*>(data), qint64(length)) != qint64(length))
+    if (read->File->read(reinterpret_cast<char*>(data), qint64(length)) != qint64(length)) {
+        read->FileEnded = true;
         png_error(png, "the file ends before the picture does");
+    }
     read->BytesRead += qint64(length);
     if (read->DataLimit >= 0 && read->BytesRead > read->DataLimit)
         png_error(png, "its compressed data goes on far past its rows");
@@ -211,6 +214,9 @@ struct JpegRead {
     jmp_buf Jump;
     std::unique_ptr<InputFile> Input;
     bool RanOut = false;   // the picture's data ended before the picture did
+    bool FileEnded = false;   // the decoder asked for more than the file holds
+    bool Corrupt = false;     // the decoder met damaged data
+    JDIMENSION BrokenAt = 0;  // the decoded row being read when the data ended or the damage was met
     int Scan = 0;              // the scan whose blocks were last counted
     int64_t BlockPasses = 0;   // the blocks the scans so far pass over
     char Message[JMSG_LENGTH_MAX] = "";
@@ -231,19 +237,38 @@ JpegRead* jpegRead(j_common_ptr info)
     return static_cast<JpegRead*>(info->client_data);
 }
 
+// The decoded row being read when the data ended or broke off: the first time only.
+void jpegNoteBreak(JpegRead* r)
+{
+    if (!r->RanOut && !r->Corrupt)
+        r->BrokenAt = r->Info.output_scanline;
+}
+
 void jpegErrorExit(j_common_ptr info)
 {
     JpegRead* r = jpegRead(info);
+    jpegNoteBreak(r);
     info->err->format_message(info, r->Message);
     longjmp(r->Jump, 1);
 }
 
 // Warnings are not shown; the one that a scan's data ended at a marker (the
-// end of the file's data, as a rule) before the scan did is noted.
+// end of the file's data, as a rule) before the scan did is noted, and so are
+// those of data that cannot be what an encoder wrote.
 void jpegWarning(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_HIT_MARKER)
-        jpegRead(info)->RanOut = true;
+    if (level >= 0)
+        return;
+    JpegRead* r = jpegRead(info);
+    const int code = info->err->msg_code;
+    const bool corrupt = code == JWRN_HUFF_BAD_CODE || code == JWRN_MUST_RESYNC || code == JWRN_NOT_SEQUENTIAL ||
+                         (code == JWRN_HIT_MARKER && !r->FileEnded);
+    if (code == JWRN_HIT_MARKER || corrupt)
+        jpegNoteBreak(r);
+    if (code == JWRN_HIT_MARKER)
+        r->RanOut = true;
+    if (corrupt)
+        r->Corrupt = true;
 }
 
 // Called as the decoder goes: a file of more scans than any picture needs,
@@ -278,7 +303,10 @@ void jpegInitSource(j_decompress_ptr) {}
 boolean jpegFillInput(j_decompress_ptr info)
 {
     static const JOCTET end[] = {0xFF, JPEG_EOI};
-    jpegRead(reinterpret_cast<j_common_ptr>(info))->RanOut = true;
+    JpegRead* r = jpegRead(reinterpret_cast<j_common_ptr>(info));
+    jpegNoteBreak(r);
+    r->RanOut = true;
+    r->FileEnded = true;
     info->src->next_input_byte = end;
     info->src->bytes_in_buffer = sizeof end;
     return TRUE;
@@ -627,6 +655,8 @@ DecodedPicture DecodePng(const QString& path, QRgb background, QSize reducedTo, 
     } else if (!image.isNull() && r.RowsRead > 0) {
         out.Image = std::move(image);
         out.Incomplete = true;
+        out.Damaged = !r.FileEnded;
+        out.BrokenAtRow = r.Interlace == PNG_INTERLACE_NONE ? int(std::min(r.RowsRead + 1, r.Height)) : 0;
     } else {
         out.Problem = QString::fromLocal8Bit(r.Message);
     }
@@ -1045,7 +1075,15 @@ DecodedPicture DecodeJpeg(const QString& path, QRgb background, QSize reducedTo,
         out.Problem = decoded ? QString("it holds no rows of pixels") : why;
         return out;
     }
-    out.Incomplete = !decoded || r.RanOut || int(t.RowsRead) < int(r.Info.output_height);
+    out.Incomplete = !decoded || r.RanOut || r.Corrupt || int(t.RowsRead) < int(r.Info.output_height);
+    // Data that breaks off where the file goes on is damaged; a file that
+    // ends early was cut short.
+    out.Damaged = out.Incomplete && !r.FileEnded && (r.Corrupt || !decoded);
+    if (out.Incomplete) {
+        const JDIMENSION at = r.RanOut || r.Corrupt || !decoded ? r.BrokenAt : t.RowsRead;
+        out.BrokenAtRow = std::min(out.Declared.height(),
+                                   int(int64_t(at) * out.Declared.height() / std::max<JDIMENSION>(1, r.Info.output_height)) + 1);
+    }
     if (!t.Reduced.isNull()) {
         out.Image = std::move(t.Reduced);
         return out;

@@ -21,6 +21,8 @@ struct DecodedPicture {
     QImage Image;              // RGB32, transparent parts over the background; null when nothing was read
     QSize Declared;            // the size the file's header declares
     bool Incomplete = false;   // the file ended, or its data broke off, before the whole picture
+    bool Damaged = false;      // incomplete because its data is damaged, not because its file ends early
+    int BrokenAtRow = 0;       // incomplete: the row (of Declared, from 1) where reading ended or met the damage
     QString Problem;           // why nothing was read (Image null), when the file is at fault
     size_t DecoderPeakBytes = 0;   // the most the decoder held at once besides the picture itself
 };

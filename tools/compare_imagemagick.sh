@@ -17,7 +17,8 @@
 # as the dialog's first conversion does for its later ones (its time is
 # given, and that of a new session's first conversion, which reads the grid
 # the first kept); and the search alone, in nanoseconds a stitch, for the
-# picture's own colours. ImageMagick is installed with apt-get when it is
+# picture's own colours, and the threads each of the five conversions took
+# (the engine counts the processors free as it starts). ImageMagick is installed with apt-get when it is
 # missing.
 #
 # Usage: tools/compare_imagemagick.sh [--workers N] [--blends] [--busy N] [build folder, default build] [rounds, default 3]
@@ -126,13 +127,14 @@ for round in $(seq 1 "$rounds"); do
   ours=$("$bench" --picture "$work/picture.png" "${ours_options[@]}")
   read -r _ im_best _ im_median <<<"$magick_remap"
   read -r _ rd_best _ rd_median <<<"$magick_read"
-  read -r _ our_first _ our_kept _ our_best _ our_median _ our_search <<<"$ours"
+  read -r _ our_first _ our_kept _ our_best _ our_median _ our_search _ our_workers <<<"$ours"
   echo "Round $round (load $(cut -d' ' -f1 /proc/loadavg)):"
   echo "  ImageMagick remap (whole command): best $im_best ms, median $im_median ms"
   echo "  ImageMagick reading alone:         best $rd_best ms, median $rd_median ms"
   echo "  Exact conversion:                  best $our_best ms, median $our_median ms"
   echo "  First conversion of a session:     no grid kept $our_first ms, the grid kept $our_kept ms"
   echo "  The search alone:                  $our_search ns a stitch"
+  echo "  Threads of the five conversions:   ${our_workers//,/ }"
   awk -v ib="$im_best" -v im="$im_median" -v rb="$rd_best" -v ob="$our_best" -v om="$our_median" 'BEGIN {
     printf "  Ratio of bests %.1f, of medians %.1f; of bests with ImageMagick'"'"'s reading taken off %.1f\n",
            ib / ob, im / om, (ib - rb) / ob }'

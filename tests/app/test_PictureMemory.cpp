@@ -729,8 +729,11 @@ const Road Roads[] = {
      "arithmetic.jpg could not be read: decoding it needs"},
     {"progressive CMYK JPEG declaring 9700 x 9700, at full size", "cmyk9700.jpg", Way::FullSize,
      "cmyk9700.jpg could not be read: decoding it needs"},
+    // Its file is whole (every scan and the end marker are there), but each
+    // scan's data, made for 64 x 48, breaks off within the first row of
+    // blocks of the 4000 x 4000 its header declares: damaged, not cut.
     {"progressive CMYK JPEG declaring 4000 x 4000, shrunk and saved", "cmyk4000.jpg", Way::Shrunk,
-     "cmyk4000.jpg is incomplete", true},
+     "cmyk4000.jpg is damaged at row 1 of 4000: its file goes on", true},
     {"project naming the progressive CMYK JPEG of 12000 x 12000", "cmyk project.bs", Way::Project,
      "cmyk.jpg is 12000 x 12000 pixels: with the chart and the project's other pictures"},
     {"project naming a progressive CMYK JPEG declaring 7500 x 7500 three times", "cmyk7500 project.bs", Way::Project,

@@ -5,6 +5,7 @@
 #include "app/BlendList.h"
 #include "app/DMCList.h"
 #include "app/PaletteList.h"
+#include "app/PictureOnTheWay.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
@@ -29,6 +30,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,6 +50,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -870,6 +873,67 @@ TEST_F(StitchFormTest, IncompletePhotographOpensOnlyWhenThePartReadIsKept)
     dialogs.AllowMessages(false);
 }
 
+// A picture file cut short and one whose data is damaged in its middle (the
+// file whole in length) are told apart: the user reads which it is, and for
+// damage the row where it was met.
+TEST_F(StitchFormTest, DamagedPictureIsToldFromOneCutShort)
+{
+    QImage photo(64, 96, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * y) & 255, (x * 5 + y * 29) & 255));
+    struct Case {
+        const char* Format;
+        bool Damaged;   // else cut at half of its data
+    };
+    for (const Case c : {Case{"JPEG", false}, Case{"JPEG", true}, Case{"PNG", false}, Case{"PNG", true}}) {
+        SCOPED_TRACE(std::string(c.Format) + (c.Damaged ? " damaged" : " cut"));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo.save(&buffer, c.Format, 95));
+        // The picture's data: after a JPEG's scan header, a PNG's first IDAT.
+        const qsizetype data = bytes.indexOf(c.Format == std::string("JPEG") ? "\xff\xda" : "IDAT") + 16;
+        ASSERT_GT(data, 16);
+        const qsizetype middle = data + (bytes.size() - data) / 2;
+        if (c.Damaged) {   // a stretch of random bytes, a quarter of the data, in its middle
+            std::mt19937 random(7);
+            for (qsizetype i = middle; i < middle + (bytes.size() - data) / 4; ++i)
+                bytes[i] = char(random() & 0xFF);
+        } else {
+            bytes.truncate(middle);
+        }
+        const QString name = c.Format == std::string("JPEG") ? "holiday.jpg" : "holiday.png";
+        {
+            QFile file(folder.file(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        dialogs.clear();
+        form->ChartModified = form->ProjectModified = false;
+        dialogs.OpenFile(folder.file(name)).Answer(platform::IDNO);
+        form->SystemDialogues = true;   // the system's open dialog answers the script
+        form->OpenChartImageItem->trigger();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const auto question = dialogs.messages()[0];
+        EXPECT_TRUE(question.Text.endsWith(".\n\nOpen the part that was read?")) << question.Text.toStdString();
+        if (!c.Damaged) {
+            EXPECT_EQ(question.Caption, "Incomplete Picture");
+            EXPECT_EQ(question.Text, "The picture " + name + " is incomplete: its file ends before the whole "
+                                                             "picture.\n\nOpen the part that was read?");
+            continue;
+        }
+        EXPECT_EQ(question.Caption, "Damaged Picture");
+        const QRegularExpression said("^The picture " + QRegularExpression::escape(name) +
+                                      " is damaged at row (\\d+) of 96: its file goes on, but its data breaks off there\\.");
+        const QRegularExpressionMatch match = said.match(question.Text);
+        ASSERT_TRUE(match.hasMatch()) << question.Text.toStdString();
+        // Met at or past the damage, within the rows the decoder reads ahead.
+        EXPECT_GE(match.captured(1).toInt(), 1);
+        EXPECT_LE(match.captured(1).toInt(), 96);
+    }
+}
+
 // A large photograph's question needs only its size, which the file's header
 // gives: it is asked while the shrunk picture is decoded, its preview shown
 // once decoded, and only then is the file found cut short.
@@ -918,6 +982,48 @@ TEST_F(StitchFormTest, LargePhotographIsAskedAboutBeforeItsDataIsRead)
     EXPECT_EQ(form->ChartPicture().Width(), 1000);   // shrunk, the rows read kept
     EXPECT_LE(form->ChartPicture().Height(), 750);
     EXPECT_GT(form->ChartPicture().Height(), 375);
+    dialogs.AllowMessages(false);
+}
+
+// "No, I want a detailed conversion" answered before the shrunk picture is
+// decoded: the whole picture is read at once, nobody waits for the shrunk
+// one, whose decoding ends later on its own.
+TEST_F(StitchFormTest, KeepingALargePhotographWholeDoesNotWaitForItsShrunkDecoding)
+{
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x & 255, y & 255, (x + y) & 255));
+    const QString path = folder.file("poster.jpg");
+    ASSERT_TRUE(photo.save(path, "JPEG", 90));
+    // The shrunk decoding is held until the test lets it go (a hang guard of half a minute).
+    auto held = std::make_shared<QSemaphore>();
+    auto holding = std::make_shared<std::atomic<bool>>(false);
+    PictureOnTheWay::SetDecodingHookForTests([held, holding] {
+        holding->store(true);
+        held->tryAcquire(1, 30000);
+        holding->store(false);
+    });
+    bool heldAtConversion = false;
+    dialogs.OpenFile(path)
+        .Modal([](QDialog&) { return int(platform::mrNo); })   // kept at its full size, at once
+        .Modal([&](QDialog&) {
+            heldAtConversion = holding->load();
+            return int(platform::mrCancel);
+        })
+        .AllowMessages();
+    form->ChartModified = form->ProjectModified = false;
+    form->SystemDialogues = true;   // the system's open dialog answers the script
+    form->OpenChartImageItem->trigger();
+    PictureOnTheWay::SetDecodingHookForTests({});
+    const bool stillHeld = holding->load();
+    held->release();
+    EXPECT_TRUE(heldAtConversion) << "the whole picture waited for the shrunk one";
+    EXPECT_TRUE(stillHeld);
+    EXPECT_EQ(form->ChartPicture().Width(), 1600);
+    EXPECT_EQ(form->ChartPicture().Height(), 1200);
+    // The shrunk decoding, let go, ends on its own.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !holding->load(); }, 60000));
     dialogs.AllowMessages(false);
 }
 
