@@ -381,19 +381,8 @@ void TThreadMergeForm::ArrangeImages()
     ModifiedLabel->move(ModifiedLabel->x(), OriginalView->geometry().bottom() + 1 + 8);
     ModifiedView->move(OriginalView->x(), std::max(OriginalView->geometry().bottom() + 1 + 24,
                                                    ModifiedLabel->geometry().bottom() + 1));
-    // The find's view stands beside the modified picture where the screen
-    // holds the two beside the settings' column, else below it: the views
-    // then scroll down, not across, and the lists keep their room.
-    const int besideWidth = ModifiedView->x() + 2 * ModifiedView->width() + 16 + 8 + 2 * views_->frameWidth();
-    const int column = MergePanelWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_);
-    if (!screen() || besideWidth + column <= platform::RoomForWindow(this).width()) {
-        PixelLocationsView->move(ModifiedView->x() + ModifiedView->width() + 16, ModifiedView->y());
-        PixelLocationsLabel->move(PixelLocationsView->x(), ModifiedLabel->y());
-    } else {
-        PixelLocationsLabel->move(ModifiedView->x(), ModifiedView->geometry().bottom() + 1 + 8);
-        PixelLocationsView->move(ModifiedView->x(), std::max(ModifiedView->geometry().bottom() + 1 + 24,
-                                                             PixelLocationsLabel->geometry().bottom() + 1));
-    }
+    PixelLocationsView->move(ModifiedView->x() + ModifiedView->width() + 16, ModifiedView->y());
+    PixelLocationsLabel->move(PixelLocationsView->x(), ModifiedLabel->y());
     // The find's view counts only while it shows: the views scroll no further than what they show.
     viewContent_->resize(ViewsExtent(!PixelLocationsView->isHidden()));
 }
@@ -612,23 +601,15 @@ void TThreadMergeForm::WidenCombosToTheirLines()
     int pictures = ViewsExtent(true).width();   // and their captions
     for (const QLabel* caption : {OriginalLabel, ModifiedLabel, PixelLocationsLabel})
         pictures = std::max(pictures, caption->geometry().right() + 1 + 8);
-    // (With the scroll bar down their side where the window is lower than
-    // the pictures, the find's view below the others among them.)
-    const bool down = ViewsExtent(true).height() + 2 * views_->frameWidth() > views_->height();
-    const int viewsNeed = pictures + 2 * views_->frameWidth() +
-                          (down ? views_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, views_) : 0);
-    // (What the window takes beside its views and its settings: margins, the column's scroll bar.)
-    const int beside = width() - views_->width() - ControlPanel->width();
-    // On a small screen the pictures (the find's below the modified one)
-    // keep their width where the settings keep their designed width beside
-    // them, else a quarter of the room, scrolled.
+    const int viewsNeed = pictures + 2 * views_->frameWidth();
     const bool smallScreen = room < 1024;
-    const int viewsKeep =
-        std::max(std::min(viewsNeed, smallScreen ? std::max(room / 4, room - MergePanelWidth - beside) : room / 2),
-                 views_->minimumSizeHint().width());
+    const int viewsKeep = std::max(std::min(viewsNeed, smallScreen ? room / 4 : room / 2),
+                                   views_->minimumSizeHint().width());
     const int panelSpare = std::max(ControlPanel->width() - margin - reach, 0);
     const int viewsSpare = std::max(views_->width() - (smallScreen ? viewsKeep : viewsNeed), 0);
     const int screenSpare = std::max(room - width(), 0);
+    // (What the window takes beside its views and its settings: margins, the column's scroll bar.)
+    const int beside = width() - views_->width() - ControlPanel->width();
     const int widest = std::max(room / 2, room - viewsKeep - beside);
     const int by = std::min({need, panelSpare + viewsSpare + screenSpare, widest - margin - reach});
     if (by <= 0)

@@ -73,13 +73,22 @@ template <typename T> T* WithText(QWidget* window, const QString& text)
 // The box the user types into beside a caption: the nearest line edit to its
 // right on the caption's line. Of several captions with the same text, the
 // rightmost.
-QLineEdit* BoxBeside(QWidget* window, const QString& caption)
+// The box right of the caption; of several captions alike, the nearest one
+// below `below` where it is given, else the rightmost (a window folded into a
+// narrow screen stacks its panels: the rightmost caption is then another
+// panel's).
+QLineEdit* BoxBeside(QWidget* window, const QString& caption, const QWidget* below = nullptr)
 {
     QLabel* label = nullptr;
-    for (QLabel* l : window->findChildren<QLabel*>())
-        if (l->isVisible() && Plain(l->text()).trimmed() == caption &&
-            (!label || l->mapTo(window, QPoint()).x() > label->mapTo(window, QPoint()).x()))
+    const int top = below ? below->mapTo(window, QPoint()).y() : 0;
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || Plain(l->text()).trimmed() != caption)
+            continue;
+        const QPoint at = l->mapTo(window, QPoint());
+        if (below ? at.y() >= top && (!label || at.y() < label->mapTo(window, QPoint()).y())
+                  : !label || at.x() > label->mapTo(window, QPoint()).x())
             label = l;
+    }
     if (!label)
         return nullptr;
     const QRect at(label->mapTo(window, QPoint()), label->size());
@@ -239,9 +248,9 @@ std::vector<Step> FirstSession()
              QWidget* dialog = QApplication::activeModalWidget();
              QLineEdit* number = BoxBeside(dialog, "New Colour Number (Optional)");
              QLineEdit* name = BoxBeside(dialog, "New Colour Name (Useful)");
-             QLineEdit* red = BoxBeside(dialog, "R");
-             QLineEdit* green = BoxBeside(dialog, "G");
-             QLineEdit* blue = BoxBeside(dialog, "B");
+             QLineEdit* red = BoxBeside(dialog, "R", name);
+             QLineEdit* green = BoxBeside(dialog, "G", name);
+             QLineEdit* blue = BoxBeside(dialog, "B", name);
              auto* add = WithText<QAbstractButton>(dialog, "Add Colour");
              if (!number || !name || !red || !green || !blue || !add)
                  return Fault("the fabric dialog's new colour boxes are missing");
