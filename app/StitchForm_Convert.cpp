@@ -455,6 +455,19 @@ bool TPlanForm::ConvertNewPicture()
         for (const TweedColourData& b : Catalogue.RangeBlends)
             matched = matched || b.Blend.Colour == colour;
         if (!matched) {
+            // The chart the opened picture replaces is kept, to be put back
+            // should the command stop, while the memory beside it holds the
+            // picture's conversion at its full size. Where it does not, that
+            // chart goes now, its pictures, key and page index: the
+            // conversion has the room the new chart leaves, and a stop
+            // leaves the picture as opened.
+            const int64_t fullSize =
+                int64_t(picture.Width()) * picture.Height() * (8 + ConversionEngine::WorkingBytesPerStitch);
+            if (chartChange_ && platform::PictureMemoryBudget - AccountHeldBytes() < fullSize) {
+                chartChange_->KeepChartAsItStands();
+                PageIndexPictureBox->Picture = platform::Bitmap();
+                PageIndexPictureBox->PictureChanged();
+            }
             ColourReduction1Click();
             // An accepted conversion leaves no new picture to test.
             return CheckNewImage;

@@ -44,6 +44,15 @@ void ChartChange::GiveUpPicture()
     before_.ChartPicture = platform::Bitmap();
 }
 
+void ChartChange::KeepChartAsItStands()
+{
+    // The chart let go first: its pictures are not held beside the copy.
+    before_ = ChartContent();
+    keyKept_ = false;
+    pictureKept_ = true;
+    before_ = WithoutKey(chart_);
+}
+
 void ChartChange::Restore()
 {
     platform::Bitmap kept;

@@ -27,6 +27,13 @@ public:
     // the chart then keeps the picture it has, everything else as it was,
     // and its key is built again.
     void GiveUpPicture();
+    // Lets the chart the change began with go, its pictures and key, and
+    // keeps the chart as it stands now in its place: a command that has put
+    // a whole new chart in place of the old one (a picture opened) then has
+    // the room for long work on the new one, and a stop after this leaves
+    // the new chart as the command had made it so far. The key put back is
+    // built again from its picture.
+    void KeepChartAsItStands();
 
     // The largest key whose copy is kept, in bytes of its entries.
     static constexpr int64_t LargestKeptKey = int64_t(2) << 20;

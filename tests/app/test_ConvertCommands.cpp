@@ -1,12 +1,14 @@
 // The main window's conversion, revert and fabric commands, with the
 // conversion dialog answered by scripted drivers.
 #include "app/GraphDetails.h"
+#include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "document/Graph.h"
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
+#include "platform/MemoryAccount.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -97,6 +99,57 @@ TEST_F(ConvertCommandsTest, OpeningAPhotographConvertsItIntoRangeThreads)
     EXPECT_EQ(QString::fromStdString(form->ChartFileName), folder.file("cat reduced colours.bmp"));
     EXPECT_TRUE(form->ChartModified);
     EXPECT_TRUE(form->ProjectModified);
+}
+
+// A picture opened in place of a chart, where the memory left beside that
+// chart does not hold its conversion at full size, is offered the room the
+// chart leaves once it is gone: never a proposal cut short (down to 1 x 1
+// stitches) by a chart the open replaces. A stop of the command then leaves
+// the picture as opened.
+TEST_F(ConvertCommandsTest, APictureOpenedOverALargeChartIsOfferedItsFullSize)
+{
+    // Four bands of colours no thread has.
+    auto bands = [](int w, int h) {
+        platform::Bitmap b(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                b.SetPixel(x, y, 0x650703 + 0x1F * (4 * x / w));
+        return b;
+    };
+    const QString picture = folder.file("bands.png"), chart = folder.file("large.png");
+    ASSERT_TRUE(bands(4000, 2500).Image().save(picture));
+    ASSERT_TRUE(bands(4000, 3000).Image().save(chart));
+    // The user chose the system's open dialogs, which the script answers.
+    folder.write("ChartCreator.ini", {"[InitialSettings]", "SystemDialogues=1"});
+    form->SystemDialogues = true;
+    // What else the account holds (other windows' pictures, a key of
+    // millions of colours): the room left is a few hundred megabytes.
+    const platform::MemoryMeter heldBeside{[] { return int64_t(600) << 20; }};
+    // File > Open Chart Image (the chart before it not saved), "No, I want a
+    // detailed conversion", Cancel in the conversion dialog, OK to its
+    // unknown colours: the most stitches the dialog offered.
+    auto open = [&](const QString& path) {
+        int64_t largest = -1;
+        if (form->ChartModified || form->ProjectModified)
+            dialogs.Answer(platform::IDNO);
+        dialogs.OpenFile(path);
+        dialogs.Modal([](QDialog& d) {
+            auto& question = dynamic_cast<TResizeImageForm&>(d);
+            question.NoButton->click();
+            return question.result();
+        });
+        dialogs.Modal([&largest](QDialog& d) {
+            largest = dynamic_cast<TThreadConversionForm&>(d).LargestStitches;
+            return int(platform::mrCancel);
+        });
+        dialogs.Answer(platform::IDOK);
+        MenuCommand(*form, "File|Open Chart Image")->trigger();
+        return largest;
+    };
+    EXPECT_GT(open(chart), 0);
+    ASSERT_EQ(form->ChartPicture().Width(), 4000);
+    EXPECT_GE(open(picture), 4000 * 2500);
+    EXPECT_EQ(form->ChartPicture(), bands(4000, 2500));
 }
 
 // A picture pasted into the conversion dialog makes the chart: its pictures
