@@ -169,13 +169,6 @@ std::vector<QPoint> scaledCorners(const std::vector<QPoint>& corners, int32_t sw
 // narrower than this leave the threads waiting for one another.
 constexpr int64_t SharedPassStitches = int64_t(1) << 15;
 constexpr int32_t SharedPassWidth = 256;
-// The fewest threads that share a pass at the engine's choice. A shared pass
-// costs its threads together about half as much processor time again as the
-// pass alone (every stitch's error and choice kept in memory and the picture
-// written from the choices, rows waiting on the rows above): two threads end
-// it no sooner than one, and later where other programs keep the processors
-// busy; from three on it ends sooner.
-constexpr int32_t SharedPassLeast = 3;
 
 // What the stitches of a pass read and where they leave what they found.
 // Each stitch's colour is its source colour with the error of the stitches
@@ -1003,11 +996,8 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
     result.Workers = 1;
     common->Diffuser.WithKernel(in.Dithering, [&](const auto& kernel) {
         using Kernel = std::decay_t<decltype(kernel)>;
-        if (in.Workers <= 0) {
+        if (in.Workers <= 0)
             workers = std::min(workers, SharedPass<Kernel>::Fed(width));
-            if (workers < SharedPassLeast)
-                workers = 1;
-        }
         if (workers == 1) {
             std::vector<QRgb*> outRows(static_cast<size_t>(height));
             for (int32_t y = 0; y < height; ++y)
