@@ -1,6 +1,7 @@
 // The main window's picture commands driven headless: New, crop, change of
 // size (content moved through the shift), the image information reports and
 // their window, and the swatch pictures.
+#include "tests/support/ClipboardOffer.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
@@ -1036,15 +1037,7 @@ TEST_F(ImageCommandsTest, CtrlVPastesAPictureCopiedSinceTheEditMenuLastOpened)
         if (auto* menu = qobject_cast<QMenu*>(shown))
             menu->close();
 
-    QImage picture(12, 7, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QByteArray png;
-    QBuffer file(&png);
-    file.open(QIODevice::WriteOnly);
-    picture.save(&file, "PNG");
-    auto* offered = new QMimeData;
-    offered->setData("image/png", png);
-    QGuiApplication::clipboard()->setMimeData(offered);
+    OfferPngOnClipboard(12, 7);
     QApplication::processEvents();
 
     QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);

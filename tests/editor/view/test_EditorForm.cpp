@@ -2,6 +2,7 @@
 // keys, settings in the settings file, help pages, clipboard and picture-level
 // commands, Accept.
 #include "tests/editor/view/EditorFixture.h"
+#include "tests/support/ClipboardOffer.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/support/RulerNumbers.h"
 #include "tests/support/ScriptedResponder.h"
@@ -652,15 +653,7 @@ TEST(EditorForm, PasteItemsFollowTheClipboardWhileTheEditMenuIsOpen)
         EXPECT_FALSE(paste->isEnabled()) << paste->text().toStdString() << " with nothing to paste";
 
     // Another program offers a picture while the menu is open.
-    QImage picture(12, 7, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QByteArray png;
-    QBuffer file(&png);
-    file.open(QIODevice::WriteOnly);
-    picture.save(&file, "PNG");
-    auto* offered = new QMimeData;
-    offered->setData("image/png", png);
-    QGuiApplication::clipboard()->setMimeData(offered);
+    OfferPngOnClipboard(12, 7);
     QCoreApplication::processEvents();
     EXPECT_TRUE(edit->menu()->isVisible());
     for (QAction* paste : pastes)
