@@ -16,6 +16,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
+#include "platform/SaveName.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -292,10 +293,18 @@ void TPlanForm::OpenImage1Click()
     if (!platform::Dialogs().OpenFile(OpenHighResDialog, fileName))
         return;
     OpenHighResFileName = fileName;
+    // A typed name of another kind (a text file, a device, a name with no
+    // extension) is no picture: taken, it would name a high-resolution
+    // picture the chart does not have and bring its commands alive over
+    // nothing.
+    if (!platform::IsPictureExtension(QFileInfo(fileName).suffix().toLower())) {
+        platform::MessageBox("Sorry, " + platform::ShownName(QFileInfo(fileName).fileName()) +
+                                 " is not a kind of picture the program can open.",
+                             "Error", platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
     const platform::BusyCursor busy;
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    static const QStringList pictures = {"bmp", "jpg", "jpeg", "emf", "gif", "png"};
-    if (pictures.contains(extension)) {
+    {
         // A picture refused or not decoded leaves the high-resolution picture
         // as it was; the back-stitch window draws a copy of it.
         platform::Bitmap picture;

@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -407,12 +408,12 @@ TEST_F(BackStitchCommandsTest, HighResolutionPictureOpenSaveCopyPaste)
     EXPECT_TRUE(QString::fromStdString(form->OriginalImage.FileName).startsWith(folder.path()));
     EXPECT_TRUE(form->ProjectModified);
 
-    // Another kind of file records the name without a picture.
-    const QString text = folder.file("notes.txt");
-    dialogs.OpenFile(text);
+    // Another kind of file is refused: the picture and its name stay.
+    const std::string pastedName = form->OriginalImage.FileName;
+    dialogs.OpenFile(folder.file("notes.txt")).Answer(platform::IDOK);
     form->OpenImage1Click();
     EXPECT_EQ(form->HighResPicture, other);
-    EXPECT_EQ(form->OriginalImage.FileName, platform::Utf8Path(text));
+    EXPECT_EQ(form->OriginalImage.FileName, pastedName);
 }
 
 TEST_F(BackStitchCommandsTest, ViewHighResImageShowsThePictureAlone)
@@ -638,4 +639,41 @@ TEST_F(BackStitchCommandsTest, OpenHighResImageIsADialogOfItsOwn)
     EXPECT_EQ(dialogs.shown().back().Kind, "open");
     EXPECT_EQ(dialogs.shown().back().Text, "Open Chart Image");
     EXPECT_EQ(dialogs.shown().back().Proposed, chartName);
+}
+
+// A name typed into Open High Res. Image that is no picture (a text file, a
+// pipe, a device's name) is refused with a message: the chart gains no
+// high-resolution picture and its commands over one stay greyed.
+TEST_F(BackStitchCommandsTest, OpenHighResImageRefusesWhatIsNoPicture)
+{
+    QFile text(folder.file("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture\n");
+    text.close();
+    for (const char* pipe : {"pipe", "pipe.png"})
+        ASSERT_EQ(::mkfifo(folder.file(pipe).toLocal8Bit().constData(), 0600), 0);
+    struct Row {
+        QString name;
+        QString told;   // what the message begins with
+    };
+    const Row rows[] = {
+        {folder.file("notes.txt"), "Sorry, notes.txt is not a kind of picture"},
+        {folder.file("pipe"), "Sorry, pipe is not a kind of picture"},
+        {"/dev/zero", "Sorry, zero is not a kind of picture"},
+        {folder.file("pipe.png"), "Sorry, the picture pipe.png could not be opened."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        dialogs.clear();
+        dialogs.OpenFile(row.name).Answer(platform::IDOK);
+        emit form->FileMenu->aboutToShow();
+        form->OpenImage1->trigger();
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown().back().Kind, "message");
+        EXPECT_TRUE(dialogs.shown().back().Text.startsWith(row.told)) << dialogs.shown().back().Text.toStdString();
+        EXPECT_FALSE(form->OriginalImage.Loaded);
+        EXPECT_FALSE(form->ProjectModified);
+        emit form->EditMenu->aboutToShow();
+        EXPECT_FALSE(form->TransparencyBackStitch1->isEnabled());
+    }
 }
