@@ -92,7 +92,9 @@ void TPlanForm::ChooseRangeMenuPopup()
     }
     const platform::IniFile ini(platform::SettingsFilePath());
     for (const threadfile& range : ReadRegisteredRanges(ini)) {
-        QAction* item = RangeItem(ChooseRangeMenu, platform::QPath(platform::PathFromStored(range.Title)), range.Index + 3);
+        // An "&" of the user's title is shown, not taken for an Alt letter's mark.
+        const QString title = platform::QPath(platform::PathFromStored(range.Title));
+        QAction* item = RangeItem(ChooseRangeMenu, QString(title).replace('&', "&&"), range.Index + 3);
         item->setStatusTip("Open Floss defined by '" + platform::QPath(range.FileName) + ".csv'");
     }
     for (QAction* item : ChooseRangeMenu->actions())

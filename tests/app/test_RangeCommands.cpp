@@ -3,6 +3,8 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/support/HangGuard.h"
+#include "platform/InputRules.h"
 #include "app/StitchForm.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -68,6 +71,27 @@ TEST_F(RangeCommandsTest, RangeMenuListsTitlesInAnyScript)
     ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[3]->text(), QString::fromUtf8("חוטים"));
     EXPECT_EQ(items[4]->text(), QString::fromUtf8("Café"));
+}
+
+// An "&" in a range's title is part of its name, not the mark of an Alt
+// letter: the menu shows the title whole and still gives the item a letter.
+TEST_F(RangeCommandsTest, RangeMenuShowsAnAmpersandOfATitle)
+{
+    UserRange("Mine.csv");
+    RegisterTwo();
+    ini.WriteString("ThreadSettings", "RangeTitle3", "J&P Coats");
+    ini.WriteString("ThreadSettings", "RangeTitle4", "&&Yours & Mine&");
+    form->ReadRangeFiles();
+    emit form->ChooseRangeMenu->aboutToShow();
+    form->ChooseRangeMenu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->ChooseRangeMenu, HangGuardMs));
+    const QList<QAction*> items = form->ChooseRangeMenu->actions();
+    ASSERT_EQ(items.size(), 5);
+    const auto shown = [](const QAction* item) { return platform::WithoutAltLetter(item->text()).replace("&&", "&"); };
+    EXPECT_EQ(shown(items[3]), "J&P Coats") << items[3]->text().toStdString();
+    EXPECT_EQ(shown(items[4]), "&&Yours & Mine&") << items[4]->text().toStdString();
+    EXPECT_NE(platform::WithoutAltLetter(items[3]->text()), items[3]->text()) << "no Alt letter";
+    form->ChooseRangeMenu->close();
 }
 
 TEST_F(RangeCommandsTest, RangeMenuListsTheRegisteredRanges)
