@@ -451,7 +451,10 @@ void TPlanForm::FormCreate()
     AfterLayoutChanged();
     // The stored margins may leave too little of the paper of the queue chosen.
     CheckPageRoom("Page Margins", false);
-    LoadThreadRange();
+    // The settings read the range where they choose another than the first;
+    // a second reading would tell a missing file twice.
+    if (RangeLoads == 0)
+        LoadThreadRange();
 
     ChartSymbols = false;
     UserSelectsFabricColour = false;

@@ -58,6 +58,7 @@ public:
 
     // ---- Range, symbols and settings
     void LoadThreadRange();
+    int32_t RangeLoads = 0;   // how often the range was read: the start reads it once
     void LoadSymbolToGlyphXRef();
     // Draws the key's symbols and colours for the current cell size; the
     // pages follow only through AfterKeyChanged.

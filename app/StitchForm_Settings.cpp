@@ -70,6 +70,7 @@ void ReportSettingsDamage(const platform::IniFile& ini, const std::vector<std::s
 void TPlanForm::LoadThreadRange()
 {
     const bool found = Catalogue.LoadThreadRange();
+    ++RangeLoads;
     OpenChartImageItem->setEnabled(found);
     LoadSymbolToGlyphXRef();
 }

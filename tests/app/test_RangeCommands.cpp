@@ -275,3 +275,24 @@ TEST_F(RangeCommandsTest, CopyAndScratchShowTheEditor)
     EXPECT_EQ(form->Catalogue.RangeFiles[3], folder.file("Scratch").toStdString());
     EXPECT_EQ(form->Catalogue.CurrentRange, 0);
 }
+
+// A registered range whose file went missing, current when the program
+// starts: each missing file is told once, not once for every reading.
+TEST_F(RangeCommandsTest, AMissingCurrentRangeIsToldOnceAtTheStart)
+{
+    ini.WriteInteger("ThreadSettings", "NumberofRanges", 4);
+    ini.WriteString("ThreadSettings", "RangeTitle3", "Gone Range");
+    ini.WriteString("ThreadSettings", "RangeFilename3", folder.file("GoneRange").toStdString());
+    ini.WriteInteger("ThreadSettings", "CurrentRange", 3);
+    form.reset();
+    dialogs.AllowMessages();
+    form = std::make_unique<TPlanForm>();
+    QStringList told;
+    for (const auto& message : dialogs.messages())
+        told << message.Text;
+    EXPECT_EQ(told, QStringList({"Thread Colour List (" + folder.file("GoneRange.csv") +
+                                     ") not found in the application directory",
+                                 "List of Blending Colours (" + folder.file("GoneRangeBlend.csv") +
+                                     ") not found in the application directory"}));
+    EXPECT_EQ(form->Catalogue.CurrentRange, 3);
+}
