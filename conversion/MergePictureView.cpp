@@ -17,25 +17,25 @@ void MergePictureView::Show(const platform::Bitmap* picture, int scale, int panX
     update();
 }
 
-QRect MergePictureView::TargetRect(int width, int height, int scale, int panX, int panY)
+QRect MergePictureView::TargetRect(QSize view, QSize picture, int scale, int panX, int panY)
 {
     int left = -panX * scale, top = -panY * scale;
-    int right = left + width * scale, bottom = top + height * scale;
+    int right = left + picture.width() * scale, bottom = top + picture.height() * scale;
     if (left > 0) {
         left = 0;
-        right = width * scale;
+        right = picture.width() * scale;
     }
     if (top > 0) {
         top = 0;
-        bottom = height * scale;
+        bottom = picture.height() * scale;
     }
-    if (right < width) {
-        right = width;
-        left = width - width * scale;
+    if (right < view.width()) {
+        right = view.width();
+        left = view.width() - picture.width() * scale;
     }
-    if (bottom < height) {
-        bottom = height;
-        top = height - height * scale;
+    if (bottom < view.height()) {
+        bottom = view.height();
+        top = view.height() - picture.height() * scale;
     }
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
@@ -47,7 +47,7 @@ void MergePictureView::paintEvent(QPaintEvent*)
     if (!picture_ || picture_->Empty())
         return;
     const int w = picture_->Width(), h = picture_->Height();
-    const QRect target = TargetRect(width(), height(), scale_, panX_, panY_);
+    const QRect target = TargetRect(size(), QSize(w, h), scale_, panX_, panY_);
     // The stitches that fall inside the view, and where they go.
     const int x0 = std::clamp(-target.left() / scale_, 0, w);
     const int y0 = std::clamp(-target.top() / scale_, 0, h);

@@ -17,10 +17,11 @@ public:
     // What the view shows; the picture is the caller's and must outlive the view's use of it.
     void Show(const platform::Bitmap* picture, int scale, int panX, int panY);
 
-    // Where the whole picture is stretched to in a view of width x height:
-    // magnified `scale` times, moved by the pan, but never leaving a blank
-    // edge that the picture could cover.
-    static QRect TargetRect(int width, int height, int scale, int panX, int panY);
+    // Where the whole picture is drawn in the view: magnified `scale` times,
+    // moved by the pan, but never leaving a blank edge that the picture
+    // could cover. A view narrower or lower than its picture (a small
+    // screen's) shows the part the pan brings into it.
+    static QRect TargetRect(QSize view, QSize picture, int scale, int panX, int panY);
 
     std::function<void(MergePictureView*, int x, int y)> OnMouseDown;
     std::function<void(MergePictureView*, int x, int y)> OnMouseMove;

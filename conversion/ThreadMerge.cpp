@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -131,6 +132,7 @@ void TThreadMergeForm::CreateControls()
     viewContent_->installEventFilter(this);
     views_->setWidget(viewContent_);
     views_->viewport()->installEventFilter(this);
+    views_->installEventFilter(this);
     views_->viewport()->setMouseTracking(true);
     middle->addWidget(views_, 1);
     OriginalLabel = Caption(viewContent_, "Original Image", 8, 8);
@@ -349,9 +351,7 @@ void TThreadMergeForm::FormCreate()
 
 void TThreadMergeForm::SetupMergeDialog()
 {
-    const int w = InitialPicture.Width(), h = InitialPicture.Height();
-    for (MergePictureView* view : {OriginalView, ModifiedView, PixelLocationsView})
-        view->resize(w, h);
+    picture_ = QSize(InitialPicture.Width(), InitialPicture.Height());
     ArrangeImages();
     FillColourCombos();
     RedEditChange();
@@ -374,24 +374,89 @@ void TThreadMergeForm::SetupMergeDialog()
 
 void TThreadMergeForm::ArrangeImages()
 {
+    // (The views' own resizing and redrawing bring no second arranging.)
+    if (arranging_)
+        return;
+    arranging_ = true;
     // Each view stands below its caption at whatever height the desktop's font gives it.
     for (QLabel* label : {OriginalLabel, ModifiedLabel, PixelLocationsLabel})
         label->adjustSize();
-    OriginalView->move(OriginalView->x(), std::max(24, OriginalLabel->geometry().bottom() + 1));
-    ModifiedLabel->move(ModifiedLabel->x(), OriginalView->geometry().bottom() + 1 + 8);
-    ModifiedView->move(OriginalView->x(), std::max(OriginalView->geometry().bottom() + 1 + 24,
-                                                   ModifiedLabel->geometry().bottom() + 1));
-    PixelLocationsView->move(ModifiedView->x() + ModifiedView->width() + 16, ModifiedView->y());
-    PixelLocationsLabel->move(PixelLocationsView->x(), ModifiedLabel->y());
+    // The pane never narrower than the captions above its views, with room
+    // for its scroll bar.
+    int captions = 0;
+    for (const QLabel* label : {OriginalLabel, ModifiedLabel, PixelLocationsLabel})
+        captions = std::max(captions, label->width());
+    views_->setMinimumWidth(8 + captions + 8 + 2 * views_->frameWidth() + ViewsBar());
+    // Until the window shows, its pane has no size of its own: the views
+    // take their pictures' size, and the window's first showing fits them.
+    const QSize pane = isVisible() ? views_->maximumViewportSize() : QSize(INT_MAX / 4, INT_MAX / 4);
+    const ViewsPlan plan = PlanViews(pane.width(), pane.height(), !PixelLocationsView->isHidden());
+    const QSize before = OriginalView->size();
+    const std::array<MergePictureView*, 3> views{OriginalView, ModifiedView, PixelLocationsView};
+    const std::array<QLabel*, 3> labels{OriginalLabel, ModifiedLabel, PixelLocationsLabel};
+    for (size_t i = 0; i < 3; ++i) {
+        views[i]->setGeometry(plan.views[i]);
+        labels[i]->move(plan.captions[i]);
+    }
     // The find's view counts only while it shows: the views scroll no further than what they show.
-    viewContent_->resize(ViewsExtent(!PixelLocationsView->isHidden()));
+    viewContent_->resize(plan.content);
+    // A view narrowed or widened shows the part of the picture its pan allows.
+    if (OriginalView->size() != before) {
+        ClampPan();
+        RedrawViews();
+    }
+    arranging_ = false;
 }
 
-QSize TThreadMergeForm::ViewsExtent(bool withFind) const
+TThreadMergeForm::ViewsPlan TThreadMergeForm::PlanViews(int across, int down, bool findShown, bool findBeside) const
 {
-    const MergePictureView* last = withFind ? PixelLocationsView : ModifiedView;
-    return QSize(std::max(OriginalView->x() + OriginalView->width(), last->x() + last->width()) + 8,
-                 last->y() + last->height() + 8);
+    const std::array<QSize, 3> caption{OriginalLabel->sizeHint(), ModifiedLabel->sizeHint(),
+                                       PixelLocationsLabel->sizeHint()};
+    const auto place = [&](int width, bool below, bool withFind) {
+        ViewsPlan plan;
+        plan.viewWidth = width;
+        plan.findBelow = below;
+        const int height = picture_.height();
+        plan.captions[0] = QPoint(8, 8);
+        plan.views[0] = QRect(8, std::max(24, 8 + caption[0].height()), width, height);
+        plan.captions[1] = QPoint(8, plan.views[0].bottom() + 1 + 8);
+        plan.views[1] = QRect(8, std::max(plan.views[0].bottom() + 1 + 24, plan.captions[1].y() + caption[1].height()),
+                              width, height);
+        if (below) {
+            plan.captions[2] = QPoint(8, plan.views[1].bottom() + 1 + 8);
+            plan.views[2] = QRect(
+                8, std::max(plan.views[1].bottom() + 1 + 24, plan.captions[2].y() + caption[2].height()), width, height);
+        } else {
+            plan.views[2] = QRect(plan.views[1].right() + 1 + 16, plan.views[1].y(), width, height);
+            plan.captions[2] = QPoint(plan.views[2].x(), plan.captions[1].y());
+        }
+        QSize extent;
+        for (size_t i = 0; i < (withFind ? 3u : 2u); ++i)
+            extent = extent.expandedTo(
+                QSize(std::max(plan.views[i].right() + 1, plan.captions[i].x() + caption[i].width()),
+                      plan.views[i].bottom() + 1));
+        plan.content = extent + QSize(8, 8);
+        plan.barDown = plan.content.height() > down;
+        return plan;
+    };
+    const auto room = [&](const ViewsPlan& plan) { return across - (plan.barDown ? ViewsBar() : 0); };
+    // Beside the modified picture where the pane holds the three whole so
+    // (judged with the find's view shown, so that it keeps its place as it shows).
+    if (const ViewsPlan beside = place(picture_.width(), false, true);
+        findBeside && beside.content.width() <= room(beside))
+        return place(picture_.width(), false, findShown);
+    ViewsPlan plan = place(picture_.width(), true, findShown);
+    if (const int lacking = plan.content.width() - room(plan); lacking > 0)
+        plan = place(std::max(1, picture_.width() - lacking), true, findShown);
+    return plan;
+}
+
+int TThreadMergeForm::ViewsBar() const
+{
+    int bar = views_->verticalScrollBar()->sizeHint().width();
+    if (views_->style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, views_))
+        bar += views_->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, views_);
+    return bar;
 }
 
 void TThreadMergeForm::FillColourCombos()
@@ -510,6 +575,8 @@ bool TThreadMergeForm::eventFilter(QObject* watched, QEvent* e)
     else if (e->type() == QEvent::Resize &&
              (watched == ControlPanel || watched == CommandPanel || watched == panelArea_))
         FitControlColumn();
+    else if (e->type() == QEvent::Resize && watched == views_)
+        ArrangeImages();
     return QDialog::eventFilter(watched, e);
 }
 
@@ -560,8 +627,14 @@ void TThreadMergeForm::OpenRoomForViews()
     if (!screen())
         return;
     const QSize room = platform::RoomForWindow(this);
-    // Room for the find's view too, hidden until a find runs: the window keeps its size as it shows.
-    const QSize views = ViewsExtent(true) + QSize(2 * views_->frameWidth(), 2 * views_->frameWidth());
+    // Room for the find's view too, hidden until a find runs: the window
+    // keeps its size as it shows. The views as a window as large as the
+    // screen allows would show them: the find's view beside the modified
+    // picture where the screen holds them so, else below it.
+    const int frames = 2 * views_->frameWidth();
+    const QSize outside = size() - views_->size() + QSize(frames, frames);
+    const ViewsPlan plan = PlanViews(room.width() - outside.width(), room.height() - outside.height(), true);
+    const QSize views = plan.content + QSize(frames + (plan.barDown ? ViewsBar() : 0), frames);
     const QSize lacking = views - views_->size();
     const int panelLacking = ControlPanel->height() - panelArea_->height();
     const QSize wanted(width() + std::max(lacking.width(), 0),
@@ -598,15 +671,16 @@ void TThreadMergeForm::WidenCombosToTheirLines()
     // room pictures at their zoom leave unused is the lists' too, and on a
     // small screen the pictures keep a quarter of it, scrolled.
     const int room = platform::RoomForWindow(this).width();
-    int pictures = ViewsExtent(true).width();   // and their captions
-    for (const QLabel* caption : {OriginalLabel, ModifiedLabel, PixelLocationsLabel})
-        pictures = std::max(pictures, caption->geometry().right() + 1 + 8);
-    const int viewsNeed = pictures + 2 * views_->frameWidth();
+    // The pictures whole and their captions, the find's view below the
+    // modified picture (it stands beside it only where there is room to
+    // spare), with the scroll bar down their side where the pane is lower.
+    const ViewsPlan stacked = PlanViews(INT_MAX / 4, views_->maximumViewportSize().height(), true, false);
+    const int viewsNeed = stacked.content.width() + 2 * views_->frameWidth() + (stacked.barDown ? ViewsBar() : 0);
     const bool smallScreen = room < 1024;
-    const int viewsKeep = std::max(std::min(viewsNeed, smallScreen ? room / 4 : room / 2),
-                                   views_->minimumSizeHint().width());
+    const int viewsKeep = std::max({std::min(viewsNeed, smallScreen ? room / 4 : room / 2),
+                                    views_->minimumSizeHint().width(), views_->minimumWidth()});
     const int panelSpare = std::max(ControlPanel->width() - margin - reach, 0);
-    const int viewsSpare = std::max(views_->width() - (smallScreen ? viewsKeep : viewsNeed), 0);
+    const int viewsSpare = std::max(views_->width() - viewsKeep, 0);
     const int screenSpare = std::max(room - width(), 0);
     // (What the window takes beside its views and its settings: margins, the column's scroll bar.)
     const int beside = width() - views_->width() - ControlPanel->width();
@@ -630,10 +704,12 @@ void TThreadMergeForm::WidenCombosToTheirLines()
                  w->geometry().right() + 1 >= MergePanelWidth - 4)
             w->resize(std::max(w->width(), panelWidth - 4 - w->x()), w->height());
     }
+    // The window widens first, as far as the screen has room; the views
+    // give the rest, their pictures narrowed to what the pane shows.
     const int grows = panelWidth - ControlPanel->width();
     ControlPanel->resize(panelWidth, ControlPanel->height());
-    if (grows > viewsSpare)
-        resize(std::min(width() + grows - viewsSpare, std::max(room, width())), height());
+    if (const int wider = std::min(grows, screenSpare); wider > 0)
+        resize(width() + wider, height());
 }
 
 void TThreadMergeForm::showEvent(QShowEvent* e)
@@ -646,6 +722,8 @@ void TThreadMergeForm::showEvent(QShowEvent* e)
         OpenRoomForViews();
         WidenCombosToTheirLines();
     }
+    // The views take the pane the window shows.
+    ArrangeImages();
 }
 
 void TThreadMergeForm::wheelEvent(QWheelEvent* e)

@@ -174,12 +174,29 @@ private:
     void WidenCombosToTheirLines();
     // Shows or hides the find's view, the views' content sized for what they show.
     void ShowFindView(bool show);
-    // The size of the views' content, with or without the find's view.
-    QSize ViewsExtent(bool withFind) const;
+    // Where the views stand in a pane `across` wide and `down` high (inside
+    // its frame, scroll bars not taken): the find's view beside the modified
+    // picture where the pane holds the pictures whole so, else below it; the
+    // views as wide as their pictures where the pane holds them, else as
+    // wide as it does, so that the pane scrolls down only.
+    // (With `findBeside` false the find's view stands below in any pane.)
+    struct ViewsPlan {
+        int viewWidth = 0;
+        bool findBelow = false;
+        std::array<QRect, 3> views;        // the original, the modified and the find's view
+        std::array<QPoint, 3> captions;    // their captions' places
+        QSize content;                     // the views and their captions, the find's view where it shows
+        bool barDown = false;              // the pane scrolls down, its bar beside the views
+    };
+    ViewsPlan PlanViews(int across, int down, bool findShown, bool findBeside = true) const;
+    // The width a scroll bar down the views' side takes.
+    int ViewsBar() const;
 
     KeyThreadModel* keyList_ = nullptr;   // the key, as the four key colour drop-downs show it
     QScrollArea* views_ = nullptr;
     QScrollArea* panelArea_ = nullptr;
     QWidget* viewContent_ = nullptr;
+    QSize picture_{105, 105};   // the chart picture's size, the views' own where the pane holds them
+    bool arranging_ = false;
     int wheelRemainder_ = 0;
 };

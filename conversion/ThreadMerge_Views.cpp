@@ -37,10 +37,12 @@ void TThreadMergeForm::RedrawViews()
 void TThreadMergeForm::ClampPan()
 {
     // The largest pan at which the magnified picture still covers the view,
-    // so the stitch under the mouse is always the stitch drawn there.
+    // so the stitch under the mouse is always the stitch drawn there. (A
+    // view narrower than its picture, on a small screen, pans at any zoom.)
     const int w = InitialPicture.Width(), h = InitialPicture.Height();
-    PanX = std::clamp(PanX, 0, std::max(0, w - (w + Scale - 1) / Scale));
-    PanY = std::clamp(PanY, 0, std::max(0, h - (h + Scale - 1) / Scale));
+    const int across = std::min(OriginalView->width(), w), down = std::min(OriginalView->height(), h);
+    PanX = std::clamp(PanX, 0, std::max(0, w - (across + Scale - 1) / Scale));
+    PanY = std::clamp(PanY, 0, std::max(0, h - (down + Scale - 1) / Scale));
 }
 
 void TThreadMergeForm::WheelTurned(int angleDelta)

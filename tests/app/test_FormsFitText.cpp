@@ -732,12 +732,9 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // So does a dialog's page of controls placed by hand, moved onto a
         // scrolling page where the screen could not hold it: it may scroll
         // down, never sideways, where its captions end out of sight.
-        // (Not yet the merge dialog: at 800 x 600 and at 175 % its lists,
-        // laid out by a rule of their own, still scroll sideways; nor the
-        // windows that re-place their controls after showing, which keep
-        // them unfolded: the thread range's and the colour entry's.)
+        // (Not yet the windows that re-place their controls after showing,
+        // which keep them unfolded: the thread range's and the colour entry's.)
         else if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window &&
-                 !window.windowTitle().startsWith("Merge Thread Colours") &&
                  !window.property("scrollsUnfolded").toBool() &&
                  column->widget() && column->widget()->findChild<QLabel*>() &&
                  column->horizontalScrollBar()->isVisible())

@@ -12,6 +12,7 @@
 #include "threads/ColourSwatch.h"
 #include "threads/PictureView.h"
 #include "threads/ThreadColourCombo.h"
+#include "platform/Colour.h"
 #include "platform/FitToText.h"
 #include "platform/PathText.h"
 #include "platform/StatusText.h"
@@ -602,6 +603,75 @@ TEST_P(DialogsOnScreen, MergeDialogListsShowTheirLongestEntriesWhereThereIsRoom)
                 << "the commands' panel " << commands.width() << "x" << commands.height() << " at " << commands.x()
                 << "," << commands.y() << " covers a pane " << pane->width() << "x" << pane->height() << " at "
                 << InWindow(pane).x() << "," << InWindow(pane).y();
+    }
+}
+
+// A chart wider than the screen holds: the views' pane scrolls down only,
+// before and during a find, each view as wide as the pane shows; a drag
+// brings every stitch into the views at any zoom, the stitch the status bar
+// names under the mouse the one drawn there.
+TEST_P(DialogsOnScreen, MergeDialogsViewsOfAWideChartScrollDownOnlyAndPanToEveryStitch)
+{
+    auto form = std::make_unique<TThreadMergeForm>();
+    mergefixture::Fill(*form);
+    // Each stitch's colour tells where it stands.
+    const QSize chart(1900, 120);
+    form->InitialPicture = platform::Bitmap(chart.width(), chart.height());
+    for (int y = 0; y < chart.height(); ++y)
+        for (int x = 0; x < chart.width(); ++x)
+            form->InitialPicture.SetPixel(x, y, x | y << 11);
+    form->ModifiedPicture = form->InitialPicture;
+    form->SetupMergeDialog();
+    form->show();
+    Settle();
+    ExpectOnScreen(*form);
+    const QScrollArea* pane = ViewsPane(*form);
+    ASSERT_TRUE(pane);
+    for (const char* state : {"opened", "finding"}) {
+        SCOPED_TRACE(state);
+        EXPECT_FALSE(pane->horizontalScrollBar()->isVisible())
+            << "the views scroll sideways by " << pane->horizontalScrollBar()->maximum() << " in a window of "
+            << form->width() << "x" << form->height();
+        for (const MergePictureView* view : {form->OriginalView, form->ModifiedView, form->PixelLocationsView})
+            EXPECT_TRUE(!view->isVisible() || InSight(view)) << view->width() << " px wide";
+        QTest::mouseClick(form->FindMergeButton, Qt::LeftButton);
+        Settle();
+    }
+    MergePictureView* view = form->ModifiedView;
+    ASSERT_LT(view->width(), chart.width());
+    const auto expectDrawnUnderTheMouse = [&](QPoint at) {
+        QTest::mouseMove(view, at);
+        const QRegularExpressionMatch read =
+            QRegularExpression(" X = (\\d+) Y = (\\d+)").match(form->StatusPanels[1]->Text());
+        EXPECT_TRUE(read.hasMatch()) << form->StatusPanels[1]->Text().toStdString();
+        if (!read.hasMatch())
+            return -1;
+        const QImage shown = view->grab().toImage();
+        EXPECT_EQ(shown.pixel(at) & 0xFFFFFF,
+                  platform::toQRgb(form->ModifiedPicture.Pixel(read.captured(1).toInt(), read.captured(2).toInt())) &
+                      0xFFFFFF)
+            << "at " << at.x() << "," << at.y() << ", named " << read.captured(0).toStdString();
+        return read.captured(1).toInt();
+    };
+    for (const int notches : {0, 6}) {
+        SCOPED_TRACE("zoomed by " + std::to_string(notches) + " notches");
+        for (int i = 0; i < notches; ++i) {
+            QWheelEvent wheel(QPointF(5, 5), view->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &wheel);
+        }
+        // Drags from the view's right edge to its left, until the picture's last column shows.
+        const int y = view->height() / 2;
+        for (int drag = 0; drag < 40 && form->StitchAt(view->width() - 1, y).x() < chart.width() - 1; ++drag) {
+            QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->width() - 1, y));
+            QTest::mouseMove(view, QPoint(view->width() / 2, y));
+            QTest::mouseMove(view, QPoint(0, y));
+            QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(0, y));
+        }
+        EXPECT_EQ(expectDrawnUnderTheMouse(QPoint(view->width() - 1, y)), chart.width() - 1);
+        expectDrawnUnderTheMouse(QPoint(0, y));
+        QTest::mouseClick(form->ResetImage, Qt::LeftButton);
+        EXPECT_EQ(expectDrawnUnderTheMouse(QPoint(1, 1)), 1);
     }
 }
 
