@@ -30,8 +30,32 @@ constexpr OfferedFormat OfferedFormats[] = {{"image/png", ".png"},
                                             {"image/jpeg", ".jpg"},
                                             {"image/gif", ".gif"}};
 
-const QString NotHandedOver = "The program offering the picture on the clipboard did not hand it over in time. "
-                              "Try again, or save the picture to a file and open that.";
+// Qt's clipboard waits a few seconds for a transfer and then gives it up; a
+// program offering a large picture on a busy machine may not finish in that
+// time, and it may be left stuck with the transfer given up, so a second
+// paste of the same offer meets the same end.
+const QString NotHandedOver =
+    "The program offering the picture on the clipboard did not hand it over in time: a large picture can take "
+    "longer than the clipboard waits on a busy machine, and that program may be left stuck handing it over. Save "
+    "the picture to a file in that program and open the file here, or copy the picture there again and paste.";
+
+// A picture whose data ends, or breaks off, before its last row came over
+// cut short (the offering program stopped handing it over, or offered a
+// file cut short): the rows read are not the whole picture.
+QString CutShort(const PictureBreak& broken)
+{
+    QString what = " is incomplete: its data ends before the whole picture";
+    if (broken.Row > 0 && broken.Row <= broken.Height)
+        what = QString(broken.Damaged ? " is damaged at row %1 of %2: its data goes on, but breaks off there"
+                                      : " is incomplete: its data ends at row %1 of %2")
+                   .arg(broken.Row)
+                   .arg(broken.Height);
+    else if (broken.Damaged)
+        what = " is damaged: its data goes on, but breaks off part way";
+    return "The picture on the clipboard" + what +
+           ". Nothing of it was taken: copy the picture again in the program that offers it, or save it to a file "
+           "there and open the file here.";
+}
 
 QString TooLarge(QSize size, int64_t needed, int64_t bytesLeft)
 {
@@ -148,10 +172,18 @@ void ClipboardPicture::Decode(Bitmap& picture, QSize reducedTo) const
         picture = std::move(shrunk);
         return;
     }
+    PictureBreak broken;
+    bool whole = false;
     try {
-        picture.LoadFromFile(kept_->File->fileName(), 0xFFFFFF, reducedTo);
+        whole = picture.LoadFromFile(kept_->File->fileName(), 0xFFFFFF, reducedTo, &broken);
     } catch (const PictureError& e) {
         throw PictureError(clipboardError(e).toStdString());
+    }
+    // Every paste road decodes here: none takes the part read of a picture
+    // cut short with its missing rows blank, as though it were whole.
+    if (!whole) {
+        picture = Bitmap();
+        throw PictureError(CutShort(broken).toStdString());
     }
 }
 

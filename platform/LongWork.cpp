@@ -42,7 +42,10 @@ int64_t nowMs()
 
 ProgressWindow::ProgressWindow(QWidget* owner) : QDialog(owner)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A title and a close button, which asks what Cancel asks (closeEvent);
+    // no minimise nor maximise. Without the close hint some desktops (icewm)
+    // draw the title bar with no close button at all.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     StepLabel = new QLabel(this);
     Bar = new QProgressBar(this);

@@ -31,7 +31,8 @@ public:
 
 // The window of long work: its title names the work, a line the step under
 // way, a bar how far it is (moving when that is not known), and Cancel. Its
-// frame's close box and Escape do not stop the work: only Cancel does.
+// title bar's close button and Escape ask what Cancel asks; the window
+// itself stays until the work has unwound.
 class ProgressWindow : public QDialog {
     Q_OBJECT
 public:

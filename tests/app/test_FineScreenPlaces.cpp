@@ -5,6 +5,7 @@
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "editor/view/ImageEditor.h"
+#include "platform/LongWork.h"
 #include "platform/WindowPlacement.h"
 #include "tests/support/DescribeControl.h"
 #include "tests/support/HangGuard.h"
@@ -259,6 +260,32 @@ TEST(FineScreenPlaces, AWindowMovedAtAnotherProgramsRequestKeepsItsWholeFrameOnT
             << pixels.Area.width() << "x" << pixels.Area.height() << " at " << pixels.Area.x() << ","
             << pixels.Area.y();
     }
+}
+
+// A progress window's title bar offers its close button wherever the desktop
+// lists what a window offers (icewm draws none for a window that does not ask
+// for it), and the close asks what Cancel asks.
+TEST(FineScreenPlaces, AProgressWindowsTitleBarOffersCloseWhichCancels)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs a window manager on an X server";
+    QWidget owner;
+    owner.resize(600, 400);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, HangGuardMs));
+    platform::LongWork work("Converting the Picture", &owner, 0);
+    platform::ProgressWindow* window = work.Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, HangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->windowHandle()->frameMargins().isNull(); }, HangGuardMs));
+    // (A desktop that lists nothing, i3, has no title bar buttons to check.)
+    std::optional<QStringList> actions;
+    (void)QTest::qWaitFor([&] { return (actions = AllowedActions(*window)).has_value(); }, 3000);
+    if (actions) {
+        EXPECT_TRUE(actions->contains("_NET_WM_ACTION_CLOSE")) << actions->join(", ").toStdString();
+    }
+    AskToClose(*window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Cancelled(); }, HangGuardMs));
 }
 
 // The start-up window ("What Would you like to do?") opens as the main window

@@ -1046,6 +1046,72 @@ TEST_F(ImageCommandsTest, CtrlVPastesAPictureCopiedSinceTheEditMenuLastOpened)
     QGuiApplication::clipboard()->clear();   // the tests after find the clipboard as they expect it
 }
 
+// A picture that came over from another program cut short (its data ends
+// before its last row) is refused on every paste road, never taken with its
+// missing rows blank as though it were whole: Ctrl+V in the main window, and
+// the image editor's Paste As Background Image and Paste As Block.
+TEST_F(ImageCommandsTest, APictureCutShortOnTheClipboardIsRefusedOnEveryPasteRoad)
+{
+    MakeChart(30, 20);
+    const platform::Bitmap chart = form->ChartPicture();
+    form->OpeningWizard = false;
+    ShowForInput(form.get());
+    QImage picture(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x & 255, y, (x * y) & 255));
+    const auto encoded = [&](const char* format, int quality) {
+        QByteArray bytes;
+        QBuffer file(&bytes);
+        file.open(QIODevice::WriteOnly);
+        picture.save(&file, format, quality);
+        return bytes;
+    };
+    const QByteArray png = encoded("PNG", 100), jpeg = encoded("JPEG", 95), bmp = encoded("BMP", -1);
+    const qsizetype jpegScan = jpeg.indexOf("\xff\xda");
+    const struct {
+        const char* mimeType;
+        QByteArray bytes;
+    } cases[] = {{"image/png", png.left(png.size() * 6 / 10)},
+                 {"image/jpeg", jpeg.left(jpegScan + (jpeg.size() - jpegScan) / 2)},
+                 {"image/bmp", bmp.left(bmp.size() / 2)}};
+    const QString taken = ". Nothing of it was taken: copy the picture again in the program that offers it, or save it "
+                          "to a file there and open the file here.";
+    dialogs.AllowMessages();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mimeType);
+        auto* offered = new QMimeData;
+        offered->setData(c.mimeType, c.bytes);
+        QGuiApplication::clipboard()->setMimeData(offered);
+        QApplication::processEvents();
+        dialogs.clear();
+        QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(form->ChartPicture() == chart);
+        dialogs.Modal([&](QDialog& d) {
+            auto& editor = dynamic_cast<TImageEditorForm&>(d);
+            const platform::Bitmap before = editor.BasePicture;
+            editor.PasteAsBackgroundImage1->trigger();
+            editor.PasteAsBlock1->trigger();
+            EXPECT_TRUE(editor.BasePicture == before);
+            EXPECT_TRUE(editor.UndoLog.empty());
+            return platform::mrCancel;
+        });
+        emit form->EditMenu->aboutToShow();
+        form->ImageEditor1->trigger();
+        const auto messages = dialogs.messages();
+        ASSERT_EQ(messages.size(), 3u);
+        const QString failures[] = {"Error during Paste Operation", "Error during Paste Operation",
+                                    "Error during 'Paste As Block' Operation"};
+        for (size_t i = 0; i < messages.size(); ++i) {
+            EXPECT_TRUE(messages[i].Text.startsWith(failures[i] + "\n\nThe picture on the clipboard is "))
+                << messages[i].Text.toStdString();
+            EXPECT_TRUE(messages[i].Text.endsWith(taken)) << messages[i].Text.toStdString();
+        }
+        EXPECT_TRUE(form->ChartPicture() == chart);
+    }
+    QGuiApplication::clipboard()->clear();   // the tests after find the clipboard as they expect it
+}
+
 TEST_F(ImageCommandsTest, ChartMiniatureIsNumberedAtItsCorners)
 {
     platform::Bitmap pasted(170, 60);

@@ -75,8 +75,10 @@ TEST(Clipboard, PictureOfferedAsFileBytes)
          "opened"},
         // A transfer cut off: the offering program handed over no bytes.
         {"image/png", QByteArray(), false,
-         "The program offering the picture on the clipboard did not hand it over in time. Try again, or save the "
-         "picture to a file and open that."},
+         "The program offering the picture on the clipboard did not hand it over in time: a large picture can take "
+         "longer than the clipboard waits on a busy machine, and that program may be left stuck handing it over. "
+         "Save the picture to a file in that program and open the file here, or copy the picture there again and "
+         "paste."},
     };
     for (const auto& c : cases) {
         auto* offered = new QMimeData;

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -60,6 +61,12 @@ void AskToRestore(const QWidget& window);
 // (a button of its title bar, a double click on its title); true where the
 // windows are not on an X server.
 bool OffersMaximise(const QWidget& window);
+// The actions the window manager lists for the window ("_NET_WM_ACTION_CLOSE",
+// …); none where the windows are not on an X server or it lists none.
+std::optional<QStringList> AllowedActions(const QWidget& window);
+// Asks the window manager to close the window, as a pager's close does and
+// as its title bar's close button does.
+void AskToClose(const QWidget& window);
 
 // Whether the X server shows `upper`'s frame over `lower`'s (as the window
 // manager stacked them); none where the windows are not on an X server.
