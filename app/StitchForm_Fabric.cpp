@@ -4,6 +4,8 @@
 #include "app/UsedThreadKey.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
+#include "platform/SaveName.h"
 #include "platform/PathText.h"
 #include "threads/FabricSelection.h"
 #include <QAction>
@@ -84,6 +86,22 @@ void TPlanForm::OpenFabricPicture1Click()
     platform::FileDialogOptions options = OpenChartImageDialog;
     if (!platform::Dialogs().OpenFile(options, fileName))
         return;
+    // The picture is read when a mock-up shows it; a name that holds none (a
+    // typed pipe, device or text file) is refused now, not told again at
+    // every mock-up.
+    const QString name = platform::ShownName(QFileInfo(fileName).fileName());
+    if (!platform::IsPictureExtension(QFileInfo(fileName).suffix().toLower())) {
+        platform::MessageBox("Sorry, " + name + " is not a kind of picture the program can open.", "Error",
+                             platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    try {
+        platform::PictureFileSize(fileName);
+    } catch (const platform::PictureError& e) {
+        platform::MessageBox("Sorry, the picture " + name + " could not be opened.\n\n" + platform::ErrorText(e),
+                             "Error", platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
     Stitching.FabricPictureFile = platform::Utf8Path(fileName);
     ProjectModified = true;
 }

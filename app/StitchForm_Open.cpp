@@ -180,25 +180,35 @@ bool TPlanForm::AskToShrink(QSize size, const std::function<const platform::Bitm
     // The preview stretches its picture over itself: a copy of that size
     // (twice over, for screens of two device pixels a point) serves, where
     // the whole of a large picture would be copied again for the screen.
+    // The preview only shows the picture: one the system refuses memory is
+    // left out this once and tried again a moment later, the question asked
+    // all the same (told as a refusal, it read as the refusal of the command
+    // the question belongs to, which went on).
     auto show = [&question](const platform::Bitmap& picture) {
-        platform::Bitmap copy(std::max(2, 2 * question.LoadedPicture->width()),
-                              std::max(2, 2 * question.LoadedPicture->height()));
-        platform::Canvas(copy).StretchDraw(QRect(0, 0, copy.Width(), copy.Height()), picture);
-        question.LoadedPicture->Picture = std::move(copy);
-        question.LoadedPicture->PictureChanged();
+        try {
+            platform::Bitmap copy(std::max(2, 2 * question.LoadedPicture->width()),
+                                  std::max(2, 2 * question.LoadedPicture->height()));
+            platform::Canvas(copy).StretchDraw(QRect(0, 0, copy.Width(), copy.Height()), picture);
+            question.LoadedPicture->Picture = std::move(copy);
+            question.LoadedPicture->PictureChanged();
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
     };
     // A picture still on its way is shown when it arrives.
     QTimer arrival;
-    if (const platform::Bitmap* shown = preview()) {
-        show(*shown);
-    } else {
+    const platform::Bitmap* ready = preview();
+    if (!ready || !show(*ready)) {
         connect(&arrival, &QTimer::timeout, &question, [&] {
             if (const platform::Bitmap* arrived = preview()) {
-                arrival.stop();
-                show(*arrived);
+                if (show(*arrived))
+                    arrival.stop();
+                else
+                    arrival.setInterval(500);
             }
         });
-        arrival.start(10);
+        arrival.start(ready ? 500 : 10);
     }
     question.ShowPictureSize();
     return platform::ShowModal(question) == platform::mrYes;

@@ -152,9 +152,18 @@ void TThreadConversionForm::CreateControls()
     OriginalLabel = Caption(content_, "Original Image", 8, 6);
     OriginalPicture = new PictureView;
     originalArea_ = pictureArea(OriginalPicture);
-    OriginalPicture->OnMouseDown = [this](Qt::MouseButton, int x, int y) { OriginalPictureMouseDown(x, y); };
+    // Only the left button selects: a right button opens the picture's menu,
+    // which takes the release, and a selection begun by it would follow the
+    // pointer with no button held.
+    OriginalPicture->OnMouseDown = [this](Qt::MouseButton button, int x, int y) {
+        if (button == Qt::LeftButton)
+            OriginalPictureMouseDown(x, y);
+    };
     OriginalPicture->OnMouseMove = [this](int x, int y) { OriginalPictureMouseMove(x, y); };
-    OriginalPicture->OnMouseUp = [this](Qt::MouseButton, int x, int y) { OriginalPictureMouseUp(x, y); };
+    OriginalPicture->OnMouseUp = [this](Qt::MouseButton button, int x, int y) {
+        if (button == Qt::LeftButton)
+            OriginalPictureMouseUp(x, y);
+    };
     ConvertedLabel = Caption(content_, "Converted Image", 8, 40);
     ConvertedPicture = new PictureView;
     ConvertedPicture->installEventFilter(this);

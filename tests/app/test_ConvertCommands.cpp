@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -418,10 +419,51 @@ TEST_F(ConvertCommandsTest, FabricCommands)
     EXPECT_FALSE(form->FabricListLoaded);
     EXPECT_EQ(form->Catalogue.FabricColours.size(), before + 1);
 
+    Photo(30, 20).Image().save(folder.file("linen.png"));
     dialogs.OpenFile(folder.file("linen.png"));
     form->OpenFabricPicture1Click();
     EXPECT_EQ(QString::fromStdString(form->Stitching.FabricPictureFile), folder.file("linen.png"));
     EXPECT_TRUE(form->ProjectModified);
+}
+
+// A typed name that holds no picture is refused when chosen, through the
+// File menu: the fabric picture the chart had stays.
+TEST_F(ConvertCommandsTest, OpenFabricPictureRefusesWhatHoldsNoPicture)
+{
+    Photo(40, 30).Image().save(folder.file("cat.png"));
+    form->SystemDialogues = true;
+    dialogs.OpenFile(folder.file("cat.png"));
+    AcceptConversion();
+    MenuCommand(*form, "File|Open Chart Image")->trigger();
+    Photo(30, 20).Image().save(folder.file("linen.png"));
+    dialogs.OpenFile(folder.file("linen.png"));
+    MenuCommand(*form, "File|Open Fabric Picture")->trigger();
+    ASSERT_EQ(QString::fromStdString(form->Stitching.FabricPictureFile), folder.file("linen.png"));
+    QFile text(folder.file("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("no picture\n");
+    text.close();
+    QFile fake(folder.file("fake.png"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("no picture\n");
+    fake.close();
+    ASSERT_EQ(::mkfifo(folder.file("pipe.png").toLocal8Bit().constData(), 0600), 0);
+    const std::pair<QString, QString> rows[] = {
+        {"notes.txt", "Sorry, notes.txt is not a kind of picture the program can open."},
+        {"pipe.png", "Sorry, the picture pipe.png could not be opened."},
+        {"fake.png", "Sorry, the picture fake.png could not be opened."},
+    };
+    for (const auto& [name, told] : rows) {
+        SCOPED_TRACE(name.toStdString());
+        form->ProjectModified = false;
+        dialogs.clear();
+        dialogs.OpenFile(folder.file(name)).Answer(platform::IDOK);
+        MenuCommand(*form, "File|Open Fabric Picture")->trigger();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].Text.startsWith(told)) << dialogs.messages()[0].Text.toStdString();
+        EXPECT_EQ(QString::fromStdString(form->Stitching.FabricPictureFile), folder.file("linen.png"));
+        EXPECT_FALSE(form->ProjectModified);
+    }
 }
 
 TEST_F(ConvertCommandsTest, AutoSelectFabricMarksTheChartChanged)

@@ -6,6 +6,7 @@
 // arranged at each allocation of the command in turn.
 #include "app/CropChartImage.h"
 #include "app/IncreaseSize.h"
+#include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
@@ -333,6 +334,47 @@ TEST_F(RefusedCommandsTest, ARefusedConversionPutsItsBlendBoxBackWithItsPicture)
     EXPECT_TRUE(told);
     EXPECT_TRUE(kept);
     EXPECT_FALSE(ticked);
+}
+
+// The "Large Image Loaded" question's preview refused memory is no refusal of
+// the open it belongs to: the question is asked without it, nothing told,
+// and the open goes on (before, "This command needs ..." stood over the
+// question, which then went on). Each allocation from the question's
+// showing on is refused in turn.
+TEST_F(RefusedCommandsTest, TheLargePicturesQuestionGoesOnWithoutAPreviewRefusedMemory)
+{
+    MakeChart();
+    const QString large = folder.file("large.png");
+    {
+        platform::Bitmap picture(3000, 2200);
+        picture.Fill(Thread("666"));
+        ASSERT_TRUE(picture.Image().save(large));
+    }
+    for (int64_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        dialogs.clear();
+        bool asked = false;
+        size_t toldBefore = 0, toldDuring = 0;
+        dialogs.OpenFile(large);
+        dialogs.Modal([&](QDialog& dialog) {
+            auto& question = dynamic_cast<TResizeImageForm&>(dialog);
+            asked = true;
+            toldBefore = dialogs.messages().size();
+            platform::RefuseAllocationAfter(n);
+            QTest::qWait(700);
+            platform::RefuseAllocationAfter(0);
+            toldDuring = dialogs.messages().size() - toldBefore;
+            question.YesButton->click();
+            return question.result();
+        });
+        dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the conversion dialog
+        form->SystemDialogues = true;
+        ChooseItem(form->OpenChartImageItem);
+        platform::RefuseAllocationAfter(0);
+        dialogs.DropUnused();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(toldDuring, 0u) << dialogs.messages().back().Text.toStdString();
+    }
 }
 
 // A window's drawing refused memory by the system (here the symbol strip's

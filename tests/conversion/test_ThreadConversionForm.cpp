@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QAbstractScrollArea>
 #include <QFile>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <malloc.h>
@@ -355,6 +357,35 @@ TEST_F(ConversionFormTest, AreaSelectionAndFill)
     EXPECT_EQ(form->SelectionMethod, 0);
     EXPECT_EQ(form->ConvertedPicture->Picture, full);
     EXPECT_EQ(form->OriginalPicture->Picture, form->SourcePicture);
+}
+
+// A right press on the original picture (its menu then takes the release)
+// starts no selection: the pointer moved afterwards drags no rectangle and
+// places no corner of a lasso.
+TEST_F(ConversionFormTest, OnlyTheLeftButtonSelectsAnArea)
+{
+    Open(Gradient(20, 20));
+    const auto send = [this](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+        QMouseEvent event(type, QPointF(at), form->OriginalPicture->mapToGlobal(QPointF(at)), button, held,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(form->OriginalPicture, &event);
+    };
+    for (QPushButton* method : {form->SelectRectangleButton, form->SelectLassoButton}) {
+        SCOPED_TRACE(method->text().toStdString());
+        method->click();
+        send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(15, 12));
+        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(5, 4));
+        EXPECT_FALSE(form->Selecting);
+        EXPECT_EQ(form->OriginalPicture->Picture, form->SourcePicture) << "a rubber band follows the pointer";
+        // The left button still drags a rectangle.
+        if (method == form->SelectRectangleButton) {
+            send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(15, 12));
+            send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(5, 4));
+            send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(5, 4));
+            const std::vector<QPoint> expected = {QPoint(15, 12), QPoint(5, 12), QPoint(5, 4), QPoint(15, 4)};
+            EXPECT_EQ(form->SelectionPolygon, expected);
+        }
+    }
 }
 
 TEST_F(ConversionFormTest, RangeSwitchTakesTheOwnersThreads)
