@@ -3,6 +3,7 @@
 #include "platform/InputFile.h"
 #include "platform/Shell.h"
 #include "platform/FitToText.h"
+#include "platform/ScreenRoom.h"
 #include "platform/WindowPlacement.h"
 
 #include <QAbstractButton>
@@ -255,7 +256,8 @@ void HelpWindow::StayWhereItsFrameStood(QPoint frameAt)
     auto state = std::make_shared<std::array<int, 3>>(std::array<int, 3>{250, 0, 0});
     connect(look, &QTimer::timeout, this, [this, look, state, frameAt, area, raise = true]() mutable {
         auto& [left, moves, settled] = *state;
-        if (--left < 0 || moves > 3 || settled > 5 || !isVisible()) {
+        // (Once it stood aside for a dialog, it stays beside it.)
+        if (--left < 0 || moves > 3 || settled > 5 || !isVisible() || placeBeforeAside_) {
             look->deleteLater();
             return;
         }
@@ -292,14 +294,82 @@ void HelpWindow::HandBack(QWidget* leaving)
         owner = leaving->parentWidget() ? leaving->parentWidget()->window() : nullptr;
     if (!owner || owner == this)
         return;   // no window left to belong to: the program is closing
+    // Back where it stood before it stood aside for the dialog.
+    if (placeBeforeAside_)
+        setGeometry(*std::exchange(placeBeforeAside_, std::nullopt));
     const std::size_t kept = formerOwners_.size();
     HandTo(owner, true);
     formerOwners_.resize(kept);   // (the window left is no owner to go back to)
 }
 
+void HelpWindow::WatchItStaysInSight()
+{
+    // A desktop stacks the windows in its own time: looked at for a while.
+    if (!watch_) {
+        watch_ = new QTimer(this);
+        watch_->setInterval(50);
+        connect(watch_, &QTimer::timeout, this, [this] {
+            if (--watchTicks_ < 0 || StandBesideOwner())
+                watch_->stop();
+        });
+    }
+    watchTicks_ = 40;
+    watch_->start();
+}
+
+bool HelpWindow::StandBesideOwner()
+{
+    QWidget* owner = parentWidget();
+    if (!owner || !owner->isModal() || !isVisible() || !owner->isVisible() || !FrameKnown(this) ||
+        !FrameKnown(owner) || AwaitsDesktopPlace(this) || AwaitsDesktopPlace(owner))
+        return false;
+    const QRect frame = placement::FrameRect(this);
+    const QRect dialog = placement::FrameRect(owner);
+    if (!frame.intersects(dialog) || placement::StackedBeneath(this, owner) != true)
+        return false;
+    // The room left and right of the dialog, below and above it, where the
+    // help keeps its buttons and a page of some lines; its own size where
+    // that fits, and as near where it stood.
+    const QRect area = placement::AvailableArea(this);
+    const QMargins margins = placement::FrameMargins(this);
+    const QSize least = QSize(minimumSizeHint().width(),
+                              std::max(minimumSizeHint().height(), QFontMetrics(PageView->font()).lineSpacing() * 16))
+                            .expandedTo(minimumSize())
+                            .grownBy(margins);
+    const QRect sides[] = {
+        QRect(QPoint(dialog.right() + 1, area.top()), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(dialog.left() - 1, area.bottom())),
+        QRect(QPoint(area.left(), dialog.bottom() + 1), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(area.right(), dialog.top() - 1)),
+    };
+    std::optional<QRect> beside;
+    for (const QRect& side : sides) {
+        if (side.width() < least.width() || side.height() < least.height())
+            continue;
+        QRect there(QPoint(), frame.size().boundedTo(side.size()));
+        there.moveTopLeft(QPoint(std::clamp(frame.left(), side.left(), side.right() + 1 - there.width()),
+                                 std::clamp(frame.top(), side.top(), side.bottom() + 1 - there.height())));
+        if (!beside || qint64(there.width()) * there.height() > qint64(beside->width()) * beside->height())
+            beside = there;
+    }
+    if (!beside)
+        return false;   // no room beside it: the help stays, a click away
+    if (!placeBeforeAside_)
+        placeBeforeAside_ = geometry();
+    setGeometry(beside->marginsRemoved(margins));
+    return true;
+}
+
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // The user turns to the dialog the help belongs to: a desktop may stack
+    // the dialog over the help as it gives it the input.
+    if ((type == QEvent::WindowActivate || type == QEvent::MouseButtonPress) && watched->isWidgetType() &&
+        parentWidget() && parentWidget()->isModal() && static_cast<QWidget*>(watched)->window() == parentWidget()) {
+        WatchItStaysInSight();
+        return false;
+    }
     if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || !watched->isWidgetType())
         return false;
     auto* window = static_cast<QWidget*>(watched);
@@ -319,8 +389,10 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
         !AsksTheUser(window)) {
         QPointer<QWidget> dialog = window;
         QTimer::singleShot(0, this, [this, dialog] {
-            if (dialog && dialog->isVisible() && isVisible() && !isAncestorOf(dialog))
+            if (dialog && dialog->isVisible() && isVisible() && !isAncestorOf(dialog)) {
                 HandTo(dialog, true);
+                WatchItStaysInSight();
+            }
         });
     }
     return false;
