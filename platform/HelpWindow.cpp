@@ -235,8 +235,19 @@ void HelpWindow::HandTo(QWidget* owner, bool keepPlace)
         setGeometry(at);
         WindowPlacement::Of(this).KeepPlaceAtNextShowing();
     }
-    if (shown)
+    if (shown) {
+        // Shown again, it leaves the input with the dialog it goes with, or
+        // the window the user is in: a desktop gives it to a window mapped
+        // anew (one gives it all the same, and it is handed back as the help
+        // takes it).
+        QWidget* active = owner->isModal() ? owner : QApplication::activeWindow();
+        keepInput_ = active && active != this ? active : nullptr;
+        QTimer::singleShot(1000, this, [this] { keepInput_ = nullptr; });
+        const bool quiet = testAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
         show();
+        setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    }
     if (frameAt)
         StayWhereItsFrameStood(*frameAt);
 }
@@ -254,7 +265,7 @@ void HelpWindow::StayWhereItsFrameStood(QPoint frameAt)
     look->setInterval(20);
     // Ticks left, moves asked for, ticks it stood where it belongs.
     auto state = std::make_shared<std::array<int, 3>>(std::array<int, 3>{250, 0, 0});
-    connect(look, &QTimer::timeout, this, [this, look, state, frameAt, area, raise = true]() mutable {
+    connect(look, &QTimer::timeout, this, [this, look, state, frameAt, area] {
         auto& [left, moves, settled] = *state;
         // (Once it stood aside for a dialog, it stays beside it.)
         if (--left < 0 || moves > 3 || settled > 5 || !isVisible() || placeBeforeAside_) {
@@ -263,10 +274,6 @@ void HelpWindow::StayWhereItsFrameStood(QPoint frameAt)
         }
         if (!FrameKnown(this) || AwaitsDesktopPlace(this) || !windowHandle() || !windowHandle()->isExposed())
             return;
-        // Shown again, it stands in front of the window it now belongs to
-        // (a large dialog mapped after it would hide it whole), once.
-        if (std::exchange(raise, false))
-            this->raise();
         const QPoint off = frameGeometry().topLeft() - frameAt;
         if (off.isNull() || !area.contains(QRect(frameAt, frameGeometry().size()))) {
             ++settled;
@@ -313,7 +320,7 @@ void HelpWindow::WatchItStaysInSight()
                 watch_->stop();
         });
     }
-    watchTicks_ = 40;
+    watchTicks_ = 100;
     watch_->start();
 }
 
@@ -325,11 +332,13 @@ bool HelpWindow::StandBesideOwner()
         return false;
     const QRect frame = placement::FrameRect(this);
     const QRect dialog = placement::FrameRect(owner);
-    if (!frame.intersects(dialog) || placement::StackedBeneath(this, owner) != true)
+    // (Where no desktop stacks the windows, none covers another.)
+    if (!frame.intersects(dialog) || !placement::StackedBeneath(this, owner))
         return false;
-    // The room left and right of the dialog, below and above it, where the
-    // help keeps its buttons and a page of some lines; its own size where
-    // that fits, and as near where it stood.
+    // Over the dialog the help would hide what the program asks, beneath it
+    // the help is hidden: it stands in the room left or right of the dialog,
+    // below or above it, where it keeps its buttons and a page of some
+    // lines; its own size where that fits, and as near where it stood.
     const QRect area = placement::AvailableArea(this);
     const QMargins margins = placement::FrameMargins(this);
     const QSize least = QSize(minimumSizeHint().width(),
@@ -352,8 +361,13 @@ bool HelpWindow::StandBesideOwner()
         if (!beside || qint64(there.width()) * there.height() > qint64(beside->width()) * beside->height())
             beside = there;
     }
-    if (!beside)
-        return false;   // no room beside it: the help stays, a click away
+    if (!beside) {
+        // No room beside it: the dialog stands in front, the help behind it
+        // a click away.
+        if (placement::StackedBeneath(owner, this) == true)
+            owner->raise();
+        return false;
+    }
     if (!placeBeforeAside_)
         placeBeforeAside_ = geometry();
     setGeometry(beside->marginsRemoved(margins));
@@ -363,6 +377,12 @@ bool HelpWindow::StandBesideOwner()
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (watched == this && keepInput_ && (type == QEvent::WindowActivate || type == QEvent::MouseButtonPress)) {
+        QPointer<QWidget> active = std::exchange(keepInput_, nullptr);
+        if (type == QEvent::WindowActivate && active && active->isVisible())
+            active->activateWindow();
+        return false;
+    }
     // The user turns to the dialog the help belongs to: a desktop may stack
     // the dialog over the help as it gives it the input.
     if ((type == QEvent::WindowActivate || type == QEvent::MouseButtonPress) && watched->isWidgetType() &&

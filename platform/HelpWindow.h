@@ -27,10 +27,11 @@ namespace platform {
 // It outlives the windows it belongs to: a modal dialog that shows while it
 // is open takes it over where it stands (a modal dialog blocks every window
 // but its own), and one that closes hands it back to the window it had it
-// from, with its place, page and history. A desktop that stacks the dialog
-// over it all the same (a tiling one raises the window it gives the input
-// to, whatever window belongs to it) finds it beside the dialog, where the
-// screen leaves it room, until the dialog closes.
+// from, with its place, page and history. It never covers the dialog, nor
+// takes the input from it: where the two would overlap, it stands beside the
+// dialog while the screen leaves it room (a desktop may stack either over the
+// other: a tiling one raises the window it gives the input to), else behind
+// it, until the dialog closes.
 class HelpWindow : public QDialog {
 public:
     // Shows the local help page `page` (a file URL, with its anchor) in the
@@ -65,13 +66,15 @@ private:
     void HandBack(QWidget* leaving);
     // Back where its frame stood once the desktop has shown it again.
     void StayWhereItsFrameStood(QPoint frameAt);
-    // Looks for a while whether the desktop stacked the dialog it belongs
-    // to over it, and if so stands beside the dialog where there is room.
+    // Looks for a while whether it and the dialog it belongs to overlap, and
+    // if so stands beside the dialog where there is room, else behind it.
     void WatchItStaysInSight();
     bool StandBesideOwner();
 
     // Where it stood before it stood aside for a dialog, to go back there.
     std::optional<QRect> placeBeforeAside_;
+    // The window that had the input as it was shown again, for a while.
+    QPointer<QWidget> keepInput_;
     QPointer<QTimer> watch_;
     int watchTicks_ = 0;
 

@@ -476,16 +476,11 @@ TEST_F(HelpTest, HelpOutlivesTheModalDialogsItWentWith)
     ASSERT_NE(page, nullptr);
     QPointer<QWidget> help = page->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs));
-    // The user moves it, inside the screen's room (where the program and the
-    // desktop keep every window's frame).
+    // The user moves it into the screen's corner, clear of a dialog centred
+    // over the main window where the screen has the room (a dialog the help
+    // would cover or hide behind has it stand aside).
     (void)QTest::qWaitFor([&] { return platform::FrameKnown(help) && !platform::AwaitsDesktopPlace(help); }, HangGuardMs);
-    const QRect area = help->screen()->availableGeometry();
-    const QRect frame = help->frameGeometry();
-    const auto by = [](int step, int low, int high, int areaLow, int areaHigh) {
-        return high + step <= areaHigh ? step : low - step >= areaLow ? -step : 0;
-    };
-    help->move(help->pos() + QPoint(by(37, frame.left(), frame.right(), area.left(), area.right()),
-                                    by(23, frame.top(), frame.bottom(), area.top(), area.bottom())));
+    help->move(help->screen()->availableGeometry().topLeft() + help->pos() - help->frameGeometry().topLeft());
     // (Where the desktop put it: one scaled by a fraction may round it by a pixel.)
     (void)QTest::qWaitFor([&] { return !platform::AwaitsDesktopPlace(help); }, HangGuardMs);
     QTest::qWait(300);
@@ -550,6 +545,11 @@ TEST_F(HelpTest, HelpKeepsItsPlaceThroughHandOvers)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs));
     // (Once the desktop has framed and placed it.)
     (void)QTest::qWaitFor([&] { return platform::FrameKnown(help) && !platform::AwaitsDesktopPlace(help); }, HangGuardMs);
+    // In the screen's corner, clear of the dialog centred over the main
+    // window where the screen has the room (a dialog the help would cover
+    // or hide behind has it stand aside).
+    help->move(help->screen()->availableGeometry().topLeft() + help->pos() - help->frameGeometry().topLeft());
+    (void)QTest::qWaitFor([&] { return !platform::AwaitsDesktopPlace(help); }, HangGuardMs);
     QTest::qWait(300);
     const QPoint place = help->frameGeometry().topLeft();
     const auto near = [&](const char* when, int round) {
@@ -587,10 +587,10 @@ TEST_F(HelpTest, HelpKeepsItsPlaceThroughHandOvers)
     help->close();
 }
 
-// A large dialog opened while the help is open does not hide the help, also
-// as the user works in the dialog (a tiling desktop raises the window it
-// gives the input to, whatever window belongs to it): the help stands over
-// the dialog, or beside it where that leaves it room.
+// A large dialog opened while the help is open keeps the input, and the two
+// do not cover one another, also as the user works in the dialog (a tiling
+// desktop raises the window it gives the input to, whatever window belongs
+// to it): where the screen has the room, the help stands beside the dialog.
 TEST_F(HelpTest, ALargeDialogOpenedWhileTheHelpIsOpenLeavesItInSight)
 {
     if (QGuiApplication::platformName() != "xcb")
@@ -616,13 +616,18 @@ TEST_F(HelpTest, ALargeDialogOpenedWhileTheHelpIsOpenLeavesItInSight)
         open.setWindowModality(Qt::ApplicationModal);
         ShowForInput(&open);
         (void)QTest::qWaitFor([&] { return help && help->parentWidget() == &open; }, HangGuardMs);
+        // The dialog the user opened keeps the input as the help goes with it.
+        if (QTest::qWaitFor([&] { return QApplication::activeWindow() == &open; }, HangGuardMs)) {
+            QTest::qWait(500);
+            EXPECT_EQ(QApplication::activeWindow(), &open) << "the help took the input from the dialog";
+        }
         QRect helpFrame, dialogFrame;
         const auto inSight = [&] {
             if (!help || !help->isVisible())
                 return false;
             helpFrame = InScreenPixels(*help).Frame;
             dialogFrame = InScreenPixels(open).Frame;
-            return !helpFrame.intersects(dialogFrame) || StackedOver(*help, open).value_or(true);
+            return !helpFrame.intersects(dialogFrame);
         };
         // The user works in the dialog: the desktop gives it the input.
         for (int round = 1; round <= 2; ++round) {
@@ -631,7 +636,7 @@ TEST_F(HelpTest, ALargeDialogOpenedWhileTheHelpIsOpenLeavesItInSight)
             QTest::qWait(500);
             EXPECT_TRUE(inSight() || QTest::qWaitFor(inSight, HangGuardMs))
                 << "round " << round << ": the help's frame " << Describe(helpFrame).toStdString()
-                << " under the dialog's " << Describe(dialogFrame).toStdString();
+                << " over the dialog's " << Describe(dialogFrame).toStdString();
         }
         open.hide();
         return int(platform::mrCancel);
