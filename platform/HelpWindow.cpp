@@ -3,6 +3,7 @@
 #include "platform/InputFile.h"
 #include "platform/Shell.h"
 #include "platform/FitToText.h"
+#include "platform/ScreenRoom.h"
 #include "platform/WindowPlacement.h"
 
 #include <QAbstractButton>
@@ -234,8 +235,19 @@ void HelpWindow::HandTo(QWidget* owner, bool keepPlace)
         setGeometry(at);
         WindowPlacement::Of(this).KeepPlaceAtNextShowing();
     }
-    if (shown)
+    if (shown) {
+        // Shown again, it leaves the input with the dialog it goes with, or
+        // the window the user is in: a desktop gives it to a window mapped
+        // anew (one gives it all the same, and it is handed back as the help
+        // takes it).
+        QWidget* active = owner->isModal() ? owner : QApplication::activeWindow();
+        keepInput_ = active && active != this ? active : nullptr;
+        QTimer::singleShot(1000, this, [this] { keepInput_ = nullptr; });
+        const bool quiet = testAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
         show();
+        setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    }
     if (frameAt)
         StayWhereItsFrameStood(*frameAt);
 }
@@ -253,18 +265,15 @@ void HelpWindow::StayWhereItsFrameStood(QPoint frameAt)
     look->setInterval(20);
     // Ticks left, moves asked for, ticks it stood where it belongs.
     auto state = std::make_shared<std::array<int, 3>>(std::array<int, 3>{250, 0, 0});
-    connect(look, &QTimer::timeout, this, [this, look, state, frameAt, area, raise = true]() mutable {
+    connect(look, &QTimer::timeout, this, [this, look, state, frameAt, area] {
         auto& [left, moves, settled] = *state;
-        if (--left < 0 || moves > 3 || settled > 5 || !isVisible()) {
+        // (Once it stood aside for a dialog, it stays beside it.)
+        if (--left < 0 || moves > 3 || settled > 5 || !isVisible() || placeBeforeAside_) {
             look->deleteLater();
             return;
         }
         if (!FrameKnown(this) || AwaitsDesktopPlace(this) || !windowHandle() || !windowHandle()->isExposed())
             return;
-        // Shown again, it stands in front of the window it now belongs to
-        // (a large dialog mapped after it would hide it whole), once.
-        if (std::exchange(raise, false))
-            this->raise();
         const QPoint off = frameGeometry().topLeft() - frameAt;
         if (off.isNull() || !area.contains(QRect(frameAt, frameGeometry().size()))) {
             ++settled;
@@ -292,14 +301,95 @@ void HelpWindow::HandBack(QWidget* leaving)
         owner = leaving->parentWidget() ? leaving->parentWidget()->window() : nullptr;
     if (!owner || owner == this)
         return;   // no window left to belong to: the program is closing
+    // Back where it stood before it stood aside for the dialog.
+    if (placeBeforeAside_)
+        setGeometry(*std::exchange(placeBeforeAside_, std::nullopt));
     const std::size_t kept = formerOwners_.size();
     HandTo(owner, true);
     formerOwners_.resize(kept);   // (the window left is no owner to go back to)
 }
 
+void HelpWindow::WatchItStaysInSight()
+{
+    // A desktop stacks the windows in its own time: looked at for a while.
+    if (!watch_) {
+        watch_ = new QTimer(this);
+        watch_->setInterval(50);
+        connect(watch_, &QTimer::timeout, this, [this] {
+            if (--watchTicks_ < 0 || StandBesideOwner())
+                watch_->stop();
+        });
+    }
+    watchTicks_ = 100;
+    watch_->start();
+}
+
+bool HelpWindow::StandBesideOwner()
+{
+    QWidget* owner = parentWidget();
+    if (!owner || !owner->isModal() || !isVisible() || !owner->isVisible() || !FrameKnown(this) ||
+        !FrameKnown(owner) || AwaitsDesktopPlace(this) || AwaitsDesktopPlace(owner))
+        return false;
+    const QRect frame = placement::FrameRect(this);
+    const QRect dialog = placement::FrameRect(owner);
+    // (Where no desktop stacks the windows, none covers another.)
+    if (!frame.intersects(dialog) || !placement::StackedBeneath(this, owner))
+        return false;
+    // Over the dialog the help would hide what the program asks, beneath it
+    // the help is hidden: it stands in the room left or right of the dialog,
+    // below or above it, where it keeps its buttons and a page of some
+    // lines; its own size where that fits, and as near where it stood.
+    const QRect area = placement::AvailableArea(this);
+    const QMargins margins = placement::FrameMargins(this);
+    const QSize least = QSize(minimumSizeHint().width(),
+                              std::max(minimumSizeHint().height(), QFontMetrics(PageView->font()).lineSpacing() * 16))
+                            .expandedTo(minimumSize())
+                            .grownBy(margins);
+    const QRect sides[] = {
+        QRect(QPoint(dialog.right() + 1, area.top()), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(dialog.left() - 1, area.bottom())),
+        QRect(QPoint(area.left(), dialog.bottom() + 1), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(area.right(), dialog.top() - 1)),
+    };
+    std::optional<QRect> beside;
+    for (const QRect& side : sides) {
+        if (side.width() < least.width() || side.height() < least.height())
+            continue;
+        QRect there(QPoint(), frame.size().boundedTo(side.size()));
+        there.moveTopLeft(QPoint(std::clamp(frame.left(), side.left(), side.right() + 1 - there.width()),
+                                 std::clamp(frame.top(), side.top(), side.bottom() + 1 - there.height())));
+        if (!beside || qint64(there.width()) * there.height() > qint64(beside->width()) * beside->height())
+            beside = there;
+    }
+    if (!beside) {
+        // No room beside it: the dialog stands in front, the help behind it
+        // a click away.
+        if (placement::StackedBeneath(owner, this) == true)
+            owner->raise();
+        return false;
+    }
+    if (!placeBeforeAside_)
+        placeBeforeAside_ = geometry();
+    setGeometry(beside->marginsRemoved(margins));
+    return true;
+}
+
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (watched == this && keepInput_ && (type == QEvent::WindowActivate || type == QEvent::MouseButtonPress)) {
+        QPointer<QWidget> active = std::exchange(keepInput_, nullptr);
+        if (type == QEvent::WindowActivate && active && active->isVisible())
+            active->activateWindow();
+        return false;
+    }
+    // The user turns to the dialog the help belongs to: a desktop may stack
+    // the dialog over the help as it gives it the input.
+    if ((type == QEvent::WindowActivate || type == QEvent::MouseButtonPress) && watched->isWidgetType() &&
+        parentWidget() && parentWidget()->isModal() && static_cast<QWidget*>(watched)->window() == parentWidget()) {
+        WatchItStaysInSight();
+        return false;
+    }
     if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || !watched->isWidgetType())
         return false;
     auto* window = static_cast<QWidget*>(watched);
@@ -319,8 +409,10 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
         !AsksTheUser(window)) {
         QPointer<QWidget> dialog = window;
         QTimer::singleShot(0, this, [this, dialog] {
-            if (dialog && dialog->isVisible() && isVisible() && !isAncestorOf(dialog))
+            if (dialog && dialog->isVisible() && isVisible() && !isAncestorOf(dialog)) {
                 HandTo(dialog, true);
+                WatchItStaysInSight();
+            }
         });
     }
     return false;

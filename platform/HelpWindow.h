@@ -6,14 +6,17 @@
 // HTML file to a text editor; the help reads the same everywhere.
 #include <QDialog>
 #include <QPointer>
+#include <QRect>
 #include <QUrl>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextBrowser;
+class QTimer;
 
 namespace platform {
 
@@ -24,7 +27,11 @@ namespace platform {
 // It outlives the windows it belongs to: a modal dialog that shows while it
 // is open takes it over where it stands (a modal dialog blocks every window
 // but its own), and one that closes hands it back to the window it had it
-// from, with its place, page and history.
+// from, with its place, page and history. It never covers the dialog, nor
+// takes the input from it: where the two would overlap, it stands beside the
+// dialog while the screen leaves it room (a desktop may stack either over the
+// other: a tiling one raises the window it gives the input to), else behind
+// it, until the dialog closes.
 class HelpWindow : public QDialog {
 public:
     // Shows the local help page `page` (a file URL, with its anchor) in the
@@ -59,6 +66,17 @@ private:
     void HandBack(QWidget* leaving);
     // Back where its frame stood once the desktop has shown it again.
     void StayWhereItsFrameStood(QPoint frameAt);
+    // Looks for a while whether it and the dialog it belongs to overlap, and
+    // if so stands beside the dialog where there is room, else behind it.
+    void WatchItStaysInSight();
+    bool StandBesideOwner();
+
+    // Where it stood before it stood aside for a dialog, to go back there.
+    std::optional<QRect> placeBeforeAside_;
+    // The window that had the input as it was shown again, for a while.
+    QPointer<QWidget> keepInput_;
+    QPointer<QTimer> watch_;
+    int watchTicks_ = 0;
 
     // The windows it belonged to before, the latest last.
     std::vector<QPointer<QWidget>> formerOwners_;

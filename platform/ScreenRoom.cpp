@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -512,6 +513,49 @@ QSize ServerSize(const QWidget* window)
     const QSize size(reply->width, reply->height);
     std::free(reply);
     return size;
+}
+
+namespace {
+
+// The window the desktop framed the X window `window` in (a child of the
+// root window; the window itself where it has no frame), and the root.
+std::pair<xcb_window_t, xcb_window_t> TopOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        if (!tree)
+            return {XCB_WINDOW_NONE, XCB_WINDOW_NONE};
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            return {window, root};
+        window = parent;
+    }
+}
+
+} // namespace
+
+std::optional<bool> StackedBeneath(const QWidget* window, const QWidget* other)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !window->internalWinId() || !other->internalWinId())
+        return std::nullopt;
+    const auto [top, root] = TopOf(connection, xcb_window_t(window->internalWinId()));
+    const xcb_window_t otherTop = TopOf(connection, xcb_window_t(other->internalWinId())).first;
+    if (top == XCB_WINDOW_NONE || otherTop == XCB_WINDOW_NONE || top == otherTop)
+        return std::nullopt;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (!tree)
+        return std::nullopt;
+    // The root's children, from the bottom of the stack up.
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const xcb_window_t* end = children + xcb_query_tree_children_length(tree);
+    const auto at = std::find(children, end, top), otherAt = std::find(children, end, otherTop);
+    std::optional<bool> beneath;
+    if (at != end && otherAt != end)
+        beneath = at < otherAt;
+    std::free(tree);
+    return beneath;
 }
 
 } // namespace platform::placement

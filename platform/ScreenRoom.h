@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 class QWidget;
 
@@ -102,5 +103,9 @@ bool OffersMaximise(const QWidget* window);
 // The size the X server holds for a window's content, in the screen's
 // pixels (none where no X server holds it).
 QSize ServerSize(const QWidget* window);
+
+// Whether the desktop stacked `window` beneath `other` (each in its frame);
+// none where no X server tells.
+std::optional<bool> StackedBeneath(const QWidget* window, const QWidget* other);
 
 } // namespace platform::placement

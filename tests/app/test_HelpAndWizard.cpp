@@ -476,8 +476,14 @@ TEST_F(HelpTest, HelpOutlivesTheModalDialogsItWentWith)
     ASSERT_NE(page, nullptr);
     QPointer<QWidget> help = page->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs));
-    help->move(help->pos() + QPoint(37, 23));
-    QCoreApplication::processEvents();
+    // The user moves it into the screen's corner, clear of a dialog centred
+    // over the main window where the screen has the room (a dialog the help
+    // would cover or hide behind has it stand aside).
+    (void)QTest::qWaitFor([&] { return platform::FrameKnown(help) && !platform::AwaitsDesktopPlace(help); }, HangGuardMs);
+    help->move(help->screen()->availableGeometry().topLeft() + help->pos() - help->frameGeometry().topLeft());
+    // (Where the desktop put it: one scaled by a fraction may round it by a pixel.)
+    (void)QTest::qWaitFor([&] { return !platform::AwaitsDesktopPlace(help); }, HangGuardMs);
+    QTest::qWait(300);
     const QPoint place = help->pos();
 
     bool asked = false;
@@ -490,7 +496,12 @@ TEST_F(HelpTest, HelpOutlivesTheModalDialogsItWentWith)
             ADD_FAILURE() << "the help window is gone";
             return int(platform::mrCancel);
         }
-        EXPECT_EQ(help->pos(), place) << "the help window moved as the dialog opened";
+        // (Once the desktop has shown it again over the dialog: one may first
+        // frame it where its content stood.)
+        const auto kept = [&] { return help && help->pos() == place; };
+        EXPECT_TRUE(kept() || QTest::qWaitFor(kept, HangGuardMs))
+            << "the help window moved as the dialog opened: at " << Describe(help->geometry()).toStdString()
+            << ", was at " << place.x() << "," << place.y();
         // A click on the help's Back goes through while the dialog waits (as
         // the window system hands it to the window).
         QPushButton* back = ButtonOf(help, "Back");
@@ -534,6 +545,11 @@ TEST_F(HelpTest, HelpKeepsItsPlaceThroughHandOvers)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs));
     // (Once the desktop has framed and placed it.)
     (void)QTest::qWaitFor([&] { return platform::FrameKnown(help) && !platform::AwaitsDesktopPlace(help); }, HangGuardMs);
+    // In the screen's corner, clear of the dialog centred over the main
+    // window where the screen has the room (a dialog the help would cover
+    // or hide behind has it stand aside).
+    help->move(help->screen()->availableGeometry().topLeft() + help->pos() - help->frameGeometry().topLeft());
+    (void)QTest::qWaitFor([&] { return !platform::AwaitsDesktopPlace(help); }, HangGuardMs);
     QTest::qWait(300);
     const QPoint place = help->frameGeometry().topLeft();
     const auto near = [&](const char* when, int round) {
@@ -568,6 +584,66 @@ TEST_F(HelpTest, HelpKeepsItsPlaceThroughHandOvers)
         QTest::qWait(300);
         EXPECT_TRUE(near("back over the main window", round));
     }
+    help->close();
+}
+
+// A large dialog opened while the help is open keeps the input, and the two
+// do not cover one another, also as the user works in the dialog (a tiling
+// desktop raises the window it gives the input to, whatever window belongs
+// to it): where the screen has the room, the help stands beside the dialog.
+TEST_F(HelpTest, ALargeDialogOpenedWhileTheHelpIsOpenLeavesItInSight)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "no desktop stacks the windows";
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindowWithHelp());
+    TPlanForm& form = *mainWindow;
+    // The main window at the screen's left, narrow: the dialog centred over
+    // it leaves the room on its right.
+    const QRect area = form.screen()->availableGeometry();
+    form.resize(form.minimumSizeHint().width(), form.height());
+    form.move(area.topLeft());
+    (void)QTest::qWaitFor([&] { return !platform::AwaitsDesktopPlace(&form); }, HangGuardMs);
+    MenuCommand(form, "Help|Help")->trigger();
+    QTextBrowser* page = ShownHelpPage();
+    ASSERT_NE(page, nullptr);
+    QPointer<QWidget> help = page->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs));
+    (void)QTest::qWaitFor([&] { return platform::FrameKnown(help) && !platform::AwaitsDesktopPlace(help); }, HangGuardMs);
+    bool asked = false;
+    dialogs.Modal([&](QDialog& open) {
+        asked = true;
+        // (Modal as the dialog's own run makes it.)
+        open.setWindowModality(Qt::ApplicationModal);
+        ShowForInput(&open);
+        (void)QTest::qWaitFor([&] { return help && help->parentWidget() == &open; }, HangGuardMs);
+        // The dialog the user opened keeps the input as the help goes with it.
+        if (QTest::qWaitFor([&] { return QApplication::activeWindow() == &open; }, HangGuardMs)) {
+            QTest::qWait(500);
+            EXPECT_EQ(QApplication::activeWindow(), &open) << "the help took the input from the dialog";
+        }
+        QRect helpFrame, dialogFrame;
+        const auto inSight = [&] {
+            if (!help || !help->isVisible())
+                return false;
+            helpFrame = InScreenPixels(*help).Frame;
+            dialogFrame = InScreenPixels(open).Frame;
+            return !helpFrame.intersects(dialogFrame);
+        };
+        // The user works in the dialog: the desktop gives it the input.
+        for (int round = 1; round <= 2; ++round) {
+            open.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&open, HangGuardMs));
+            QTest::qWait(500);
+            EXPECT_TRUE(inSight() || QTest::qWaitFor(inSight, HangGuardMs))
+                << "round " << round << ": the help's frame " << Describe(helpFrame).toStdString()
+                << " over the dialog's " << Describe(dialogFrame).toStdString();
+        }
+        open.hide();
+        return int(platform::mrCancel);
+    });
+    MenuCommand(form, "File|Open Chart Image")->trigger();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(help);
     help->close();
 }
 

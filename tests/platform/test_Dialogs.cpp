@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QCompleter>
 #include <QFileSystemModel>
 #include <QScopeGuard>
 #include <cstring>
@@ -419,6 +420,104 @@ TEST(Dialogs, FileDialogsOpenNoFileTheyList)
         EXPECT_TRUE(unlisted.isEmpty()) << "not listed: " << unlisted.join(", ").toStdString();
         EXPECT_EQ(filesOpened().join(", ").toStdString(), "");
     }
+}
+
+// Qt's own file dialog (the one "Use System Dialogue Boxes", the fabric's
+// picture and the high-resolution picture open where the desktop has none of
+// its own) answers in whatever folder the user types: one holding a pipe, a
+// socket and a device, the system's /proc (whose kmsg blocks a reader) and
+// /dev, each typed with its slash, its names completed with Tab and the
+// folder entered with Enter. A pipe's name chosen is given back unopened (the
+// program's reading refuses what is no regular file); a save onto it is
+// refused while the dialog stays.
+TEST(Dialogs, QtsFileDialogAnswersInFoldersOfPipesDevicesAndTheSystem)
+{
+    RealDialogs real;
+    QTemporaryDir folder;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
+    const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketHandle, 0);
+    const auto closeSocket = qScopeGuard([socketHandle] { ::close(socketHandle); });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(folder.filePath("socket"));
+    ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // (A device node takes the system administrator to make: /dev holds them anyway.)
+    (void)::mknod(QFile::encodeName(folder.filePath("device")).constData(), S_IFCHR | 0600, makedev(1, 5));
+
+    struct Place {
+        QString Folder;
+        QString Begun;   // the start of a name in it, completed with Tab
+    };
+    // (The dialog lists no pipe, socket or device: their folders' names complete.)
+    ASSERT_TRUE(QDir(folder.path()).mkdir("pictures"));
+    const Place places[] = {{folder.path(), "pi"}, {"/proc", "km"}, {"/dev", "pt"}};
+    FileDialogOptions options;
+    options.Filter = "All Files|*";
+    for (const bool save : {false, true})
+        for (const Place& place : places) {
+            SCOPED_TRACE((save ? "Save As in " : "Open in ") + place.Folder.toStdString());
+            options.InitialDir = QDir::homePath();
+            QString entered;
+            QStringList completions;
+            whenTypedIntoFileDialog(place.Folder + "/", [&](QFileDialog* dialog, QLineEdit* box) {
+                QTest::keyClick(box, Qt::Key_Tab);
+                box->setFocus();
+                PressEnter(box);
+                (void)QTest::qWaitFor([&] { return dialog->directory().absolutePath() == place.Folder; }, HangGuardMs);
+                entered = dialog->directory().absolutePath();
+                // A name begun there is completed from the folder's listing.
+                TypeInto(box, place.Begun);
+                QCompleter* completer = box->completer();
+                if (completer && QTest::qWaitFor([&] { return completer->completionCount() > 0; }, HangGuardMs))
+                    for (int row = 0; completer->setCurrentRow(row); ++row)
+                        completions << completer->currentCompletion();
+                QTest::keyClick(box, Qt::Key_Tab);
+                dialog->reject();
+            });
+            QString name;
+            if (save)
+                Dialogs().SaveFile(options, name);
+            else
+                Dialogs().OpenFile(options, name);
+            EXPECT_EQ(entered.toStdString(), place.Folder.toStdString());
+            EXPECT_FALSE(completions.isEmpty());
+            for (const QString& completion : completions)
+                EXPECT_TRUE(completion.startsWith(place.Begun)) << completion.toStdString();
+        }
+
+    // The pipe chosen by name: given back to open, unopened; refused to save onto.
+    options.InitialDir = folder.path();
+    const QString pipe = folder.filePath("pipe");
+    QString name;
+    whenTypedIntoFileDialog(pipe, [](QFileDialog*, QLineEdit* box) { PressEnter(box); });
+    EXPECT_TRUE(Dialogs().OpenFile(options, name));
+    EXPECT_EQ(name.toStdString(), pipe.toStdString());
+    QString told;
+    bool stayed = false;
+    whenTypedIntoFileDialog(pipe, [&told, &stayed](QFileDialog* dialog, QLineEdit* box) {
+        auto* watch = new QTimer(dialog);
+        QObject::connect(watch, &QTimer::timeout, dialog, [watch, dialog, &told, &stayed] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown)
+                return;
+            watch->stop();
+            told = shown->text();
+            shown->button(QMessageBox::Ok)->click();
+            QTimer::singleShot(0, dialog, [dialog, &stayed] {
+                stayed = dialog->isVisible();
+                dialog->reject();
+            });
+        });
+        watch->start(20);
+        PressEnter(box);
+    });
+    name.clear();
+    EXPECT_FALSE(Dialogs().SaveFile(options, name));
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(told.isEmpty());
 }
 
 // A file dialog given no caption is called by what it does, as the desktop's are.
