@@ -406,6 +406,14 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
                     std::memcpy(&lanes, row.Errors[dy] + x0 - dx, sizeof lanes);
             });
         }
+        // Each stitch's search reads its colour's cell of the grid, which
+        // the processor seldom holds near: asked for now, with the errors of
+        // the rows above gathered, it arrives while the stitches before are
+        // converted. The error of the stitches just before on the row moves
+        // a colour a few levels at most, mostly within the same cells' line.
+        if (exact && !keys)
+            for (int32_t i = 0; i < Segment; ++i)
+                matcher.Prefetch(colours[i] & 0xFF, (colours[i] >> 8) & 0xFF, (colours[i] >> 16) & 0xFF);
     };
     const ComponentLanes fabricComponents = {fabric & 0xFF, (fabric >> 8) & 0xFF, (fabric >> 16) & 0xFF, 0};
     auto stitch = [&](BandRow& row, int32_t x, int32_t gathered) __attribute__((always_inline)) {
