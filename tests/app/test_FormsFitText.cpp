@@ -733,12 +733,9 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // scrolling page where the screen could not hold it: it may scroll
         // down, never sideways, where its captions end out of sight.
         // (Not yet the merge dialog: at 800 x 600 and at 175 % its lists,
-        // laid out by a rule of their own, still scroll sideways; nor the
-        // windows that re-place their controls after showing, which keep
-        // them unfolded: the thread range's and the colour entry's.)
+        // laid out by a rule of their own, still scroll sideways.)
         else if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window &&
                  !window.windowTitle().startsWith("Merge Thread Colours") &&
-                 !window.property("scrollsUnfolded").toBool() &&
                  column->widget() && column->widget()->findChild<QLabel*>() &&
                  column->horizontalScrollBar()->isVisible())
             faults << where + "its page of controls scrolls sideways by " +
