@@ -702,8 +702,8 @@ QSize RoomToSpare(const QScrollArea* scroll)
 }
 
 // Folds a hand-placed window's controls into `width`. The controls fall
-// into bands of rows (a control joins the band of what stands just above
-// it in its columns, but not across a panel's frame). In a band wider than
+// into bands of rows, one below the other (a control joins the band of its
+// caption or picture just above it, or of what it stands beside). In a band wider than
 // the width a gap between its controls wide enough to give what lacks closes up;
 // otherwise the band is cut down the rightmost gap its controls leave where
 // what stands left of the gap fits, and what stands right of it goes below,
@@ -711,11 +711,6 @@ QSize RoomToSpare(const QScrollArea* scroll)
 // below move down by what the band grew. A band with no such gap stays as it is.
 QSize FoldIntoWidth(QWidget* window, int width, QSize content)
 {
-    // A window that asks to keep its controls where it placed them scrolls
-    // instead (its columns, folded again as its page was fitted anew, came
-    // to lie on one another).
-    if (window->window()->property("scrollsUnfolded").toBool())
-        return content;
     std::vector<QWidget*> controls;
     for (QObject* child : window->children())
         if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && !w->isHidden() && !qobject_cast<QStatusBar*>(w))
@@ -731,32 +726,28 @@ QSize FoldIntoWidth(QWidget* window, int width, QSize content)
         return content;
     std::sort(controls.begin(), controls.end(),
               [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    // A control joins the band of what it overlaps in its columns, or of
-    // what stands a few pixels above it there when that is its caption or,
-    // for a button, the picture it acts on (never a panel's frame drawn
-    // around what stands above), or of a control beside it on its row; one
-    // with nothing of the band in its columns joins where it stands beside
-    // the band.
+    // A control joins the band it starts above the bottom of, or of what
+    // stands a few pixels above it in its columns when that is its caption
+    // or, for a button, the picture it acts on (never a panel's frame drawn
+    // around what stands above). A band is so cut below everything it
+    // holds: a tall panel beside several rows (a thread range's blend panel
+    // beside its names and lists) holds them in its band, and what goes
+    // below as the band folds lands below them all, never on a row beside.
     const auto isFrame = [](const QWidget* w) { return w->metaObject() == &QFrame::staticMetaObject; };
     std::vector<std::vector<QWidget*>> bands;
     int bandBottom = INT_MIN;
     for (QWidget* w : controls) {
-        bool sharesColumns = false, joins = false, rowMate = false;
-        for (size_t i = 0; !bands.empty() && i < bands.back().size(); ++i) {
+        bool joins = w->y() <= bandBottom;
+        for (size_t i = 0; !joins && !bands.empty() && i < bands.back().size(); ++i) {
             const QWidget* m = bands.back()[i];
             const QRect r = m->geometry();
-            // (A caption beside its field shares the field's row.)
-            if (r.left() > w->geometry().right() || w->x() > r.right()) {
-                const int shared = std::min(r.bottom(), w->geometry().bottom()) - std::max(r.top(), w->y()) + 1;
-                rowMate = rowMate || (!isFrame(m) && 2 * shared >= std::min(r.height(), w->height()));
+            if (r.left() > w->geometry().right() || w->x() > r.right())
                 continue;
-            }
-            sharesColumns = true;
             const bool heads = qobject_cast<const QLabel*>(m) && ShowsText(m);
             const bool actsOn = qobject_cast<const QPushButton*>(w) && !ShowsText(m) && !isFrame(m);
-            joins = joins || w->y() <= r.bottom() + (heads || actsOn ? 8 : 0);
+            joins = (heads || actsOn) && w->y() <= r.bottom() + 8;
         }
-        if (bands.empty() || !(joins || rowMate || (!sharesColumns && w->y() <= bandBottom))) {
+        if (!joins) {
             bands.emplace_back();
             bandBottom = INT_MIN;
         }

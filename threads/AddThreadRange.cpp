@@ -75,9 +75,6 @@ bool WrittenForRange(const QString& path, const std::string& rangePath, const st
 TAddThreadRangeForm::TAddThreadRangeForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Register Thread Range - Define Blends");
-    // A picked file re-places the blend panel: on a narrow screen the
-    // controls keep their places and scroll rather than fold.
-    setProperty("scrollsUnfolded", true);
 
     RangeFileCaption = Caption(this, "Range Filename", 8, 8);
     RangeFileLabel = Caption(this, QString(), 120, 8);

@@ -94,9 +94,6 @@ bool OutOfOrder(int32_t method, const DMCColourData& a, const DMCColourData& b)
 TEnterColourForm::TEnterColourForm(QWidget* owner, EnterColourOwner& matcher) : QDialog(owner), matcher_(matcher)
 {
     setWindowTitle("Enter Colour");
-    // Its columns stand where it places them: on a narrow screen they
-    // keep their places and scroll rather than fold into one another.
-    setProperty("scrollsUnfolded", true);
     setWindowFlag(Qt::Tool);
     resize(509, 583);
     // The controls scroll where the screen is too small for the window.

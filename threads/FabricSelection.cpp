@@ -302,12 +302,19 @@ void TFabricSelectionForm::WidenListsToTheirLines()
     const QSize fitted = platform::FitControls(this, true).needs;
     const int available = platform::RoomForWindow(this).width();
     int room = available - std::max(width(), fitted.width());
-    // A screen too narrow for the panels side by side has the window stack
-    // them on a page that scrolls down: each list then has the room its
-    // panel leaves to the window's edge, past the page's scroll bar, and
-    // the room its panel has spare beside its controls (grown for a wider
-    // caption below), the panel growing no more than its controls need.
-    const bool stacked = room < 0;
+    // A screen too narrow for the panels side by side, or for both lists
+    // whole side by side, has the window stack them on a page that scrolls
+    // down (where the lists, widened each for itself, reach past the
+    // screen): each list then has the room its panel leaves to the window's
+    // edge, past the page's scroll bar, and the room its panel has spare
+    // beside its controls (grown for a wider caption below), the panel
+    // growing no more than its controls need. (Side by side, the first list
+    // would take the room the second needs, leaving it cut with the room
+    // there is below.)
+    int bothNeed = 0;
+    for (const QListWidget* list : {FabricListBox, ThreadListBox})
+        bothNeed += std::max(0, ThreadColourDelegate::ListWidthFor(list) - list->width());
+    const bool stacked = room < 0 || bothNeed > room;
     // (The page keeps a margin each side of its controls, of up to 8 pixels.)
     const int stackedRoom = available - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) - 2 - 16;
     const auto panelOf = [this](const QWidget* list) -> QWidget* {

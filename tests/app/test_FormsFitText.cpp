@@ -732,10 +732,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // So does a dialog's page of controls placed by hand, moved onto a
         // scrolling page where the screen could not hold it: it may scroll
         // down, never sideways, where its captions end out of sight.
-        // (Not yet the windows that re-place their controls after showing,
-        // which keep them unfolded: the thread range's and the colour entry's.)
         else if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window &&
-                 !window.property("scrollsUnfolded").toBool() &&
                  column->widget() && column->widget()->findChild<QLabel*>() &&
                  column->horizontalScrollBar()->isVisible())
             faults << where + "its page of controls scrolls sideways by " +

@@ -493,6 +493,8 @@ TEST_F(AddThreadRangeTest, RegistrationRuleMatchesTheSameFile)
     EXPECT_EQ(WithoutExtension("/x/file.csv"), "/x/file");
 }
 
+// The file names stand clear of the blend panel: left of it, or above it
+// where a screen too narrow for the window folded the panel below them.
 TEST_F(AddThreadRangeTest, TheFileNamesStandClearOfTheBlendPanelAtEveryDesktopFontSize)
 {
     const QString path = folder.write("A Range of Beads with a Long Descriptive Name.csv", FifteenThreads(false));
@@ -503,7 +505,10 @@ TEST_F(AddThreadRangeTest, TheFileNamesStandClearOfTheBlendPanelAtEveryDesktopFo
             QCoreApplication::processEvents();
         const std::string at = std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt");
         for (QLabel* name : {form->RangeFileLabel, form->BlendFileLabel})
-            EXPECT_LT(name->x() + name->sizeHint().width(), form->BlendPanel->x()) << at;
+            EXPECT_TRUE(name->x() + name->sizeHint().width() < form->BlendPanel->x() ||
+                        name->geometry().bottom() < form->BlendPanel->y())
+                << at << ": name to " << name->x() + name->sizeHint().width() << ", panel at "
+                << form->BlendPanel->x() << "," << form->BlendPanel->y();
         // (Inside the window, or on the page it scrolls where the screen is
         // too narrow for it.)
         EXPECT_TRUE(form->BlendPanel->parentWidget()->rect().contains(form->BlendPanel->geometry()))

@@ -164,8 +164,9 @@ std::vector<const QWidget*> ShownControls(const QWidget& window)
 // Where the screen has room (the entry on the desktop's screen), both lists
 // show their longest lines whole, the swatch and buttons beside them moving
 // along and the window growing; where it is too narrow for the panels side
-// by side (the default entry's screen), they stand one below the other and
-// each list takes the width its panel has alone. Never a sideways scroll
+// by side (the default entry's screen), or for both lists whole side by
+// side (the entries of a wide screen at 175 %, at 13 pt), they stand one
+// below the other and each list takes the width its panel has alone. Never a sideways scroll
 // bar, and every control inside the window or the page it scrolls down.
 TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
 {
@@ -185,10 +186,8 @@ TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
         if (stacked) {
             EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
         }
-        // (A screen without the room has the window as wide as it allows.
-        // At 13 pt only the stacked panels are held to it yet: side by side
-        // on a wide screen the thread list still falls short.)
-        const bool room = stacked || (points < 13 && form.width() < platform::RoomForWindow(&form).width());
+        // (A screen without the room has the window as wide as it allows.)
+        const bool room = stacked || form.width() < platform::RoomForWindow(&form).width();
         // (Stacked, a list whose panel spans the page, but for its scroll bar
         // and margins, has the room there is.)
         const auto panelSpansThePage = [&](const QListWidget* list) {
