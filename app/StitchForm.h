@@ -776,8 +776,13 @@ private:
     // Widens the key and the symbol strip (and the boxes with them) into the
     // room the window's view has beside the boxes, as far as the key's lines
     // or the strip's cells need, and gives the width back as the view narrows.
+    // A view narrower than the boxes as designed (a small screen, a large
+    // font) narrows them further: the key and the strip give width, and the
+    // controls at the boxes' right move left with them.
     void FitKeyToView();
-    // The width FitKeyToView added to the key.
+    // How much narrower the boxes can yet become, their controls kept apart.
+    int BoxesCanNarrow() const;
+    // The width FitKeyToView added to the key (below zero: took from it).
     int keyWidened_ = 0;
     // What the key's lines or the strip's cells still lack of the width
     // FitKeyToView gave them.

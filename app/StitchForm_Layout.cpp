@@ -82,6 +82,46 @@ void TPlanForm::KeepCaptionsApart()
         SymbolStrip->move(SymbolStrip->x(), belowCaption);
 }
 
+int TPlanForm::BoxesCanNarrow() const
+{
+    // The key and the symbol strip keep half the width they were designed
+    // with; narrower, the key would show too little of its names (they
+    // scroll across inside it).
+    const int designedKey = KeyList->width() - keyWidened_, designedStrip = SymbolStrip->width() - keyWidened_;
+    int room = std::min(KeyList->width() - designedKey / 2, SymbolStrip->width() - designedStrip / 2);
+    // The controls at the boxes' right edge move left together; every other
+    // control keeps a line's gap from the boxes' right frame (the width the
+    // sentence of the picture's box takes decides, at a large font, whether
+    // the boxes fit a small screen), and each box its title.
+    const std::initializer_list<const QWidget*> moving = {
+        ThreadSortMethod,          ChartMiniatureBox,        MiniatureFirstColumnLabel, MiniatureLastColumnLabel,
+        MiniatureFirstRowLabel,    MiniatureLastRowLabel,    Background,                SimpleKey,
+        MultiplesofTenCheckBox};
+    const auto moves = [&](const QWidget* w) { return std::find(moving.begin(), moving.end(), w) != moving.end(); };
+    const int width = ImageInformationGroup->width();
+    for (const QGroupBox* box : {ImageInformationGroup, PictureInformationGroup, ChartInformationGroup}) {
+        room = std::min(room, width - box->minimumSizeHint().width());
+        const QList<QWidget*> controls = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (const QWidget* w : controls) {
+            if (w->isHidden() || w == KeyList || w == SymbolStrip)
+                continue;
+            if (!moves(w)) {
+                room = std::min(room, width - kLineGap - (w->geometry().right() + 1));
+                continue;
+            }
+            // A moving control stops a column's gap right of what stands
+            // still on its left, level with it.
+            for (const QWidget* still : controls) {
+                const QRect s = still->geometry(), m = w->geometry();
+                if (!still->isHidden() && !moves(still) && still != KeyList && still != SymbolStrip &&
+                    s.right() < m.left() && s.top() <= m.bottom() && m.top() <= s.bottom())
+                    room = std::min(room, m.left() - (s.right() + 1) - kColumnGap);
+            }
+        }
+    }
+    return std::max(room, 0);
+}
+
 void TPlanForm::FitKeyToView()
 {
     // What the lines lack of the list's width, beside its frame and the
@@ -99,22 +139,26 @@ void TPlanForm::FitKeyToView()
     const int stripChrome = SymbolStrip->width() - SymbolStrip->maximumViewportSize().width();
     const int64_t stripLacking = SymbolStrip->Cells().Width() + stripChrome - SymbolStrip->width();
     const int lacking = int(std::clamp<int64_t>(std::max<int64_t>(keyLacking, stripLacking), INT_MIN, INT_MAX));
+    // The room the view has beside the boxes (below zero: what it lacks).
     // Beside a chart wider than the view, the view scrolls across to the
     // boxes anyway: the key may widen as long as the boxes fit the view.
     const int view = scroll_->viewport()->width();
     const bool chartScrolls = ChartPictureBox->x() + ChartPictureBox->width() > view;
-    const int room = keyTakesAll_ ? std::max(lacking, 0)
-                     : chartScrolls ? view - (ImageInformationGroup->width() + 8 + 8)
-                                    : view - (ImageInformationGroup->geometry().right() + 1 + 8);
-    int change = 0;
-    if (lacking > 0 && room > 0)
-        change = std::min(lacking, room);
-    else if (keyWidened_ > 0)
-        change = -std::min(keyWidened_, std::max({-room, -lacking, 0}));
+    const int room = chartScrolls ? view - (ImageInformationGroup->width() + 8 + 8)
+                                  : view - (ImageInformationGroup->geometry().right() + 1 + 8);
+    // The key as wide as its lines need, its designed width at the least,
+    // inside the room; where even the designed boxes lack room, narrower.
+    const int wanted = std::max(keyWidened_ + lacking, 0);
+    const int widened = std::max(keyTakesAll_ ? wanted : std::min(wanted, keyWidened_ + room),
+                                 keyWidened_ - BoxesCanNarrow());
+    const int change = widened - keyWidened_;
     keyLacking_ = std::max(lacking - change, 0);
     if (change == 0)
         return;
-    keyWidened_ += change;
+    // What the controls at the boxes' right that stand still as the key
+    // widens move as the boxes narrow below their designed width.
+    const int narrowing = std::min(widened, 0) - std::min(keyWidened_, 0);
+    keyWidened_ = widened;
     // The key and the symbol strip take the width; what stands right of
     // them moves along, and the three boxes keep one width.
     KeyList->resize(KeyList->width() + change, KeyList->height());
@@ -123,6 +167,8 @@ void TPlanForm::FitKeyToView()
                                                       MiniatureLastColumnLabel, MiniatureFirstRowLabel,
                                                       MiniatureLastRowLabel})
         w->move(w->x() + change, w->y());
+    for (QWidget* w : std::initializer_list<QWidget*>{Background, SimpleKey, MultiplesofTenCheckBox})
+        w->move(w->x() + narrowing, w->y());
     ImageInformationGroup->resize(ImageInformationGroup->width() + change, ImageInformationGroup->height());
 }
 
