@@ -82,7 +82,7 @@ void TPlanForm::KeepCaptionsApart()
         SymbolStrip->move(SymbolStrip->x(), belowCaption);
 }
 
-int TPlanForm::BoxesCanNarrow() const
+int TPlanForm::BoxesCanNarrow(bool sentenceFolded) const
 {
     // The key and the symbol strip keep half the width they were designed
     // with; narrower, the key would show too little of its names (they
@@ -103,10 +103,12 @@ int TPlanForm::BoxesCanNarrow() const
         room = std::min(room, width - box->minimumSizeHint().width());
         const QList<QWidget*> controls = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (const QWidget* w : controls) {
-            if (w->isHidden() || w == KeyList || w == SymbolStrip)
+            if (w->isHidden() || w == KeyList || w == SymbolStrip ||
+                (sentenceFolded && !pictureSentenceFolded_ && (w == FabricCountCaption || w == FabricComboBox)))
                 continue;
             if (!moves(w)) {
-                room = std::min(room, width - kLineGap - (w->geometry().right() + 1));
+                auto* caption = qobject_cast<const QLabel*>(w);
+                room = std::min(room, width - kLineGap - (caption ? TextEnd(caption) : w->geometry().right() + 1));
                 continue;
             }
             // A moving control stops a column's gap right of what stands
@@ -115,7 +117,10 @@ int TPlanForm::BoxesCanNarrow() const
                 const QRect s = still->geometry(), m = w->geometry();
                 if (!still->isHidden() && !moves(still) && still != KeyList && still != SymbolStrip &&
                     s.right() < m.left() && s.top() <= m.bottom() && m.top() <= s.bottom())
-                    room = std::min(room, m.left() - (s.right() + 1) - kColumnGap);
+                {
+                    auto* caption = qobject_cast<const QLabel*>(still);
+                    room = std::min(room, m.left() - (caption ? TextEnd(caption) : s.right() + 1) - kColumnGap);
+                }
             }
         }
     }
@@ -144,13 +149,33 @@ void TPlanForm::FitKeyToView()
     // boxes anyway: the key may widen as long as the boxes fit the view.
     const int view = scroll_->viewport()->width();
     const bool chartScrolls = ChartPictureBox->x() + ChartPictureBox->width() > view;
-    const int room = chartScrolls ? view - (ImageInformationGroup->width() + 8 + 8)
-                                  : view - (ImageInformationGroup->geometry().right() + 1 + 8);
+    const int alone = view - (ImageInformationGroup->width() + 8 + 8);
+    const int room = chartScrolls ? alone : view - (ImageInformationGroup->geometry().right() + 1 + 8);
+    // So it does beside a chart that leaves the boxes too little room even
+    // narrowed as far as they go: they narrow only to fit the view.
+    const int lack = room < 0 && keyWidened_ <= 0 && room < -BoxesCanNarrow(true) ? std::max(room, alone) : room;
     // The key as wide as its lines need, its designed width at the least,
     // inside the room; where even the designed boxes lack room, narrower.
+    // (A key wider than designed first gives back what it took; the boxes
+    // then measure what they can give from there.)
     const int wanted = std::max(keyWidened_ + lacking, 0);
-    const int widened = std::max(keyTakesAll_ ? wanted : std::min(wanted, keyWidened_ + room),
-                                 keyWidened_ - BoxesCanNarrow());
+    int widened = keyTakesAll_ ? wanted : std::min(wanted, keyWidened_ + room);
+    const bool narrowsBelowDesign = widened < 0 && keyWidened_ > 0;
+    if (widened < 0)
+        widened = narrowsBelowDesign ? 0
+                                     : std::max(std::min(keyWidened_ + lack, 0), keyWidened_ - BoxesCanNarrow());
+    // Where the view has not the width of the picture box's sentence whole,
+    // the sentence folds (and the boxes narrow further); where it has, it
+    // unfolds.
+    // (A window not yet shown is not yet fitted to its font: it keeps the
+    // sentence as designed.)
+    const int allowed = keyTakesAll_ || !isVisible() ? INT_MAX : ImageInformationGroup->width() + lack;
+    if (const bool fold = PictureSentenceEnd() + kLineGap > allowed;
+        fold != pictureSentenceFolded_ && (keyWidened_ <= 0 || !fold)) {
+        FoldPictureSentence(fold);
+        FitKeyToView();
+        return;
+    }
     const int change = widened - keyWidened_;
     keyLacking_ = std::max(lacking - change, 0);
     if (change == 0)
@@ -170,6 +195,45 @@ void TPlanForm::FitKeyToView()
     for (QWidget* w : std::initializer_list<QWidget*>{Background, SimpleKey, MultiplesofTenCheckBox})
         w->move(w->x() + narrowing, w->y());
     ImageInformationGroup->resize(ImageInformationGroup->width() + change, ImageInformationGroup->height());
+    if (narrowsBelowDesign)
+        FitKeyToView();
+}
+
+int TPlanForm::PictureSentenceEnd() const
+{
+    if (!pictureSentenceFolded_)
+        return FabricComboBox->geometry().right() + 1;
+    return FabricCountComboBox->geometry().right() + 1 + fabricGap_ + FabricCountCaption->width() +
+           fabricCaptionGap_ + FabricComboBox->width();
+}
+
+void TPlanForm::FoldPictureSentence(bool fold)
+{
+    if (fold == pictureSentenceFolded_)
+        return;
+    // The fabric's caption and list lead the second line, and the stitch
+    // that stood there moves right of them.
+    if (fold) {
+        fabricGap_ = FabricCountCaption->x() - (FabricCountComboBox->geometry().right() + 1);
+        fabricCaptionGap_ = FabricComboBox->x() - (FabricCountCaption->geometry().right() + 1);
+        const int left = StitchTypeCaption->x(), across = FabricComboBox->x() - FabricCountCaption->x();
+        const int lineShift = fabricLineShift_ = StitchTypeCaption->y() - FabricCountCaption->y();
+        FabricCountCaption->move(left, FabricCountCaption->y() + lineShift);
+        FabricComboBox->move(left + across, FabricComboBox->y() + lineShift);
+        const int stitchShift = FabricComboBox->geometry().right() + 1 + fabricCaptionGap_ - left;
+        for (QWidget* w : std::initializer_list<QWidget*>{StitchTypeCaption, StitchTypeComboBox})
+            w->move(w->x() + stitchShift, w->y());
+    } else {
+        const int stitchShift = StitchTypeCaption->x() - FabricCountCaption->x();
+        const int lineShift = fabricLineShift_;
+        const int left = FabricCountComboBox->geometry().right() + 1 + fabricGap_;
+        for (QWidget* w : std::initializer_list<QWidget*>{StitchTypeCaption, StitchTypeComboBox})
+            w->move(w->x() - stitchShift, w->y());
+        const int across = FabricComboBox->x() - FabricCountCaption->x();
+        FabricCountCaption->move(left, FabricCountCaption->y() - lineShift);
+        FabricComboBox->move(left + across, FabricComboBox->y() - lineShift);
+    }
+    pictureSentenceFolded_ = fold;
 }
 
 void TPlanForm::FitKeyDown()
