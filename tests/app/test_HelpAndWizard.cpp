@@ -763,7 +763,7 @@ TEST_F(HelpTest, F1InADialogWithoutHelpOfItsOwnOpensItsCommandsSection)
         const char* Page;
     } cases[] = {{"Settings|Default Settings", "index.html#settings"},
                  {"File|New", "index.html#new"},
-                 {"Settings|Floss Type|De-Register Floss Range", "index.html#deregister"}};
+                 {"Help|About", "index.html#help"}};
     for (const auto& c : cases) {
         QString shown;
         dialogs.Modal([&](QDialog& dialog) {
