@@ -779,7 +779,7 @@ TEST_F(HelpTest, F1InADialogWithoutHelpOfItsOwnOpensItsCommandsSection)
         QAction* command = MenuCommand(form, c.Command);
         ASSERT_NE(command, nullptr) << c.Command;
         command->trigger();
-        EXPECT_EQ(shown, c.Page) << c.Command;
+        EXPECT_EQ(shown.toStdString(), c.Page) << c.Command;
     }
 }
 
