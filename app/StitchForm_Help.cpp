@@ -108,7 +108,9 @@ void TPlanForm::InstallHelpCommands()
             return;
         menu->setProperty("FollowedForHelp", true);
         connect(menu, &QMenu::triggered, this, [this, command](QAction* item) {
-            *command = item->data().toInt();
+            // (A window of its own help, the image editor's, keeps it.)
+            const int context = item->data().toInt();
+            *command = HelpPageForContext(context).isEmpty() ? 0 : context;
             QTimer::singleShot(0, this, [command] { *command = 0; });
         });
     };
