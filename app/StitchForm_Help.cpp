@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenu>
@@ -22,6 +23,8 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -95,7 +98,45 @@ void TPlanForm::InstallHelpCommands()
         if (form)
             form->FormHelp(HelpContextOf(focus));
     });
-    auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
+    // A dialog without help of its own is described where the help describes
+    // the command that opened it: the help context of the menu item chosen
+    // goes to the dialogs that show while that command runs. (A menu tells of
+    // its item's choice before the item's own command runs.)
+    auto command = std::make_shared<int>(0);
+    const auto follow = [this, command](QMenu* menu) {
+        if (menu->property("FollowedForHelp").toBool())
+            return;
+        menu->setProperty("FollowedForHelp", true);
+        connect(menu, &QMenu::triggered, this, [this, command](QAction* item) {
+            // (A window of its own help, the image editor's, keeps it.)
+            const int context = item->data().toInt();
+            *command = HelpPageForContext(context).isEmpty() ? 0 : context;
+            QTimer::singleShot(0, this, [command] { *command = 0; });
+        });
+    };
+    const std::function<void(QMenu*)> followAll = [&follow, &followAll](QMenu* menu) {
+        follow(menu);
+        for (QAction* a : menu->actions())
+            if (a->menu())
+                followAll(a->menu());
+    };
+    for (QAction* top : menuBar()->actions())
+        if (top->menu())
+            followAll(top->menu());
+    auto* hook = new EventHook(this, [this, command, follow](QObject* watched, QEvent* event) {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (auto* menu = qobject_cast<QMenu*>(widget)) {
+                // (A submenu added to the window's menus later.)
+                for (QAction* top : menuBar()->actions())
+                    if (top->menu() && MenuHelpContext(top->menu(), menu) != 0)
+                        follow(menu);
+            } else if (*command > 0 && widget->isWindow() && qobject_cast<QDialog*>(widget) &&
+                       !dynamic_cast<platform::HelpWindow*>(widget) &&
+                       widget->property(HelpContextProperty).toInt() <= 0) {
+                widget->setProperty(HelpContextProperty, *command);
+            }
+        }
         // The first showing counts as the first activation too: without a
         // window manager the window is never activated.
         const bool activated = event->type() == QEvent::WindowActivate || event->type() == QEvent::Show;

@@ -65,6 +65,21 @@ public:
     }
     // The user moved away from the anchor asked for.
     void LetAnchorGo() { anchor_.clear(); }
+    // Back or Forward: a page gone back to at its anchor shows that anchor's
+    // section, as going to it did. (The view would otherwise show the link
+    // last followed in the page, where it left the text cursor.)
+    void GoThroughHistory(bool forward)
+    {
+        anchor_.clear();
+        if (forward)
+            QTextBrowser::forward();
+        else
+            QTextBrowser::backward();
+        if (const QString anchor = source().fragment(); !anchor.isEmpty()) {
+            scrollToAnchor(anchor);
+            anchor_ = anchor;
+        }
+    }
 
     QVariant loadResource(int type, const QUrl& name) override
     {
@@ -427,11 +442,7 @@ void HelpWindow::Go(const QUrl& page)
 
 void HelpWindow::GoThroughHistory(bool forward)
 {
-    static_cast<HelpPageView*>(PageView)->LetAnchorGo();
-    if (forward)
-        PageView->forward();
-    else
-        PageView->backward();
+    static_cast<HelpPageView*>(PageView)->GoThroughHistory(forward);
 }
 
 void HelpWindow::LinkClicked(const QUrl& link)

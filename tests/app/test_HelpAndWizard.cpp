@@ -827,3 +827,62 @@ TEST_F(HelpTest, F1OnAMenuItemAndTheFirstActivation)
     }
     EXPECT_FALSE(form.FormActivateAttached);
 }
+
+// F1 in a dialog without help of its own opens the help where it describes
+// the command that opened the dialog, not the main window's help.
+TEST_F(HelpTest, F1InADialogWithoutHelpOfItsOwnOpensItsCommandsSection)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindowWithHelp());
+    TPlanForm& form = *mainWindow;
+    const struct {
+        const char* Command;
+        const char* Page;
+    } cases[] = {{"Settings|Default Settings", "index.html#settings"},
+                 {"File|New", "index.html#new"},
+                 {"Help|About", "index.html#help"}};
+    for (const auto& c : cases) {
+        QString shown;
+        dialogs.Modal([&](QDialog& dialog) {
+            ShowForInput(&dialog);
+            QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_F1);
+            if (QTextBrowser* page = ShownHelpPage()) {
+                shown = page->source().fileName() + "#" + page->source().fragment();
+                page->window()->close();
+            }
+            dialog.hide();
+            return int(platform::mrCancel);
+        });
+        QAction* command = MenuCommand(form, c.Command);
+        ASSERT_NE(command, nullptr) << c.Command;
+        command->trigger();
+        EXPECT_EQ(shown.toStdString(), c.Page) << c.Command;
+    }
+}
+
+// Back and Forward through links within a page show the section each link
+// led to, as following it did, not the link last followed.
+TEST_F(HelpTest, BackAndForwardShowTheSectionALinkLedTo)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindowWithHelp());
+    MenuCommand(*mainWindow, "Help|Help")->trigger();
+    QTextBrowser* page = ShownHelpPage();
+    ASSERT_NE(page, nullptr);
+    QWidget* window = page->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, HangGuardMs));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, HangGuardMs));
+    // The index's link to the floss ranges, clicked.
+    QTextCursor link = page->document()->find("floss ranges");
+    ASSERT_FALSE(link.isNull());
+    link.setPosition(link.selectionStart() + 3);
+    const QPoint at = page->cursorRect(link).center();
+    QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(page->source().fragment(), "floss");
+    EXPECT_TRUE(AnchorAtTop(page, "floss"));
+    QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(page->source().fragment(), "start");
+    QTest::keyClick(window, Qt::Key_Right, Qt::AltModifier);
+    ASSERT_EQ(page->source().fragment(), "floss");
+    EXPECT_TRUE(AnchorAtTop(page, "floss")) << page->verticalScrollBar()->value();
+    window->close();
+}
