@@ -83,6 +83,46 @@ void WindowPlacement::MoveTo(QPoint to)
     window_->move(to);
 }
 
+// Where a window placed by the program stands with its content's corner at
+// `at` and `size`: the nearest place that keeps its frame inside the
+// available area (a window the program has not placed, or a maximised one,
+// stays where it is).
+QPoint WindowPlacement::InsideArea(QPoint at, QSize size) const
+{
+    if (!window_->isWindow() || IsMaximised(window_) || !Placed())
+        return at;
+    return QPoint(Across(window_).Inside(at.x(), size.width()), Down(window_).Inside(at.y(), size.height()));
+}
+
+// A window the program has not placed is placed by the desktop as it first
+// shows, inside the area where it fits; once the desktop has shown it, a
+// size the program gives it grows it from where it stands. A dialog is
+// placed over its owner as it shows (which the toolkit does not count as
+// placing it).
+bool WindowPlacement::Placed() const
+{
+    return window_->testAttribute(Qt::WA_Moved) || (qobject_cast<const QDialog*>(window_) && window_->isVisible()) ||
+           (window_->windowHandle() && window_->windowHandle()->isExposed());
+}
+
+// Gives the window `size` at once at the place that keeps its frame inside
+// the area: one request to the desktop. Resized from where it stands and
+// moved after, it would ask first for a place and size whose frame reaches
+// past the area, and a busy desktop may answer that request last and leave
+// the window there.
+void WindowPlacement::ResizeInside(QSize size)
+{
+    const QRect at = window_->geometry();
+    const QPoint inside = InsideArea(at.topLeft(), size);
+    if (inside == at.topLeft() || !window_->isVisible()) {
+        window_->resize(size);
+        return;
+    }
+    if (desktop_.formerPlaces && !desktop_.formerPlaces->contains(at.topLeft()))
+        desktop_.formerPlaces->append(at.topLeft());
+    window_->setGeometry(QRect(inside, size));
+}
+
 bool WindowPlacement::HasGivenSize() const
 {
     if (!asked_.size)
@@ -175,7 +215,7 @@ void WindowPlacement::Fit(bool showAll)
             continue;
         }
         window->setMinimumSize(window->minimumSize().boundedTo(bounded));
-        window->resize(bounded);
+        ResizeInside(bounded);
         if (window->layout())
             window->layout()->activate();
     }
@@ -188,7 +228,7 @@ void WindowPlacement::Fit(bool showAll)
         if (window->minimumSize() == window->maximumSize())
             window->setFixedSize(spare);
         else
-            window->resize(spare);
+            ResizeInside(spare);
     }
     // Until the desktop frames a window its frame is guessed, and while it
     // maps the window it may report passing frames before the one it draws
@@ -205,15 +245,7 @@ void WindowPlacement::Fit(bool showAll)
 void WindowPlacement::KeepFrameOnScreen()
 {
     QWidget* window = window_;
-    // A window the program has not placed is placed by the desktop as it
-    // first shows, inside the area where it fits; once the desktop has shown
-    // it, a size the program gives it grows it from where it stands. A
-    // dialog is placed over its owner as it shows (which the toolkit does not
-    // count as placing it).
-    const bool placed = window->testAttribute(Qt::WA_Moved) ||
-                        (qobject_cast<const QDialog*>(window) && window->isVisible()) ||
-                        (window->windowHandle() && window->windowHandle()->isExposed());
-    if (!window->isWindow() || IsMaximised(window) || !placed)
+    if (!window->isWindow() || IsMaximised(window) || !Placed())
         return;
     // A window whose frame the screen cannot hold at its size (a size given
     // while the frame was not yet known) gives up what its frame needs.
@@ -224,7 +256,7 @@ void WindowPlacement::KeepFrameOnScreen()
         NoteFrameThatHeldBack();
     }
     const QRect at = window->geometry();
-    const QPoint inside(Across(window).Inside(at.x(), at.width()), Down(window).Inside(at.y(), at.height()));
+    const QPoint inside = InsideArea(at.topLeft(), at.size());
     if (inside != at.topLeft())
         MoveTo(window->pos() + (inside - at.topLeft()));
 }
@@ -490,7 +522,11 @@ void WindowPlacement::CentreOverOwner()
     // (The toolkit places a window by its frame's corner once it knows the
     // frame, by its content's before.)
     const QPoint toolkitFrame = dialog->geometry().topLeft() - dialog->pos();
-    MoveTo(frameAt + QPoint(frame.left(), frame.top()) - toolkitFrame);
+    // (Kept inside the area in the same request: a centred place whose frame
+    // reaches past the area, asked for first and corrected after, may be the
+    // one a busy desktop answers last.)
+    const QPoint centred = frameAt + QPoint(frame.left(), frame.top());
+    MoveTo(InsideArea(centred, dialog->size()) - toolkitFrame);
     KeepFrameOnScreen();
     asked_.centredAt = dialog->geometry().topLeft();
     // A dialog that opens as its owner first shows (the start-up window)

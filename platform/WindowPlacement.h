@@ -125,6 +125,9 @@ public:
 
 private:
     void MoveTo(QPoint to);
+    bool Placed() const;
+    QPoint InsideArea(QPoint at, QSize size) const;
+    void ResizeInside(QSize size);
     void NoteFrameThatHeldBack();
     void RefitToKnownFrame();
     void CentreAgain();
