@@ -110,17 +110,44 @@ bool WindowPlacement::Placed() const
 // moved after, it would ask first for a place and size whose frame reaches
 // past the area, and a busy desktop may answer that request last and leave
 // the window there.
+// A dialog that stands where the program centred it stays centred as it
+// grows: the request takes it to the middle of its owner at its new size.
 void WindowPlacement::ResizeInside(QSize size)
 {
     const QRect at = window_->geometry();
-    const QPoint inside = InsideArea(at.topLeft(), size);
+    const bool centred = StandsCentred();
+    const QPoint inside = centred ? CentredPlace(size) : InsideArea(at.topLeft(), size);
     if (inside == at.topLeft() || !window_->isVisible()) {
         window_->resize(size);
         return;
     }
     if (desktop_.formerPlaces && !desktop_.formerPlaces->contains(at.topLeft()))
         desktop_.formerPlaces->append(at.topLeft());
+    if (centred)
+        asked_.centredAt = inside;
     window_->setGeometry(QRect(inside, size));
+}
+
+// Whether the window is a shown dialog the desktop has placed that still
+// stands where the program centred it (the user has not moved it).
+bool WindowPlacement::StandsCentred() const
+{
+    const QWidget* w = window_;
+    return asked_.centred && w->isVisible() && !desktop_.awaitingPlace && !IsMaximised(w) && asked_.centredAt &&
+           w->geometry().topLeft() == *asked_.centredAt;
+}
+
+// Where the dialog stands centred over its owner (the screen without one) at
+// `size`: its frame's middle over the owner's frame's, kept inside the area
+// (the place of its content).
+QPoint WindowPlacement::CentredPlace(QSize size) const
+{
+    const QWidget* owner = OwnerOf(window_);
+    const QRect over = owner ? FrameRect(owner) : AvailableArea(window_);
+    const QMargins frame = FrameMargins(window_);
+    const QSize framed = size.grownBy(frame);
+    const QPoint frameAt = over.center() - QPoint(framed.width() / 2, framed.height() / 2);
+    return InsideArea(frameAt + QPoint(frame.left(), frame.top()), size);
 }
 
 bool WindowPlacement::HasGivenSize() const
@@ -514,10 +541,6 @@ void WindowPlacement::CentreOverOwner()
 {
     QWidget* dialog = window_;
     const QWidget* owner = OwnerOf(dialog);
-    const QRect over = owner ? FrameRect(owner) : AvailableArea(dialog);
-    const QMargins frame = FrameMargins(dialog);
-    const QSize framed = dialog->size().grownBy(frame);
-    const QPoint frameAt = over.center() - QPoint(framed.width() / 2, framed.height() / 2);
     asked_.centred = true;
     // (The toolkit places a window by its frame's corner once it knows the
     // frame, by its content's before.)
@@ -525,8 +548,7 @@ void WindowPlacement::CentreOverOwner()
     // (Kept inside the area in the same request: a centred place whose frame
     // reaches past the area, asked for first and corrected after, may be the
     // one a busy desktop answers last.)
-    const QPoint centred = frameAt + QPoint(frame.left(), frame.top());
-    MoveTo(InsideArea(centred, dialog->size()) - toolkitFrame);
+    MoveTo(CentredPlace(dialog->size()) - toolkitFrame);
     KeepFrameOnScreen();
     asked_.centredAt = dialog->geometry().topLeft();
     // A dialog that opens as its owner first shows (the start-up window)
@@ -704,9 +726,7 @@ void WindowPlacement::Resized(bool byDesktop, QSize oldSize)
         // widened for its longest names) stays centred over its owner,
         // where it still stands where the program centred it: grown from
         // its corner, it would reach out to one side only.
-        else if (asked_.centred && w->isVisible() && !desktop_.awaitingPlace && !IsMaximised(w) &&
-                 asked_.centredAt && w->geometry().topLeft() == *asked_.centredAt && oldSize.isValid() &&
-                 oldSize != w->size())
+        else if (StandsCentred() && oldSize.isValid() && oldSize != w->size())
             CentreAgain();
         // Every size the program gives a window (a window widened for its
         // pictures after it showed) keeps its frame inside the screen's

@@ -128,6 +128,8 @@ private:
     bool Placed() const;
     QPoint InsideArea(QPoint at, QSize size) const;
     void ResizeInside(QSize size);
+    bool StandsCentred() const;
+    QPoint CentredPlace(QSize size) const;
     void NoteFrameThatHeldBack();
     void RefitToKnownFrame();
     void CentreAgain();

@@ -8,12 +8,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -244,4 +247,61 @@ TEST(FitToText, AWindowOfFixedSizeTooWideForTheScreenScrollsOnlySideways)
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->horizontalScrollBar()->isVisible());
     EXPECT_EQ(page->verticalScrollBar()->maximum(), 0) << "in a window of " << window.width() << "x" << window.height();
+}
+
+TEST(FitToText, AWindowGrownOrCentredAsksOnlyForPlacesInsideTheScreen)
+{
+    // The desktop answers each request for a window's place and size, and a
+    // busy one may answer them in another order and leave the window at the
+    // one it answered last: as the program grows a window to its content, or
+    // centres a grown dialog over its owner, every place and size it asks
+    // for keeps the window inside the available area, not only the last.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Road {
+        const char* Name;
+        bool Owned;          // a dialog over an owner at the area's right edge, else a window near its corner
+        QPoint ControlAt;    // where its control stands once the content grows
+    };
+    const Road roads[] = {
+        {"a window near the screen's corner grown to its content", false, QPoint(300, 250)},
+        {"a dialog centred over its owner at the screen's edge, grown to its content", true, QPoint(200, 8)},
+    };
+    for (const Road& road : roads) {
+        QWidget owner;
+        owner.setGeometry(QRect(QPoint(area.right() - 399, area.center().y() - 150), QSize(400, 300)));
+        if (road.Owned)
+            owner.show();
+        QDialog window(road.Owned ? &owner : nullptr);
+        auto* control = new QPushButton("OK", &window);
+        control->setGeometry(8, 8, 80, 28);
+        if (!road.Owned) {
+            window.resize(100, 80);
+            window.move(area.bottomRight() - QPoint(150, 150));
+        }
+        window.show();
+        QCoreApplication::processEvents();
+        // Each place and size the platform answers with, in the order it answers.
+        QList<QRect> answered;
+        QWindow* handle = window.windowHandle();
+        ASSERT_NE(handle, nullptr);
+        for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
+            QObject::connect(handle, changed, &window, [&] { answered << handle->frameGeometry(); });
+        control->move(road.ControlAt);
+        platform::GrowWindowToContent(&window);
+        QCoreApplication::processEvents();
+        EXPECT_GE(window.width(), road.ControlAt.x() + control->width()) << road.Name;
+        for (const QRect& at : answered)
+            EXPECT_TRUE(area.contains(at)) << road.Name << ": asked for " << at.width() << "x" << at.height() << " at "
+                                           << at.x() << "," << at.y() << " in " << area.width() << "x"
+                                           << area.height();
+        if (road.Owned) {
+            // Centred over its owner as far as the area lets it (to the
+            // pixel a middle between pixels is rounded to).
+            const QRect placed = window.frameGeometry();
+            QRect centred(QPoint(0, 0), placed.size());
+            centred.moveCenter(owner.frameGeometry().center());
+            EXPECT_NEAR(placed.left(), std::min(centred.left(), area.right() + 1 - placed.width()), 1) << road.Name;
+            EXPECT_NEAR(placed.top(), std::min(centred.top(), area.bottom() + 1 - placed.height()), 1) << road.Name;
+        }
+    }
 }
