@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -249,6 +250,35 @@ TEST(FitToText, AWindowOfFixedSizeTooWideForTheScreenScrollsOnlySideways)
     EXPECT_EQ(page->verticalScrollBar()->maximum(), 0) << "in a window of " << window.width() << "x" << window.height();
 }
 
+namespace {
+
+// The places and sizes the platform answers a window's requests with, in
+// the order it answers them (the window itself holds the last request). The
+// platform answers each request with the window's new size and place, then
+// shows it there.
+class AnsweredPlaces : public QObject {
+public:
+    explicit AnsweredPlaces(QWindow& window) : at_(window.geometry()) { window.installEventFilter(this); }
+    QList<QRect> Places;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move)
+            at_.moveTopLeft(static_cast<QMoveEvent*>(event)->pos());
+        else if (event->type() == QEvent::Resize)
+            at_.setSize(static_cast<QResizeEvent*>(event)->size());
+        else if (event->type() == QEvent::Expose)
+            Places << at_;
+        return false;
+    }
+
+private:
+    QRect at_;
+};
+
+}   // namespace
+
 TEST(FitToText, AWindowGrownOrCentredAsksOnlyForPlacesInsideTheScreen)
 {
     // The desktop answers each request for a window's place and size, and a
@@ -281,16 +311,13 @@ TEST(FitToText, AWindowGrownOrCentredAsksOnlyForPlacesInsideTheScreen)
         window.show();
         QCoreApplication::processEvents();
         // Each place and size the platform answers with, in the order it answers.
-        QList<QRect> answered;
-        QWindow* handle = window.windowHandle();
-        ASSERT_NE(handle, nullptr);
-        for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
-            QObject::connect(handle, changed, &window, [&] { answered << handle->frameGeometry(); });
+        ASSERT_NE(window.windowHandle(), nullptr);
+        const AnsweredPlaces answered(*window.windowHandle());
         control->move(road.ControlAt);
         platform::GrowWindowToContent(&window);
         QCoreApplication::processEvents();
         EXPECT_GE(window.width(), road.ControlAt.x() + control->width()) << road.Name;
-        for (const QRect& at : answered)
+        for (const QRect& at : answered.Places)
             EXPECT_TRUE(area.contains(at)) << road.Name << ": asked for " << at.width() << "x" << at.height() << " at "
                                            << at.x() << "," << at.y() << " in " << area.width() << "x"
                                            << area.height();
