@@ -581,6 +581,21 @@ void WindowPlacement::CentreDialogsOverPlacedOwner(const QWidget* owner, bool mo
     }
 }
 
+// The program moved or sized `owner` (kept its frame on the screen, fitted
+// it to the frame the desktop told late, grew it to its content): the dialogs
+// centred over it that still stand where the program centred them follow it
+// (the start window, centred over the main window as it opened, would stand
+// off its middle by what the main window moved). One the user moved stays.
+void WindowPlacement::CentreDialogsOverMovedOwner(const QWidget* owner)
+{
+    for (QWidget* dialog : QApplication::topLevelWidgets()) {
+        WindowPlacement* placement = Find(dialog);
+        if (placement && dialog != owner && dialog->isVisible() && OwnerOf(dialog) == owner &&
+            placement->StandsCentred())
+            placement->CentreAgain();
+    }
+}
+
 // At a desktop scaled by a fraction the toolkit gives a window a size step
 // of a point (2 pixels at 175 %) and, for a window whose base size was
 // never set, a base size of -1 point (-2 pixels). A window manager that
@@ -677,6 +692,7 @@ void WindowPlacement::Moved(bool byDesktop)
         // screen's available area: a desktop that leaves windows where the
         // program puts them would show it cut.
         KeepFrameOnScreen();
+        CentreDialogsOverMovedOwner(w);
     }
     // A desktop that answers another program's request to move a window
     // may keep only the window inside the available area, its frame a
@@ -732,6 +748,7 @@ void WindowPlacement::Resized(bool byDesktop, QSize oldSize)
         // pictures after it showed) keeps its frame inside the screen's
         // available area.
         KeepFrameOnScreen();
+        CentreDialogsOverMovedOwner(w);
     }
     // The desktop has framed a window: dialogs centred over it before it
     // stood there follow it.

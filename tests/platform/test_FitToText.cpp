@@ -332,3 +332,24 @@ TEST(FitToText, AWindowGrownOrCentredAsksOnlyForPlacesInsideTheScreen)
         }
     }
 }
+
+TEST(FitToText, ADialogCentredOverItsOwnerFollowsItAsTheProgramPlacesTheOwner)
+{
+    // The start window opens centred over the main window as that first
+    // shows; the program then moves and sizes the main window (its frame
+    // kept on the screen, fitted to the frame the desktop tells late): the
+    // dialog, where the user has not moved it, stands over its middle still.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(QRect(area.topLeft() + QPoint(20, 20), QSize(400, 300)));
+    owner.show();
+    QDialog dialog(&owner);
+    dialog.resize(160, 100);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const auto offCentre = [&] { return dialog.frameGeometry().center() - owner.frameGeometry().center(); };
+    ASSERT_LE(offCentre().manhattanLength(), 2);
+    owner.setGeometry(QRect(area.topLeft() + QPoint(60, 40), QSize(480, 360)));
+    QCoreApplication::processEvents();
+    EXPECT_LE(offCentre().manhattanLength(), 2) << offCentre().x() << "," << offCentre().y();
+}
