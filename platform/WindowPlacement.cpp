@@ -586,12 +586,14 @@ void WindowPlacement::CentreDialogsOverPlacedOwner(const QWidget* owner, bool mo
 // centred over it that still stand where the program centred them follow it
 // (the start window, centred over the main window as it opened, would stand
 // off its middle by what the main window moved). One the user moved stays.
+// (Only a dialog the owner holds: one without an owner of its own stands over
+// the active window, which may be a dialog it opened itself.)
 void WindowPlacement::CentreDialogsOverMovedOwner(const QWidget* owner)
 {
     for (QWidget* dialog : QApplication::topLevelWidgets()) {
         WindowPlacement* placement = Find(dialog);
-        if (placement && dialog != owner && dialog->isVisible() && OwnerOf(dialog) == owner &&
-            placement->StandsCentred())
+        if (placement && dialog != owner && dialog->isVisible() && dialog->parentWidget() &&
+            dialog->parentWidget()->window() == owner && placement->StandsCentred())
             placement->CentreAgain();
     }
 }
