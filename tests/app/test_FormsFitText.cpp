@@ -625,15 +625,21 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
     if (qobject_cast<const QDialog*>(&window) && owner && owner->isVisible() &&
         !(window.windowFlags() & Qt::FramelessWindowHint) &&
         !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        // (A window grown for its pictures after it showed, or placed beside
-        // the control that opened it, stands elsewhere: none at the corner.)
-        const auto inTheCorner = [&] {
-            const QRect placed = Framed(window);
+        // Where a window of its present size stands centred over its owner,
+        // kept inside the area.
+        const auto centredPlace = [&](const QRect& placed) {
             QRect centred(QPoint(0, 0), placed.size());
             centred.moveCenter(Framed(*owner).center());
             centred.translate(std::min(area.right() - centred.right(), 0),
                               std::min(area.bottom() - centred.bottom(), 0));
             centred.translate(std::max(area.left() - centred.left(), 0), std::max(area.top() - centred.top(), 0));
+            return centred;
+        };
+        // (A window grown for its pictures after it showed, or placed beside
+        // the control that opened it, stands elsewhere: none at the corner.)
+        const auto inTheCorner = [&] {
+            const QRect placed = Framed(window);
+            const QRect centred = centredPlace(placed);
             const QPoint fromCorner = placed.topLeft() - area.topLeft();
             return std::abs(fromCorner.x()) <= 8 && std::abs(fromCorner.y()) <= 8 &&
                    (std::abs(centred.left() - placed.left()) > 20 || std::abs(centred.top() - placed.top()) > 20);
@@ -654,12 +660,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
         // over its owner, kept inside the area: not grown out to one side.
         const auto offCentre = [&] {
             const QRect placed = Framed(window);
-            QRect centred(QPoint(0, 0), placed.size());
-            centred.moveCenter(Framed(*owner).center());
-            centred.translate(std::min(area.right() - centred.right(), 0),
-                              std::min(area.bottom() - centred.bottom(), 0));
-            centred.translate(std::max(area.left() - centred.left(), 0), std::max(area.top() - centred.top(), 0));
-            return placed.topLeft() - centred.topLeft();
+            return placed.topLeft() - centredPlace(placed).topLeft();
         };
         // (A few pixels for the rounding of a desktop scaled by a fraction.
         // Not yet the progress of a print run and Restore Deleted Stitches:

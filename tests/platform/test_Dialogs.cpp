@@ -86,6 +86,29 @@ void whenTypedIntoFileDialog(const QString& typed, std::function<void(QFileDialo
     });
 }
 
+// Presses Enter in the file dialog's name box and answers the message the
+// dialog then shows (watched for, not awaited: it may come once a look is
+// given up), keeping its text and whether the dialog stayed for another
+// choice; the dialog is then cancelled.
+void EnterAndAnswerTheMessage(QFileDialog* dialog, QLineEdit* box, QString& told, bool& stayed)
+{
+    auto* watch = new QTimer(dialog);
+    QObject::connect(watch, &QTimer::timeout, dialog, [watch, dialog, &told, &stayed] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        watch->stop();
+        told = shown->text();
+        shown->button(QMessageBox::Ok)->click();
+        QTimer::singleShot(0, dialog, [dialog, &stayed] {
+            stayed = dialog->isVisible();
+            dialog->reject();
+        });
+    });
+    watch->start(20);
+    PressEnter(box);
+}
+
 } // namespace
 
 TEST(Dialogs, ScriptedResponderRecordsTextAndCaption)
@@ -498,21 +521,7 @@ TEST(Dialogs, QtsFileDialogAnswersInFoldersOfPipesDevicesAndTheSystem)
     QString told;
     bool stayed = false;
     whenTypedIntoFileDialog(pipe, [&told, &stayed](QFileDialog* dialog, QLineEdit* box) {
-        auto* watch = new QTimer(dialog);
-        QObject::connect(watch, &QTimer::timeout, dialog, [watch, dialog, &told, &stayed] {
-            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!shown)
-                return;
-            watch->stop();
-            told = shown->text();
-            shown->button(QMessageBox::Ok)->click();
-            QTimer::singleShot(0, dialog, [dialog, &stayed] {
-                stayed = dialog->isVisible();
-                dialog->reject();
-            });
-        });
-        watch->start(20);
-        PressEnter(box);
+        EnterAndAnswerTheMessage(dialog, box, told, stayed);
     });
     name.clear();
     EXPECT_FALSE(Dialogs().SaveFile(options, name));
@@ -717,22 +726,7 @@ TEST(Dialogs, AnOpenFromAPlaceThatDoesNotAnswerIsGivenUp)
     QString told;
     bool stayed = false;
     whenTypedIntoFileDialog(roses, [&told, &stayed](QFileDialog* dialog, QLineEdit* box) {
-        // The message comes once the look is given up: watched for, not awaited.
-        auto* watch = new QTimer(dialog);
-        QObject::connect(watch, &QTimer::timeout, dialog, [watch, dialog, &told, &stayed] {
-            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!shown)
-                return;
-            watch->stop();
-            told = shown->text();
-            shown->button(QMessageBox::Ok)->click();
-            QTimer::singleShot(0, dialog, [dialog, &stayed] {
-                stayed = dialog->isVisible();
-                dialog->reject();
-            });
-        });
-        watch->start(20);
-        PressEnter(box);
+        EnterAndAnswerTheMessage(dialog, box, told, stayed);
     });
     EXPECT_FALSE(Dialogs().OpenFile(options, name));
     EXPECT_TRUE(stayed);
