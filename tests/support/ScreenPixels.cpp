@@ -228,26 +228,35 @@ void ReportPassingPlace(const QWidget& window, QPoint topLeft, QSize size)
     xcb_flush(connection);
 }
 
+// Sends the window manager a request about `window` of the kind `type`, as
+// a pager or a task bar does: a client message to the root window.
+static void AskWindowManager(xcb_connection_t* connection, const QWidget& window, const char* type,
+                      std::initializer_list<uint32_t> data)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window.winId());
+    message.type = Atom(connection, type);
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
 void AskToMaximise(const QWidget& window, bool maximised)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection())
         return;
     xcb_connection_t* connection = x11->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     // A pager's request, which the window manager answers as it answers its own button.
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = xcb_window_t(window.winId());
-    message.type = Atom(connection, "_NET_WM_STATE");
-    message.data.data32[0] = maximised ? 1 : 0;   // add or remove
-    message.data.data32[1] = Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
-    message.data.data32[2] = Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    message.data.data32[3] = 1;   // from a program acting for the user
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    AskWindowManager(connection, window, "_NET_WM_STATE",
+                     {maximised ? 1u : 0u,   // add or remove
+                      Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                      Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                      1u});   // from a program acting for the user
 }
 
 void AskToRestore(const QWidget& window)
@@ -286,18 +295,8 @@ void AskToClose(const QWidget& window)
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() != "xcb" || !x11 || !x11->connection())
         return;
-    xcb_connection_t* connection = x11->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = xcb_window_t(window.winId());
-    message.type = Atom(connection, "_NET_CLOSE_WINDOW");
-    message.data.data32[0] = XCB_CURRENT_TIME;
-    message.data.data32[1] = 2;   // from a program acting for the user
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    AskWindowManager(x11->connection(), window, "_NET_CLOSE_WINDOW",
+                     {uint32_t(XCB_CURRENT_TIME), 2u});   // from a program acting for the user
 }
 
 bool OffersMaximise(const QWidget& window)
