@@ -167,7 +167,7 @@ public:
     void ConnectChartCommand(QAction* item, void (TPlanForm::*command)());
     // The window shows the chart put back by a change that stopped; the key
     // is built again where its copy was not kept.
-    void ShowChartPutBack(bool keyKept);
+    void ShowChartPutBack(bool keyKept, const QString& title);
 
     // ---- Refreshes after a change (StitchForm_Refresh.cpp); every command
     // that changes the chart ends with the one that matches its change.
@@ -698,6 +698,8 @@ private:
     // Set while a command runs through RunChartCommand, with its change.
     bool chartChanging_ = false;
     class ChartChange* chartChange_ = nullptr;
+    // Set while the chart a stopped command changed is shown put back.
+    bool chartPutBack_ = false;
     // Set while the fabric the user chose has the colour of stitches the
     // chart held as it was chosen: its cells are those stitches too.
     bool fabricSharesStitches_ = false;

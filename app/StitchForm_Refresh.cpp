@@ -17,6 +17,7 @@
 #include "symbols/SymbolStrip.h"
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <optional>
 #include <utility>
 
@@ -27,6 +28,8 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         return;
     }
     std::optional<ChartChange> change;
+    // The title as the chart had it ("Pasted Picture" names no file).
+    const QString title = windowTitle();
     QString refusal;
     bool stopped = false;
     try {
@@ -72,7 +75,7 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         // What the window shows of the chart put back (its key, its page
         // index) runs to its end: a second Cancel would leave it half shown.
         const platform::UncancellableWork whole;
-        ShowChartPutBack(keyKept);
+        ShowChartPutBack(keyKept, title);
     } catch (const std::bad_alloc&) {
         // The chart is whole; what the window draws of it waits for the next refresh.
     }
@@ -85,7 +88,7 @@ void TPlanForm::ConnectChartCommand(QAction* item, void (TPlanForm::*command)())
     connect(item, &QAction::triggered, this, [this, command] { RunChartCommand([this, command] { (this->*command)(); }); });
 }
 
-void TPlanForm::ShowChartPutBack(bool keyKept)
+void TPlanForm::ShowChartPutBack(bool keyKept, const QString& title)
 {
     ChartArriving = false;
     MessagesAfterLayout.clear();
@@ -95,17 +98,20 @@ void TPlanForm::ShowChartPutBack(bool keyKept)
     SymbolShortageToTell = false;
     WarnedSymbolCount = NumberofSymbols < int32_t(UsedThreads.size()) ? NumberofSymbols : -1;
     ChartPictureBox->PictureChanged();
-    if (ChartFileName.empty())
-        setWindowTitle(platform::ApplicationTitle());   // as before any chart
-    else
-        ShowChartNameInTitle();
+    setWindowTitle(title);
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     ShowStitchingDataInControls();
     if (!keyKept) {
         // The key counted again runs to its end: a second Cancel would
-        // leave the chart put back without its key.
+        // leave the chart put back without its key. It asks and tells
+        // nothing: the chart put back is the one the user had, its
+        // conversion declined and its unknown colours told when it came (a
+        // pasted picture's conversion offered again here stood in for the
+        // command that was stopped).
         const platform::UncancellableWork whole;
+        const QScopedValueRollback declined(ConversionDeclined, true);
+        const QScopedValueRollback quiet(chartPutBack_, true);
         AfterPictureChanged();
         return;
     }
@@ -162,6 +168,10 @@ void TPlanForm::AfterKeyChanged()
 
 void TPlanForm::TellAfterLayout()
 {
+    if (chartPutBack_) {
+        MessagesAfterLayout.clear();
+        return;
+    }
     if ((!SymbolShortageToTell || chartChanging_) && MessagesAfterLayout.empty())
         return;
     ShowLaidOut();

@@ -307,6 +307,80 @@ TEST_F(RefusedCommandsTest, ACommandRefusedMemoryAnywhereLeavesTheChartAsItWas)
     }
 }
 
+// An open refused memory part way puts back the chart the user had, asking
+// and telling nothing of it: a pasted picture whose conversion the user
+// cancelled comes back as it was, neither its conversion offered again (the
+// dialog, of the pasted picture, stood in for the open that was stopped) nor
+// its unknown colours told again.
+TEST_F(RefusedCommandsTest, AnOpenRefusedMemoryPutsBackAPastedPictureAskingNothing)
+{
+    const QString opened = folder.file("meadow.png");
+    // Of 30,000 colours: a key too large to be kept aside while a command
+    // runs, built again when the chart is put back.
+    platform::Bitmap pasted(200, 150);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            pasted.SetPixel(x, y, 0x102030 + x + (y << 8));
+    {
+        platform::Bitmap other(45, 35);
+        other.Fill(0x336699);
+        for (int x = 0; x < 45; ++x)
+            other.SetPixel(x, 3, 0x010203 * (x + 1));
+        ASSERT_TRUE(other.Image().save(opened));
+    }
+    // Pasted, its conversion cancelled and its unknown colours told.
+    const auto paste = [&] {
+        MakeChart();
+        QGuiApplication::clipboard()->setImage(pasted.Image());
+        form->PasteChartImageItem->setEnabled(true);
+        dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });
+        ChooseItem(form->PasteChartImageItem);
+        dialogs.DropUnused();
+        dialogs.clear();
+    };
+    std::vector<int> converted;   // the width of each picture a conversion dialog showed
+    const auto open = [&] {
+        dialogs.OpenFile(opened);
+        dialogs.Modal([&](QDialog& dialog) {
+            auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
+            converted.push_back(c.OriginalPicture->Picture.Width());
+            c.OKButton->click();
+            return c.result();
+        });
+        form->SystemDialogues = true;
+        ChooseItem(form->OpenChartImageItem);
+        dialogs.DropUnused();
+    };
+    paste();
+    ASSERT_EQ(form->ChartPicture().Width(), 200);
+    const ChartState before = StateOf(*form);
+    platform::RefuseAllocationAfter(0);
+    open();
+    const int64_t allocations = platform::RefuseAllocationAfter(0);
+    ASSERT_EQ(form->ChartPicture().Width(), 45);
+    ASSERT_GT(allocations, 0);
+    for (int64_t n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(n);
+        paste();
+        ASSERT_EQ(StateOf(*form), before);
+        converted.clear();
+        platform::RefuseAllocationAfter(n);
+        open();
+        platform::RefuseAllocationAfter(0);
+        for (const int width : converted)
+            EXPECT_EQ(width, 45) << "a conversion of the picture put back was offered";
+        // Put back, the chart is the one pasted, as it was, and nothing but
+        // the refusal is told.
+        if (form->ChartPicture().Width() == 200) {
+            EXPECT_EQ(StateOf(*form), before);
+            for (const auto& m : dialogs.messages())
+                EXPECT_TRUE(m.Text.startsWith("This command needs ")) << m.Text.toStdString();
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
 // In the conversion dialog, a conversion with blends that the system refuses
 // memory brings back the picture converted before, and its Blend box with
 // it: OK then makes the chart the dialog shows (before, the box stayed
