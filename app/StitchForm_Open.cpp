@@ -376,6 +376,9 @@ void TPlanForm::PasteChartImageClick()
     platform::BusyCursor busy;
     platform::Bitmap pasted;
     const platform::ClipboardPicture offered;
+    // Gone, or its read stopped by the user as it came over.
+    if (!offered.Offered())
+        return;
     // A failed paste leaves the chart as it was.
     auto refuse = [](const QString& why) {
         platform::SetBusy(false);

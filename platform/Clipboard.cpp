@@ -4,6 +4,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
+#include "platform/SelectionTransfer.h"
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -113,7 +114,25 @@ ClipboardPicture::ClipboardPicture() : kept_(new Kept)
         if (!data->hasFormat(format.MimeType))
             continue;
         offered_ = true;
-        const QByteArray bytes = data->data(format.MimeType);
+        // Another program's offer is read as it comes over, with its
+        // progress and Cancel: a large picture takes seconds to come.
+        QByteArray bytes;
+        if (OfferReadByTransfer()) {
+            OfferedBytes read = ReadOfferByTransfer(format.MimeType, "Paste", NotHandedOver);
+            if (read.Cancelled) {
+                // Stopped by the user: the paste does nothing.
+                offered_ = false;
+                cancelled_ = true;
+                return;
+            }
+            if (!read.Error.isEmpty()) {
+                kept_->Error = read.Error;
+                return;
+            }
+            bytes = std::move(read.Bytes);
+        } else {
+            bytes = data->data(format.MimeType);
+        }
         // An offer that hands over nothing is a transfer cut off (the offering
         // program was too slow for the clipboard's wait, or gave up), not an
         // empty picture file.
@@ -218,9 +237,12 @@ void PasteItemsFollowClipboard(QMenu* menu, const QList<QAction*>& items)
 
 namespace {
 
-bool ReadClipboard(Bitmap& picture, QString* why, int copies, int64_t bytesLeft, Bitmap* replaced = nullptr)
+bool ReadClipboard(Bitmap& picture, QString* why, int copies, int64_t bytesLeft, Bitmap* replaced = nullptr,
+                   bool* cancelled = nullptr)
 {
     const ClipboardPicture offered;
+    if (cancelled)
+        *cancelled = offered.Cancelled();
     return offered.Offered() && DecodeOffered(offered, picture, why, copies, bytesLeft, replaced);
 }
 
@@ -236,8 +258,11 @@ bool ClipboardTakeBitmap(Bitmap& picture, const QString& failure, int copies, in
     if (!ClipboardHasBitmap())
         return false;
     QString why;
-    if (!ReadClipboard(picture, &why, copies, bytesLeft, replaced) || picture.Empty()) {
+    bool cancelled = false;
+    if (!ReadClipboard(picture, &why, copies, bytesLeft, replaced, &cancelled) || picture.Empty()) {
         picture = Bitmap();
+        if (cancelled)
+            return false;
         SetBusy(false);
         ShowMessage(why.isEmpty() ? failure : failure + "\n\n" + why);
         return false;

@@ -37,6 +37,9 @@ public:
 
     // Whether the clipboard offers a picture at all.
     bool Offered() const { return offered_; }
+    // Whether the user stopped the offer's read as it came over: then
+    // nothing is offered, and the paste does nothing.
+    bool Cancelled() const { return cancelled_; }
     // The size the picture declares. Throws PictureError, saying why the
     // program does not take it.
     QSize Size() const;
@@ -48,6 +51,7 @@ public:
 private:
     QString clipboardError(const PictureError& e) const;
     bool offered_ = false;
+    bool cancelled_ = false;
     struct Kept;
     Kept* kept_ = nullptr;
 };

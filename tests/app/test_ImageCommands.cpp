@@ -2,6 +2,7 @@
 // size (content moved through the shift), the image information reports and
 // their window, and the swatch pictures.
 #include "tests/support/ClipboardOffer.h"
+#include "tests/support/OfferingProgram.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
@@ -19,6 +20,7 @@
 #include "platform/AppFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
+#include "platform/LongWork.h"
 #include "platform/Printer.h"
 #include "platform/TextLines.h"
 #include "threads/BackgroundColour.h"
@@ -27,6 +29,8 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QScopeGuard>
 #include <QTextLayout>
 #include <QAction>
 #include <QApplication>
@@ -1110,6 +1114,98 @@ TEST_F(ImageCommandsTest, APictureCutShortOnTheClipboardIsRefusedOnEveryPasteRoa
         EXPECT_TRUE(form->ChartPicture() == chart);
     }
     QGuiApplication::clipboard()->clear();   // the tests after find the clipboard as they expect it
+}
+
+// A picture another program offers on the clipboard comes over as Ctrl+V
+// reads it with its progress shown and Cancel: stopped part way (its program
+// stuck handing it over) the paste does nothing and the chart stays; let come
+// over whole, it is pasted; one whose header declares more pixels than a
+// picture may have is refused by its header before any of it is decoded.
+TEST_F(ImageCommandsTest, APictureAnotherProgramOffersComesOverWithProgressAndCancel)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "another program's offer comes over an X server";
+    MakeChart(30, 20);
+    const platform::Bitmap chart = form->ChartPicture();
+    form->OpeningWizard = false;
+    ShowForInput(form.get());
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] {
+        platform::SetProgressShowAfter(-1);
+        platform::SetProgressHook(nullptr);
+    });
+    // Threads scattered at random pack badly: a PNG of some hundred
+    // kilobytes, in many parts.
+    const int32_t threads[] = {Thread("310"), Thread("321"), Thread("666"), Thread("699"), Thread("3865"), White()};
+    platform::Bitmap scattered(800, 600);
+    uint32_t seed = 12345;
+    for (int y = 0; y < scattered.Height(); ++y)
+        for (int x = 0; x < scattered.Width(); ++x)
+            scattered.SetPixel(x, y, threads[((seed = seed * 1664525u + 1013904223u) >> 16) % 6]);
+    const QImage noise = scattered.Image();
+    QByteArray png;
+    QBuffer file(&png);
+    file.open(QIODevice::WriteOnly);
+    noise.save(&file, "PNG");
+    // The header alone, declaring 20000 x 20000 pixels.
+    QByteArray huge = png.left(33);
+    for (const int at : {16, 20})
+        huge.replace(at, 4, QByteArray::fromHex("00004e20"));
+    const struct {
+        QByteArray bytes;
+        int partsBeforeStuck;   // -1: handed over whole
+        bool cancel;
+        QSize pasted;           // empty: the chart stays
+        QString message;
+    } cases[] = {
+        {png, 3, true, QSize(), QString()},
+        {png, -1, false, QSize(800, 600), QString()},
+        {huge, -1, false, QSize(),
+         "Error during Paste Operation\n\nThe picture on the clipboard is 20000 x 20000 pixels: pictures of more than "
+         "150 million pixels cannot be opened"},
+    };
+    dialogs.AllowMessages();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.partsBeforeStuck);
+        MakeChart(30, 20);
+        OfferingProgram offering("image/png", c.bytes, 8 * 1024, 10, c.partsBeforeStuck);
+        ASSERT_TRUE(offering.Owns());
+        // The window learns of the new owner and what it offers.
+        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([] { return platform::ClipboardHasBitmap(); }, HangGuardMs));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), HangGuardMs));
+        dialogs.clear();
+        QStringList steps;
+        int barMost = 0, partsAtCancel = -1;
+        platform::SetProgressHook([&](platform::ProgressWindow& window) {
+            steps << window.StepLabel->text();
+            barMost = std::max(barMost, window.Bar->value());
+            if (c.cancel && partsAtCancel < 0 && offering.PartsSent() >= c.partsBeforeStuck) {
+                partsAtCancel = offering.PartsSent();
+                QTest::mouseClick(window.CancelButton, Qt::LeftButton);
+            }
+        });
+        QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+        platform::SetProgressHook(nullptr);
+        EXPECT_TRUE(steps.contains("Reading the picture on the clipboard…")) << steps.join(", ").toStdString();
+        if (c.cancel) {
+            EXPECT_EQ(partsAtCancel, c.partsBeforeStuck);
+            EXPECT_EQ(offering.PartsSent(), c.partsBeforeStuck);
+            EXPECT_GT(barMost, 0);   // the part that came over, of the size announced
+        }
+        if (c.pasted.isEmpty())
+            EXPECT_TRUE(form->ChartPicture() == chart);
+        else
+            EXPECT_EQ(QSize(form->ChartPicture().Width(), form->ChartPicture().Height()), c.pasted);
+        const auto messages = dialogs.messages();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.empty()) << messages.front().Text.toStdString();
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].Text.startsWith(c.message)) << messages[0].Text.toStdString();
+        }
+    }
 }
 
 TEST_F(ImageCommandsTest, ChartMiniatureIsNumberedAtItsCorners)
