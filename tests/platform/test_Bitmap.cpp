@@ -190,11 +190,14 @@ public:
         rlimit limited = before_;
         limited.rlim_cur = std::min(before_.rlim_max, AddressSpaceInUse() + room);
         setrlimit(RLIMIT_AS, &limited);
+        limit_ = limited.rlim_cur;
     }
     ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &before_); }
+    rlim_t Limit() const { return limit_; }
 
 private:
     rlimit before_{};
+    rlim_t limit_ = 0;
 };
 
 }   // namespace
@@ -202,7 +205,9 @@ private:
 // A picture whose pixels the system refuses, though the account has room,
 // stops what makes it with MemoryRefused, saying what it needs, before
 // anything is replaced: the picture resized, filled or drawn on, or one that
-// shares its pixels and is written to, stays as it was.
+// shares its pixels and is written to, stays as it was. The refusal tells
+// what the system lets the program have beside what it needs (the chart's
+// account alone had room, and its figures said nothing of why).
 TEST(Bitmap, APictureTheSystemRefusesStopsTheStepAndLeavesThePictureAsItWas)
 {
     Bitmap picture(300, 200);
@@ -218,7 +223,10 @@ TEST(Bitmap, APictureTheSystemRefusesStopsTheStepAndLeavesThePictureAsItWas)
         } catch (const MemoryRefused& e) {
             EXPECT_EQ(e.Needed(), needed);
             const QString text = ErrorText(e);
-            EXPECT_TRUE(text.startsWith(QString("This command needs %1 MB more memory").arg((needed + 0xFFFFF) >> 20)))
+            EXPECT_TRUE(text.startsWith(QString("This command needs %1 MB more memory than the system gives the "
+                                                "program now (it may take %2 MB in all, and holds ")
+                                            .arg((needed + 0xFFFFF) >> 20)
+                                            .arg(limit.Limit() >> 20)))
                 << text.toStdString();
         }
         EXPECT_THROW(Bitmap(12000, 12000), MemoryRefused);
