@@ -165,8 +165,9 @@ public:
     void RunChartCommand(const std::function<void()>& command);
     // `item` runs `command` through RunChartCommand.
     void ConnectChartCommand(QAction* item, void (TPlanForm::*command)());
-    // The window shows the chart put back by a change that stopped; the key
-    // is built again where its copy was not kept.
+    // The window shows the chart put back by a change that stopped, titled
+    // `title` as it was (empty: by its file's name); the key is built again
+    // where its copy was not kept.
     void ShowChartPutBack(bool keyKept, const QString& title);
 
     // ---- Refreshes after a change (StitchForm_Refresh.cpp); every command

@@ -69,16 +69,28 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     }
     platform::SetBusy(false);
     const bool keyKept = change->KeyKept();
+    // A chart that keeps the command's new picture is no longer the one the
+    // command began with: its own name titles it, and its commands (Convert,
+    // Change Chart Image Size …) are offered, as for a chart that arrived.
+    const bool arrived = change->NewPictureKept();
     change->Restore();
     change.reset();   // the pictures the command made are given back before the window draws
     try {
         // What the window shows of the chart put back (its key, its page
         // index) runs to its end: a second Cancel would leave it half shown.
         const platform::UncancellableWork whole;
-        ShowChartPutBack(keyKept, title);
+        ShowChartPutBack(keyKept, arrived ? QString() : title);
     } catch (const std::bad_alloc&) {
         // The chart is whole; what the window draws of it waits for the next refresh.
     }
+    // Its commands are offered even where its key's build was refused: a
+    // conversion or a smaller size is what makes it a chart.
+    if (arrived && HasChart())
+        try {
+            EnableChartCommands(false);
+        } catch (const std::bad_alloc&) {
+            // Laid out again at the window's next refresh.
+        }
     if (!refusal.isEmpty())
         platform::Application::ShowTopLevelError(refusal);
 }
@@ -98,7 +110,12 @@ void TPlanForm::ShowChartPutBack(bool keyKept, const QString& title)
     SymbolShortageToTell = false;
     WarnedSymbolCount = NumberofSymbols < int32_t(UsedThreads.size()) ? NumberofSymbols : -1;
     ChartPictureBox->PictureChanged();
-    setWindowTitle(title);
+    if (!title.isEmpty())
+        setWindowTitle(title);
+    else if (ChartFileName.empty())
+        setWindowTitle(platform::ApplicationTitle());   // as before any chart
+    else
+        ShowChartNameInTitle();
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     ShowStitchingDataInControls();

@@ -50,6 +50,7 @@ void ChartChange::KeepChartAsItStands()
     before_ = ChartContent();
     keyKept_ = false;
     pictureKept_ = true;
+    keptAsItStands_ = true;
     before_ = WithoutKey(chart_);
 }
 

@@ -21,6 +21,9 @@ public:
     // The chart as it was when the change began. Once only.
     void Restore();
     bool KeyKept() const { return keyKept_ && pictureKept_; }
+    // Whether the chart put back keeps the command's new picture (given up
+    // or kept as it stands, below) rather than the chart it began with.
+    bool NewPictureKept() const { return !pictureKept_ || keptAsItStands_; }
     // Gives up the chart picture the change would put back, so that long
     // work the command starts on the picture that replaced it (the
     // conversion an unconverted picture calls for) has its room. Put back,
@@ -42,6 +45,7 @@ private:
     ChartDocument& chart_;
     bool keyKept_ = true;
     bool pictureKept_ = true;
+    bool keptAsItStands_ = false;
     ChartContent before_;
     // The copies of the key and of the editor's objects are on the memory
     // account while the change is in hand, as its pictures are: a dialog the

@@ -381,6 +381,57 @@ TEST_F(RefusedCommandsTest, AnOpenRefusedMemoryPutsBackAPastedPictureAskingNothi
     }
 }
 
+// An open refused memory after the picture it replaced was given up for its
+// conversion's room keeps the new picture: the chart's commands are offered
+// for it (Convert, Change Chart Image Size), as for a chart that arrived.
+// Before, they stayed greyed over a picture that nothing could then convert
+// or shrink.
+TEST_F(RefusedCommandsTest, AnOpenRefusedAfterItGaveUpThePreviousPictureOffersTheChartsCommands)
+{
+    const QString opened = folder.file("meadow.png");
+    {
+        // Its first pixels are a thread's, its others no thread's: the key's
+        // build calls for the conversion.
+        platform::Bitmap picture(45, 35);
+        picture.Fill(0x336699);
+        for (int x = 0; x < 4; ++x)
+            picture.SetPixel(x, 0, Thread("310"));
+        ASSERT_TRUE(picture.Image().save(opened));
+    }
+    const auto open = [&] {
+        dialogs.OpenFile(opened);
+        dialogs.Modal([](QDialog& dialog) {
+            auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
+            c.OKButton->click();
+            return c.result();
+        });
+        form->SystemDialogues = true;
+        ChooseItem(form->OpenChartImageItem);
+        dialogs.DropUnused();
+    };
+    platform::RefuseAllocationAfter(0);
+    open();
+    const int64_t allocations = platform::RefuseAllocationAfter(0);
+    ASSERT_TRUE(form->ColourReduction1->isEnabled());
+    int keptNew = 0;
+    for (int64_t n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(n);
+        form = std::make_unique<TPlanForm>();   // no chart yet, its commands greyed
+        dialogs.clear();
+        platform::RefuseAllocationAfter(n);
+        open();
+        platform::RefuseAllocationAfter(0);
+        if (!form->HasChart())
+            continue;
+        ++keptNew;
+        EXPECT_TRUE(form->ColourReduction1->isEnabled());
+        EXPECT_TRUE(form->ChangeChartImageSize1->isEnabled());
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(keptNew, 0);
+}
+
 // In the conversion dialog, a conversion with blends that the system refuses
 // memory brings back the picture converted before, and its Blend box with
 // it: OK then makes the chart the dialog shows (before, the box stayed
