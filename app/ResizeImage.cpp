@@ -26,7 +26,7 @@ TResizeImageForm::TResizeImageForm(QWidget* owner) : QDialog(owner)
     NoButton = new QPushButton("No, I want a detailed conversion", this);
     NoButton->setGeometry(233, 440, 209, 33);
     connect(YesButton, &QPushButton::clicked, this, [this] { done(platform::mrYes); });
-    connect(NoButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });
+    connect(NoButton, &QPushButton::clicked, this, [this] { done(platform::mrNo); });
 }
 
 void TResizeImageForm::ShowPictureSize()

@@ -738,10 +738,11 @@ private:
                            const std::function<bool()>& loadWhole, int64_t largestWhole,
                            bool highResolution = false, std::optional<bool> shrinkAnswer = std::nullopt);
     // "Large Image Loaded" for a picture of `size`: whether the user lets it
-    // be shrunk. Its preview is what `preview` gives, asked again until it
+    // be shrunk; none where the question was closed unanswered (the command
+    // then stops). Its preview is what `preview` gives, asked again until it
     // gives a picture (one still being decoded).
-    bool AskToShrink(QSize size, const std::function<const platform::Bitmap*()>& preview,
-                     bool highResolution = false);
+    std::optional<bool> AskToShrink(QSize size, const std::function<const platform::Bitmap*()>& preview,
+                                    bool highResolution = false);
     // A picture whose key would pass the budget has its neighbouring colours
     // merged, when `ask` after the user agrees, else with a message. Every
     // key is built from a picture that passed here. The bits of red, green

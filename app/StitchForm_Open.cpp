@@ -98,6 +98,10 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
             // preview shown once there.
             PictureOnTheWay coming(fileName, background, shrunk);
             shrinkAnswer = AskToShrink(size, [&coming] { return coming.Arrived(); });
+            if (!shrinkAnswer) {
+                coming.Abandon();
+                return false;
+            }
             platform::BusyCursor busy;
             const platform::Bitmap* arrived = coming.Arrived();
             if (!*shrinkAnswer && int64_t(size.width()) * size.height() <=
@@ -161,8 +165,8 @@ bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture,
            KeepKeyWithinBudget(picture, name, true) >= 0;
 }
 
-bool TPlanForm::AskToShrink(QSize size, const std::function<const platform::Bitmap*()>& preview,
-                            bool highResolution)
+std::optional<bool> TPlanForm::AskToShrink(QSize size, const std::function<const platform::Bitmap*()>& preview,
+                                           bool highResolution)
 {
     const int w = size.width(), h = size.height();
     TResizeImageForm question(this);
@@ -211,7 +215,12 @@ bool TPlanForm::AskToShrink(QSize size, const std::function<const platform::Bitm
         arrival.start(ready ? 500 : 10);
     }
     question.ShowPictureSize();
-    return platform::ShowModal(question) == platform::mrYes;
+    // Escape or the close button takes neither answer: the command stops,
+    // nothing taken (read as "No", it decoded the whole picture).
+    const int answer = platform::ShowModal(question);
+    if (answer != platform::mrYes && answer != platform::mrNo)
+        return std::nullopt;
+    return answer == platform::mrYes;
 }
 
 bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
@@ -220,8 +229,11 @@ bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture
 {
     const int w = size.width(), h = size.height();
     if (w > 1000 || h > 1000) {
-        bool shrink = shrinkAnswer ? *shrinkAnswer
-                                   : AskToShrink(size, [&picture] { return &picture; }, highResolution);
+        const std::optional<bool> answer =
+            shrinkAnswer ? shrinkAnswer : AskToShrink(size, [&picture] { return &picture; }, highResolution);
+        if (!answer)
+            return false;
+        bool shrink = *answer;
         if (!shrink && int64_t(w) * h > largestWhole) {
             // The chart holds its picture twice (the chart and its page index):
             // a picture this large is kept only shrunk.
@@ -545,6 +557,10 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
         if (DecodedWhileAsked(fileName, size, shrunk)) {
             PictureOnTheWay coming(fileName, 0xFFFFFF, shrunk);
             shrinkAnswer = AskToShrink(size, [&coming] { return coming.Arrived(); }, true);
+            if (!shrinkAnswer) {
+                coming.Abandon();
+                return false;
+            }
             platform::BusyCursor busy;
             coming.Take(picture);
         } else {

@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QClipboard>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -784,7 +785,7 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     EXPECT_TRUE(text.startsWith("The Image is 1001 stitches Wide and 10 stitches High."));
     EXPECT_EQ(form->UsedThreads.at(0).Count, 9000);
 
-    dialogs.OpenFile(path).Modal([](QDialog&) { return int(platform::mrCancel); });
+    dialogs.OpenFile(path).Modal([](QDialog&) { return int(platform::mrNo); });
     form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
     form->SystemDialogues = true;   // the system's open dialog answers the script
     form->OpenChartImageClick();
@@ -796,6 +797,43 @@ TEST_F(StitchFormTest, LargePictureQuestion)
     EXPECT_EQ(form->ChartPicture().Width(), 1000);
 }
 
+// Escape on "Large Image Loaded" answers neither "Yes" nor "No": the open or
+// the paste stops and takes nothing (read as "No", it decoded the whole
+// picture and went on to its colours' questions).
+TEST_F(StitchFormTest, EscapeOnTheLargePicturesQuestionTakesNothing)
+{
+    const QString path = Picture("wide.bmp", std::vector<std::string>(10, std::string(1500, 'K')), {{'K', Colour("310")}});
+    Open(Chart40x30());
+    const platform::Bitmap chart = form->ChartPicture();
+    const QString title = form->windowTitle();
+    form->SystemDialogues = true;
+    QGuiApplication::clipboard()->setImage(QImage(path));
+    form->PasteChartImageItem->setEnabled(true);
+    const struct {
+        QAction* item;
+        QString opened;   // the file the open dialog answers
+    } roads[] = {{form->OpenChartImageItem, path}, {form->PasteChartImageItem, QString()}};
+    for (const auto& road : roads) {
+        dialogs.clear();
+        if (!road.opened.isEmpty())
+            dialogs.OpenFile(road.opened);
+        bool asked = false;
+        dialogs.Modal([&](QDialog& d) {
+            auto& question = dynamic_cast<TResizeImageForm&>(d);
+            asked = true;
+            QTest::keyClick(&question, Qt::Key_Escape);
+            return question.result();
+        });
+        form->ChartModified = form->ProjectModified = false;   // the chart shown counts as saved
+        road.item->trigger();
+        dialogs.DropUnused();
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(form->ChartPicture() == chart);
+        EXPECT_EQ(form->windowTitle(), title);
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+    }
+}
+
 TEST_F(StitchFormTest, LargePhotographIsDecodedWholeOnlyWhenKeptWhole)
 {
     QImage photo(1500, 1200, QImage::Format_RGB32);
@@ -803,7 +841,7 @@ TEST_F(StitchFormTest, LargePhotographIsDecodedWholeOnlyWhenKeptWhole)
     const QString path = folder.file("photo.jpg");
     ASSERT_TRUE(photo.save(path, "JPEG", 100));
     ASSERT_EQ(Colour("310"), 0);
-    for (const int answer : {int(platform::mrYes), int(platform::mrCancel)}) {
+    for (const int answer : {int(platform::mrYes), int(platform::mrNo)}) {
         QString text;
         dialogs.OpenFile(path).Modal([&](QDialog& d) {
             text = static_cast<TResizeImageForm&>(d).QuestionLabel->text();
