@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 
@@ -56,6 +57,41 @@ QString CutShort(const PictureBreak& broken)
     return "The picture on the clipboard" + what +
            ". Nothing of it was taken: copy the picture again in the program that offers it, or save it to a file "
            "there and open the file here.";
+}
+
+// What an offer's first bytes tell of it before the rest comes: a PNG's
+// header gives its size, depth and colours, and its data, however it is
+// packed, is never much more than its rows unpacked; an offer far larger
+// holds something else and is refused as it starts to come, as is a picture
+// of more pixels than any is opened with.
+QString JudgeOffer(const QByteArray& head, int64_t size)
+{
+    if (head.size() < 26 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return QString();
+    const auto be = [&head](int at) {
+        return int64_t(uchar(head[at])) << 24 | int64_t(uchar(head[at + 1])) << 16 | int64_t(uchar(head[at + 2])) << 8 |
+               int64_t(uchar(head[at + 3]));
+    };
+    const int64_t width = be(16), height = be(20);
+    if (width * height > LargestPicturePixels)
+        return QString("The picture on the clipboard is %1 x %2 pixels: pictures of more than %3 million pixels cannot "
+                       "be opened")
+            .arg(width)
+            .arg(height)
+            .arg(LargestPicturePixels / 1000000);
+    const int depth = uchar(head[24]);
+    const int channels = std::array<int, 7>{1, 4, 3, 1, 2, 4, 4}[std::min<int>(uchar(head[25]), 6)];
+    const int64_t rows = height * (1 + (width * channels * depth + 7) / 8);
+    const int64_t most = rows + rows / 50 + (int64_t(8) << 20);
+    if (size <= most)
+        return QString();
+    return QString("The picture on the clipboard is offered as %1 MB, more than a picture of %2 x %3 pixels can take "
+                   "(%4 MB at most). Nothing of it was taken: copy the picture again in the program that offers it, "
+                   "or save it to a file there and open the file here.")
+        .arg(size >> 20)
+        .arg(width)
+        .arg(height)
+        .arg(most >> 20);
 }
 
 QString TooLarge(QSize size, int64_t needed, int64_t bytesLeft)
@@ -118,7 +154,7 @@ ClipboardPicture::ClipboardPicture() : kept_(new Kept)
         // progress and Cancel: a large picture takes seconds to come.
         QByteArray bytes;
         if (OfferReadByTransfer()) {
-            OfferedBytes read = ReadOfferByTransfer(format.MimeType, "Paste", NotHandedOver);
+            OfferedBytes read = ReadOfferByTransfer(format.MimeType, "Paste", NotHandedOver, JudgeOffer);
             if (read.Cancelled) {
                 // Stopped by the user: the paste does nothing.
                 offered_ = false;

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -73,7 +74,8 @@ bool OfferReadByTransfer()
     return QGuiApplication::platformName() == "xcb" && !QGuiApplication::clipboard()->ownsClipboard();
 }
 
-OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, const QString& silentError)
+OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, const QString& silentError,
+                                 const std::function<QString(const QByteArray& head, int64_t size)>& judge)
 {
     OfferedBytes offer;
     Transfer x;
@@ -144,6 +146,9 @@ OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, con
                 }
                 offer.Bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(value.get())),
                                          xcb_get_property_value_length(value.get()));
+                offer.Error = judge(offer.Bytes, offer.Bytes.size());
+                if (!offer.Error.isEmpty())
+                    offer.Bytes.clear();
                 return offer;
             }
             if (kind == XCB_PROPERTY_NOTIFY) {
@@ -164,6 +169,11 @@ OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, con
                     return offer;
                 offer.Bytes.append(static_cast<const char*>(xcb_get_property_value(part.get())), length);
                 silence.restart();
+                offer.Error = judge(offer.Bytes.left(64), std::max<int64_t>(announced, offer.Bytes.size()));
+                if (!offer.Error.isEmpty()) {
+                    offer.Bytes.clear();
+                    return offer;
+                }
             }
         }
     } catch (const WorkCancelled&) {

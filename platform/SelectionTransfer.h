@@ -6,6 +6,8 @@
 // passed, and tells nothing of either.
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -23,7 +25,11 @@ bool OfferReadByTransfer();
 // The clipboard's offer of `mimeType`, read as it comes over under long work
 // titled `title`: a read that runs past a second shows its progress and
 // Cancel, which stops it at once. An offer whose program hands nothing over
-// for a long while is given up, with `silentError` as its error.
-OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, const QString& silentError);
+// for a long while is given up, with `silentError` as its error. `judge`
+// looks at what has come (its first bytes, a file's header) and the size
+// the offer announces as each part comes: a reason it gives stops the read
+// there, as the offer's error.
+OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, const QString& silentError,
+                                 const std::function<QString(const QByteArray& head, int64_t size)>& judge);
 
 } // namespace platform

@@ -1120,7 +1120,8 @@ TEST_F(ImageCommandsTest, APictureCutShortOnTheClipboardIsRefusedOnEveryPasteRoa
 // reads it with its progress shown and Cancel: stopped part way (its program
 // stuck handing it over) the paste does nothing and the chart stays; let come
 // over whole, it is pasted; one whose header declares more pixels than a
-// picture may have is refused by its header before any of it is decoded.
+// picture may have is refused by its header before any of it is decoded, and
+// one far larger than its header's picture can take as it starts to come.
 TEST_F(ImageCommandsTest, APictureAnotherProgramOffersComesOverWithProgressAndCancel)
 {
     if (QGuiApplication::platformName() != "xcb")
@@ -1151,6 +1152,8 @@ TEST_F(ImageCommandsTest, APictureAnotherProgramOffersComesOverWithProgressAndCa
     QByteArray huge = png.left(33);
     for (const int at : {16, 20})
         huge.replace(at, 4, QByteArray::fromHex("00004e20"));
+    // The picture with 12 MB after its end: more than its pixels can take.
+    const QByteArray padded = png + QByteArray(12 << 20, '\0');
     const struct {
         QByteArray bytes;
         int partsBeforeStuck;   // -1: handed over whole
@@ -1163,6 +1166,9 @@ TEST_F(ImageCommandsTest, APictureAnotherProgramOffersComesOverWithProgressAndCa
         {huge, -1, false, QSize(),
          "Error during Paste Operation\n\nThe picture on the clipboard is 20000 x 20000 pixels: pictures of more than "
          "150 million pixels cannot be opened"},
+        {padded, -1, false, QSize(),
+         "Error during Paste Operation\n\nThe picture on the clipboard is offered as 12 MB, more than a picture of 800 x "
+         "600 pixels can take"},
     };
     dialogs.AllowMessages();
     for (const auto& c : cases) {
