@@ -180,6 +180,20 @@ TEST_F(HelpTest, HelpMenuAndHelpButtons)
         ASSERT_EQ(opened.size(), 1) << c.Page;
         EXPECT_EQ(Page(0), c.Page);
     }
+    // F1 in Restore Deleted Stitches, opened from the Edit menu of the window
+    // over the high-resolution picture: the help's section on that dialog.
+    highRes.DeletedStitches.push_back(BackStitchData{});
+    emit highRes.EditMenu->aboutToShow();
+    opened.clear();
+    dialogs.Modal([](QDialog& restore) {
+        restore.show();
+        QTest::keyClick(restore.focusWidget() ? restore.focusWidget() : &restore, Qt::Key_F1);
+        restore.hide();
+        return int(platform::mrCancel);
+    });
+    highRes.SelectDeletedStitchestoRedo1->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(Page(0), "highres.html#restore");
 }
 
 TEST_F(HelpTest, WizardChoicesKeepTheirLargeBoldTextAtEveryDesktopFont)
