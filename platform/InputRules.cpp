@@ -247,8 +247,12 @@ const char* const MarkedByRule = "altLetterByRule";
 // not taken by another: the letters the program gave stay, the rule's own
 // may move to another letter of their caption so that an item whose letters
 // all went to others gets one (as many items get a letter as their captions
-// allow).
-void MarkItems(const QList<QAction*>& items)
+// allow). In a menu (`share`), an item whose captions leave it no letter of
+// its own shares the one of its caption fewest items hold: pressed, the
+// letter goes from item to item among those that share it, and Enter
+// chooses, so that every item is still reached by its letter. (A menu bar's
+// letters are keys of the window: shared, neither would work.)
+void MarkItems(const QList<QAction*>& items, bool share)
 {
     QHash<QChar, QAction*> owner;   // letter: the item marked with it
     QList<QAction*> movable;
@@ -304,6 +308,23 @@ void MarkItems(const QList<QAction*>& items)
             visited.clear();
             place(a);
         }
+    if (share) {
+        QHash<QChar, int> holders;
+        for (auto it = owner.cbegin(); it != owner.cend(); ++it)
+            holders[it.key()] = 1;
+        for (QAction* a : movable) {
+            if (given.contains(a))
+                continue;
+            QChar fewest;
+            for (const QChar c : Candidates(a->text()))
+                if (fewest.isNull() || holders.value(c) < holders.value(fewest))
+                    fewest = c;
+            if (fewest.isNull())
+                continue;   // a caption without a letter or digit
+            ++holders[fewest];
+            given.insert(a, fewest);
+        }
+    }
     for (QAction* a : movable) {
         if (!given.contains(a))
             continue;
@@ -324,9 +345,9 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::Show || type == QEvent::ActionAdded) {
             if (auto* bar = qobject_cast<QMenuBar*>(watched); bar && (type == QEvent::Show || bar->isVisible()))
-                MarkItems(bar->actions());
+                MarkItems(bar->actions(), false);
             else if (auto* menu = qobject_cast<QMenu*>(watched); menu && type == QEvent::Show)
-                MarkItems(menu->actions());
+                MarkItems(menu->actions(), true);
         }
         return false;
     }

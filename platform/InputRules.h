@@ -23,7 +23,10 @@ void EndDragsWithTheGrab();
 
 // Every menu of every window, and every item in it, has an Alt letter of its
 // own: an item made without one gets the first letter of its caption that no
-// other item of its menu (or menu bar) uses yet, as it is shown.
+// other item of its menu (or menu bar) uses yet, as it is shown. In a menu
+// whose captions hold fewer letters than it has items, the items left over
+// share the letter of their caption fewest items hold (pressed, it goes from
+// one to the next, and Enter chooses).
 void GiveMenusAltLetters();
 
 // A caption without the mark of its Alt letter ("&&", a shown "&", stays).
