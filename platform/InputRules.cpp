@@ -155,9 +155,11 @@ private:
         const QPointer<QWidget> window = pressed_->window();
         held_ = Qt::NoButton;
         pressed_ = nullptr;
+        // (Marked as the program's own: a control that acts on a release takes
+        // it for the end of a drag, never for a click.)
         QMouseEvent release(QEvent::MouseButtonRelease, target->mapFromGlobal(pointer_),
                             window->mapFromGlobal(pointer_), pointer_, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+                            Qt::NoModifier, Qt::MouseEventSynthesizedByApplication);
         QCoreApplication::sendEvent(target, &release);
         // The user's own release, when it comes, was told already.
         ended_ = Qt::LeftButton;
@@ -378,6 +380,11 @@ void EndDragsWithTheGrab()
 void GiveMenusAltLetters()
 {
     InstallOnce<AltLetterRule>();
+}
+
+bool EndsADrag(const QMouseEvent& release)
+{
+    return release.source() == Qt::MouseEventSynthesizedByApplication;
 }
 
 } // namespace platform
