@@ -1026,6 +1026,7 @@ void TThreadConversionForm::ConvertToThreadColours()
         }
         UndoButton->setEnabled(!UndoSteps.empty());
         SetStatus(3, " The conversion was cancelled.");
+        cancelTold_ = true;
         PlaceContent();
         return;
     }
@@ -1040,9 +1041,11 @@ void TThreadConversionForm::ConvertToThreadColours()
     }
     converted_ = true;
     convertedRange_ = RangeIndex;
-    // The refusal told why the picture stood unconverted; it no longer does.
-    if (!ConversionRefusal.isEmpty()) {
+    // The refusal told why the picture stood unconverted, or that the last
+    // conversion was cancelled; neither holds any longer.
+    if (!ConversionRefusal.isEmpty() || cancelTold_) {
         ConversionRefusal.clear();
+        cancelTold_ = false;
         SetStatus(3, QString());
     }
     Divisions = result.Divisions;

@@ -294,6 +294,7 @@ private:
     std::array<double, 8> weightsInUse_{100, 100, 100, 100, 0, 100, 100, 100};
     bool converted_ = false;                 // ConvertedPicture holds a finished conversion
     int32_t convertedRange_ = 0;             // the range ConvertedPicture's threads are of
+    bool cancelTold_ = false;                // the status bar says the last conversion was cancelled
     // Whether the picture shown was converted with blends: a conversion
     // refused part way puts the box back with its picture.
     bool blendsShown_ = false;
