@@ -508,7 +508,9 @@ public:
 
     bool PickFont(FontSpec& font, FontSizeChoice size) override
     {
-        QFont initial(font.Name);
+        // (Opened on the family the name stands for here: a Windows name this
+        // system lacks would open it on another, which OK would then take.)
+        QFont initial(SubstituteFamily(font.Name));
         initial.setPointSize(font.Size > 0 ? font.Size : 8);
         initial.setBold(font.Bold);
         initial.setItalic(font.Italic);
@@ -526,10 +528,11 @@ public:
         if (chosen.family().compare(SubstituteFamily(font.Name), Qt::CaseInsensitive) != 0
             && chosen.family().compare(font.Name, Qt::CaseInsensitive) != 0)
             font.Name = chosen.family();
-        if (size == FontSizeChoice::Offered) {
-            if (chosen.pointSize() > 0)
-                font.Size = chosen.pointSize();
-            font.Height = 0;   // the chosen point size decides from now on
+        // A size chosen decides from now on; the size shown, left as it was,
+        // leaves the height it stood for (a point size rounds it).
+        if (size == FontSizeChoice::Offered && chosen.pointSize() > 0 && chosen.pointSize() != initial.pointSize()) {
+            font.Size = chosen.pointSize();
+            font.Height = 0;
         }
         font.Bold = chosen.bold();
         font.Italic = chosen.italic();

@@ -285,6 +285,9 @@ void TOpenDialogueForm::createControls()
     // A click changes the current row before it selects the row: the chosen
     // file is known only once the selection has changed.
     connect(FileListBox, &QListWidget::itemSelectionChanged, this, &TOpenDialogueForm::fileSelectionChanged);
+    // A double click on a file is Open, as in every file dialog (Enter in the
+    // list reaches Open as the dialog's default button).
+    connect(FileListBox, &QListWidget::itemDoubleClicked, this, [this] { OpenButtonClick(); });
     connect(FileName, &QLineEdit::textEdited, this, &TOpenDialogueForm::fileNameEdited);
     for (QWidget* box : {static_cast<QWidget*>(FileName), static_cast<QWidget*>(DirectoryEdit),
                          static_cast<QWidget*>(DirectoryListBox)})

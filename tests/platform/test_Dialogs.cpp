@@ -235,6 +235,26 @@ TEST(Dialogs, TheFontDialogOffersASizeOnlyWhereItIsTaken)
     }
 }
 
+// OK on the font dialog left as it opened changes nothing: a Windows font
+// name opens it on the family that stands for it here, and the size shown
+// (a rounded point size) leaves the height it stood for.
+TEST(Dialogs, TheFontDialogLeftAsItOpenedChangesNothing)
+{
+    RealDialogs real;
+    FontSpec font;
+    font.Name = "Arial";
+    font.Size = 8;
+    font.Height = 10;
+    font.Bold = true;
+    const FontSpec before = font;
+    whenShown([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+    ASSERT_TRUE(Dialogs().PickFont(font, FontSizeChoice::Offered));
+    EXPECT_EQ(font.Name, before.Name);
+    EXPECT_EQ(font.Size, before.Size);
+    EXPECT_EQ(font.Height, before.Height);
+    EXPECT_EQ(font.Bold, before.Bold);
+}
+
 // The desktop's dialogs keep their state in the user's settings (Qt's file
 // dialog in QtProject.conf): under test, the home and settings folders are
 // the test program's own temporary ones.

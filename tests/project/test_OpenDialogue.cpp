@@ -459,6 +459,29 @@ TEST(OpenDialogue, ExecuteGivesAnExistingFileOnOpenOnly)
     EXPECT_FALSE(TOpenDialogueForm::Execute(nullptr, "x", "All|*.*", app.path(), name));
 }
 
+// A double click on a listed file opens it, as Open does.
+TEST(OpenDialogue, ADoubleClickOnAFileOpensIt)
+{
+    TempAppFolder app;
+    const ChartIn chart(app.path());
+    app.write("a.csv", {"x"});
+    ScriptedResponder dialogs;
+    dialogs.Modal([&app](QDialog& d) {
+        auto& open = static_cast<TOpenDialogueForm&>(d);
+        ShowForInput(&open);
+        const QList<QListWidgetItem*> listed = open.FileListBox->findItems("a.csv", Qt::MatchExactly);
+        if (listed.size() != 1)
+            return ADD_FAILURE() << "a.csv is not listed", int(platform::mrCancel);
+        const QPoint at = open.FileListBox->visualItemRect(listed.first()).center();
+        QTest::mouseClick(open.FileListBox->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(open.FileListBox->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        return open.result();
+    });
+    QString name;
+    EXPECT_TRUE(TOpenDialogueForm::Execute(nullptr, "Open", "All|*.*", app.path(), name));
+    EXPECT_EQ(name, app.file("a.csv"));
+}
+
 TEST(OpenImageDialogue, RangesFabricAndNoLastFile)
 {
     TempAppFolder app(true);
