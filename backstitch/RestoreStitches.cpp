@@ -3,14 +3,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "threads/ColourMaths.h"
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -83,8 +81,6 @@ TRestoreStitchesForm::TRestoreStitchesForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Restore Deleted Stitches");
     resize(580, 424);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     auto* layout = new QVBoxLayout(this);
     StitchList = new QListWidget(this);
     StitchList->setItemDelegate(new RestoreRowDelegate(*this, StitchList));
