@@ -542,13 +542,22 @@ void WindowPlacement::CentreOverOwner()
     QWidget* dialog = window_;
     const QWidget* owner = OwnerOf(dialog);
     asked_.centred = true;
-    // (The toolkit places a window by its frame's corner once it knows the
-    // frame, by its content's before.)
-    const QPoint toolkitFrame = dialog->geometry().topLeft() - dialog->pos();
-    // (Kept inside the area in the same request: a centred place whose frame
-    // reaches past the area, asked for first and corrected after, may be the
-    // one a busy desktop answers last.)
-    MoveTo(CentredPlace(dialog->size()) - toolkitFrame);
+    // A dialog holding a size the desktop reported in passing (the size its
+    // window was made at, before its content was fitted) may take back the
+    // size its layout holds as it moves: it is centred again at that size
+    // (a few times at most), not left standing as centred at the other.
+    for (int round = 0; round < 3; ++round) {
+        const QSize size = dialog->size();
+        // (The toolkit places a window by its frame's corner once it knows
+        // the frame, by its content's before.)
+        const QPoint toolkitFrame = dialog->geometry().topLeft() - dialog->pos();
+        // (Kept inside the area in the same request: a centred place whose
+        // frame reaches past the area, asked for first and corrected after,
+        // may be the one a busy desktop answers last.)
+        MoveTo(CentredPlace(size) - toolkitFrame);
+        if (dialog->size() == size)
+            break;
+    }
     KeepFrameOnScreen();
     asked_.centredAt = dialog->geometry().topLeft();
     // A dialog that opens as its owner first shows (the start-up window)
@@ -652,7 +661,12 @@ void WindowPlacement::Showing()
         if (w->windowHandle() && w->windowHandle()->position() != w->geometry().topLeft())
             former.append(w->windowHandle()->position());
         desktop_.formerPlaces = former;
-        desktop_.formerSizes = QList<QSize>{w->size()};
+        QList<QSize> formerSizes{w->size()};
+        // (Its window may have been made at a size the dialog had before it
+        // was fitted: the desktop's report of it, coming late, is passing.)
+        if (w->windowHandle() && w->windowHandle()->size() != w->size())
+            formerSizes.append(w->windowHandle()->size());
+        desktop_.formerSizes = formerSizes;
     }
     if (centre)
         CentreOverOwner();
