@@ -5,7 +5,6 @@
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
 #include "threads/ColourMaths.h"
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -13,7 +12,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -86,8 +84,6 @@ TRestoreStitchesForm::TRestoreStitchesForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Restore Deleted Stitches");
     resize(580, 424);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     auto* layout = new QVBoxLayout(this);
     StitchList = new QListWidget(this);
     StitchList->setItemDelegate(new RestoreRowDelegate(*this, StitchList));

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -162,14 +161,9 @@ void LongWork::show()
     if (uncancellable > 0)
         window_->CancelButton->setEnabled(false);
     window_->adjustSize();
-    // Over the window the work is for, or the middle of the screen.
-    const QWidget* owner = window_->parentWidget();
-    QRect area = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
-    if (area.isEmpty())
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            area = screen->availableGeometry();
-    if (!area.isEmpty())
-        window_->move(area.center() - window_->rect().center());
+    // It shows centred over the window the work is for, as every dialog
+    // does, its frame counted (placed here by its content alone it would
+    // stand half a title bar low).
     window_->show();
     window_->raise();
 }

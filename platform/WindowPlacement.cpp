@@ -83,6 +83,73 @@ void WindowPlacement::MoveTo(QPoint to)
     window_->move(to);
 }
 
+// Where a window placed by the program stands with its content's corner at
+// `at` and `size`: the nearest place that keeps its frame inside the
+// available area (a window the program has not placed, or a maximised one,
+// stays where it is).
+QPoint WindowPlacement::InsideArea(QPoint at, QSize size) const
+{
+    if (!window_->isWindow() || IsMaximised(window_) || !Placed())
+        return at;
+    return QPoint(Across(window_).Inside(at.x(), size.width()), Down(window_).Inside(at.y(), size.height()));
+}
+
+// A window the program has not placed is placed by the desktop as it first
+// shows, inside the area where it fits; once the desktop has shown it, a
+// size the program gives it grows it from where it stands. A dialog is
+// placed over its owner as it shows (which the toolkit does not count as
+// placing it).
+bool WindowPlacement::Placed() const
+{
+    return window_->testAttribute(Qt::WA_Moved) || (qobject_cast<const QDialog*>(window_) && window_->isVisible()) ||
+           (window_->windowHandle() && window_->windowHandle()->isExposed());
+}
+
+// Gives the window `size` at once at the place that keeps its frame inside
+// the area: one request to the desktop. Resized from where it stands and
+// moved after, it would ask first for a place and size whose frame reaches
+// past the area, and a busy desktop may answer that request last and leave
+// the window there.
+// A dialog that stands where the program centred it stays centred as it
+// grows: the request takes it to the middle of its owner at its new size.
+void WindowPlacement::ResizeInside(QSize size)
+{
+    const QRect at = window_->geometry();
+    const bool centred = StandsCentred();
+    const QPoint inside = centred ? CentredPlace(size) : InsideArea(at.topLeft(), size);
+    if (inside == at.topLeft() || !window_->isVisible()) {
+        window_->resize(size);
+        return;
+    }
+    if (desktop_.formerPlaces && !desktop_.formerPlaces->contains(at.topLeft()))
+        desktop_.formerPlaces->append(at.topLeft());
+    if (centred)
+        asked_.centredAt = inside;
+    window_->setGeometry(QRect(inside, size));
+}
+
+// Whether the window is a shown dialog the desktop has placed that still
+// stands where the program centred it (the user has not moved it).
+bool WindowPlacement::StandsCentred() const
+{
+    const QWidget* w = window_;
+    return asked_.centred && w->isVisible() && !desktop_.awaitingPlace && !IsMaximised(w) && asked_.centredAt &&
+           w->geometry().topLeft() == *asked_.centredAt;
+}
+
+// Where the dialog stands centred over its owner (the screen without one) at
+// `size`: its frame's middle over the owner's frame's, kept inside the area
+// (the place of its content).
+QPoint WindowPlacement::CentredPlace(QSize size) const
+{
+    const QWidget* owner = OwnerOf(window_);
+    const QRect over = owner ? FrameRect(owner) : AvailableArea(window_);
+    const QMargins frame = FrameMargins(window_);
+    const QSize framed = size.grownBy(frame);
+    const QPoint frameAt = over.center() - QPoint(framed.width() / 2, framed.height() / 2);
+    return InsideArea(frameAt + QPoint(frame.left(), frame.top()), size);
+}
+
 bool WindowPlacement::HasGivenSize() const
 {
     if (!asked_.size)
@@ -175,7 +242,7 @@ void WindowPlacement::Fit(bool showAll)
             continue;
         }
         window->setMinimumSize(window->minimumSize().boundedTo(bounded));
-        window->resize(bounded);
+        ResizeInside(bounded);
         if (window->layout())
             window->layout()->activate();
     }
@@ -188,7 +255,7 @@ void WindowPlacement::Fit(bool showAll)
         if (window->minimumSize() == window->maximumSize())
             window->setFixedSize(spare);
         else
-            window->resize(spare);
+            ResizeInside(spare);
     }
     // Until the desktop frames a window its frame is guessed, and while it
     // maps the window it may report passing frames before the one it draws
@@ -205,15 +272,7 @@ void WindowPlacement::Fit(bool showAll)
 void WindowPlacement::KeepFrameOnScreen()
 {
     QWidget* window = window_;
-    // A window the program has not placed is placed by the desktop as it
-    // first shows, inside the area where it fits; once the desktop has shown
-    // it, a size the program gives it grows it from where it stands. A
-    // dialog is placed over its owner as it shows (which the toolkit does not
-    // count as placing it).
-    const bool placed = window->testAttribute(Qt::WA_Moved) ||
-                        (qobject_cast<const QDialog*>(window) && window->isVisible()) ||
-                        (window->windowHandle() && window->windowHandle()->isExposed());
-    if (!window->isWindow() || IsMaximised(window) || !placed)
+    if (!window->isWindow() || IsMaximised(window) || !Placed())
         return;
     // A window whose frame the screen cannot hold at its size (a size given
     // while the frame was not yet known) gives up what its frame needs.
@@ -224,7 +283,7 @@ void WindowPlacement::KeepFrameOnScreen()
         NoteFrameThatHeldBack();
     }
     const QRect at = window->geometry();
-    const QPoint inside(Across(window).Inside(at.x(), at.width()), Down(window).Inside(at.y(), at.height()));
+    const QPoint inside = InsideArea(at.topLeft(), at.size());
     if (inside != at.topLeft())
         MoveTo(window->pos() + (inside - at.topLeft()));
 }
@@ -482,15 +541,23 @@ void WindowPlacement::CentreOverOwner()
 {
     QWidget* dialog = window_;
     const QWidget* owner = OwnerOf(dialog);
-    const QRect over = owner ? FrameRect(owner) : AvailableArea(dialog);
-    const QMargins frame = FrameMargins(dialog);
-    const QSize framed = dialog->size().grownBy(frame);
-    const QPoint frameAt = over.center() - QPoint(framed.width() / 2, framed.height() / 2);
     asked_.centred = true;
-    // (The toolkit places a window by its frame's corner once it knows the
-    // frame, by its content's before.)
-    const QPoint toolkitFrame = dialog->geometry().topLeft() - dialog->pos();
-    MoveTo(frameAt + QPoint(frame.left(), frame.top()) - toolkitFrame);
+    // A dialog holding a size the desktop reported in passing (the size its
+    // window was made at, before its content was fitted) may take back the
+    // size its layout holds as it moves: it is centred again at that size
+    // (a few times at most), not left standing as centred at the other.
+    for (int round = 0; round < 3; ++round) {
+        const QSize size = dialog->size();
+        // (The toolkit places a window by its frame's corner once it knows
+        // the frame, by its content's before.)
+        const QPoint toolkitFrame = dialog->geometry().topLeft() - dialog->pos();
+        // (Kept inside the area in the same request: a centred place whose
+        // frame reaches past the area, asked for first and corrected after,
+        // may be the one a busy desktop answers last.)
+        MoveTo(CentredPlace(size) - toolkitFrame);
+        if (dialog->size() == size)
+            break;
+    }
     KeepFrameOnScreen();
     asked_.centredAt = dialog->geometry().topLeft();
     // A dialog that opens as its owner first shows (the start-up window)
@@ -520,6 +587,23 @@ void WindowPlacement::CentreDialogsOverPlacedOwner(const QWidget* owner, bool mo
         placement->CentreOverOwner();
         if (!moved)
             placement->asked_.centredBeforeOwnerPlaced = dialog->geometry().topLeft();
+    }
+}
+
+// The program moved or sized `owner` (kept its frame on the screen, fitted
+// it to the frame the desktop told late, grew it to its content): the dialogs
+// centred over it that still stand where the program centred them follow it
+// (the start window, centred over the main window as it opened, would stand
+// off its middle by what the main window moved). One the user moved stays.
+// (Only a dialog the owner holds: one without an owner of its own stands over
+// the active window, which may be a dialog it opened itself.)
+void WindowPlacement::CentreDialogsOverMovedOwner(const QWidget* owner)
+{
+    for (QWidget* dialog : QApplication::topLevelWidgets()) {
+        WindowPlacement* placement = Find(dialog);
+        if (placement && dialog != owner && dialog->isVisible() && dialog->parentWidget() &&
+            dialog->parentWidget()->window() == owner && placement->StandsCentred())
+            placement->CentreAgain();
     }
 }
 
@@ -577,7 +661,12 @@ void WindowPlacement::Showing()
         if (w->windowHandle() && w->windowHandle()->position() != w->geometry().topLeft())
             former.append(w->windowHandle()->position());
         desktop_.formerPlaces = former;
-        desktop_.formerSizes = QList<QSize>{w->size()};
+        QList<QSize> formerSizes{w->size()};
+        // (Its window may have been made at a size the dialog had before it
+        // was fitted: the desktop's report of it, coming late, is passing.)
+        if (w->windowHandle() && w->windowHandle()->size() != w->size())
+            formerSizes.append(w->windowHandle()->size());
+        desktop_.formerSizes = formerSizes;
     }
     if (centre)
         CentreOverOwner();
@@ -619,6 +708,7 @@ void WindowPlacement::Moved(bool byDesktop)
         // screen's available area: a desktop that leaves windows where the
         // program puts them would show it cut.
         KeepFrameOnScreen();
+        CentreDialogsOverMovedOwner(w);
     }
     // A desktop that answers another program's request to move a window
     // may keep only the window inside the available area, its frame a
@@ -668,14 +758,13 @@ void WindowPlacement::Resized(bool byDesktop, QSize oldSize)
         // widened for its longest names) stays centred over its owner,
         // where it still stands where the program centred it: grown from
         // its corner, it would reach out to one side only.
-        else if (asked_.centred && w->isVisible() && !desktop_.awaitingPlace && !IsMaximised(w) &&
-                 asked_.centredAt && w->geometry().topLeft() == *asked_.centredAt && oldSize.isValid() &&
-                 oldSize != w->size())
+        else if (StandsCentred() && oldSize.isValid() && oldSize != w->size())
             CentreAgain();
         // Every size the program gives a window (a window widened for its
         // pictures after it showed) keeps its frame inside the screen's
         // available area.
         KeepFrameOnScreen();
+        CentreDialogsOverMovedOwner(w);
     }
     // The desktop has framed a window: dialogs centred over it before it
     // stood there follow it.

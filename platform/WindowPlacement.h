@@ -116,6 +116,9 @@ public:
     // The dialogs centred over `owner` before the desktop placed it follow it
     // where the desktop framed and (where it `moved` it) placed it.
     static void CentreDialogsOverPlacedOwner(const QWidget* owner, bool moved);
+    // The program moved or sized `owner`: the dialogs centred over it that
+    // stand where the program centred them follow it.
+    static void CentreDialogsOverMovedOwner(const QWidget* owner);
 
     bool AwaitingPlace() const { return desktop_.awaitingPlace; }
     bool FrameLooked() const { return desktop_.frameLooked; }
@@ -125,6 +128,11 @@ public:
 
 private:
     void MoveTo(QPoint to);
+    bool Placed() const;
+    QPoint InsideArea(QPoint at, QSize size) const;
+    void ResizeInside(QSize size);
+    bool StandsCentred() const;
+    QPoint CentredPlace(QSize size) const;
     void NoteFrameThatHeldBack();
     void RefitToKnownFrame();
     void CentreAgain();

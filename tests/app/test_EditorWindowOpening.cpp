@@ -17,6 +17,7 @@
 #include "editor/view/EditorWidgets.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/Shell.h"
+#include "platform/WindowPlacement.h"
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -199,6 +200,13 @@ TEST(EditorWindowOpening, WhatsThisShowsOnEveryToolButton)
     f->InitialiseEditor();
     f->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.editor.get(), HangGuardMs));
+    // The clicks come once the window stands as the desktop leaves it: a
+    // desktop that maximises no window (i3) has it fill the screen's room a
+    // moment after it shows, and a click aimed before that (the pointer's
+    // move lets the toolkit take the new size in) lands where the tool
+    // column's buttons no longer stand.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->isMaximized() || platform::FrameLookedAt(f.editor.get()); },
+                                HangGuardMs));
     QStringList opened;
     platform::SetOpenDocumentHook([&](const QString& url) {
         opened << url;

@@ -723,6 +723,52 @@ TEST(FineScreenPlaces, ADialogKeepsItsFittedSizeWhateverSizesTheDesktopReportsAs
         << "shown at " << sized(InScreenPixels(dialog).Window.size()) << ", fitted to " << sized(fitted * ratio);
 }
 
+// A dialog whose window was made before it took the size it shows at (the
+// About box grows for its description in the desktop's font as it is
+// polished, after the toolkit made its window), opened over its owner while
+// the desktop maps it: the desktop's notice of the size the window was made
+// at comes late. The dialog keeps the size it shows at and stands centred
+// over its owner at that size (it stood half its growth low).
+TEST(FineScreenPlaces, ADialogMadeSmallerThanItShowsStandsCentredAtTheSizeItShowsAt)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs a window manager on an X server";
+    QDialog owner;
+    new QLabel("Chart Creator", &owner);
+    const QRect area = owner.screen()->availableGeometry();
+    owner.resize(area.width() * 2 / 3, area.height() * 2 / 3);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, HangGuardMs));
+    WaitUntilStill(owner);
+    const qreal ratio = owner.devicePixelRatio();
+
+    QDialog dialog(&owner);
+    new QLabel("Chart Creator", &dialog);
+    dialog.setFixedSize(area.width() / 4, area.height() / 6);
+    dialog.winId();
+    const QSize made = dialog.size();
+    dialog.setFixedSize(made.width(), area.height() / 3);
+    FirstReportedSize late(dialog, [] {});
+    dialog.show();
+    const QSize shows = dialog.size();
+    ASSERT_GT(shows.height(), made.height());
+    HoldWindowManager(true);
+    ReportPassingPlace(dialog, dialog.geometry().topLeft() * ratio, made * ratio);
+    const bool reported = QTest::qWaitFor([&] { return late.Reported; }, HangGuardMs);
+    HoldWindowManager(false);
+    ASSERT_TRUE(reported);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::FrameLookedAt(&dialog); }, HangGuardMs));
+    WaitUntilStill(dialog);
+    EXPECT_EQ(dialog.size(), shows);
+    // (To the pixel or two a desktop scaled by a fraction rounds.)
+    const ScreenPixels ownerAt = InScreenPixels(owner), dialogAt = InScreenPixels(dialog);
+    const QPoint off = dialogAt.Frame.center() - ownerAt.Frame.center();
+    EXPECT_LE(off.manhattanLength(), 2 * int(std::ceil(ratio)))
+        << "the dialog " << Describe(dialogAt.Frame).toStdString() << " over its owner "
+        << Describe(ownerAt.Frame).toStdString();
+}
+
 namespace {
 
 // A dialog that opens room for its pictures as it shows, beyond what its

@@ -662,18 +662,9 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
             const QRect placed = Framed(window);
             return placed.topLeft() - centredPlace(placed).topLeft();
         };
-        // (A few pixels for the rounding of a desktop scaled by a fraction.
-        // Not yet the progress of a print run and Restore Deleted Stitches:
-        // under a window manager they stand up to a title bar's height off;
-        // nor the start window (4, 10 px off under icewm at 175 %) and the
-        // custom dither's factors (off the main window's middle under jwm at
-        // 200 %, where the conversion dialog is its owner).)
+        // (A few pixels for the rounding of a desktop scaled by a fraction.)
         const int near = window.devicePixelRatio() == std::floor(window.devicePixelRatio()) ? 3 : 5;
-        const bool notYetHeld = window.windowTitle().startsWith("Printing '") ||
-                                window.windowTitle() == "Restore Deleted Stitches" ||
-                                window.windowTitle() == "What Would you like to do?" ||
-                                window.windowTitle() == "Enter Factors for Custom Dither";
-        if (!notYetHeld && !waitFor([&] { return std::abs(offCentre().x()) <= near && std::abs(offCentre().y()) <= near; }))
+        if (!waitFor([&] { return std::abs(offCentre().x()) <= near && std::abs(offCentre().y()) <= near; }))
             faults << where + window.metaObject()->className() + " " + Size(Framed(window).size()) +
                           at(Framed(window).topLeft()) + QString(" stands %1,%2 px off the middle of its owner ")
                                                              .arg(offCentre().x())

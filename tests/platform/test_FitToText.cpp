@@ -8,12 +8,16 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -244,4 +248,108 @@ TEST(FitToText, AWindowOfFixedSizeTooWideForTheScreenScrollsOnlySideways)
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->horizontalScrollBar()->isVisible());
     EXPECT_EQ(page->verticalScrollBar()->maximum(), 0) << "in a window of " << window.width() << "x" << window.height();
+}
+
+namespace {
+
+// The places and sizes the platform answers a window's requests with, in
+// the order it answers them (the window itself holds the last request). The
+// platform answers each request with the window's new size and place, then
+// shows it there.
+class AnsweredPlaces : public QObject {
+public:
+    explicit AnsweredPlaces(QWindow& window) : at_(window.geometry()) { window.installEventFilter(this); }
+    QList<QRect> Places;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move)
+            at_.moveTopLeft(static_cast<QMoveEvent*>(event)->pos());
+        else if (event->type() == QEvent::Resize)
+            at_.setSize(static_cast<QResizeEvent*>(event)->size());
+        else if (event->type() == QEvent::Expose)
+            Places << at_;
+        return false;
+    }
+
+private:
+    QRect at_;
+};
+
+}   // namespace
+
+TEST(FitToText, AWindowGrownOrCentredAsksOnlyForPlacesInsideTheScreen)
+{
+    // The desktop answers each request for a window's place and size, and a
+    // busy one may answer them in another order and leave the window at the
+    // one it answered last: as the program grows a window to its content, or
+    // centres a grown dialog over its owner, every place and size it asks
+    // for keeps the window inside the available area, not only the last.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Road {
+        const char* Name;
+        bool Owned;          // a dialog over an owner at the area's right edge, else a window near its corner
+        QPoint ControlAt;    // where its control stands once the content grows
+    };
+    const Road roads[] = {
+        {"a window near the screen's corner grown to its content", false, QPoint(300, 250)},
+        {"a dialog centred over its owner at the screen's edge, grown to its content", true, QPoint(200, 8)},
+    };
+    for (const Road& road : roads) {
+        QWidget owner;
+        owner.setGeometry(QRect(QPoint(area.right() - 399, area.center().y() - 150), QSize(400, 300)));
+        if (road.Owned)
+            owner.show();
+        QDialog window(road.Owned ? &owner : nullptr);
+        auto* control = new QPushButton("OK", &window);
+        control->setGeometry(8, 8, 80, 28);
+        if (!road.Owned) {
+            window.resize(100, 80);
+            window.move(area.bottomRight() - QPoint(150, 150));
+        }
+        window.show();
+        QCoreApplication::processEvents();
+        // Each place and size the platform answers with, in the order it answers.
+        ASSERT_NE(window.windowHandle(), nullptr);
+        const AnsweredPlaces answered(*window.windowHandle());
+        control->move(road.ControlAt);
+        platform::GrowWindowToContent(&window);
+        QCoreApplication::processEvents();
+        EXPECT_GE(window.width(), road.ControlAt.x() + control->width()) << road.Name;
+        for (const QRect& at : answered.Places)
+            EXPECT_TRUE(area.contains(at)) << road.Name << ": asked for " << at.width() << "x" << at.height() << " at "
+                                           << at.x() << "," << at.y() << " in " << area.width() << "x"
+                                           << area.height();
+        if (road.Owned) {
+            // Centred over its owner as far as the area lets it (to the
+            // pixel a middle between pixels is rounded to).
+            const QRect placed = window.frameGeometry();
+            QRect centred(QPoint(0, 0), placed.size());
+            centred.moveCenter(owner.frameGeometry().center());
+            EXPECT_NEAR(placed.left(), std::min(centred.left(), area.right() + 1 - placed.width()), 1) << road.Name;
+            EXPECT_NEAR(placed.top(), std::min(centred.top(), area.bottom() + 1 - placed.height()), 1) << road.Name;
+        }
+    }
+}
+
+TEST(FitToText, ADialogCentredOverItsOwnerFollowsItAsTheProgramPlacesTheOwner)
+{
+    // The start window opens centred over the main window as that first
+    // shows; the program then moves and sizes the main window (its frame
+    // kept on the screen, fitted to the frame the desktop tells late): the
+    // dialog, where the user has not moved it, stands over its middle still.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(QRect(area.topLeft() + QPoint(20, 20), QSize(400, 300)));
+    owner.show();
+    QDialog dialog(&owner);
+    dialog.resize(160, 100);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const auto offCentre = [&] { return dialog.frameGeometry().center() - owner.frameGeometry().center(); };
+    ASSERT_LE(offCentre().manhattanLength(), 2);
+    owner.setGeometry(QRect(area.topLeft() + QPoint(60, 40), QSize(480, 360)));
+    QCoreApplication::processEvents();
+    EXPECT_LE(offCentre().manhattanLength(), 2) << offCentre().x() << "," << offCentre().y();
 }
