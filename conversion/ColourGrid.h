@@ -117,31 +117,7 @@ public:
         // called from several threads at once.
         int32_t Nearest(int32_t r, int32_t g, int32_t b) const
         {
-            // A cell of one or two colours names them alone, and the colours'
-            // components never change: only a list, found by another thread,
-            // needs that thread's writes seen (the fence below).
-            uint32_t cell = cells_[cellIndex(r, g, b)].load(std::memory_order_relaxed);
-            if (cell & SingleColour)
-                return static_cast<int32_t>(cell >> 1);
-            if (cell == 0) {
-                cell = grid_->found(r, g, b);
-                if (cell & SingleColour)
-                    return static_cast<int32_t>(cell >> 1);
-            }
-            if (cell & TwoColours) {
-                // The second is nearer where its distance is less than the
-                // first's; the colours' components lie in a table small enough
-                // to stay near, where a list would be a read far away.
-                const int32_t* p = colours_[(cell >> 2) & PairMask].data();
-                const int32_t* q = colours_[cell >> (2 + PairBits)].data();
-                const int32_t pr = r - p[0], pg = g - p[1], pb = b - p[2], qr = r - q[0], qg = g - q[1],
-                              qb = b - q[2];
-                const int32_t toP = w_[0] * pr * pr + w_[1] * pg * pg + w_[2] * pb * pb,
-                              toQ = w_[0] * qr * qr + w_[1] * qg * qg + w_[2] * qb * qb;
-                return static_cast<int32_t>(toQ < toP ? cell >> (2 + PairBits) : (cell >> 2) & PairMask);
-            }
-            std::atomic_thread_fence(std::memory_order_acquire);
-            return grid_->nearestInList(cell, r, g, b);
+            return grid_->nearest(cells_, colours_, w_, r, g, b);
         }
 
         // Asks for the cell of (r, g, b) ahead of its search.
@@ -156,7 +132,10 @@ public:
 
     // The index of the nearest colour to (r, g, b), each 0..255. May be
     // called from several threads at once.
-    int32_t Nearest(int32_t r, int32_t g, int32_t b) const { return Finder(*this).Nearest(r, g, b); }
+    int32_t Nearest(int32_t r, int32_t g, int32_t b) const
+    {
+        return nearest(cells_.get(), colours_.data(), wNarrow_, r, g, b);
+    }
 
     // Asks for the cell of (r, g, b) ahead of its search.
     void Prefetch(int32_t r, int32_t g, int32_t b) const { __builtin_prefetch(&cells_[cellIndex(r, g, b)]); }
@@ -221,6 +200,36 @@ private:
     {
         constexpr int32_t side = 256 >> PartShift;
         return ((r >> PartShift) * side + (g >> PartShift)) * side + (b >> PartShift);
+    }
+    // Nearest's search, on the grid's cells, colours and weights as the
+    // caller holds them.
+    int32_t nearest(const std::atomic<uint32_t>* cells, const std::array<int32_t, 4>* colours, const int32_t* w,
+                    int32_t r, int32_t g, int32_t b) const
+    {
+        // A cell of one or two colours names them alone, and the colours'
+        // components never change: only a list, found by another thread,
+        // needs that thread's writes seen (the fence below).
+        uint32_t cell = cells[cellIndex(r, g, b)].load(std::memory_order_relaxed);
+        if (cell & SingleColour)
+            return static_cast<int32_t>(cell >> 1);
+        if (cell == 0) {
+            cell = found(r, g, b);
+            if (cell & SingleColour)
+                return static_cast<int32_t>(cell >> 1);
+        }
+        if (cell & TwoColours) {
+            // The second is nearer where its distance is less than the
+            // first's; the colours' components lie in a table small enough
+            // to stay near, where a list would be a read far away.
+            const int32_t* p = colours[(cell >> 2) & PairMask].data();
+            const int32_t* q = colours[cell >> (2 + PairBits)].data();
+            const int32_t pr = r - p[0], pg = g - p[1], pb = b - p[2], qr = r - q[0], qg = g - q[1], qb = b - q[2];
+            const int32_t toP = w[0] * pr * pr + w[1] * pg * pg + w[2] * pb * pb,
+                          toQ = w[0] * qr * qr + w[1] * qg * qg + w[2] * qb * qb;
+            return static_cast<int32_t>(toQ < toP ? cell >> (2 + PairBits) : (cell >> 2) & PairMask);
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return nearestInList(cell, r, g, b);
     }
     // The nearest colour among the list a cell of several colours names
     // (its place * 4 + 4), the list's writes seen.
