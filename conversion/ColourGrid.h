@@ -99,42 +99,42 @@ public:
 
     int32_t Size() const { return static_cast<int32_t>(red_.size()); }
 
+    // What a run of searches reads, copied out of the grid: a loop that
+    // searches stitch after stitch keeps it in its registers instead of
+    // reading it from the grid again after every store it makes. Valid as
+    // long as its grid.
+    class Finder {
+    public:
+        explicit Finder(const ColourGrid& grid)
+            : grid_(&grid), cells_(grid.cells_.get()), colours_(grid.colours_.data()),
+              w_{grid.wNarrow_[0], grid.wNarrow_[1], grid.wNarrow_[2]}
+        {
+        }
+        // Of no grid: searches nothing (its owner asks another way).
+        Finder() = default;
+
+        // The index of the nearest colour to (r, g, b), each 0..255. May be
+        // called from several threads at once.
+        int32_t Nearest(int32_t r, int32_t g, int32_t b) const
+        {
+            return grid_->nearest(cells_, colours_, w_, r, g, b);
+        }
+
+        // Asks for the cell of (r, g, b) ahead of its search.
+        void Prefetch(int32_t r, int32_t g, int32_t b) const { __builtin_prefetch(&cells_[cellIndex(r, g, b)]); }
+
+    private:
+        const ColourGrid* grid_ = nullptr;
+        const std::atomic<uint32_t>* cells_ = nullptr;
+        const std::array<int32_t, 4>* colours_ = nullptr;
+        int32_t w_[3] = {};
+    };
+
     // The index of the nearest colour to (r, g, b), each 0..255. May be
     // called from several threads at once.
     int32_t Nearest(int32_t r, int32_t g, int32_t b) const
     {
-        uint32_t cell = cells_[cellIndex(r, g, b)].load(std::memory_order_acquire);
-        if (cell & SingleColour)
-            return static_cast<int32_t>(cell >> 1);
-        if (cell == 0) {
-            cell = found(r, g, b);
-            if (cell & SingleColour)
-                return static_cast<int32_t>(cell >> 1);
-        }
-        if (cell & TwoColours) {
-            // The second is nearer where its distance is less than the
-            // first's; the colours' components lie in a table small enough
-            // to stay near, where a list would be a read far away.
-            const int32_t* p = colours_[(cell >> 2) & PairMask].data();
-            const int32_t* q = colours_[cell >> (2 + PairBits)].data();
-            const int32_t pr = r - p[0], pg = g - p[1], pb = b - p[2], qr = r - q[0], qg = g - q[1], qb = b - q[2];
-            const int32_t toP = wNarrow_[0] * pr * pr + wNarrow_[1] * pg * pg + wNarrow_[2] * pb * pb,
-                          toQ = wNarrow_[0] * qr * qr + wNarrow_[1] * qg * qg + wNarrow_[2] * qb * qb;
-            return static_cast<int32_t>(toQ < toP ? cell >> (2 + PairBits) : (cell >> 2) & PairMask);
-        }
-        const uint32_t at = (cell >> 2) - 1;
-        const Unit* list = lists_.Chunks[at >> ListStore::ChunkShift].load(std::memory_order_relaxed)
-                           + (at & ListStore::ChunkMask);
-        if (list[0].Head.Groups == 0) {
-            // Two colours: the second is nearer where its distance less the
-            // first's, a straight function of the colour, is above 0.
-            const int64_t d = int64_t(list[0].Head.Slope[0]) * r + int64_t(list[0].Head.Slope[1]) * g
-                              + int64_t(list[0].Head.Slope[2]) * b + list[1].Tail.Offset;
-            return d > 0 ? list[1].Tail.Pair[1] : list[1].Tail.Pair[0];
-        }
-        if (narrow_)
-            return nearestNarrow(list + 2, list[0].Head.Groups, r, g, b);
-        return nearestWide(list + 2, list[0].Head.Groups, r, g, b);
+        return nearest(cells_.get(), colours_.data(), wNarrow_, r, g, b);
     }
 
     // Asks for the cell of (r, g, b) ahead of its search.
@@ -200,6 +200,54 @@ private:
     {
         constexpr int32_t side = 256 >> PartShift;
         return ((r >> PartShift) * side + (g >> PartShift)) * side + (b >> PartShift);
+    }
+    // Nearest's search, on the grid's cells, colours and weights as the
+    // caller holds them.
+    int32_t nearest(const std::atomic<uint32_t>* cells, const std::array<int32_t, 4>* colours, const int32_t* w,
+                    int32_t r, int32_t g, int32_t b) const
+    {
+        // A cell of one or two colours names them alone, and the colours'
+        // components never change: only a list, found by another thread,
+        // needs that thread's writes seen (the fence below).
+        uint32_t cell = cells[cellIndex(r, g, b)].load(std::memory_order_relaxed);
+        if (cell & SingleColour)
+            return static_cast<int32_t>(cell >> 1);
+        if (cell == 0) {
+            cell = found(r, g, b);
+            if (cell & SingleColour)
+                return static_cast<int32_t>(cell >> 1);
+        }
+        if (cell & TwoColours) {
+            // The second is nearer where its distance is less than the
+            // first's; the colours' components lie in a table small enough
+            // to stay near, where a list would be a read far away.
+            const int32_t* p = colours[(cell >> 2) & PairMask].data();
+            const int32_t* q = colours[cell >> (2 + PairBits)].data();
+            const int32_t pr = r - p[0], pg = g - p[1], pb = b - p[2], qr = r - q[0], qg = g - q[1], qb = b - q[2];
+            const int32_t toP = w[0] * pr * pr + w[1] * pg * pg + w[2] * pb * pb,
+                          toQ = w[0] * qr * qr + w[1] * qg * qg + w[2] * qb * qb;
+            return static_cast<int32_t>(toQ < toP ? cell >> (2 + PairBits) : (cell >> 2) & PairMask);
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return nearestInList(cell, r, g, b);
+    }
+    // The nearest colour among the list a cell of several colours names
+    // (its place * 4 + 4), the list's writes seen.
+    int32_t nearestInList(uint32_t cell, int32_t r, int32_t g, int32_t b) const
+    {
+        const uint32_t at = (cell >> 2) - 1;
+        const Unit* list = lists_.Chunks[at >> ListStore::ChunkShift].load(std::memory_order_relaxed)
+                           + (at & ListStore::ChunkMask);
+        if (list[0].Head.Groups == 0) {
+            // Two colours: the second is nearer where its distance less the
+            // first's, a straight function of the colour, is above 0.
+            const int64_t d = int64_t(list[0].Head.Slope[0]) * r + int64_t(list[0].Head.Slope[1]) * g
+                              + int64_t(list[0].Head.Slope[2]) * b + list[1].Tail.Offset;
+            return d > 0 ? list[1].Tail.Pair[1] : list[1].Tail.Pair[0];
+        }
+        if (narrow_)
+            return nearestNarrow(list + 2, list[0].Head.Groups, r, g, b);
+        return nearestWide(list + 2, list[0].Head.Groups, r, g, b);
     }
     // The cell of (r, g, b) once its block's cells are found.
     uint32_t found(int32_t r, int32_t g, int32_t b) const;

@@ -256,17 +256,23 @@ struct PassMemory {
         std::unique_ptr<int32_t[]> At;
         size_t Size = 0;
         int32_t* data() { return At.get(); }
-        // Holds `size` at least, what it held lost.
-        void Hold(size_t size)
+        // Holds `size` at least, what it held lost; whether it is new memory.
+        bool Hold(size_t size)
         {
             if (size > Size) {
                 At.reset();
                 At.reset(new int32_t[size]);
                 Size = size;
+                return true;
             }
+            return false;
         }
     };
     Block Errors, Chosen;
+    // The errors' blank row and columns set for rows of this stride, up to
+    // this row: no pass writes them, so the next pass of the same width
+    // finds them blank (setting them touches a line of memory a row).
+    size_t BlankStride = 0, BlankRows = 0;
     std::atomic<int32_t> Users{0};   // threads that may still write to it
 
     static std::shared_ptr<PassMemory> Take(int32_t width, int32_t height)
@@ -280,15 +286,20 @@ struct PassMemory {
         if (!memory)
             memory = std::make_shared<PassMemory>();
         const size_t stride = static_cast<size_t>(width) + 2 * ErrorPad;
-        memory->Errors.Hold((static_cast<size_t>(height) + 1) * stride);
+        if (memory->Errors.Hold((static_cast<size_t>(height) + 1) * stride) || memory->BlankStride != stride) {
+            memory->BlankStride = stride;
+            memory->BlankRows = 0;
+        }
         memory->Chosen.Hold(static_cast<size_t>(width) * height);
         // Only the blank row and columns are read before they are written.
-        std::fill_n(memory->Errors.data(), stride, 0);
-        for (size_t row = 1; row <= static_cast<size_t>(height); ++row) {
+        if (memory->BlankRows == 0)
+            std::fill_n(memory->Errors.data(), stride, 0);
+        for (size_t row = memory->BlankRows + 1; row <= static_cast<size_t>(height); ++row) {
             int32_t* at = memory->Errors.data() + row * stride;
             std::fill_n(at, ErrorPad, 0);
             std::fill_n(at + stride - ErrorPad, ErrorPad, 0);
         }
+        memory->BlankRows = std::max(memory->BlankRows, static_cast<size_t>(height));
         return memory;
     }
     // Keeps the memory of a pass for the next, up to a size.
@@ -357,6 +368,16 @@ BandRow bandRow(const PassData& p, int32_t y, int32_t from, int32_t to)
     return row;
 }
 
+// Whether a kernel passes error on to stitches dy rows below.
+template <class Kernel>
+constexpr bool ReachesRowAbove(int32_t dy)
+{
+    for (int k = 0; k < 12; ++k)
+        if (Kernel::Present(k) && kernels::DY[k] == dy)
+            return true;
+    return false;
+}
+
 // Converts the band's rows over steps first..last - 1: at step s, row j
 // converts stitch s - j * Stagger when it lies in From..To - 1. Every error a
 // stitch gathers is there when it is converted: those of the row above the
@@ -366,6 +387,14 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
 {
     const int32_t* columns = p.Source->Columns();
     const ThreadMatcher& matcher = *p.Matcher;
+    // What every stitch reads of the matcher and its grid, in locals: the
+    // stores of the stitches (the byte marks of the candidates used among
+    // them) would have them read again from the objects for every stitch.
+    const ColourGrid* const grid = matcher.NearestGrid();
+    const ColourGrid::Finder finder = grid != nullptr ? ColourGrid::Finder(*grid) : ColourGrid::Finder();
+    const int32_t* const components = matcher.AllComponents();
+    const uint32_t* const argb = matcher.AllArgb();
+    uint8_t* const used = worker.Used.data();
     const ColourQuantiser& quantiser = *p.Quantiser;
     const int32_t fabric = p.Fabric;
     // Stitches pass error on (dithering).
@@ -394,11 +423,13 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
         if constexpr (Kernel::Constant && dithering) {
             // A shared pass reads the rows above once, each stitch of them an
             // atomic load, for all the kernel's positions.
+            // (Only the rows the kernel reaches: Floyd-Steinberg's one.)
             int32_t above[Shared ? 2 : 1][Shared ? Segment + 4 : 1];
             if constexpr (Shared)
                 for (int32_t dy = 1; dy <= 2; ++dy)
-                    for (int32_t i = 0; i < Segment + 4; ++i)
-                        above[dy - 1][i] = loadShared<true>(row.Errors[dy] + x0 - 2 + i);
+                    if (ReachesRowAbove<Kernel>(dy))
+                        for (int32_t i = 0; i < Segment + 4; ++i)
+                            above[dy - 1][i] = loadShared<true>(row.Errors[dy] + x0 - 2 + i);
             GatherAboveEight<Kernel>(colours, fabric, [&](int32_t dy, int32_t dx, auto& lanes) {
                 if constexpr (Shared)
                     std::memcpy(&lanes, &above[dy - 1][2 - dx], sizeof lanes);
@@ -411,9 +442,9 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
         // the rows above gathered, it arrives while the stitches before are
         // converted. The error of the stitches just before on the row moves
         // a colour a few levels at most, mostly within the same cells' line.
-        if (exact && !keys)
+        if (exact && !keys && grid != nullptr)
             for (int32_t i = 0; i < Segment; ++i)
-                matcher.Prefetch(colours[i] & 0xFF, (colours[i] >> 8) & 0xFF, (colours[i] >> 16) & 0xFF);
+                finder.Prefetch(colours[i] & 0xFF, (colours[i] >> 8) & 0xFF, (colours[i] >> 16) & 0xFF);
     };
     const ComponentLanes fabricComponents = {fabric & 0xFF, (fabric >> 8) & 0xFF, (fabric >> 16) & 0xFF, 0};
     auto stitch = [&](BandRow& row, int32_t x, int32_t gathered) __attribute__((always_inline)) {
@@ -443,7 +474,7 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
             chosen = worker.FabricEntry;
         } else if (exact && !keys) {
             // Every component its own level: the search components are the colour's.
-            chosen = matcher.Choose(r, g, b);
+            chosen = grid != nullptr ? finder.Nearest(r, g, b) : matcher.Choose(r, g, b);
         } else {
             const int32_t sr = quantiser.Quantise(r), sg = quantiser.Quantise(g), sb = quantiser.Quantise(b);
             const int32_t key = sr + 256 * sg + 65536 * sb;
@@ -459,16 +490,16 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
         }
         ComponentLanes thread = fabricComponents;
         if (chosen >= 0)
-            std::memcpy(&thread, matcher.Components(chosen), sizeof thread);
+            std::memcpy(&thread, components + 4 * size_t(chosen), sizeof thread);
         if constexpr (Shared) {
             storeShared<true>(row.Chosen + x, chosen);
         } else {
             if (chosen >= 0)
-                worker.Used[chosen] = 1;
+                used[chosen] = 1;
             else
                 worker.FabricChosen = true;
             if (row.Inside == nullptr || row.Inside[x] != 0)
-                row.Out[x] = chosen < 0 ? platform::toQRgb(fabric) : matcher.Argb(chosen);
+                row.Out[x] = chosen < 0 ? platform::toQRgb(fabric) : argb[chosen];
             else if (fillOutside)
                 row.Out[x] = fill;
         }
@@ -508,6 +539,18 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
                 continue;
             gather(rows[j], x0, gathered[j]);
 
+        }
+        // Along most of a band every row converts each of the segment's steps.
+        bool whole = end - segment == Segment;
+        for (int32_t j = 0; j < Rows; ++j)
+            whole = whole && segment - j * Stagger >= rows[j].From && end - j * Stagger <= rows[j].To;
+        if (whole) {
+            for (int32_t step = 0; step < Segment; ++step) {
+#pragma GCC unroll 8
+                for (int32_t j = 0; j < Rows; ++j)
+                    stitch(rows[j], segment + step - j * Stagger, gathered[j][step]);
+            }
+            continue;
         }
         for (int32_t step = segment; step < end; ++step) {
 #pragma GCC unroll 8

@@ -37,12 +37,19 @@ public:
             nearest_->Prefetch(r, g, b);
     }
 
+    // The grid whose answer is Choose's, when there is one (else null):
+    // a loop of searches takes its Finder once.
+    const ColourGrid* NearestGrid() const { return nearest_; }
+
     int32_t ThreadCount() const { return threads_; }
     int32_t CandidateCount() const { return static_cast<int32_t>(colour_.size()); }
     int32_t Colour(int32_t candidate) const { return colour_[candidate]; }
     // The components of a candidate's colour (red, green, blue, 0) and the colour as 0xffRRGGBB.
     const int32_t* Components(int32_t candidate) const { return components_.data() + 4 * size_t(candidate); }
     uint32_t Argb(int32_t candidate) const { return argb_[candidate]; }
+    // The same for every candidate, in candidate order: Components four to a candidate, Argb one.
+    const int32_t* AllComponents() const { return components_.data(); }
+    const uint32_t* AllArgb() const { return argb_.data(); }
     // The threads a candidate uses: a thread itself (second -1), or a blend's first pair.
     int32_t FirstThread(int32_t candidate) const { return firstThread_[candidate]; }
     int32_t SecondThread(int32_t candidate) const { return secondThread_[candidate]; }
