@@ -1,5 +1,6 @@
 #include "platform/PictureDecoders.h"
 #include "platform/InputFile.h"
+#include "platform/JpegEighth.h"
 #include "platform/MemoryAccount.h"
 #include <QBuffer>
 #include <QImageReader>
@@ -1060,6 +1061,35 @@ DecodedPicture DecodeJpeg(const QString& path, QRgb background, QSize reducedTo,
                           .arg(cost >> 20)
                           .arg(memoryLimit >> 20);
         return out;
+    }
+    if (reduced && jpegEighths(r.Info, reducedTo) == 1) {
+        // The eighth of a common photograph is decoded over the free
+        // processors; a picture that road does not take, or whose data it
+        // cannot vouch for, is read below as any other.
+        const int64_t bytes = JpegEighthBytes(r.Info);
+        const int64_t picture = int64_t(reducedTo.width()) * reducedTo.height() * 4;
+        if (bytes >= 0 && bytes + picture <= memoryLimit) {
+            const uchar* data = r.Source.next_input_byte;
+            if (auto eighth = DecodeJpegEighth(r.Info, data, data + r.Source.bytes_in_buffer, PictureDecodingThreads())) {
+                QImage image = newImage(reducedTo, background);
+                if (image.isNull()) {
+                    out.Problem = QString("there is not enough memory for it");
+                    return out;
+                }
+                std::vector<int> column(size_t(reducedTo.width()));
+                for (int x = 0; x < reducedTo.width(); ++x)
+                    column[size_t(x)] = NearestSource(x, reducedTo.width(), eighth->Size.width());
+                for (int y = 0; y < reducedTo.height(); ++y) {
+                    const int from = NearestSource(y, reducedTo.height(), eighth->Size.height());
+                    QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+                    for (int x = 0; x < reducedTo.width(); ++x)
+                        to[x] = eighth->Pixel(column[size_t(x)], from);
+                }
+                out.DecoderPeakBytes = eighth->PeakBytes;
+                out.Image = std::move(image);
+                return out;
+            }
+        }
     }
     JpegTarget t;
     t.Background = background;
