@@ -68,6 +68,11 @@ const HalfWeights kHalf;
 // bits, the longer ones by their lengths.
 struct Huffman {
     uint16_t Fast[512] = {};   // (length << 8) | value; 0: a longer code (or none)
+    // An AC code of up to 10 bits passed over with its extra bits, by a
+    // look-up of the next 10 bits: (bits to pass << 8) | coefficients it
+    // moves on (r + 1; 16 for sixteen zeros; 128 for the block's end);
+    // 0: a longer code (or none).
+    uint16_t Pass[1024] = {};
     int32_t MaxCode[18] = {};
     int32_t Offset[18] = {};
     uint8_t Values[256] = {};
@@ -95,6 +100,13 @@ struct Huffman {
                     const int shift = 9 - l;
                     for (int fill = 0; fill < (1 << shift); ++fill)
                         Fast[(code << shift) | fill] = uint16_t((l << 8) | value);
+                }
+                if (!dc && l <= 10) {
+                    const int r = value >> 4, size = value & 15;
+                    const int moves = size ? r + 1 : (r == 15 ? 16 : 128);
+                    const int shift = 10 - l;
+                    for (int fill = 0; fill < (1 << shift); ++fill)
+                        Pass[(code << shift) | fill] = uint16_t(((l + size) << 8) | moves);
                 }
             }
             MaxCode[l] = table->bits[l] ? code - 1 : -1;
@@ -251,9 +263,17 @@ bool decodeMcu(Bits& b, const Layout& l, Run& run)
         run.Dc.push_back(int16_t(diff));
         const Huffman& ac = *l.Ac[k];
         if (!l.Wide[k]) {
-            for (int i = 1; i < 64;) {
+            // Past 64 (but short of a block's end, 128 on) the codes ran
+            // past the block's last coefficient.
+            int i = 1;
+            while (i < 64) {
                 if (b.N < 32)
                     b.Fill();
+                if (const uint16_t pass = ac.Pass[b.Acc >> 54]) {
+                    b.Skip(pass >> 8);
+                    i += pass & 0xFF;
+                    continue;
+                }
                 const int rs = b.Decode(ac);
                 if (rs < 0)
                     return false;
@@ -270,7 +290,7 @@ bool decodeMcu(Bits& b, const Layout& l, Run& run)
                 b.Skip(size);
                 ++i;
             }
-            if (b.N < 0)
+            if ((i > 64 && i < 128) || b.N < 0)
                 return false;
             continue;
         }
@@ -624,19 +644,6 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
         hMax = std::max(hMax, l.Comps[c].H * l.Comps[c].Size);
         vMax = std::max(vMax, l.Comps[c].V * l.Comps[c].Size);
     }
-    out.Planes.resize(size_t(l.Components));
-    for (int c = 0; c < l.Components; ++c) {
-        JpegEighthPlanes::Plane& p = out.Planes[size_t(c)];
-        const Component& comp = l.Comps[c];
-        p.Width = comp.BlocksAcross * comp.Size;
-        p.Height = comp.BlocksDown * comp.Size;
-        p.StepAcross = hMax / (comp.H * comp.Size);
-        p.StepDown = vMax / (comp.V * comp.Size);
-        p.Samples.assign(size_t(p.Width) * size_t(p.Height), 0);
-    }
-    size_t planeBytes = 0;
-    for (const auto& p : out.Planes)
-        planeBytes += p.Samples.size();
 
     std::vector<Piece> joined;
     std::vector<Run> runs;
@@ -657,7 +664,7 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
         onThreads(shares, [&](int s) {
             const int64_t first = intervals * s / shares, last = intervals * (s + 1) / shares;
             Run& run = runs[size_t(s)];
-            run.Reserve(size_t(std::min<int64_t>(l.Mcus, (last - first) * l.Restart)), l);
+            run.Reserve(size_t(std::min<int64_t>({l.Mcus, (last - first) * l.Restart, size * 8 / l.Blocks + 64})), l);
             for (int64_t i = first; i < last && !bad; ++i) {
                 Bits b;
                 b.P = data + (i == 0 ? 0 : all.Restarts[size_t(i - 1)] + 2);
@@ -711,7 +718,8 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
             b.Base = startBit[size_t(k)] / 8;
             Run& run = runs[size_t(k)];
             const int64_t share = k + 1 < chunks ? cut[size_t(k) + 1] - cut[size_t(k)] : dataEnd - cut[size_t(k)];
-            run.Reserve(size_t(l.Mcus * share / std::max<int64_t>(1, dataEnd) * 9 / 8 + 64), l);
+            // Room for its share of the MCUs, and no more than its bytes can hold.
+            run.Reserve(size_t(std::min(l.Mcus * share / std::max<int64_t>(1, dataEnd) * 9 / 8, share * 8 / l.Blocks) + 64), l);
             readRun(b, l, run, startBit[size_t(k) + 1], k > 0);
         });
         // Carried on: each piece's reading, from where it stopped, until one
@@ -797,6 +805,19 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
             k = on.MatchChunk;
             from = on.MatchIndex;
         }
+    }
+    // The planes, made once the data is known to hold the whole picture.
+    out.Planes.resize(size_t(l.Components));
+    size_t planeBytes = 0;
+    for (int c = 0; c < l.Components; ++c) {
+        JpegEighthPlanes::Plane& p = out.Planes[size_t(c)];
+        const Component& comp = l.Comps[c];
+        p.Width = comp.BlocksAcross * comp.Size;
+        p.Height = comp.BlocksDown * comp.Size;
+        p.StepAcross = hMax / (comp.H * comp.Size);
+        p.StepDown = vMax / (comp.V * comp.Size);
+        p.Samples.assign(size_t(p.Width) * size_t(p.Height), 0);
+        planeBytes += p.Samples.size();
     }
     // The DC values before each piece, then the planes written piece by piece.
     int dc[3] = {0, 0, 0};
