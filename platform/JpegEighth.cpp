@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace platform {
@@ -371,8 +372,15 @@ void onThreads(int count, Work work)
         return;
     std::vector<std::thread> threads;
     threads.reserve(size_t(std::max(0, count - 1)));
-    for (int i = 1; i < count; ++i)
-        threads.emplace_back([&work, i] { work(i); });
+    int started = 1;
+    try {
+        for (; started < count; ++started)
+            threads.emplace_back([&work, i = started] { work(i); });
+    } catch (const std::system_error&) {
+        // No more threads to be had: this one does the rest.
+    }
+    for (int i = started; i < count; ++i)
+        work(i);
     work(0);
     for (std::thread& t : threads)
         t.join();
