@@ -74,6 +74,7 @@ struct Huffman {
     // moves on (r + 1; 16 for sixteen zeros; 128 for the block's end);
     // 0: a longer code (or none).
     uint16_t Pass[1024] = {};
+    uint8_t PassSize[1024] = {};   // the extra bits of the coefficient passed over (0: none)
     int32_t MaxCode[18] = {};
     int32_t Offset[18] = {};
     uint8_t Values[256] = {};
@@ -106,8 +107,10 @@ struct Huffman {
                     const int r = value >> 4, size = value & 15;
                     const int moves = size ? r + 1 : (r == 15 ? 16 : 128);
                     const int shift = 10 - l;
-                    for (int fill = 0; fill < (1 << shift); ++fill)
+                    for (int fill = 0; fill < (1 << shift); ++fill) {
                         Pass[(code << shift) | fill] = uint16_t(((l + size) << 8) | moves);
+                        PassSize[(code << shift) | fill] = uint8_t(size);
+                    }
                 }
             }
             MaxCode[l] = table->bits[l] ? code - 1 : -1;
@@ -297,9 +300,34 @@ bool decodeMcu(Bits& b, const Layout& l, Run& run)
         }
         const Component& c = l.Comps[l.Comp[k]];
         int64_t sum[4] = {0, 0, 0, 0};
-        for (int i = 1; i < 64;) {
+        const auto add = [&](int value, int natural) {
+            const int64_t term = int64_t(value) * c.HalfQuant[natural];
+            const bool oddAcross = natural & 1, oddDown = (natural >> 3) & 1;
+            sum[0] += term;
+            sum[1] += oddAcross ? -term : term;
+            sum[2] += oddDown ? -term : term;
+            sum[3] += oddAcross != oddDown ? -term : term;
+        };
+        int i = 1;
+        while (i < 64) {
             if (b.N < 32)
                 b.Fill();
+            const unsigned peek = unsigned(b.Acc >> 54);
+            if (const uint16_t pass = ac.Pass[peek]) {
+                // Only the coefficients that reach the quarters' means are read.
+                const int bits = pass >> 8, moves = pass & 0xFF, size = ac.PassSize[peek];
+                if (size) {
+                    const int at = i + moves - 1;
+                    if (at > 63)
+                        return false;
+                    const int natural = kZigzag.Natural[at];
+                    if (c.HalfQuant[natural])
+                        add(extend(uint32_t((b.Acc << (bits - size)) >> (64 - size)), size), natural);
+                }
+                b.Skip(bits);
+                i += moves;
+                continue;
+            }
             const int rs = b.Decode(ac);
             if (rs < 0)
                 return false;
@@ -315,17 +343,11 @@ bool decodeMcu(Bits& b, const Layout& l, Run& run)
                 return false;
             const int value = extend(b.Take(size), size);
             const int natural = kZigzag.Natural[i];
-            if (c.HalfQuant[natural]) {
-                const int64_t term = int64_t(value) * c.HalfQuant[natural];
-                const bool oddAcross = natural & 1, oddDown = (natural >> 3) & 1;
-                sum[0] += term;
-                sum[1] += oddAcross ? -term : term;
-                sum[2] += oddDown ? -term : term;
-                sum[3] += oddAcross != oddDown ? -term : term;
-            }
+            if (c.HalfQuant[natural])
+                add(value, natural);
             ++i;
         }
-        if (b.N < 0)
+        if ((i > 64 && i < 128) || b.N < 0)
             return false;
         for (int64_t v : sum)
             run.Ac.push_back(int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
