@@ -79,8 +79,8 @@ struct Huffman {
     int32_t Offset[18] = {};
     uint8_t Values[256] = {};
 
-    // False for a table whose codes overflow or whose values this decoder
-    // does not take (`largest`: the largest size of the values' extra bits).
+    // False for a table whose codes overflow or whose values carry more
+    // extra bits than 8-bit samples give (11 for a DC value, 10 for an AC one).
     bool Build(const JHUFF_TBL* table, bool dc)
     {
         if (!table)
