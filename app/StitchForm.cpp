@@ -9,6 +9,8 @@
 #include "platform/Dialogs.h"
 #include "platform/FitToText.h"
 #include "platform/Printer.h"
+#include "platform/JpegEighth.h"
+#include "conversion/Processors.h"
 #include "symbols/SymbolStripView.h"
 #include "platform/FormControls.h"
 #include <QAbstractItemView>
@@ -86,6 +88,8 @@ TPlanForm::TPlanForm(QWidget* parent) : QMainWindow(parent)
     FormCreate();
     // A file dialog that proposes no folder of its own opens beside the chart.
     platform::SetDocumentFolderSource(this, [this] { return ChartFolder(); });
+    // A large photograph's shrunk picture is decoded over the processors free at the time.
+    platform::SetPictureDecodingThreads(conversion::FreeProcessors);
 }
 
 TPlanForm::~TPlanForm()

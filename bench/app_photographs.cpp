@@ -24,9 +24,11 @@
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "app/UsedThreadKey.h"
+#include "conversion/Processors.h"
 #include "conversion/ThreadConversion.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
+#include "platform/JpegEighth.h"
 #include "project/OpenImageDialogue.h"
 #include "symbols/SymbolStrip.h"
 #include "symbols/SymbolStripView.h"
@@ -240,10 +242,14 @@ void OpenLargePng(benchmark::State& state)
 BENCHMARK(OpenLargePng)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The floor of the photograph's road: its decoding straight to the shrunk
-// size alone (every byte of its data is still read and unpacked).
+// size alone (every byte of its data is still read and unpacked), over the
+// processors free at the time as the program decodes it; with
+// ShrunkPhotographDecodeOn/N, on N threads whatever the load.
 void ShrunkPhotographDecode(benchmark::State& state)
 {
     const QString& path = Photograph(12000, 9000);
+    platform::SetPictureDecodingThreads(conversion::FreeProcessors);
+    state.counters["threads"] = platform::PictureDecodingThreads();
     for (auto _ : state) {
         platform::Bitmap picture;
         picture.LoadFromFile(path, 0xFFFFFF, QSize(1000, 750));
@@ -252,6 +258,20 @@ void ShrunkPhotographDecode(benchmark::State& state)
     state.counters["file MB"] = double(QFileInfo(path).size()) / (1 << 20);
 }
 BENCHMARK(ShrunkPhotographDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ShrunkPhotographDecodeOn(benchmark::State& state)
+{
+    const QString& path = Photograph(12000, 9000);
+    const int threads = int(state.range(0));
+    platform::SetPictureDecodingThreads([threads] { return threads; });
+    for (auto _ : state) {
+        platform::Bitmap picture;
+        picture.LoadFromFile(path, 0xFFFFFF, QSize(1000, 750));
+        benchmark::DoNotOptimize(picture);
+    }
+    platform::SetPictureDecodingThreads(conversion::FreeProcessors);
+}
+BENCHMARK(ShrunkPhotographDecodeOn)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The 10^6-colour picture, saved once per run.
 const QString& MillionColoursFile()

@@ -1,5 +1,6 @@
 #include "platform/PictureDecoders.h"
 #include "platform/InputFile.h"
+#include "platform/JpegEighth.h"
 #include "platform/MemoryAccount.h"
 #include <QBuffer>
 #include <QImageReader>
@@ -384,7 +385,8 @@ int jpegEighths(const jpeg_decompress_struct& info, QSize reducedTo)
 // (progressive, as a rule) is held whole as coefficients, two bytes a sample
 // of every component, while its scans come in; the picture made (at its own
 // size, or at `reducedTo` with a row of the fraction decoded); and rows of
-// samples on the way.
+// samples on the way. Or, for an eighth the program decodes itself
+// (JpegEighth.h), what that decoding holds, when it is more.
 int64_t jpegCost(const jpeg_decompress_struct& info, QSize reducedTo)
 {
     int64_t coefficients = 0;
@@ -403,7 +405,14 @@ int64_t jpegCost(const jpeg_decompress_struct& info, QSize reducedTo)
     const int64_t picture = !reducedTo.isValid() || reducedTo.isEmpty()
                                 ? width * height * 4
                                 : int64_t(reducedTo.width()) * reducedTo.height() * 4 + width * 4;
-    return (jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&info)) ? coefficients : 0) + picture + samples;
+    const int64_t libjpegs =
+        (jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&info)) ? coefficients : 0) + picture + samples;
+    // An eighth the program decodes itself holds its own record of every
+    // block while its pieces are joined.
+    if (eighths == 1 && reducedTo.isValid() && !reducedTo.isEmpty())
+        if (const int64_t own = JpegEighthBytes(info); own >= 0)
+            return std::max(libjpegs, own + picture);
+    return libjpegs;
 }
 
 // A row of four-component samples as colours. libjpeg hands CMYK over as it
@@ -1060,6 +1069,38 @@ DecodedPicture DecodeJpeg(const QString& path, QRgb background, QSize reducedTo,
                           .arg(cost >> 20)
                           .arg(memoryLimit >> 20);
         return out;
+    }
+    if (reduced && jpegEighths(r.Info, reducedTo) == 1) {
+        // The eighth of a common photograph is decoded over the free
+        // processors; a picture that road does not take, or whose data it
+        // cannot vouch for, is read below as any other.
+        // Its memory is on the cost checked above.
+        const uchar* data = r.Source.next_input_byte;
+        std::optional<JpegEighthPlanes> eighth;
+        try {
+            eighth = DecodeJpegEighth(r.Info, data, data + r.Source.bytes_in_buffer, PictureDecodingThreads());
+        } catch (const std::exception&) {
+            eighth.reset();   // memory or a thread refused: libjpeg's road needs less
+        }
+        if (eighth) {
+            QImage image = newImage(reducedTo, background);
+            if (image.isNull()) {
+                out.Problem = QString("there is not enough memory for it");
+                return out;
+            }
+            std::vector<int> column(size_t(reducedTo.width()));
+            for (int x = 0; x < reducedTo.width(); ++x)
+                column[size_t(x)] = NearestSource(x, reducedTo.width(), eighth->Size.width());
+            for (int y = 0; y < reducedTo.height(); ++y) {
+                const int from = NearestSource(y, reducedTo.height(), eighth->Size.height());
+                QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < reducedTo.width(); ++x)
+                    to[x] = eighth->Pixel(column[size_t(x)], from);
+            }
+            out.DecoderPeakBytes = eighth->PeakBytes;
+            out.Image = std::move(image);
+            return out;
+        }
     }
     JpegTarget t;
     t.Background = background;

@@ -1,4 +1,5 @@
 #include "tests/support/TestJpeg.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,4 +65,47 @@ QByteArray JpegRepeatingFirstScan(const QByteArray& jpeg, int times)
                                       (uchar(jpeg[end + 1]) < 0xD0 || uchar(jpeg[end + 1]) > 0xD7)))
         ++end;
     return jpeg.left(end) + jpeg.mid(scan, end - scan).repeated(times) + jpeg.mid(end);
+}
+
+QByteArray TestPhotoJpeg(int width, int height, TestPhotoForm form, unsigned seed)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &bytes, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = form.Grey ? 1 : 3;
+    info.in_color_space = form.Grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, form.Quality, TRUE);
+    info.comp_info[0].h_samp_factor = form.Grey ? 1 : form.LumaAcross;
+    info.comp_info[0].v_samp_factor = form.Grey ? 1 : form.LumaDown;
+    info.restart_interval = unsigned(form.Restart);
+    jpeg_start_compress(&info, TRUE);
+    const int components = info.input_components;
+    std::vector<JSAMPLE> row(size_t(width) * size_t(components));
+    unsigned noise = seed * 2654435761u + 12345u;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int grain = int((noise >> 16) % 21) - 10;
+            const bool patch = ((x / 13 + y / 7 + int(seed)) % 5) == 0;
+            const int value[3] = {patch ? 230 : x * 255 / std::max(1, width - 1),
+                                  patch ? 20 : y * 255 / std::max(1, height - 1),
+                                  patch ? 40 : (x + y) * 127 / std::max(1, width + height - 2) + 64};
+            for (int c = 0; c < components; ++c)
+                row[size_t(x * components + c)] = JSAMPLE(std::clamp(value[c] + grain, 0, 255));
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray jpeg(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    std::free(bytes);
+    return jpeg;
 }

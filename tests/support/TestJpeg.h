@@ -28,3 +28,17 @@ QByteArray JpegDeclaring(QByteArray jpeg, int width, int height);
 // times after itself: a file of as many scans, each passing over the whole
 // picture again.
 QByteArray JpegRepeatingFirstScan(const QByteArray& jpeg, int times);
+
+// How a photograph-like test JPEG is written: its quality, the sampling of
+// its luma (its chroma is sampled 1 x 1), grey or YCbCr, and the MCUs
+// between its restart markers (none when 0).
+struct TestPhotoForm {
+    int Quality = 90;
+    int LumaAcross = 2, LumaDown = 2;
+    bool Grey = false;
+    int Restart = 0;
+};
+
+// A JPEG of a picture with smooth gradients, noise and sharp-edged patches
+// of strong colour, the same for the same size and seed.
+QByteArray TestPhotoJpeg(int width, int height, TestPhotoForm form, unsigned seed = 1);

@@ -1,0 +1,65 @@
+#pragma once
+// A JPEG picture at an eighth of its size, decoded by the program itself
+// over several threads: one sample a block (a chroma block of a picture
+// whose chroma is halved both ways gives two by two), taken from the
+// blocks' low frequencies alone, as libjpeg makes the eighth. Its data's
+// other coefficients are read only to be passed over.
+//
+// It takes the common photograph: sequential Huffman coding of 8-bit
+// samples, one scan of all the components, grey or YCbCr, with or without
+// restart markers. Anything else, and any data it cannot vouch for (damaged,
+// cut short), it leaves to libjpeg: DecodeJpeg reads the picture the usual
+// way when this gives nothing.
+//
+// Without restart markers the data is cut into pieces by bytes, each piece
+// decoded from a guessed start; a piece's decoding is taken from the first
+// block boundary where the decoding of the piece before it, carried on past
+// its end, meets it (Huffman codes fall back into step within a few blocks).
+// Differences of DC values are summed across the pieces once the pieces are
+// joined, so the result is the one a single pass gives.
+#include <QImage>
+#include <QSize>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct jpeg_decompress_struct;
+
+namespace platform {
+
+// The eighth's samples, a plane for each component.
+struct JpegEighthPlanes {
+    struct Plane {
+        std::vector<uint8_t> Samples;
+        int Width = 0, Height = 0;   // in samples
+        int StepAcross = 1, StepDown = 1;   // picture pixels of the eighth a sample covers
+    };
+    QSize Size;                 // the eighth: the picture's size / 8, rounded up
+    std::vector<Plane> Planes;  // Y (or grey), Cb, Cr
+    size_t PeakBytes = 0;       // the most held at once while decoding, the planes included
+
+    // The eighth's pixel at (x, y), as libjpeg gives it (RGB32).
+    uint32_t Pixel(int x, int y) const;
+};
+
+// The bytes decoding a picture of this header at an eighth costs at most, or
+// -1 when this decoder does not take it.
+int64_t JpegEighthBytes(const jpeg_decompress_struct& info);
+
+// Decodes the eighth of the picture whose header `info` holds (libjpeg has
+// read it up to its first scan) from the scan's data, which starts at `data`
+// and runs to `end` at most, on at most `threads` threads, each given a piece
+// of at least `pieceBytes` of the data. Nothing when this decoder does not
+// take the picture, or its data is damaged or ends early.
+std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& info, const uint8_t* data,
+                                                 const uint8_t* end, int threads, int64_t pieceBytes = 256 << 10);
+
+// The threads a picture's decoding may share, asked each time a picture is
+// decoded: the program gives the processors free at the moment. One (no
+// threads started) until it is given.
+void SetPictureDecodingThreads(std::function<int()> count);
+int PictureDecodingThreads();
+
+} // namespace platform
