@@ -82,6 +82,51 @@ void TPlanForm::KeepCaptionsApart()
         SymbolStrip->move(SymbolStrip->x(), belowCaption);
 }
 
+int TPlanForm::BoxesCanNarrow(bool sentenceFolded) const
+{
+    // The key and the symbol strip keep half the width they were designed
+    // with; narrower, the key would show too little of its names (they
+    // scroll across inside it).
+    const int designedKey = KeyList->width() - keyWidened_, designedStrip = SymbolStrip->width() - keyWidened_;
+    int room = std::min(KeyList->width() - designedKey / 2, SymbolStrip->width() - designedStrip / 2);
+    // The controls at the boxes' right edge move left together; every other
+    // control keeps a line's gap from the boxes' right frame (the width the
+    // sentence of the picture's box takes decides, at a large font, whether
+    // the boxes fit a small screen), and each box its title.
+    const std::initializer_list<const QWidget*> moving = {
+        ThreadSortMethod,          ChartMiniatureBox,        MiniatureFirstColumnLabel, MiniatureLastColumnLabel,
+        MiniatureFirstRowLabel,    MiniatureLastRowLabel,    Background,                SimpleKey,
+        MultiplesofTenCheckBox};
+    const auto moves = [&](const QWidget* w) { return std::find(moving.begin(), moving.end(), w) != moving.end(); };
+    const int width = ImageInformationGroup->width();
+    for (const QGroupBox* box : {ImageInformationGroup, PictureInformationGroup, ChartInformationGroup}) {
+        room = std::min(room, width - box->minimumSizeHint().width());
+        const QList<QWidget*> controls = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (const QWidget* w : controls) {
+            if (w->isHidden() || w == KeyList || w == SymbolStrip ||
+                (sentenceFolded && !pictureSentenceFolded_ && (w == FabricCountCaption || w == FabricComboBox)))
+                continue;
+            if (!moves(w)) {
+                auto* caption = qobject_cast<const QLabel*>(w);
+                room = std::min(room, width - kLineGap - (caption ? TextEnd(caption) : w->geometry().right() + 1));
+                continue;
+            }
+            // A moving control stops a column's gap right of what stands
+            // still on its left, level with it.
+            for (const QWidget* still : controls) {
+                const QRect s = still->geometry(), m = w->geometry();
+                if (!still->isHidden() && !moves(still) && still != KeyList && still != SymbolStrip &&
+                    s.right() < m.left() && s.top() <= m.bottom() && m.top() <= s.bottom())
+                {
+                    auto* caption = qobject_cast<const QLabel*>(still);
+                    room = std::min(room, m.left() - (caption ? TextEnd(caption) : s.right() + 1) - kColumnGap);
+                }
+            }
+        }
+    }
+    return std::max(room, 0);
+}
+
 void TPlanForm::FitKeyToView()
 {
     // What the lines lack of the list's width, beside its frame and the
@@ -99,22 +144,46 @@ void TPlanForm::FitKeyToView()
     const int stripChrome = SymbolStrip->width() - SymbolStrip->maximumViewportSize().width();
     const int64_t stripLacking = SymbolStrip->Cells().Width() + stripChrome - SymbolStrip->width();
     const int lacking = int(std::clamp<int64_t>(std::max<int64_t>(keyLacking, stripLacking), INT_MIN, INT_MAX));
+    // The room the view has beside the boxes (below zero: what it lacks).
     // Beside a chart wider than the view, the view scrolls across to the
     // boxes anyway: the key may widen as long as the boxes fit the view.
     const int view = scroll_->viewport()->width();
     const bool chartScrolls = ChartPictureBox->x() + ChartPictureBox->width() > view;
-    const int room = keyTakesAll_ ? std::max(lacking, 0)
-                     : chartScrolls ? view - (ImageInformationGroup->width() + 8 + 8)
-                                    : view - (ImageInformationGroup->geometry().right() + 1 + 8);
-    int change = 0;
-    if (lacking > 0 && room > 0)
-        change = std::min(lacking, room);
-    else if (keyWidened_ > 0)
-        change = -std::min(keyWidened_, std::max({-room, -lacking, 0}));
+    const int alone = view - (ImageInformationGroup->width() + 8 + 8);
+    const int room = chartScrolls ? alone : view - (ImageInformationGroup->geometry().right() + 1 + 8);
+    // So it does beside a chart that leaves the boxes too little room even
+    // narrowed as far as they go: they narrow only to fit the view.
+    const int lack = room < 0 && keyWidened_ <= 0 && room < -BoxesCanNarrow(true) ? std::max(room, alone) : room;
+    // The key as wide as its lines need, its designed width at the least,
+    // inside the room; where even the designed boxes lack room, narrower.
+    // (A key wider than designed first gives back what it took; the boxes
+    // then measure what they can give from there.)
+    const int wanted = std::max(keyWidened_ + lacking, 0);
+    int widened = keyTakesAll_ ? wanted : std::min(wanted, keyWidened_ + room);
+    const bool narrowsBelowDesign = widened < 0 && keyWidened_ > 0;
+    if (widened < 0)
+        widened = narrowsBelowDesign ? 0
+                                     : std::max(std::min(keyWidened_ + lack, 0), keyWidened_ - BoxesCanNarrow());
+    // Where the view has not the width of the picture box's sentence whole,
+    // the sentence folds (and the boxes narrow further); where it has, it
+    // unfolds.
+    // (A window not yet shown is not yet fitted to its font: it keeps the
+    // sentence as designed.)
+    const int allowed = keyTakesAll_ || !isVisible() ? INT_MAX : ImageInformationGroup->width() + lack;
+    if (const bool fold = PictureSentenceEnd() + kLineGap > allowed;
+        fold != pictureSentenceFolded_ && (keyWidened_ <= 0 || !fold)) {
+        FoldPictureSentence(fold);
+        FitKeyToView();
+        return;
+    }
+    const int change = widened - keyWidened_;
     keyLacking_ = std::max(lacking - change, 0);
     if (change == 0)
         return;
-    keyWidened_ += change;
+    // What the controls at the boxes' right that stand still as the key
+    // widens move as the boxes narrow below their designed width.
+    const int narrowing = std::min(widened, 0) - std::min(keyWidened_, 0);
+    keyWidened_ = widened;
     // The key and the symbol strip take the width; what stands right of
     // them moves along, and the three boxes keep one width.
     KeyList->resize(KeyList->width() + change, KeyList->height());
@@ -123,7 +192,48 @@ void TPlanForm::FitKeyToView()
                                                       MiniatureLastColumnLabel, MiniatureFirstRowLabel,
                                                       MiniatureLastRowLabel})
         w->move(w->x() + change, w->y());
+    for (QWidget* w : std::initializer_list<QWidget*>{Background, SimpleKey, MultiplesofTenCheckBox})
+        w->move(w->x() + narrowing, w->y());
     ImageInformationGroup->resize(ImageInformationGroup->width() + change, ImageInformationGroup->height());
+    if (narrowsBelowDesign)
+        FitKeyToView();
+}
+
+int TPlanForm::PictureSentenceEnd() const
+{
+    if (!pictureSentenceFolded_)
+        return FabricComboBox->geometry().right() + 1;
+    return FabricCountComboBox->geometry().right() + 1 + fabricGap_ + FabricCountCaption->width() +
+           fabricCaptionGap_ + FabricComboBox->width();
+}
+
+void TPlanForm::FoldPictureSentence(bool fold)
+{
+    if (fold == pictureSentenceFolded_)
+        return;
+    // The fabric's caption and list lead the second line, and the stitch
+    // that stood there moves right of them.
+    if (fold) {
+        fabricGap_ = FabricCountCaption->x() - (FabricCountComboBox->geometry().right() + 1);
+        fabricCaptionGap_ = FabricComboBox->x() - (FabricCountCaption->geometry().right() + 1);
+        const int left = StitchTypeCaption->x(), across = FabricComboBox->x() - FabricCountCaption->x();
+        const int lineShift = fabricLineShift_ = StitchTypeCaption->y() - FabricCountCaption->y();
+        FabricCountCaption->move(left, FabricCountCaption->y() + lineShift);
+        FabricComboBox->move(left + across, FabricComboBox->y() + lineShift);
+        const int stitchShift = FabricComboBox->geometry().right() + 1 + fabricCaptionGap_ - left;
+        for (QWidget* w : std::initializer_list<QWidget*>{StitchTypeCaption, StitchTypeComboBox})
+            w->move(w->x() + stitchShift, w->y());
+    } else {
+        const int stitchShift = StitchTypeCaption->x() - FabricCountCaption->x();
+        const int lineShift = fabricLineShift_;
+        const int left = FabricCountComboBox->geometry().right() + 1 + fabricGap_;
+        for (QWidget* w : std::initializer_list<QWidget*>{StitchTypeCaption, StitchTypeComboBox})
+            w->move(w->x() - stitchShift, w->y());
+        const int across = FabricComboBox->x() - FabricCountCaption->x();
+        FabricCountCaption->move(left, FabricCountCaption->y() - lineShift);
+        FabricComboBox->move(left + across, FabricComboBox->y() - lineShift);
+    }
+    pictureSentenceFolded_ = fold;
 }
 
 void TPlanForm::FitKeyDown()
