@@ -795,6 +795,11 @@ private:
     bool pictureSentenceFolded_ = false;
     // The fabric's gaps, before its caption and between caption and list, as they stood unfolded.
     int fabricGap_ = 0, fabricCaptionGap_ = 0, fabricLineShift_ = 0;
+    // How far the folded sentence's second line stands lower than the line
+    // it took, what below it moved down with it, and how much the box grew
+    // for them.
+    int sentenceLowered_ = 0, sentenceBoxGrown_ = 0;
+    std::vector<QWidget*> loweredBelowSentence_;
     // The width FitKeyToView added to the key (below zero: took from it).
     int keyWidened_ = 0;
     // What the key's lines or the strip's cells still lack of the width

@@ -7,6 +7,7 @@
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "project/FileNames.h"
@@ -50,6 +51,11 @@ namespace {
 constexpr int kColumnGap = 8;
 // The gap a caption keeps from the field below it.
 constexpr int kLineGap = 4;
+// The gap between lists standing one above another (the lines of the
+// picture box's sentence).
+constexpr int kListsApart = 8;
+// The room a box keeps below its lowest control, inside its frame.
+constexpr int kBoxBottomMargin = 6;
 
 // Where the text of a left-aligned caption ends.
 int TextEnd(const QLabel* caption)
@@ -112,11 +118,12 @@ int TPlanForm::BoxesCanNarrow(bool sentenceFolded) const
                 continue;
             }
             // A moving control stops a column's gap right of what stands
-            // still on its left, level with it.
+            // still on its left, level with it or less than a line's gap
+            // above or below it (moved under it, the two would touch).
             for (const QWidget* still : controls) {
                 const QRect s = still->geometry(), m = w->geometry();
                 if (!still->isHidden() && !moves(still) && still != KeyList && still != SymbolStrip &&
-                    s.right() < m.left() && s.top() <= m.bottom() && m.top() <= s.bottom())
+                    s.right() < m.left() && s.top() - kLineGap <= m.bottom() && m.top() <= s.bottom() + kLineGap)
                 {
                     auto* caption = qobject_cast<const QLabel*>(still);
                     room = std::min(room, m.left() - (caption ? TextEnd(caption) : s.right() + 1) - kColumnGap);
@@ -212,18 +219,86 @@ void TPlanForm::FoldPictureSentence(bool fold)
     if (fold == pictureSentenceFolded_)
         return;
     // The fabric's caption and list lead the second line, and the stitch
-    // that stood there moves right of them.
+    // that stood there moves right of them, a caption's gap from the list.
+    // Under the first line's lists now, the second line keeps the gap the
+    // lines' lists keep where they stand one above another, and what stands
+    // below it under its length moves down with it.
+    QWidget* const secondLine[] = {FabricCountCaption, FabricComboBox, StitchTypeCaption, StitchTypeComboBox};
     if (fold) {
         fabricGap_ = FabricCountCaption->x() - (FabricCountComboBox->geometry().right() + 1);
         fabricCaptionGap_ = FabricComboBox->x() - (FabricCountCaption->geometry().right() + 1);
         const int left = StitchTypeCaption->x(), across = FabricComboBox->x() - FabricCountCaption->x();
         const int lineShift = fabricLineShift_ = StitchTypeCaption->y() - FabricCountCaption->y();
+        const int secondBottom =
+            std::max(StitchTypeCaption->geometry().bottom(), StitchTypeComboBox->geometry().bottom());
         FabricCountCaption->move(left, FabricCountCaption->y() + lineShift);
         FabricComboBox->move(left + across, FabricComboBox->y() + lineShift);
-        const int stitchShift = FabricComboBox->geometry().right() + 1 + fabricCaptionGap_ - left;
+        const int stitchShift = FabricComboBox->geometry().right() + 1 + platform::CaptionGap(StitchTypeCaption) - left;
         for (QWidget* w : std::initializer_list<QWidget*>{StitchTypeCaption, StitchTypeComboBox})
             w->move(w->x() + stitchShift, w->y());
+        int firstBottom = 0, secondTop = INT_MAX;
+        for (const QWidget* w :
+             std::initializer_list<const QWidget*>{ThreadNumberComboBox, HolesComboBox, FabricCountComboBox})
+            firstBottom = std::max(firstBottom, w->geometry().bottom());
+        for (const QWidget* w : secondLine)
+            secondTop = std::min(secondTop, w->y());
+        sentenceLowered_ = std::max(firstBottom + 1 + kListsApart - secondTop, 0);
+        loweredBelowSentence_.clear();
+        if (sentenceLowered_ > 0) {
+            // What stands below the second line in its columns, and below
+            // that in theirs, moves down.
+            std::vector<QRect> lowered;
+            for (const QWidget* w : secondLine)
+                lowered.push_back(w->geometry());
+            const QList<QWidget*> controls =
+                PictureInformationGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (bool more = true; more;) {
+                more = false;
+                for (QWidget* w : controls) {
+                    const QRect at = w->geometry();
+                    if (std::find(std::begin(secondLine), std::end(secondLine), w) != std::end(secondLine) ||
+                        std::find(loweredBelowSentence_.begin(), loweredBelowSentence_.end(), w) !=
+                            loweredBelowSentence_.end() ||
+                        at.top() <= secondBottom)
+                        continue;
+                    if (std::any_of(lowered.begin(), lowered.end(), [&](const QRect& above) {
+                            return at.top() > above.bottom() && at.left() <= above.right() &&
+                                   above.left() <= at.right();
+                        })) {
+                        loweredBelowSentence_.push_back(w);
+                        lowered.push_back(at);
+                        more = true;
+                    }
+                }
+            }
+        }
+        int lowest = 0;
+        for (QWidget* w : secondLine) {
+            w->move(w->x(), w->y() + sentenceLowered_);
+            lowest = std::max(lowest, w->geometry().bottom());
+        }
+        for (QWidget* w : loweredBelowSentence_) {
+            w->move(w->x(), w->y() + sentenceLowered_);
+            lowest = std::max(lowest, w->geometry().bottom());
+        }
+        // The box grows for them as far as they now reach past its frame, and
+        // the box below moves down with it (the window lays its boxes out
+        // anew as they change: the sentence is folded by then).
+        pictureSentenceFolded_ = true;
+        const int inside = PictureInformationGroup->height() - kBoxBottomMargin;
+        sentenceBoxGrown_ = std::max(lowest + 1 - inside, 0);
+        if (sentenceBoxGrown_ > 0) {
+            PictureInformationGroup->resize(PictureInformationGroup->width(),
+                                            PictureInformationGroup->height() + sentenceBoxGrown_);
+            ChartInformationGroup->move(ChartInformationGroup->x(), ChartInformationGroup->y() + sentenceBoxGrown_);
+        }
     } else {
+        for (QWidget* w : secondLine)
+            w->move(w->x(), w->y() - sentenceLowered_);
+        for (QWidget* w : loweredBelowSentence_)
+            w->move(w->x(), w->y() - sentenceLowered_);
+        loweredBelowSentence_.clear();
+        sentenceLowered_ = 0;
         const int stitchShift = StitchTypeCaption->x() - FabricCountCaption->x();
         const int lineShift = fabricLineShift_;
         const int left = FabricCountComboBox->geometry().right() + 1 + fabricGap_;
@@ -232,8 +307,13 @@ void TPlanForm::FoldPictureSentence(bool fold)
         const int across = FabricComboBox->x() - FabricCountCaption->x();
         FabricCountCaption->move(left, FabricCountCaption->y() - lineShift);
         FabricComboBox->move(left + across, FabricComboBox->y() - lineShift);
+        pictureSentenceFolded_ = false;
+        if (const int grown = std::exchange(sentenceBoxGrown_, 0); grown > 0) {
+            ChartInformationGroup->move(ChartInformationGroup->x(), ChartInformationGroup->y() - grown);
+            PictureInformationGroup->resize(PictureInformationGroup->width(),
+                                            PictureInformationGroup->height() - grown);
+        }
     }
-    pictureSentenceFolded_ = fold;
 }
 
 void TPlanForm::FitKeyDown()
@@ -291,13 +371,15 @@ void TPlanForm::FormResize()
 namespace {
 
 // Scrolls `bar` so that the stretch from `start` to `end` shows whole in the
-// `shown` pixels of the view, with as much of what lies before it (the chart)
-// as leaves it whole; where even the stretch is longer than the view, its start.
-void ShowWhole(QScrollBar* bar, int start, int end, int shown)
+// `shown` pixels of the view, followed by its `margin`, with as much of what
+// lies before it (the chart) as leaves it whole; where even the stretch is
+// longer than the view, its start. A view that shows the stretch whole stays
+// where it is, its margin out of sight or not: the user (or Tab) put it there.
+void ShowWhole(QScrollBar* bar, int start, int end, int margin, int shown)
 {
     if (bar->value() <= start && bar->value() + shown >= end)
         return;
-    bar->setValue(std::min(start, std::max(0, end - shown)));
+    bar->setValue(std::min(start, std::max(0, end + margin - shown)));
 }
 
 } // namespace
@@ -307,9 +389,11 @@ void TPlanForm::KeepControlsInSight(bool chartLaidOut)
     // The groups share one left edge and width (FormResize) and stand one
     // below another; whatever the previous chart left the window scrolled to,
     // across or down, they come back into sight.
-    const int left = ImageInformationGroup->x(), right = left + ImageInformationGroup->width() + 8;
+    // (A margin of 8 follows them, right and below.)
+    constexpr int margin = 8;
+    const int left = ImageInformationGroup->x(), right = left + ImageInformationGroup->width();
     const int top = ImageInformationGroup->y();
-    const int bottom = ChartInformationGroup->y() + ChartInformationGroup->height() + 8;
+    const int bottom = ChartInformationGroup->y() + ChartInformationGroup->height();
     // Where the chart and its page index fit the view but the groups cannot
     // show whole beside them, scrolled to the groups the view would show the
     // chart cut. A chart that arrived from outside shows whole from the
@@ -325,13 +409,13 @@ void TPlanForm::KeepControlsInSight(bool chartLaidOut)
     const int view = scroll_->viewport()->width();
     const int pictures = std::max(ChartPictureBox->x() + ChartPictureBox->width(),
                                   PageIndexPictureBox->x() + PageIndexPictureBox->width());
-    if (pictures <= view && ((chartFirst_ && right > view) || ImageInformationGroup->width() > view)) {
+    if (pictures <= view && ((chartFirst_ && right + margin > view) || ImageInformationGroup->width() > view)) {
         if (chartFirst_ || chartLaidOut)
             across->setValue(0);
     } else {
-        ShowWhole(across, left, right, view);
+        ShowWhole(across, left, right, margin, view);
     }
-    ShowWhole(scroll_->verticalScrollBar(), top, bottom, scroll_->viewport()->height());
+    ShowWhole(scroll_->verticalScrollBar(), top, bottom, margin, scroll_->viewport()->height());
 }
 
 void TPlanForm::FinishedSizeChoiceChange()
