@@ -175,9 +175,9 @@ void TPlanForm::CreateControls()
                                        {"6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15",
                                         "16", "18", "20", "22", "25", "28", "30", "32", "36", "40"},
                                        480, 22, 48);
-    Caption(PictureInformationGroup, "count (tpi) ", 534, 26);
+    FabricCountCaption = Caption(PictureInformationGroup, "count (tpi) ", 534, 26);
     FabricComboBox = DropDownList(PictureInformationGroup, {"fabric", "aida", "evenweave", "linen"}, 604, 22, 90);
-    Caption(PictureInformationGroup, "with a ", 12, 56);
+    StitchTypeCaption = Caption(PictureInformationGroup, "with a ", 12, 56);
     StitchTypeComboBox = DropDownList(PictureInformationGroup, {"full cross", "half cross (tent stitch)"}, 60, 52, 170);
     Caption(PictureInformationGroup, "Finished Size:", 12, 84);
     FinishedHeightLabel = Caption(PictureInformationGroup, "", 100, 84, 200);

@@ -670,6 +670,7 @@ public:
     QCheckBox *PrintColour = nullptr, *UseAnchor = nullptr;
     SymbolStripView* SymbolStrip = nullptr;   // the symbol strip, drawn as it is shown
     QLabel* SymbolStripCaption = nullptr;   // "List of All Symbols Used in the Chart"
+    QLabel *FabricCountCaption = nullptr, *StitchTypeCaption = nullptr;   // "count (tpi) ", "with a "
 
     // ---- Menus
     QMenu *FileMenu = nullptr, *EditMenu = nullptr, *ImageInfoMenu = nullptr, *SettingsMenu = nullptr,
@@ -784,8 +785,29 @@ private:
     // Widens the key and the symbol strip (and the boxes with them) into the
     // room the window's view has beside the boxes, as far as the key's lines
     // or the strip's cells need, and gives the width back as the view narrows.
+    // A view narrower than the boxes as designed (a small screen, a large
+    // font) narrows them further: the key and the strip give width, and the
+    // controls at the boxes' right move left with them.
     void FitKeyToView();
-    // The width FitKeyToView added to the key.
+    // How much narrower the boxes can yet become, their controls kept apart
+    // (with the picture box's sentence folded, if asked).
+    int BoxesCanNarrow(bool sentenceFolded = false) const;
+    // The picture box's sentence ("…hole(s) on 14 count (tpi) aida / with a
+    // full cross") carries its fabric to its second line, where even the
+    // narrowed boxes lack the view's width, and takes it back where the
+    // boxes have the width of its whole first line.
+    void FoldPictureSentence(bool fold);
+    // Where the sentence's first line would end, whole (in its box).
+    int PictureSentenceEnd() const;
+    bool pictureSentenceFolded_ = false;
+    // The fabric's gaps, before its caption and between caption and list, as they stood unfolded.
+    int fabricGap_ = 0, fabricCaptionGap_ = 0, fabricLineShift_ = 0;
+    // How far the folded sentence's second line stands lower than the line
+    // it took, what below it moved down with it, and how much the box grew
+    // for them.
+    int sentenceLowered_ = 0, sentenceBoxGrown_ = 0;
+    std::vector<QWidget*> loweredBelowSentence_;
+    // The width FitKeyToView added to the key (below zero: took from it).
     int keyWidened_ = 0;
     // What the key's lines or the strip's cells still lack of the width
     // FitKeyToView gave them.

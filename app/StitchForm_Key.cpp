@@ -217,13 +217,14 @@ void TPlanForm::ShowChartMiniature()
         l->adjustSize();
     // The numbers stand a gap from the miniature and from one another; the
     // miniature stands low enough below the lists above it, and far enough
-    // right of Stitch Background, for its numbers to keep a gap from them too.
+    // right of Stitch Background, for its numbers to keep a gap from them too
+    // (the lists above it are those of the sentence's first line).
     constexpr int gap = 4, columnGap = 8;
     if (any) {
         const int rowNumbers = std::max(MiniatureFirstRowLabel->width(), MiniatureLastRowLabel->width());
         const int left =
             std::max(ChartMiniatureBox->x(), Background->geometry().right() + 1 + columnGap + rowNumbers + gap);
-        const int top = std::max(ChartMiniatureBox->y(), FabricComboBox->geometry().bottom() + 1 + gap +
+        const int top = std::max(ChartMiniatureBox->y(), ThreadNumberComboBox->geometry().bottom() + 1 + gap +
                                                              MiniatureFirstColumnLabel->height() + gap);
         ChartMiniatureBox->move(left, top);
     }

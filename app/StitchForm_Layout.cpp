@@ -7,6 +7,7 @@
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "platform/FitToText.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "project/FileNames.h"
@@ -50,6 +51,11 @@ namespace {
 constexpr int kColumnGap = 8;
 // The gap a caption keeps from the field below it.
 constexpr int kLineGap = 4;
+// The gap between lists standing one above another (the lines of the
+// picture box's sentence).
+constexpr int kListsApart = 8;
+// The room a box keeps below its lowest control, inside its frame.
+constexpr int kBoxBottomMargin = 6;
 
 // Where the text of a left-aligned caption ends.
 int TextEnd(const QLabel* caption)
@@ -82,6 +88,52 @@ void TPlanForm::KeepCaptionsApart()
         SymbolStrip->move(SymbolStrip->x(), belowCaption);
 }
 
+int TPlanForm::BoxesCanNarrow(bool sentenceFolded) const
+{
+    // The key and the symbol strip keep half the width they were designed
+    // with; narrower, the key would show too little of its names (they
+    // scroll across inside it).
+    const int designedKey = KeyList->width() - keyWidened_, designedStrip = SymbolStrip->width() - keyWidened_;
+    int room = std::min(KeyList->width() - designedKey / 2, SymbolStrip->width() - designedStrip / 2);
+    // The controls at the boxes' right edge move left together; every other
+    // control keeps a line's gap from the boxes' right frame (the width the
+    // sentence of the picture's box takes decides, at a large font, whether
+    // the boxes fit a small screen), and each box its title.
+    const std::initializer_list<const QWidget*> moving = {
+        ThreadSortMethod,          ChartMiniatureBox,        MiniatureFirstColumnLabel, MiniatureLastColumnLabel,
+        MiniatureFirstRowLabel,    MiniatureLastRowLabel,    Background,                SimpleKey,
+        MultiplesofTenCheckBox};
+    const auto moves = [&](const QWidget* w) { return std::find(moving.begin(), moving.end(), w) != moving.end(); };
+    const int width = ImageInformationGroup->width();
+    for (const QGroupBox* box : {ImageInformationGroup, PictureInformationGroup, ChartInformationGroup}) {
+        room = std::min(room, width - box->minimumSizeHint().width());
+        const QList<QWidget*> controls = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (const QWidget* w : controls) {
+            if (w->isHidden() || w == KeyList || w == SymbolStrip ||
+                (sentenceFolded && !pictureSentenceFolded_ && (w == FabricCountCaption || w == FabricComboBox)))
+                continue;
+            if (!moves(w)) {
+                auto* caption = qobject_cast<const QLabel*>(w);
+                room = std::min(room, width - kLineGap - (caption ? TextEnd(caption) : w->geometry().right() + 1));
+                continue;
+            }
+            // A moving control stops a column's gap right of what stands
+            // still on its left, level with it or less than a line's gap
+            // above or below it (moved under it, the two would touch).
+            for (const QWidget* still : controls) {
+                const QRect s = still->geometry(), m = w->geometry();
+                if (!still->isHidden() && !moves(still) && still != KeyList && still != SymbolStrip &&
+                    s.right() < m.left() && s.top() - kLineGap <= m.bottom() && m.top() <= s.bottom() + kLineGap)
+                {
+                    auto* caption = qobject_cast<const QLabel*>(still);
+                    room = std::min(room, m.left() - (caption ? TextEnd(caption) : s.right() + 1) - kColumnGap);
+                }
+            }
+        }
+    }
+    return std::max(room, 0);
+}
+
 void TPlanForm::FitKeyToView()
 {
     // What the lines lack of the list's width, beside its frame and the
@@ -99,22 +151,46 @@ void TPlanForm::FitKeyToView()
     const int stripChrome = SymbolStrip->width() - SymbolStrip->maximumViewportSize().width();
     const int64_t stripLacking = SymbolStrip->Cells().Width() + stripChrome - SymbolStrip->width();
     const int lacking = int(std::clamp<int64_t>(std::max<int64_t>(keyLacking, stripLacking), INT_MIN, INT_MAX));
+    // The room the view has beside the boxes (below zero: what it lacks).
     // Beside a chart wider than the view, the view scrolls across to the
     // boxes anyway: the key may widen as long as the boxes fit the view.
     const int view = scroll_->viewport()->width();
     const bool chartScrolls = ChartPictureBox->x() + ChartPictureBox->width() > view;
-    const int room = keyTakesAll_ ? std::max(lacking, 0)
-                     : chartScrolls ? view - (ImageInformationGroup->width() + 8 + 8)
-                                    : view - (ImageInformationGroup->geometry().right() + 1 + 8);
-    int change = 0;
-    if (lacking > 0 && room > 0)
-        change = std::min(lacking, room);
-    else if (keyWidened_ > 0)
-        change = -std::min(keyWidened_, std::max({-room, -lacking, 0}));
+    const int alone = view - (ImageInformationGroup->width() + 8 + 8);
+    const int room = chartScrolls ? alone : view - (ImageInformationGroup->geometry().right() + 1 + 8);
+    // So it does beside a chart that leaves the boxes too little room even
+    // narrowed as far as they go: they narrow only to fit the view.
+    const int lack = room < 0 && keyWidened_ <= 0 && room < -BoxesCanNarrow(true) ? std::max(room, alone) : room;
+    // The key as wide as its lines need, its designed width at the least,
+    // inside the room; where even the designed boxes lack room, narrower.
+    // (A key wider than designed first gives back what it took; the boxes
+    // then measure what they can give from there.)
+    const int wanted = std::max(keyWidened_ + lacking, 0);
+    int widened = keyTakesAll_ ? wanted : std::min(wanted, keyWidened_ + room);
+    const bool narrowsBelowDesign = widened < 0 && keyWidened_ > 0;
+    if (widened < 0)
+        widened = narrowsBelowDesign ? 0
+                                     : std::max(std::min(keyWidened_ + lack, 0), keyWidened_ - BoxesCanNarrow());
+    // Where the view has not the width of the picture box's sentence whole,
+    // the sentence folds (and the boxes narrow further); where it has, it
+    // unfolds.
+    // (A window not yet shown is not yet fitted to its font: it keeps the
+    // sentence as designed.)
+    const int allowed = keyTakesAll_ || !isVisible() ? INT_MAX : ImageInformationGroup->width() + lack;
+    if (const bool fold = PictureSentenceEnd() + kLineGap > allowed;
+        fold != pictureSentenceFolded_ && (keyWidened_ <= 0 || !fold)) {
+        FoldPictureSentence(fold);
+        FitKeyToView();
+        return;
+    }
+    const int change = widened - keyWidened_;
     keyLacking_ = std::max(lacking - change, 0);
     if (change == 0)
         return;
-    keyWidened_ += change;
+    // What the controls at the boxes' right that stand still as the key
+    // widens move as the boxes narrow below their designed width.
+    const int narrowing = std::min(widened, 0) - std::min(keyWidened_, 0);
+    keyWidened_ = widened;
     // The key and the symbol strip take the width; what stands right of
     // them moves along, and the three boxes keep one width.
     KeyList->resize(KeyList->width() + change, KeyList->height());
@@ -123,7 +199,121 @@ void TPlanForm::FitKeyToView()
                                                       MiniatureLastColumnLabel, MiniatureFirstRowLabel,
                                                       MiniatureLastRowLabel})
         w->move(w->x() + change, w->y());
+    for (QWidget* w : std::initializer_list<QWidget*>{Background, SimpleKey, MultiplesofTenCheckBox})
+        w->move(w->x() + narrowing, w->y());
     ImageInformationGroup->resize(ImageInformationGroup->width() + change, ImageInformationGroup->height());
+    if (narrowsBelowDesign)
+        FitKeyToView();
+}
+
+int TPlanForm::PictureSentenceEnd() const
+{
+    if (!pictureSentenceFolded_)
+        return FabricComboBox->geometry().right() + 1;
+    return FabricCountComboBox->geometry().right() + 1 + fabricGap_ + FabricCountCaption->width() +
+           fabricCaptionGap_ + FabricComboBox->width();
+}
+
+void TPlanForm::FoldPictureSentence(bool fold)
+{
+    if (fold == pictureSentenceFolded_)
+        return;
+    // The fabric's caption and list lead the second line, and the stitch
+    // that stood there moves right of them, a caption's gap from the list.
+    // Under the first line's lists now, the second line keeps the gap the
+    // lines' lists keep where they stand one above another, and what stands
+    // below it under its length moves down with it.
+    QWidget* const secondLine[] = {FabricCountCaption, FabricComboBox, StitchTypeCaption, StitchTypeComboBox};
+    if (fold) {
+        fabricGap_ = FabricCountCaption->x() - (FabricCountComboBox->geometry().right() + 1);
+        fabricCaptionGap_ = FabricComboBox->x() - (FabricCountCaption->geometry().right() + 1);
+        const int left = StitchTypeCaption->x(), across = FabricComboBox->x() - FabricCountCaption->x();
+        const int lineShift = fabricLineShift_ = StitchTypeCaption->y() - FabricCountCaption->y();
+        const int secondBottom =
+            std::max(StitchTypeCaption->geometry().bottom(), StitchTypeComboBox->geometry().bottom());
+        FabricCountCaption->move(left, FabricCountCaption->y() + lineShift);
+        FabricComboBox->move(left + across, FabricComboBox->y() + lineShift);
+        const int stitchShift = FabricComboBox->geometry().right() + 1 + platform::CaptionGap(StitchTypeCaption) - left;
+        for (QWidget* w : std::initializer_list<QWidget*>{StitchTypeCaption, StitchTypeComboBox})
+            w->move(w->x() + stitchShift, w->y());
+        int firstBottom = 0, secondTop = INT_MAX;
+        for (const QWidget* w :
+             std::initializer_list<const QWidget*>{ThreadNumberComboBox, HolesComboBox, FabricCountComboBox})
+            firstBottom = std::max(firstBottom, w->geometry().bottom());
+        for (const QWidget* w : secondLine)
+            secondTop = std::min(secondTop, w->y());
+        sentenceLowered_ = std::max(firstBottom + 1 + kListsApart - secondTop, 0);
+        loweredBelowSentence_.clear();
+        if (sentenceLowered_ > 0) {
+            // What stands below the second line in its columns, and below
+            // that in theirs, moves down.
+            std::vector<QRect> lowered;
+            for (const QWidget* w : secondLine)
+                lowered.push_back(w->geometry());
+            const QList<QWidget*> controls =
+                PictureInformationGroup->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (bool more = true; more;) {
+                more = false;
+                for (QWidget* w : controls) {
+                    const QRect at = w->geometry();
+                    if (std::find(std::begin(secondLine), std::end(secondLine), w) != std::end(secondLine) ||
+                        std::find(loweredBelowSentence_.begin(), loweredBelowSentence_.end(), w) !=
+                            loweredBelowSentence_.end() ||
+                        at.top() <= secondBottom)
+                        continue;
+                    if (std::any_of(lowered.begin(), lowered.end(), [&](const QRect& above) {
+                            return at.top() > above.bottom() && at.left() <= above.right() &&
+                                   above.left() <= at.right();
+                        })) {
+                        loweredBelowSentence_.push_back(w);
+                        lowered.push_back(at);
+                        more = true;
+                    }
+                }
+            }
+        }
+        int lowest = 0;
+        for (QWidget* w : secondLine) {
+            w->move(w->x(), w->y() + sentenceLowered_);
+            lowest = std::max(lowest, w->geometry().bottom());
+        }
+        for (QWidget* w : loweredBelowSentence_) {
+            w->move(w->x(), w->y() + sentenceLowered_);
+            lowest = std::max(lowest, w->geometry().bottom());
+        }
+        // The box grows for them as far as they now reach past its frame, and
+        // the box below moves down with it (the window lays its boxes out
+        // anew as they change: the sentence is folded by then).
+        pictureSentenceFolded_ = true;
+        const int inside = PictureInformationGroup->height() - kBoxBottomMargin;
+        sentenceBoxGrown_ = std::max(lowest + 1 - inside, 0);
+        if (sentenceBoxGrown_ > 0) {
+            PictureInformationGroup->resize(PictureInformationGroup->width(),
+                                            PictureInformationGroup->height() + sentenceBoxGrown_);
+            ChartInformationGroup->move(ChartInformationGroup->x(), ChartInformationGroup->y() + sentenceBoxGrown_);
+        }
+    } else {
+        for (QWidget* w : secondLine)
+            w->move(w->x(), w->y() - sentenceLowered_);
+        for (QWidget* w : loweredBelowSentence_)
+            w->move(w->x(), w->y() - sentenceLowered_);
+        loweredBelowSentence_.clear();
+        sentenceLowered_ = 0;
+        const int stitchShift = StitchTypeCaption->x() - FabricCountCaption->x();
+        const int lineShift = fabricLineShift_;
+        const int left = FabricCountComboBox->geometry().right() + 1 + fabricGap_;
+        for (QWidget* w : std::initializer_list<QWidget*>{StitchTypeCaption, StitchTypeComboBox})
+            w->move(w->x() - stitchShift, w->y());
+        const int across = FabricComboBox->x() - FabricCountCaption->x();
+        FabricCountCaption->move(left, FabricCountCaption->y() - lineShift);
+        FabricComboBox->move(left + across, FabricComboBox->y() - lineShift);
+        pictureSentenceFolded_ = false;
+        if (const int grown = std::exchange(sentenceBoxGrown_, 0); grown > 0) {
+            ChartInformationGroup->move(ChartInformationGroup->x(), ChartInformationGroup->y() - grown);
+            PictureInformationGroup->resize(PictureInformationGroup->width(),
+                                            PictureInformationGroup->height() - grown);
+        }
+    }
 }
 
 void TPlanForm::FitKeyDown()
@@ -181,13 +371,15 @@ void TPlanForm::FormResize()
 namespace {
 
 // Scrolls `bar` so that the stretch from `start` to `end` shows whole in the
-// `shown` pixels of the view, with as much of what lies before it (the chart)
-// as leaves it whole; where even the stretch is longer than the view, its start.
-void ShowWhole(QScrollBar* bar, int start, int end, int shown)
+// `shown` pixels of the view, followed by its `margin`, with as much of what
+// lies before it (the chart) as leaves it whole; where even the stretch is
+// longer than the view, its start. A view that shows the stretch whole stays
+// where it is, its margin out of sight or not: the user (or Tab) put it there.
+void ShowWhole(QScrollBar* bar, int start, int end, int margin, int shown)
 {
     if (bar->value() <= start && bar->value() + shown >= end)
         return;
-    bar->setValue(std::min(start, std::max(0, end - shown)));
+    bar->setValue(std::min(start, std::max(0, end + margin - shown)));
 }
 
 } // namespace
@@ -197,9 +389,11 @@ void TPlanForm::KeepControlsInSight(bool chartLaidOut)
     // The groups share one left edge and width (FormResize) and stand one
     // below another; whatever the previous chart left the window scrolled to,
     // across or down, they come back into sight.
-    const int left = ImageInformationGroup->x(), right = left + ImageInformationGroup->width() + 8;
+    // (A margin of 8 follows them, right and below.)
+    constexpr int margin = 8;
+    const int left = ImageInformationGroup->x(), right = left + ImageInformationGroup->width();
     const int top = ImageInformationGroup->y();
-    const int bottom = ChartInformationGroup->y() + ChartInformationGroup->height() + 8;
+    const int bottom = ChartInformationGroup->y() + ChartInformationGroup->height();
     // Where the chart and its page index fit the view but the groups cannot
     // show whole beside them, scrolled to the groups the view would show the
     // chart cut. A chart that arrived from outside shows whole from the
@@ -215,13 +409,13 @@ void TPlanForm::KeepControlsInSight(bool chartLaidOut)
     const int view = scroll_->viewport()->width();
     const int pictures = std::max(ChartPictureBox->x() + ChartPictureBox->width(),
                                   PageIndexPictureBox->x() + PageIndexPictureBox->width());
-    if (pictures <= view && ((chartFirst_ && right > view) || ImageInformationGroup->width() > view)) {
+    if (pictures <= view && ((chartFirst_ && right + margin > view) || ImageInformationGroup->width() > view)) {
         if (chartFirst_ || chartLaidOut)
             across->setValue(0);
     } else {
-        ShowWhole(across, left, right, view);
+        ShowWhole(across, left, right, margin, view);
     }
-    ShowWhole(scroll_->verticalScrollBar(), top, bottom, scroll_->viewport()->height());
+    ShowWhole(scroll_->verticalScrollBar(), top, bottom, margin, scroll_->viewport()->height());
 }
 
 void TPlanForm::FinishedSizeChoiceChange()

@@ -1618,6 +1618,17 @@ TEST_P(FormsFitText, WindowsOfASmallChartFitItWithoutBlankOrCutLists)
         MenuCommand(form, "File|Open Chart Image")->trigger();
         inspector.accept.clear();
         ASSERT_EQ(Size(QSize(form.ChartPicture().Width(), form.ChartPicture().Height())), Size(chart));
+        // Beside (or below) a chart this small the boxes fit the window's
+        // page across: it scrolls down at most, never sideways.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        if (chart.width() <= 5) {
+            auto* page = qobject_cast<QScrollArea*>(form.centralWidget());
+            if (page && page->horizontalScrollBar()->maximum() > 0)
+                faults << "the main window's page scrolls sideways by " +
+                              QString::number(page->horizontalScrollBar()->maximum()) + " in a window of " +
+                              Size(form.size()) + " beside a chart of " + Size(chart);
+        }
         inspector.look = [&](QWidget& w) {
             if (auto* size = dynamic_cast<TIncreaseSizeForm*>(&w))
                 inspector.faults << BlankAroundPicture(*size);
