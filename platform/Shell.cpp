@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -59,15 +61,48 @@ QString HelpUrl(const QString& helpLink)
 
 namespace {
 
+// An address, or a page at an anchor, goes to the desktop's web browser; a
+// file by its name to the viewer of its kind.
+bool forBrowser(const QUrl& url) { return !url.isLocalFile() || url.hasFragment(); }
+
 // What the user is told when the desktop's viewer did not open a file or an
 // address: which one, and why, as far as the desktop said.
 void tellNotOpened(const QUrl& url, const QString& why)
 {
     const QString what = url.isLocalFile() ? ShownName(QDir::toNativeSeparators(url.toLocalFile()))
                                            : url.toDisplayString();
-    MessageBox((url.isLocalFile() ? "The file could not be opened in a viewer:\n" : "This could not be opened:\n") +
-                   what + "\n\n" + why,
-               ApplicationTitle(), MB_OK | MB_ICONWARNING);
+    const QString lead = forBrowser(url)      ? "This could not be opened in a web browser:\n"
+                         : url.isLocalFile() ? "The file could not be opened in a viewer:\n"
+                                             : "This could not be opened:\n";
+    MessageBox(lead + what + "\n\n" + why, ApplicationTitle(), MB_OK | MB_ICONWARNING);
+}
+
+// The browsers that run in a terminal, which the desktop's opener falls back
+// on where it finds no other (Debian's www-browser among them, and the
+// chooser that picks it where no browser of the desktop is set up).
+const char* const kTerminalBrowsers[] = {"www-browser", "sensible-browser", "links2", "elinks", "links", "lynx", "w3m",
+                                         "browsh", "netrik"};
+// Those of the desktop the opener looks for, as it does, and a few more.
+const char* const kDesktopBrowsers = "x-www-browser:firefox:firefox-esr:iceweasel:seamonkey:mozilla:epiphany:"
+                                     "epiphany-browser:konqueror:falkon:chromium:chromium-browser:google-chrome";
+
+// The browsers the opener may start (its BROWSER list): those the user named,
+// but for the ones in a terminal, then the desktop's. A browser in a
+// terminal would draw the page over the program's own output, or nowhere,
+// and end as if it had been shown.
+QString windowedBrowsers(const QString& named)
+{
+    QStringList out;
+    for (const QString& entry : named.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString program = QFileInfo(entry.trimmed().section(QLatin1Char(' '), 0, 0)).fileName();
+        bool terminal = false;
+        for (const char* t : kTerminalBrowsers)
+            terminal |= program == QLatin1String(t);
+        if (!terminal)
+            out << entry;
+    }
+    out << QString::fromLatin1(kDesktopBrowsers);
+    return out.join(QLatin1Char(':'));
 }
 
 // The desktop's opener (xdg-open) says by its exit status whether it found a
@@ -89,8 +124,19 @@ bool startViewer(const QUrl& url)
     // A file by its name (the opener takes a name whole, whatever its
     // characters); a page at an anchor and an address as the URL.
     process->setArguments({url.isLocalFile() && !url.hasFragment() ? url.toLocalFile() : url.toString()});
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // The opener and what it starts never get the program's terminal: a
+    // program for the terminal finds none to draw on (nor one to open as its
+    // own, in a session of their own). The opener's complaints go on to the
+    // program's log.
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setChildProcessModifier([] { ::setsid(); });
+    if (forBrowser(url)) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BROWSER"), windowedBrowsers(environment.value(QStringLiteral("BROWSER"))));
+        process->setProcessEnvironment(environment);
+    }
     QObject::connect(process, &QProcess::finished, process, [process, url](int code, QProcess::ExitStatus status) {
         process->deleteLater();
         if (status != QProcess::NormalExit || code == 0)
@@ -98,7 +144,10 @@ bool startViewer(const QUrl& url)
         // The opener's exit statuses.
         switch (code) {
         case 2: tellNotOpened(url, "The file is not there."); break;
-        case 3: tellNotOpened(url, "No program to open it is set up on this computer."); break;
+        case 3:
+            tellNotOpened(url, forBrowser(url) ? "No web browser that opens in a window is set up on this computer."
+                                               : "No program to open it is set up on this computer.");
+            break;
         default:
             tellNotOpened(url, QString("The desktop's viewer failed to open it (exit status %1).").arg(code));
         }

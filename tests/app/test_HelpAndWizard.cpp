@@ -27,7 +27,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -473,6 +475,81 @@ TEST_F(HelpTest, HelpReadsInTheProgramsOwnWindow)
     EXPECT_EQ(QUrl(opened[0]), page->source());
     EXPECT_TRUE(dialogs.messages().empty());
     window->close();
+}
+
+// "Open in Web Browser" hands the page to a browser that opens in a window:
+// where the desktop's opener would fall back on one in a terminal (Debian's
+// www-browser, lynx), which draws the page over the program's own output or
+// nowhere and ends as if it had shown it, the user is told plainly that no
+// such browser is set up. (The stand-in opener does what xdg-open does on a
+// desktop it does not know: it runs the first browser of its BROWSER list,
+// or of its own list where none is given, that is there.)
+TEST_F(HelpTest, OpenInWebBrowserNeverCountsABrowserInATerminal)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindowWithHelp());
+    platform::SetOpenDocumentHook(nullptr);
+    QTemporaryDir programs;
+    const QByteArray path = qgetenv("PATH"), browser = qgetenv("BROWSER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        browser.isNull() ? qunsetenv("BROWSER") : qputenv("BROWSER", browser);
+    });
+    qputenv("PATH", QFile::encodeName(programs.path()) + ":" + path);
+    const auto program = [&](const QString& name, const QByteArray& script) {
+        QFile file(programs.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("#!/bin/sh\n" + script);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    program("xdg-open", "here=$(dirname \"$0\")\nIFS=:\n"
+                        "for b in ${BROWSER:-x-www-browser:firefox:www-browser:links2:lynx:w3m}; do\n"
+                        "  if [ -x \"$here/$b\" ]; then \"$here/$b\" \"$1\"; exit $?; fi\ndone\n"
+                        "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    const QByteArray browserRun = "echo \"$(basename \"$0\")\" >> \"$(dirname \"$0\")/ran\"\nexit 0\n";
+    const struct {
+        QStringList Browsers;   // those on the computer
+        const char* Named;      // the user's BROWSER
+        const char* Ran;        // the browser the page went to, or none
+    } cases[] = {
+        {{"www-browser", "lynx"}, nullptr, ""},
+        {{"lynx"}, "lynx", ""},
+        {{"www-browser", "firefox"}, nullptr, "firefox"},
+        {{"lynx", "falkon"}, "lynx:falkon", "falkon"},
+    };
+    MenuCommand(*mainWindow, "Help|Help")->trigger();
+    QTextBrowser* page = ShownHelpPage();
+    ASSERT_NE(page, nullptr);
+    QPushButton* button = ButtonOf(page->window(), "Open in Web Browser");
+    ASSERT_NE(button, nullptr);
+    for (const auto& c : cases) {
+        const std::string at = c.Browsers.join(", ").toStdString() + (c.Named ? std::string(", BROWSER=") + c.Named : "");
+        for (const QString& b : {"www-browser", "lynx", "firefox", "falkon"})
+            QFile::remove(programs.filePath(b));
+        QFile::remove(programs.filePath("ran"));
+        for (const QString& b : c.Browsers)
+            program(b, browserRun);
+        c.Named ? qputenv("BROWSER", c.Named) : qunsetenv("BROWSER");
+        dialogs.clear();
+        dialogs.AllowMessages();
+        QTest::mouseClick(button, Qt::LeftButton);
+        const bool told = QTest::qWaitFor([&] { return !dialogs.messages().empty() || QFile::exists(programs.filePath("ran")); },
+                                          HangGuardMs);
+        ASSERT_TRUE(told) << at;
+        QTest::qWait(100);   // (the opener's end, after the browser's)
+        QFile ran(programs.filePath("ran"));
+        const QString ranName = ran.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(ran.readAll()).trimmed() : QString();
+        EXPECT_EQ(ranName.toStdString(), c.Ran) << at;
+        const auto messages = dialogs.messages();
+        if (*c.Ran) {
+            EXPECT_TRUE(messages.empty()) << at;
+        } else {
+            ASSERT_EQ(messages.size(), 1u) << at;
+            EXPECT_TRUE(messages[0].Text.contains("No web browser that opens in a window is set up on this computer."))
+                << messages[0].Text.toStdString();
+        }
+    }
+    page->window()->close();
 }
 
 // The help window outlives the dialogs it goes with. Help opened from the
