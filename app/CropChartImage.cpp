@@ -13,6 +13,8 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -127,8 +129,30 @@ bool TCropChartImageForm::event(QEvent* event)
     return QDialog::event(event);
 }
 
+namespace {
+
+// At a pixel a stitch, a side of fewer stitches leaves no point clear of
+// the reach of its edges: such a picture is shown larger, its shorter side
+// taking at least AimablePixels, so that the pointer can be put on it and
+// an edge of it told from the other.
+constexpr int FewestStitchesAtOnePixel = 4;
+constexpr int AimablePixels = 16;
+// The most pixels its longer side takes for it.
+constexpr int LongestScaledPixels = 4000;
+
+} // namespace
+
 void TCropChartImageForm::SetupCropDialog()
 {
+    const int shorter = std::max(1, std::min(SourcePicture.Width(), SourcePicture.Height()));
+    const int longer = std::max(1, std::max(SourcePicture.Width(), SourcePicture.Height()));
+    ViewScale = shorter >= FewestStitchesAtOnePixel
+                    ? 1
+                    : std::max(1, std::min((AimablePixels + shorter - 1) / shorter, LongestScaledPixels / longer));
+    for (PictureBox* box : {OriginalPicture, CroppedPicture}) {
+        box->AutoSize = ViewScale == 1;
+        box->Stretch = ViewScale > 1;
+    }
     OriginalPicture->Picture = SourcePicture;
     OriginalPicture->PictureChanged();
     CroppedPicture->Picture = SourcePicture;
@@ -141,11 +165,23 @@ void TCropChartImageForm::SetupCropDialog()
     ShowSelectionText();
     ShowPointerPosition(-1, -1);
     DragEdge = 0;
-    resize(std::clamp(SourcePicture.Width() + 160, 520, 1200), std::clamp(2 * SourcePicture.Height() + 130, 360, 900));
+    resize(std::clamp(SourcePicture.Width() * ViewScale + 160, 520, 1200),
+           std::clamp(2 * SourcePicture.Height() * ViewScale + 130, 360, 900));
+}
+
+void TCropChartImageForm::FitPictures()
+{
+    if (ViewScale == 1)
+        return;
+    for (PictureBox* box : {OriginalPicture, CroppedPicture}) {
+        const platform::Bitmap& picture = box->Picture;
+        box->resize(picture.Empty() ? QSize(0, 0) : QSize(picture.Width(), picture.Height()) * ViewScale);
+    }
 }
 
 void TCropChartImageForm::PlaceImages()
 {
+    FitPictures();
     const int top = OriginalPicture->y() + OriginalPicture->height() + 24;
     CroppedPicture->move(0, top);
     CroppedLabel->move(0, top - 16);
@@ -250,14 +286,14 @@ void TCropChartImageForm::ShowOutline()
     OriginalPicture->PictureChanged();
 }
 
-bool TCropChartImageForm::NearVerticalEdge(int x) const
+int TCropChartImageForm::Edge(int pixel) const
 {
-    return std::abs(x - CropLeft) <= 1 || std::abs(x - CropRight) <= 1;
+    return int(std::lround(double(pixel) / ViewScale));
 }
 
-bool TCropChartImageForm::NearHorizontalEdge(int y) const
+int TCropChartImageForm::Under(int pixel) const
 {
-    return std::abs(y - CropTop) <= 1 || std::abs(y - CropBottom) <= 1;
+    return int(std::floor(double(pixel) / ViewScale));
 }
 
 void TCropChartImageForm::StretchNewSelection(int x, int y)
@@ -265,6 +301,16 @@ void TCropChartImageForm::StretchNewSelection(int x, int y)
     // The edge on the anchor's other side keeps the value it had.
     (x >= AnchorX ? CropRight : CropLeft) = x;
     (y >= AnchorY ? CropBottom : CropTop) = y;
+    // A chart a stitch across is taken whole across: a selection drawn on
+    // its one column (or row) takes that column.
+    if (SourcePicture.Width() == 1) {
+        CropLeft = 0;
+        CropRight = 1;
+    }
+    if (SourcePicture.Height() == 1) {
+        CropTop = 0;
+        CropBottom = 1;
+    }
 }
 
 void TCropChartImageForm::MoveGrabbedEdge(int x, int y)
@@ -287,23 +333,37 @@ void TCropChartImageForm::MoveGrabbedEdge(int x, int y)
     }
 }
 
-void TCropChartImageForm::OriginalPictureMouseDown(Qt::MouseButton button, int x, int y)
+int TCropChartImageForm::EdgeAt(int px, int py) const
+{
+    // The edges of a side a stitch across take no press: every point of it
+    // would be on one of them, and none could be moved. The nearest edge
+    // within reach takes it.
+    const int reach = std::max(1, ViewScale / 4);
+    const bool across = SourcePicture.Width() > 1, down = SourcePicture.Height() > 1;
+    const struct {
+        int Edge, Distance;
+    } edges[] = {{1, across ? std::abs(px - CropLeft * ViewScale) : INT_MAX},
+                 {2, across ? std::abs(px - CropRight * ViewScale) : INT_MAX},
+                 {3, down ? std::abs(py - CropTop * ViewScale) : INT_MAX},
+                 {4, down ? std::abs(py - CropBottom * ViewScale) : INT_MAX}};
+    int edge = 0, nearest = reach + 1;
+    for (const auto& e : edges)
+        if (e.Distance < nearest) {
+            edge = e.Edge;
+            nearest = e.Distance;
+        }
+    return edge;
+}
+
+void TCropChartImageForm::OriginalPictureMouseDown(Qt::MouseButton button, int px, int py)
 {
     if (button != Qt::LeftButton)
         return;
-    if (std::abs(x - CropLeft) <= 1)
-        DragEdge = 1;
-    else if (std::abs(x - CropRight) <= 1)
-        DragEdge = 2;
-    else if (std::abs(y - CropTop) <= 1)
-        DragEdge = 3;
-    else if (std::abs(y - CropBottom) <= 1)
-        DragEdge = 4;
-    else
-        DragEdge = 0;
+    DragEdge = EdgeAt(px, py);
     Dragging = true;
     if (DragEdge != 0)
         return;
+    const int x = Edge(px), y = Edge(py);
     RemoveOutline();
     OriginalPicture->PictureChanged();
     CropLeft = x;
@@ -312,8 +372,9 @@ void TCropChartImageForm::OriginalPictureMouseDown(Qt::MouseButton button, int x
     AnchorY = y;
 }
 
-void TCropChartImageForm::OriginalPictureMouseMove(int x, int y)
+void TCropChartImageForm::OriginalPictureMouseMove(int px, int py)
 {
+    const int x = Edge(px), y = Edge(py);
     if (Dragging) {
         RemoveOutline();
         if (DragEdge == 0)
@@ -322,20 +383,19 @@ void TCropChartImageForm::OriginalPictureMouseMove(int x, int y)
             MoveGrabbedEdge(x, y);
         ShowOutline();
         ShowSelectionText();
-    } else if (NearVerticalEdge(x)) {
-        OriginalPicture->setCursor(Qt::SizeHorCursor);
-    } else if (NearHorizontalEdge(y)) {
-        OriginalPicture->setCursor(Qt::SizeVerCursor);
+    } else if (const int edge = EdgeAt(px, py); edge != 0) {
+        OriginalPicture->setCursor(edge <= 2 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
     } else {
         OriginalPicture->unsetCursor();
     }
-    ShowPointerPosition(x, y);
+    ShowPointerPosition(Under(px), Under(py));
 }
 
-void TCropChartImageForm::OriginalPictureMouseUp(Qt::MouseButton button, int x, int y)
+void TCropChartImageForm::OriginalPictureMouseUp(Qt::MouseButton button, int px, int py)
 {
     if (button != Qt::LeftButton || !Dragging)
         return;
+    const int x = Edge(px), y = Edge(py);
     Dragging = false;
     if (DragEdge == 0)
         StretchNewSelection(x, y);

@@ -1,6 +1,6 @@
 #pragma once
 // "Crop Chart Image": the user drags a rectangle over the chart picture (or
-// grabs an edge of the current one within a pixel) and sees the part inside
+// grabs an edge of the current one within reach of it) and sees the part inside
 // it below. The caller fills SourcePicture, calls SetupCropDialog, shows the
 // dialog and on OK reads Cropped, the picture of CroppedPicture and Selection().
 #include "app/PictureBox.h"
@@ -29,6 +29,8 @@ public:
     void ShowPointerPosition(int x, int y);
     void ShowLongHint(const QString& hint);
 
+    // The pointer over the original picture, in the picture box's own
+    // pixels (a stitch each, or ViewScale each where the chart is shown larger).
     void OriginalPictureMouseDown(Qt::MouseButton button, int x, int y);
     void OriginalPictureMouseMove(int x, int y);
     void OriginalPictureMouseUp(Qt::MouseButton button, int x, int y);
@@ -50,6 +52,9 @@ public:
     int32_t DragEdge = 0;   // 0 a new selection, 1 left, 2 right, 3 top, 4 bottom
     int32_t AnchorX = 0, AnchorY = 0;
     bool OutlineHidden = true;
+    // The pixels a stitch takes in both pictures: more than one where the
+    // chart is too narrow or low to aim at at one each.
+    int ViewScale = 1;
 
     QLabel *OriginalLabel = nullptr, *CroppedLabel = nullptr;
     PictureBox *OriginalPicture = nullptr, *CroppedPicture = nullptr;
@@ -68,8 +73,13 @@ private:
     // Sets the edges a new selection reaches with the pointer at (x, y).
     void StretchNewSelection(int x, int y);
     void MoveGrabbedEdge(int x, int y);
-    bool NearVerticalEdge(int x) const;
-    bool NearHorizontalEdge(int y) const;
+    // The edge a press at a point of the box takes (as DragEdge), or 0.
+    int EdgeAt(int px, int py) const;
+    // The stitch edge nearest a point of the box, and the stitch under it.
+    int Edge(int pixel) const;
+    int Under(int pixel) const;
+    // The pictures at the scale they are shown at.
+    void FitPictures();
     void CopyToClipboard(const platform::Bitmap& picture);
 
     QWidget* pictures_ = nullptr;

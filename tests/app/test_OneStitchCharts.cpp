@@ -1,6 +1,7 @@
 // A chart one stitch high or wide, made by File > New, is a chart like any
 // other: the File and Edit menus offer to save it, edit it and copy it, and
 // the project saved opens again as the chart it was.
+#include "app/CropChartImage.h"
 #include "app/StitchForm.h"
 #include "editor/view/ImageEditor.h"
 #include "platform/Clipboard.h"
@@ -12,7 +13,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -146,6 +149,52 @@ TEST(OneStitchCharts, RunTheCommandsOnceGreyedOnThem)
                 }
             EXPECT_FALSE(dialogs.Windows.isEmpty()) << command.toStdString() << " showed no window";
         }
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+}
+
+// Crop Chart Image crops the rows of a chart one stitch wide (the columns of
+// one a stitch high): the picture is shown large enough to aim at, its far
+// edge dragged in is taken, and so is a new rectangle drawn along it.
+TEST(OneStitchCharts, CropTakesTheRowsOfAChartOneStitchAcross)
+{
+    TempAppFolder folder{true};
+    for (const QSize size : {QSize(1, 40), QSize(40, 1)}) {
+        const bool wide = size.width() == 1;   // one stitch wide: its rows are cropped
+        SCOPED_TRACE(wide ? "1x40" : "40x1");
+        QStringList faults;
+        TPlanForm form;
+        ScriptedResponder dialogs;
+        ScriptNewImage(dialogs, QString::number(size.width()), QString::number(size.height()));
+        Choose(form, "File|New", faults);
+        const auto cut = [wide](int from, int length) { return wide ? QRect(0, from, 1, length) : QRect(from, 0, length, 1); };
+        dialogs.Modal([&](QDialog& d) {
+            auto& crop = dynamic_cast<TCropChartImageForm&>(d);
+            ShowForInput(&crop);
+            QWidget* view = crop.OriginalPicture;
+            EXPECT_GE(std::min(view->width(), view->height()), 12) << "too narrow to aim at";
+            // A point at a part of the picture's length, in its middle across.
+            const auto along = [&](double part) {
+                return wide ? QPoint(view->width() / 2, int(view->height() * part))
+                            : QPoint(int(view->width() * part), view->height() / 2);
+            };
+            const auto drag = [&](QPoint from, QPoint to) {
+                QTest::mouseMove(view, from);
+                QTest::mousePress(view, Qt::LeftButton, {}, from);
+                QTest::mouseMove(view, (from + to) / 2);
+                QTest::mouseMove(view, to);
+                QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+            };
+            drag(along(1.0) - (wide ? QPoint(0, 1) : QPoint(1, 0)), along(0.5));
+            EXPECT_EQ(crop.Selection(), cut(0, 20)) << "the far edge dragged to the middle";
+            drag(along(0.25), along(0.75));
+            EXPECT_EQ(crop.Selection(), cut(10, 20)) << "a new rectangle from a quarter to three quarters";
+            crop.hide();
+            return int(platform::mrOk);
+        });
+        Choose(form, "Edit|Crop Chart Image", faults);
+        EXPECT_EQ(form.ChartPicture().Width(), wide ? 1 : 20);
+        EXPECT_EQ(form.ChartPicture().Height(), wide ? 20 : 1);
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }
 }
