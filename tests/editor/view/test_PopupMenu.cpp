@@ -2,9 +2,13 @@
 // drawing and its selection each time they open.
 #include "tests/editor/view/EditorFixture.h"
 #include "tests/support/ScriptedResponder.h"
+#include "tests/support/WidgetInput.h"
 #include "platform/Dialogs.h"
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -372,4 +376,26 @@ TEST(PopupMenu, SpecialityStitchAndBlockCommands)
     f.Open(f->PicturePopupMenu);
     f.Popup("BreakLink1")->trigger();
     EXPECT_FALSE(f->BlockList[1].Linked);
+}
+
+// The Menu key and Shift+F10 open the picture's menu where a right click on
+// the picture does (the Select tool current), for a keyboard user too.
+TEST(PopupMenu, TheMenuKeyOpensThePicturesMenu)
+{
+    PopupEditor f;
+    ShowForInput(f.editor.get());
+    QTest::mouseClick(f->ToolButton("SelectButton"), Qt::LeftButton);
+    ASSERT_EQ(f->EditorPicture->contextMenuPolicy(), Qt::CustomContextMenu);
+    const struct {
+        const char* Name;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+    } keys[] = {{"the Menu key", Qt::Key_Menu, Qt::NoModifier}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& k : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : f.editor.get(), k.Key, k.Modifiers);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->PicturePopupMenu->isVisible()) << k.Name;
+        f->PicturePopupMenu->close();
+    }
 }
