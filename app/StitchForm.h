@@ -58,6 +58,9 @@ public:
 
     // ---- Range, symbols and settings
     void LoadThreadRange();
+    // Makes range `index` the current range and loads it, where its file can
+    // be read; else tells the user why and keeps the range in use (false).
+    bool TakeThreadRange(int32_t index);
     int32_t RangeLoads = 0;   // how often the range was read: the start reads it once
     void LoadSymbolToGlyphXRef();
     // Draws the key's symbols and colours for the current cell size; the

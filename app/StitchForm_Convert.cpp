@@ -35,11 +35,7 @@ class PlanConversionOwner : public ConversionOwner {
 public:
     explicit PlanConversionOwner(TPlanForm& form) : form_(form) {}
 
-    void LoadThreadRange(int32_t index) override
-    {
-        form_.Catalogue.CurrentRange = index;
-        form_.LoadThreadRange();
-    }
+    bool TakeThreadRange(int32_t index) override { return form_.TakeThreadRange(index); }
     const std::vector<DMCColourData>& RangeThreads() const override { return form_.Catalogue.RangeThreads; }
     const std::vector<TweedColourData>& RangeBlends() const override { return form_.Catalogue.RangeBlends; }
 

@@ -10,6 +10,7 @@
 #include "app/IncreaseSize.h"
 #include "app/NewImage.h"
 #include "app/StitchForm.h"
+#include "platform/InputRules.h"
 #include "document/ChartSheet.h"
 #include "document/DocumentDefinitionForm.h"
 #include "document/PrintPreview.h"
@@ -148,7 +149,11 @@ void TPlanForm::InstallImageCommands()
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        if (event->type() == QEvent::MouseButtonRelease)
+        // A click is a press and a release on the box: a release elsewhere
+        // takes the press back, and the end of a press a menu or another
+        // window took over is no click.
+        if (event->type() == QEvent::MouseButtonRelease && !platform::EndsADrag(*mouse) &&
+            PageIndexPictureBox->rect().contains(mouse->position().toPoint()))
             PageIndexPictureBoxMouseUp(mouse->button(), mouse->position().toPoint().x(),
                                        mouse->position().toPoint().y());
         // The page index takes the press, so the release comes back to it.

@@ -111,13 +111,15 @@ void TPlanForm::OpenFlossRange(QAction* item)
     item->setChecked(t == Catalogue.CurrentRange);
     if (!isTag || t < 0 || t >= int(Catalogue.RangeFiles.size()) || t == Catalogue.CurrentRange)
         return;
-    Catalogue.CurrentRange = t;
+    // A range whose file cannot be read is not taken (the user is told why):
+    // the chart keeps the range in use, and so does the setting.
+    if (!TakeThreadRange(t))
+        return;
     item->setChecked(true);
     {
         platform::IniFile ini(platform::SettingsFilePath());
         ChartSettings::WriteCurrentRange(ini, t);
     }
-    LoadThreadRange();
     // Without a chart the range is only a setting, already stored: there is
     // nothing to save.
     if (!ChartPicture().Empty())

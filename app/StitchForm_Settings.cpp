@@ -12,6 +12,7 @@
 #include "symbols/SymbolStrip.h"
 #include "symbols/SymbolStripView.h"
 #include "platform/IniFile.h"
+#include "platform/PathText.h"
 #include "platform/FormControls.h"
 #include "platform/ErrorText.h"
 #include <QAbstractButton>
@@ -69,10 +70,22 @@ void ReportSettingsDamage(const platform::IniFile& ini, const std::vector<std::s
 
 void TPlanForm::LoadThreadRange()
 {
-    const bool found = Catalogue.LoadThreadRange();
+    // Open Chart Image stays offered whether the range's file was read or
+    // not, as the start window's "Open a Chart Image" and Paste are: the
+    // picture's own dialogue and the conversion dialog name the range, say
+    // when its thread list is empty, and take another range that reads.
+    Catalogue.LoadThreadRange();
     ++RangeLoads;
-    OpenChartImageItem->setEnabled(found);
     LoadSymbolToGlyphXRef();
+}
+
+bool TPlanForm::TakeThreadRange(int32_t index)
+{
+    if (!Catalogue.RangeReadable(index))
+        return false;
+    Catalogue.CurrentRange = index;
+    LoadThreadRange();
+    return true;
 }
 
 void TPlanForm::LoadSymbolToGlyphXRef()

@@ -1,10 +1,13 @@
 #include "backstitch/RestoreStitches.h"
+#include "platform/AppFolder.h"
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "platform/Shell.h"
 #include "threads/ColourMaths.h"
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -133,4 +136,18 @@ void TRestoreStitchesForm::InvertButtonClick()
     for (restorestitch& s : Stitches)
         s.Selected = !s.Selected;
     StitchList->viewport()->update();
+}
+
+void TRestoreStitchesForm::HelpContentsClick()
+{
+    platform::OpenDocument("mk:@MSITStore:" + platform::ApplicationFolder() + "\\BackStitch.chm::/highres.html#restore");
+}
+
+void TRestoreStitchesForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        HelpContentsClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

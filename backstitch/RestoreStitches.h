@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <vector>
 
+class QKeyEvent;
 class QListWidget;
 class QPushButton;
 
@@ -22,7 +23,13 @@ public:
     // A mouse press: inverts the choice of the line the list holds selected.
     void StitchListMouseDown();
     void InvertButtonClick();
+    // The help's section on bringing deleted stitches back.
+    void HelpContentsClick();
 
     QListWidget* StitchList = nullptr;
     QPushButton *OKButton = nullptr, *InvertButton = nullptr, *CancelButton = nullptr;
+
+protected:
+    // F1: the help's own section, not the page of the window behind.
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -1,4 +1,5 @@
 #include "backstitch/StitchSurface.h"
+#include "platform/InputRules.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -50,7 +51,9 @@ void StitchSurface::mouseMoveEvent(QMouseEvent* e)
 void StitchSurface::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint at = e->position().toPoint();
-    const bool click = e->button() == Qt::LeftButton && leftPressed_ && rect().contains(at);
+    // (The end of a press a menu or another window took over is no click.)
+    const bool click =
+        e->button() == Qt::LeftButton && leftPressed_ && rect().contains(at) && !platform::EndsADrag(*e);
     if (e->button() == Qt::LeftButton)
         leftPressed_ = false;
     if (click && OnClick)

@@ -15,8 +15,10 @@ public:
     virtual ~ConversionOwner() = default;
 
     // Makes floss range `index` the owner's current range and loads it with
-    // its blends, fabric colours and symbol map.
-    virtual void LoadThreadRange(int32_t index) = 0;
+    // its blends, fabric colours and symbol map. A range whose file cannot be
+    // read is not taken: the owner tells the user why, keeps the range in
+    // use, and answers false.
+    virtual bool TakeThreadRange(int32_t index) = 0;
     // The threads and blends of the owner's current range.
     virtual const std::vector<DMCColourData>& RangeThreads() const = 0;
     virtual const std::vector<TweedColourData>& RangeBlends() const = 0;

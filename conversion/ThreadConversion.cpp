@@ -842,6 +842,7 @@ void TThreadConversionForm::SetupConversionDialog()
     ThreadRangeList->clear();
     ThreadRangeList->addItems(RangeTitles);
     ThreadRangeList->setCurrentIndex(RangeIndex < ThreadRangeList->count() ? RangeIndex : -1);
+    convertedRange_ = RangeIndex;
     // Without an owner there is no range to switch to.
     ThreadRangeList->setVisible(owner_ != nullptr);
     RangeLabel->setVisible(owner_ != nullptr);
@@ -1002,7 +1003,7 @@ void TThreadConversionForm::ConvertToThreadColours()
     pushed = false;
     if (!ConvertedPicture->Picture.Empty()) {
         StoreConversionSettings();
-        pushed = UndoSteps.Push({ConvertedPicture->Picture, Settings, converted_});
+        pushed = UndoSteps.Push({ConvertedPicture->Picture, Settings, converted_, convertedRange_});
         UndoButton->setEnabled(!UndoSteps.empty());
     }
     const ConversionInput in = GatherInput();
@@ -1025,6 +1026,7 @@ void TThreadConversionForm::ConvertToThreadColours()
         }
         UndoButton->setEnabled(!UndoSteps.empty());
         SetStatus(3, " The conversion was cancelled.");
+        cancelTold_ = true;
         PlaceContent();
         return;
     }
@@ -1038,9 +1040,12 @@ void TThreadConversionForm::ConvertToThreadColours()
         return;
     }
     converted_ = true;
-    // The refusal told why the picture stood unconverted; it no longer does.
-    if (!ConversionRefusal.isEmpty()) {
+    convertedRange_ = RangeIndex;
+    // The refusal told why the picture stood unconverted, or that the last
+    // conversion was cancelled; neither holds any longer.
+    if (!ConversionRefusal.isEmpty() || cancelTold_) {
         ConversionRefusal.clear();
+        cancelTold_ = false;
         SetStatus(3, QString());
     }
     Divisions = result.Divisions;

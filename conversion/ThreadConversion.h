@@ -74,7 +74,7 @@ public:
     std::vector<DMCColourData> RangeThreads;             // caller
     std::vector<TweedColourData> RangeBlends;            // caller
     QStringList RangeTitles;                             // caller
-    int32_t RangeIndex = 0;                              // caller
+    int32_t RangeIndex = 0;                              // caller; then each range the list took
     stitchingdata Stitching;                             // caller; handed back unchanged
     bool UserSelectsFabricColour = false;                // caller
     DMCColourData SelectedFabric;                        // caller
@@ -96,6 +96,7 @@ public:
         platform::Bitmap Picture;
         threadconvsettings Settings;
         bool Converted = false;
+        int32_t Range = 0;   // the range the picture's threads are of
     };
     static constexpr size_t UndoLimit = 100;
     SnapshotHistory<ConversionStep> UndoSteps{UndoLimit, UndoPictureBytes, [](const ConversionStep& step) {
@@ -292,6 +293,8 @@ private:
     // anything else.
     std::array<double, 8> weightsInUse_{100, 100, 100, 100, 0, 100, 100, 100};
     bool converted_ = false;                 // ConvertedPicture holds a finished conversion
+    int32_t convertedRange_ = 0;             // the range ConvertedPicture's threads are of
+    bool cancelTold_ = false;                // the status bar says the last conversion was cancelled
     // Whether the picture shown was converted with blends: a conversion
     // refused part way puts the box back with its picture.
     bool blendsShown_ = false;

@@ -2,10 +2,14 @@
 // the undo of conversions.
 #include "conversion/ThreadConversion.h"
 #include "threads/PictureView.h"
+#include "platform/AppFolder.h"
 #include "platform/Canvas.h"
+#include "platform/IniFile.h"
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QCheckBox>
 
 namespace {
@@ -155,6 +159,18 @@ void TThreadConversionForm::UndoButtonClick()
         ConvertedPicture->Picture = std::move(step.Picture);
         Settings = std::move(step.Settings);
         converted_ = step.Converted;
+        // The picture brought back comes with the range its threads are of:
+        // OK hands back the two together.
+        if (owner_ && step.Range != RangeIndex && owner_->TakeThreadRange(step.Range)) {
+            RangeIndex = step.Range;
+            platform::IniFile(platform::SettingsFilePath()).WriteInteger("ThreadSettings", "CurrentRange", RangeIndex);
+            const QSignalBlocker quiet(ThreadRangeList);
+            ThreadRangeList->setCurrentIndex(RangeIndex < ThreadRangeList->count() ? RangeIndex : -1);
+            RangeThreads = owner_->RangeThreads();
+            RangeBlends = owner_->RangeBlends();
+            RefillFillColour();
+        }
+        convertedRange_ = step.Range;
         SetDivisionsFromRecord(Settings.ColourSpace);
         SelectDitherMethod(Settings.DitherSetting);
         Dithering->setChecked(Settings.Dither);

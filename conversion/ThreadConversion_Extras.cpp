@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 void TThreadConversionForm::HistogramButtonClick()
 {
@@ -44,8 +45,15 @@ void TThreadConversionForm::ThreadRangeListChange()
     const int index = ThreadRangeList->currentIndex();
     if (owner_ == nullptr || index < 0)
         return;
+    if (!owner_->TakeThreadRange(index)) {
+        // Not taken (the owner told why): the list shows again the range the
+        // picture is converted to, and nothing is converted.
+        const QSignalBlocker quiet(ThreadRangeList);
+        ThreadRangeList->setCurrentIndex(RangeIndex < ThreadRangeList->count() ? RangeIndex : -1);
+        return;
+    }
+    RangeIndex = index;
     platform::IniFile(platform::SettingsFilePath()).WriteInteger("ThreadSettings", "CurrentRange", index);
-    owner_->LoadThreadRange(index);
     RangeThreads = owner_->RangeThreads();
     RangeBlends = owner_->RangeBlends();
     // The fill colours follow the threads, so an entry always names one.

@@ -69,7 +69,9 @@ ThreadColourCombo* ColourCombo(QWidget* parent, int y, int width = ComboWidth)
     auto* combo = new ThreadColourCombo(parent, ItemHeight);
     combo->setGeometry(8, y, width, ItemHeight + 6);
     combo->setMaxVisibleItems(20);
-    combo->setFocusPolicy(Qt::NoFocus);   // no tab stop
+    // No tab stop; a click gives it the focus, and with it the wheel, as
+    // every box has.
+    combo->setFocusPolicy(Qt::ClickFocus);
     return combo;
 }
 

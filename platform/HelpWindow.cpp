@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -111,6 +112,28 @@ private:
 bool AsksTheUser(const QWidget* window)
 {
     return qobject_cast<const QMessageBox*>(window) || qobject_cast<const QInputDialog*>(window);
+}
+
+// Tells the desktop which window the help stands over (WM_TRANSIENT_FOR),
+// `over` or none. The toolkit names the window the help belongs to, which a
+// desktop keeps it above whatever is raised; named another, the desktop
+// stacks the help and that window as the user raises them, while the help
+// still takes the input a modal dialog of its own leaves it.
+void TellDesktopItStandsOver(QWidget* help, const QWidget* over)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (placement::Headless() || !x11 || !x11->connection() || !help->internalWinId())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const auto window = xcb_window_t(help->internalWinId());
+    if (over && over->internalWinId()) {
+        const auto owner = xcb_window_t(over->internalWinId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32,
+                            1, &owner);
+    } else {
+        xcb_delete_property(connection, window, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(connection);
 }
 
 QPointer<HelpWindow>& helpWindowInUse()
@@ -244,8 +267,10 @@ void HelpWindow::HandTo(QWidget* owner, bool keepPlace)
         keepPlace && shown && FrameKnown(this) ? std::optional<QPoint>(frameGeometry().topLeft()) : std::nullopt;
     if (QWidget* former = parentWidget())
         formerOwners_.push_back(former);
-    // (A window's owner changes only as it is hidden: it shows again at once.)
+    // (A window's owner changes only as it is hidden: it shows again at once.
+    // Shown, it is told to the desktop as the window it stands over.)
     setParent(owner, windowFlags());
+    behindDialog_ = false;
     if (keepPlace) {
         setGeometry(at);
         WindowPlacement::Of(this).KeepPlaceAtNextShowing();
@@ -377,8 +402,16 @@ bool HelpWindow::StandBesideOwner()
             beside = there;
     }
     if (!beside) {
-        // No room beside it: the dialog stands in front, the help behind it
-        // a click away.
+        // No room beside it: the dialog stands in front, the help behind it,
+        // a click away where it shows, and F1 or Help in the dialog away. (A
+        // desktop keeps a window over the one it belongs to whatever is
+        // raised: metacity does. It is told the help stands over the window
+        // the dialog stands over.)
+        if (!behindDialog_) {
+            behindDialog_ = true;
+            QWidget* under = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+            TellDesktopItStandsOver(this, under);
+        }
         if (placement::StackedBeneath(owner, this) == true)
             owner->raise();
         return false;

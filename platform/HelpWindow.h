@@ -31,7 +31,8 @@ namespace platform {
 // takes the input from it: where the two would overlap, it stands beside the
 // dialog while the screen leaves it room (a desktop may stack either over the
 // other: a tiling one raises the window it gives the input to), else behind
-// it, until the dialog closes.
+// it, until the dialog closes: F1 or Help in the dialog, or a click on it
+// where it shows, brings it to the front again.
 class HelpWindow : public QDialog {
 public:
     // Shows the local help page `page` (a file URL, with its anchor) in the
@@ -73,6 +74,9 @@ private:
 
     // Where it stood before it stood aside for a dialog, to go back there.
     std::optional<QRect> placeBeforeAside_;
+    // Behind the dialog it belongs to, which left it no room beside it: the
+    // desktop was told it stands over the window the dialog stands over.
+    bool behindDialog_ = false;
     // The window that had the input as it was shown again, for a while.
     QPointer<QWidget> keepInput_;
     QPointer<QTimer> watch_;

@@ -155,9 +155,11 @@ private:
         const QPointer<QWidget> window = pressed_->window();
         held_ = Qt::NoButton;
         pressed_ = nullptr;
+        // (Marked as the program's own: a control that acts on a release takes
+        // it for the end of a drag, never for a click.)
         QMouseEvent release(QEvent::MouseButtonRelease, target->mapFromGlobal(pointer_),
                             window->mapFromGlobal(pointer_), pointer_, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+                            Qt::NoModifier, Qt::MouseEventSynthesizedByApplication);
         QCoreApplication::sendEvent(target, &release);
         // The user's own release, when it comes, was told already.
         ended_ = Qt::LeftButton;
@@ -247,8 +249,12 @@ const char* const MarkedByRule = "altLetterByRule";
 // not taken by another: the letters the program gave stay, the rule's own
 // may move to another letter of their caption so that an item whose letters
 // all went to others gets one (as many items get a letter as their captions
-// allow).
-void MarkItems(const QList<QAction*>& items)
+// allow). In a menu (`share`), an item whose captions leave it no letter of
+// its own shares the one of its caption fewest items hold: pressed, the
+// letter goes from item to item among those that share it, and Enter
+// chooses, so that every item is still reached by its letter. (A menu bar's
+// letters are keys of the window: shared, neither would work.)
+void MarkItems(const QList<QAction*>& items, bool share)
 {
     QHash<QChar, QAction*> owner;   // letter: the item marked with it
     QList<QAction*> movable;
@@ -304,6 +310,23 @@ void MarkItems(const QList<QAction*>& items)
             visited.clear();
             place(a);
         }
+    if (share) {
+        QHash<QChar, int> holders;
+        for (auto it = owner.cbegin(); it != owner.cend(); ++it)
+            holders[it.key()] = 1;
+        for (QAction* a : movable) {
+            if (given.contains(a))
+                continue;
+            QChar fewest;
+            for (const QChar c : Candidates(a->text()))
+                if (fewest.isNull() || holders.value(c) < holders.value(fewest))
+                    fewest = c;
+            if (fewest.isNull())
+                continue;   // a caption without a letter or digit
+            ++holders[fewest];
+            given.insert(a, fewest);
+        }
+    }
     for (QAction* a : movable) {
         if (!given.contains(a))
             continue;
@@ -324,9 +347,9 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::Show || type == QEvent::ActionAdded) {
             if (auto* bar = qobject_cast<QMenuBar*>(watched); bar && (type == QEvent::Show || bar->isVisible()))
-                MarkItems(bar->actions());
+                MarkItems(bar->actions(), false);
             else if (auto* menu = qobject_cast<QMenu*>(watched); menu && type == QEvent::Show)
-                MarkItems(menu->actions());
+                MarkItems(menu->actions(), true);
         }
         return false;
     }
@@ -357,6 +380,11 @@ void EndDragsWithTheGrab()
 void GiveMenusAltLetters()
 {
     InstallOnce<AltLetterRule>();
+}
+
+bool EndsADrag(const QMouseEvent& release)
+{
+    return release.source() == Qt::MouseEventSynthesizedByApplication;
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 // all as it starts.
 #include <QString>
 
+class QMouseEvent;
+
 namespace platform {
 
 // A combo box, spin box or slider takes the wheel only when it has the focus
@@ -20,10 +22,17 @@ void WheelOnlyToFocusedBoxes();
 // on panning or drawing with no button held. The views themselves drag with
 // the left button only.
 void EndDragsWithTheGrab();
+// Whether a release is the one the rule above sends to end a drag: the end of
+// the drag, never a click (the user's button may still be down, or was let
+// go elsewhere).
+bool EndsADrag(const QMouseEvent& release);
 
 // Every menu of every window, and every item in it, has an Alt letter of its
 // own: an item made without one gets the first letter of its caption that no
-// other item of its menu (or menu bar) uses yet, as it is shown.
+// other item of its menu (or menu bar) uses yet, as it is shown. In a menu
+// whose captions hold fewer letters than it has items, the items left over
+// share the letter of their caption fewest items hold (pressed, it goes from
+// one to the next, and Enter chooses).
 void GiveMenusAltLetters();
 
 // A caption without the mark of its Alt letter ("&&", a shown "&", stays).

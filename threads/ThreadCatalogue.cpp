@@ -39,6 +39,15 @@ void reportMissing(const QString& text)
     platform::MessageBox(text, "Error", platform::MB_ICONERROR | platform::MB_OKCANCEL);
 }
 
+// Why a range file was not read: the reader's reason for a file that is there.
+QString rangeProblem(const std::string& rangePath, const QString& problem)
+{
+    if (!problem.isEmpty())
+        return problem;
+    return "Thread Colour List (" + platform::ShownName(platform::QPath(rangePath)) +
+           ") not found in the application directory";
+}
+
 // A line as a message shows it: a long one cut short.
 QString shownLine(const std::string& line)
 {
@@ -121,15 +130,28 @@ bool ThreadCatalogue::LoadThreadRange()
         for (size_t i = 0; i < range.Threads.size() && i < RangeThreads.size(); ++i)
             range.Threads[i].RefNumber = RangeThreads[i].RefNumber;
         RangeThreads = std::move(range.Threads);
-    } else if (!problem.isEmpty()) {
-        reportMissing(problem);
     } else {
-        reportMissing("Thread Colour List (" + platform::ShownName(platform::QPath(rangePath)) + ") not found in the application directory");
+        reportMissing(rangeProblem(rangePath, problem));
     }
 
     LoadFabricColours();
     LoadBlends(platform::FoundPath(base + "Blend.csv"));
     return found;
+}
+
+bool ThreadCatalogue::RangeReadable(int32_t index)
+{
+    if (RangeFiles.empty())
+        RangeFiles = SuppliedRangeFiles();
+    if (index < 0 || index >= int32_t(RangeFiles.size()))
+        return false;
+    const std::string rangePath = FoundRangePath(RangeFiles[size_t(index)]) + ".csv";
+    FlossRange range;
+    QString problem;
+    if (LoadFlossRangeFile(platform::QPath(rangePath), range, &problem))
+        return true;
+    reportMissing(rangeProblem(rangePath, problem));
+    return false;
 }
 
 void ThreadCatalogue::LoadFabricColours()

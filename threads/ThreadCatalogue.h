@@ -11,8 +11,7 @@
 //              (settings loader, see app/ChartSettings.h)
 //              LoadThreadRange(); Catalogue.SelectFirstFabric();
 //   TPlanForm::LoadThreadRange():
-//              bool found = Catalogue.LoadThreadRange();
-//              OpenChartImageItem->setEnabled(found);   // "&Open Chart Image"
+//              Catalogue.LoadThreadRange();
 //              LoadSymbolToGlyphXRef();          // always, last
 // The loader reports missing files and bad lines through platform::MessageBox
 // and always runs to its end.
@@ -58,6 +57,10 @@ struct ThreadCatalogue {
     // range file keeps the previous threads and title. Returns whether the
     // range file was read.
     bool LoadThreadRange();
+    // Whether range `index` of RangeFiles can be taken: its file is there and
+    // reads. Where not, the user is told why (as LoadThreadRange tells it) and
+    // nothing changes.
+    bool RangeReadable(int32_t index);
 
     // Reads "background.csv" against the current threads; reports a missing
     // file and keeps the previous fabric colours then.

@@ -1732,30 +1732,58 @@ int MostItemsWithLetters(const QList<QString>& captions)
     return placed;
 }
 
-// Each item of a menu has a letter of its own; only where the captions do
-// not allow it (a menu of numbers longer than ten) are items left without,
-// never one whose letter another item could give up for one of its own.
-void CheckAltLetters(const QList<QAction*>& items, const QString& where, QStringList& out)
+// The menus whose captions cannot give each item a letter of its own, and
+// how many of their items share a letter with another (the letter then goes
+// from item to item, and Enter chooses): the image editor's Drawing Tools
+// holds 25 items whose captions have 22 different letters, the mock-up's
+// Fabric Count 20 counts of 10 digits. No other menu shares a letter.
+const struct {
+    const char* Menu;
+    int Sharing;
+} menusSharingLetters[] = {{"Drawing Tools", 3}, {"Fabric Count", 10}};
+
+// Each item of a menu has a letter of its own; only in the menus above do
+// items share one, as few as their captions allow. A menu bar's letters are
+// keys of the window and are never shared. (Items of the same caption are
+// one command, of which the menu shows the one that applies where it opens.)
+void CheckAltLetters(const QList<QAction*>& items, const QString& where, bool bar, const QString& menu,
+                     QStringList& out)
 {
     QHash<QChar, QString> taken;
-    QList<const QAction*> without;
     QList<QString> captions;
+    int sharing = 0;
     for (const QAction* a : items) {
         if (a->isSeparator() || !a->isVisible() || a->text().isEmpty())
             continue;
-        captions << Plain(a->text()).section('\t', 0, 0);
+        const QString caption = Plain(a->text()).section('\t', 0, 0);
+        if (captions.contains(caption))
+            continue;
+        captions << caption;
         const QChar letter = AltLetter(a->text());
-        if (letter.isNull())
-            without << a;
-        else if (taken.contains(letter))
-            out << where + ": \"" + a->text() + "\" and \"" + taken[letter] + "\" share Alt+" + letter.toUpper();
-        else
+        if (letter.isNull()) {
+            out << where + ": \"" + a->text() + "\" has no Alt letter";
+        } else if (taken.contains(letter)) {
+            ++sharing;
+            if (bar)
+                out << where + ": \"" + a->text() + "\" and \"" + taken[letter] + "\" share Alt+" + letter.toUpper();
+        } else {
             taken.insert(letter, a->text());
+        }
     }
-    if (without.isEmpty() || int(taken.size()) >= MostItemsWithLetters(captions))
+    if (bar)
         return;
-    for (const QAction* a : without)
-        out << where + ": \"" + a->text() + "\" has no Alt letter";
+    int allowed = 0;
+    for (const auto& row : menusSharingLetters)
+        if (menu == row.Menu)
+            allowed = row.Sharing;
+    const int fewest = int(captions.size()) - MostItemsWithLetters(captions);
+    if (sharing != fewest || sharing != allowed)
+        out << where + QString(": %1 items share a letter with another, where the captions need %2 and the table "
+                               "allows %3: ")
+                           .arg(sharing)
+                           .arg(fewest)
+                           .arg(allowed) +
+                   QStringList(captions).join(", ");
 }
 
 // Every menu of the window's menu bar and every item of each of its menus
@@ -1765,11 +1793,12 @@ QStringList AltLetterFaults(QWidget& window)
     QStringList out;
     for (QMenuBar* bar : window.findChildren<QMenuBar*>())
         if (bar->isVisible())
-            CheckAltLetters(bar->actions(), window.windowTitle() + " menu bar", out);
+            CheckAltLetters(bar->actions(), window.windowTitle() + " menu bar", true, QString(), out);
     for (QMenu* menu : window.findChildren<QMenu*>()) {
         menu->popup(window.mapToGlobal(QPoint(0, 0)));
         QCoreApplication::processEvents();
-        CheckAltLetters(menu->actions(), window.windowTitle() + " menu \"" + Plain(menu->title()) + "\"", out);
+        const QString title = Plain(menu->title());
+        CheckAltLetters(menu->actions(), window.windowTitle() + " menu \"" + title + "\"", false, title, out);
         menu->hide();
     }
     return out;
@@ -1976,7 +2005,8 @@ TEST_P(EveryWindowInput, BoxesTakeTheWheelOnlyWithTheFocus)
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
-// Every menu and item a keyboard reaches by its Alt letter, none shared within a menu.
+// Every menu and item a keyboard reaches by its Alt letter, none shared within a
+// menu but where its captions leave no other way.
 TEST_P(EveryWindowInput, EveryMenuHasAltLettersOfItsOwn)
 {
     // Dropped down, a window's menus set their items' states as they stand: the

@@ -180,6 +180,20 @@ TEST_F(HelpTest, HelpMenuAndHelpButtons)
         ASSERT_EQ(opened.size(), 1) << c.Page;
         EXPECT_EQ(Page(0), c.Page);
     }
+    // F1 in Restore Deleted Stitches, opened from the Edit menu of the window
+    // over the high-resolution picture: the help's section on that dialog.
+    highRes.DeletedStitches.push_back(BackStitchData{});
+    emit highRes.EditMenu->aboutToShow();
+    opened.clear();
+    dialogs.Modal([](QDialog& restore) {
+        restore.show();
+        QTest::keyClick(restore.focusWidget() ? restore.focusWidget() : &restore, Qt::Key_F1);
+        restore.hide();
+        return int(platform::mrCancel);
+    });
+    highRes.SelectDeletedStitchestoRedo1->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(Page(0), "highres.html#restore");
 }
 
 TEST_F(HelpTest, WizardChoicesKeepTheirLargeBoldTextAtEveryDesktopFont)
@@ -590,7 +604,9 @@ TEST_F(HelpTest, HelpKeepsItsPlaceThroughHandOvers)
 // A large dialog opened while the help is open keeps the input, and the two
 // do not cover one another, also as the user works in the dialog (a tiling
 // desktop raises the window it gives the input to, whatever window belongs
-// to it): where the screen has the room, the help stands beside the dialog.
+// to it): where the screen has the room, the help stands beside the dialog;
+// where it has none, the dialog stands in front (metacity keeps a window over
+// the one it belongs to), and F1 in the dialog brings the help to the front.
 TEST_F(HelpTest, ALargeDialogOpenedWhileTheHelpIsOpenLeavesItInSight)
 {
     if (QGuiApplication::platformName() != "xcb")
@@ -621,13 +637,26 @@ TEST_F(HelpTest, ALargeDialogOpenedWhileTheHelpIsOpenLeavesItInSight)
             QTest::qWait(500);
             EXPECT_EQ(QApplication::activeWindow(), &open) << "the help took the input from the dialog";
         }
-        QRect helpFrame, dialogFrame;
+        QRect helpFrame, dialogFrame, area;
+        // Whether the screen leaves the help room beside the dialog for its
+        // buttons and a page of some lines.
+        const auto roomBeside = [&] {
+            const qreal ratio = help->devicePixelRatioF();
+            const QSize least(qRound(help->minimumSizeHint().width() * ratio),
+                              qRound(std::max(help->minimumSizeHint().height(), help->fontMetrics().lineSpacing() * 16) *
+                                     ratio));
+            return std::max(dialogFrame.left() - area.left(), area.right() - dialogFrame.right()) >= least.width() ||
+                   std::max(dialogFrame.top() - area.top(), area.bottom() - dialogFrame.bottom()) >= least.height();
+        };
+        // Beside the dialog, or, where the screen leaves it no room there,
+        // behind the dialog.
         const auto inSight = [&] {
             if (!help || !help->isVisible())
                 return false;
             helpFrame = InScreenPixels(*help).Frame;
             dialogFrame = InScreenPixels(open).Frame;
-            return !helpFrame.intersects(dialogFrame);
+            area = InScreenPixels(open).Area;
+            return !helpFrame.intersects(dialogFrame) || (!roomBeside() && StackedOver(open, *help).value_or(false));
         };
         // The user works in the dialog: the desktop gives it the input.
         for (int round = 1; round <= 2; ++round) {
@@ -637,6 +666,12 @@ TEST_F(HelpTest, ALargeDialogOpenedWhileTheHelpIsOpenLeavesItInSight)
             EXPECT_TRUE(inSight() || QTest::qWaitFor(inSight, HangGuardMs))
                 << "round " << round << ": the help's frame " << Describe(helpFrame).toStdString()
                 << " over the dialog's " << Describe(dialogFrame).toStdString();
+        }
+        // Behind the dialog, the help is F1 away: it comes to the front.
+        if (help && helpFrame.intersects(dialogFrame)) {
+            QTest::keyClick(open.focusWidget() ? open.focusWidget() : &open, Qt::Key_F1);
+            const auto inFront = [&] { return help && StackedOver(*help, open).value_or(false); };
+            EXPECT_TRUE(inFront() || QTest::qWaitFor(inFront, HangGuardMs)) << "F1 left the help behind the dialog";
         }
         open.hide();
         return int(platform::mrCancel);

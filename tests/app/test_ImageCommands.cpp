@@ -991,6 +991,38 @@ TEST_F(ImageCommandsTest, ChartPreviewOpensOnTheClickedPage)
     form->PageIndexPictureBoxMouseUp(Qt::RightButton, x, y);   // nothing scripted: nothing opens
 }
 
+// A click on the page index is a press and a release on it: a press taken
+// back (released elsewhere) or ended by a menu that opened over it (the
+// right button's, while the left is held) opens no preview.
+TEST_F(ImageCommandsTest, OnlyAClickOnThePageIndexOpensTheChartPreview)
+{
+    MakeChart(120, 80);
+    form->FormActivateAttached = false;   // (no opening wizard)
+    form->show();
+    QWidget* index = form->PageIndexPictureBox;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), HangGuardMs));
+    const QPoint tile(2, 2);
+    int previews = 0;
+    const auto countPreview = [&previews](QDialog&) { return ++previews, int(platform::mrOk); };
+
+    QTest::mousePress(index, Qt::LeftButton, {}, tile);
+    QTest::mouseRelease(index, Qt::LeftButton, {}, index->rect().bottomRight() + QPoint(300, 300));
+    EXPECT_EQ(previews, 0) << "a press released elsewhere opened the preview";
+
+    QTest::mousePress(index, Qt::LeftButton, {}, tile);
+    QMenu menu;
+    menu.addAction("Copy");
+    menu.popup(index->mapToGlobal(tile));
+    (void)QTest::qWaitForWindowExposed(&menu, HangGuardMs);
+    menu.hide();
+    QTest::mouseRelease(index, Qt::LeftButton, {}, tile);
+    EXPECT_EQ(previews, 0) << "a press a menu ended opened the preview";
+
+    dialogs.Modal(countPreview);
+    QTest::mouseClick(index, Qt::LeftButton, {}, tile);
+    EXPECT_EQ(previews, 1);
+}
+
 // ---- Menu enabling --------------------------------------------------------------
 
 // Every chart the program makes, one stitch high or wide too, can be saved,

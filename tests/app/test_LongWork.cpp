@@ -235,14 +235,14 @@ TEST_F(LongWorkTest, CancelledPrintJobPrintsNothing)
 
 // A conversion in the conversion dialog cancelled part way: the picture
 // converted before comes back, the dialog says so, and the next Update
-// converts; OK then takes that conversion to the chart.
+// converts (and the saying goes); OK then takes that conversion to the chart.
 TEST_F(LongWorkTest, CancelledConversionKeepsThePictureConvertedBefore)
 {
     form->ChartPicture() = Photo(400, 300);
     platform::SetProgressShowAfter(0);
     const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
     platform::Bitmap before, cancelled, after;
-    QString status;
+    QString status, statusAfter;
     bool pressed = false;
     dialogs.Modal([&](QDialog& d) {
         auto& c = dynamic_cast<TThreadConversionForm&>(d);
@@ -261,6 +261,7 @@ TEST_F(LongWorkTest, CancelledConversionKeepsThePictureConvertedBefore)
         status = c.StatusPanels[3]->Text();
         c.UpdateButton->click();
         after = c.ConvertedPicture->Picture;
+        statusAfter = c.StatusPanels[3]->Text();
         c.OKButton->click();
         return c.result();
     });
@@ -269,6 +270,7 @@ TEST_F(LongWorkTest, CancelledConversionKeepsThePictureConvertedBefore)
     ASSERT_FALSE(before.Empty());
     EXPECT_TRUE(cancelled == before);
     EXPECT_EQ(status, " The conversion was cancelled.");
+    EXPECT_EQ(statusAfter.toStdString(), "") << "the next conversion left the cancel told";
     EXPECT_FALSE(after == before);
     EXPECT_TRUE(form->ChartPicture() == after);
     EXPECT_TRUE(dialogs.messages().empty());

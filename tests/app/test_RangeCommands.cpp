@@ -6,6 +6,8 @@
 #include "tests/support/HangGuard.h"
 #include "platform/InputRules.h"
 #include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
+#include "platform/StatusText.h"
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "project/OpenDialogue.h"
@@ -13,6 +15,8 @@
 #include "threads/DeleteThreadRange.h"
 #include "threads/ObtainRGB.h"
 #include <QAction>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -151,6 +155,59 @@ TEST_F(RangeCommandsTest, ChoosingARangeLoadsItAndRebuildsTheKey)
 
     form->FlossTypeClick();
     EXPECT_FALSE(form->DeleteRange1->isEnabled());
+}
+
+// A registered range whose file is gone, chosen in Choose Floss Range, is
+// not taken: the user is told why once, and the chart, the tick, the setting
+// and Open Chart Image stay as the range in use has them.
+TEST_F(RangeCommandsTest, ARangeWhoseFileIsGoneIsNotTaken)
+{
+    UserRange("Mine.csv");
+    RegisterTwo();   // "Yours" has no file
+    dialogs.AllowMessages();
+    form->ChartPicture() = platform::Bitmap(4, 4);
+    const size_t cotton = form->Catalogue.RangeThreads.size();
+    MenuCommand(*form, "Settings|Floss Type|Choose Floss Range|Yours")->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].Text.contains("not found")) << dialogs.messages()[0].Text.toStdString();
+    EXPECT_EQ(form->Catalogue.CurrentRange, 0);
+    EXPECT_EQ(form->Catalogue.RangeThreads.size(), cotton);
+    EXPECT_FALSE(ini.ValueExists("ThreadSettings", "CurrentRange"));
+    EXPECT_FALSE(form->ChartModified);
+    EXPECT_TRUE(MenuCommand(*form, "File|Open Chart Image")->isEnabled());
+    form->ChooseRangeMenuPopup();
+    EXPECT_TRUE(RangeItem(0)->isChecked());
+    EXPECT_FALSE(RangeItem(4)->isChecked());
+}
+
+// Started with a range whose file is gone, Open Chart Image is offered as
+// the start window's "Open a Chart Image" is: Ctrl+O opens the picture, and
+// its conversion dialog says the thread list is empty (its range list takes
+// a range that reads).
+TEST_F(RangeCommandsTest, OpenChartImageIsOfferedWhenTheRangeInUseIsGone)
+{
+    UserRange("Mine.csv");
+    RegisterTwo();
+    ini.WriteInteger("ThreadSettings", "CurrentRange", 4);   // "Yours", whose file is gone
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(QColor(10, 120, 200));
+    const QString file = folder.file("blue.png");
+    ASSERT_TRUE(picture.save(file));
+    dialogs.AllowMessages();
+    form = std::make_unique<TPlanForm>();
+    form->FormActivateAttached = false;   // (no opening wizard)
+    form->SystemDialogues = true;
+    QAction* open = MenuCommand(*form, "File|Open Chart Image");
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->isEnabled());
+    QString status;
+    dialogs.OpenFile(file).Modal([&status](QDialog& d) {
+        status = dynamic_cast<TThreadConversionForm&>(d).StatusPanels[3]->text();
+        return int(platform::mrCancel);
+    });
+    ShowForInput(form.get());
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(status.toStdString(), " The thread list is empty.");
 }
 
 TEST_F(RangeCommandsTest, RegisterAddsTheRangeWithoutSwitchingToIt)

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -295,6 +296,29 @@ TEST(RestoreStitchesForm, LinesAndChoices)
 TEST_F(TransparencyFormTest, LongThreadNamesShowWholeInThePalettes)
 {
     ExpectLongNamesWholeInThePalettes(*form, Green);
+}
+
+// A press on the drawing surface that a menu ended (the right button's,
+// while the left is held) is no click: the user's release after it neither.
+TEST(StitchSurfaceClicks, APressAMenuEndedIsNoClick)
+{
+    StitchSurface surface;
+    surface.resize(100, 100);
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    int clicks = 0;
+    surface.OnClick = [&clicks] { ++clicks; };
+    const QPoint at(10, 10);
+    QTest::mousePress(&surface, Qt::LeftButton, {}, at);
+    QMenu menu;
+    menu.addAction("Copy");
+    menu.popup(surface.mapToGlobal(at));
+    (void)QTest::qWaitForWindowExposed(&menu);
+    menu.hide();
+    QTest::mouseRelease(&surface, Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(&surface, Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicks, 1);
 }
 
 }   // namespace test_TransparencyForm

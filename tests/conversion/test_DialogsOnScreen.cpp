@@ -194,7 +194,7 @@ public:
             for (int j = i + 1; j < int(threads_.size()); ++j)
                 blends_.push_back(MakeBlend(threads_, i, j));
     }
-    void LoadThreadRange(int32_t) override {}
+    bool TakeThreadRange(int32_t) override { return true; }
     const std::vector<DMCColourData>& RangeThreads() const override { return threads_; }
     const std::vector<TweedColourData>& RangeBlends() const override { return blends_; }
     void ShowColourHistogram(QWidget*, const ColourHistogram&) override {}

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -32,6 +33,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -64,7 +66,15 @@ public:
     int HistogramsShown = 0;
     ColourHistogram LastHistogram;
 
-    void LoadThreadRange(int32_t index) override { Current = index; }
+    std::vector<int32_t> Refused;   // ranges whose file cannot be read
+
+    bool TakeThreadRange(int32_t index) override
+    {
+        if (std::find(Refused.begin(), Refused.end(), index) != Refused.end())
+            return false;
+        Current = index;
+        return true;
+    }
     const std::vector<DMCColourData>& RangeThreads() const override { return Ranges[Current]; }
     const std::vector<TweedColourData>& RangeBlends() const override { return Blends; }
     void ShowColourHistogram(QWidget*, const ColourHistogram& h) override
@@ -403,6 +413,42 @@ TEST_F(ConversionFormTest, RangeSwitchTakesTheOwnersThreads)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(form->ConvertedPicture->Picture.Pixel(x, y), MakeColour(128, 128, 128));
+}
+
+// A range the owner refuses (its file missing or unreadable) is not taken:
+// the list names the range in use again and nothing is converted. Edit, Undo
+// after a range was taken gives back the picture before with the range its
+// threads are of, so that OK hands back the two together.
+TEST_F(ConversionFormTest, UndoAfterARangeRefusedOrTakenGivesBackThePictureWithItsRange)
+{
+    owner.Ranges.push_back({});
+    owner.Refused = {2};
+    Open(Gradient(8, 8));
+    const platform::Bitmap first = form->ConvertedPicture->Picture;
+    const size_t steps = form->UndoSteps.size();
+    const auto chooseRange = [this](int index) {
+        form->ThreadRangeList->setCurrentIndex(index);
+        emit form->ThreadRangeList->activated(index);
+    };
+    const auto storedRange = [] {
+        return platform::IniFile(platform::SettingsFilePath()).ReadInteger("ThreadSettings", "CurrentRange", -1);
+    };
+    chooseRange(2);
+    EXPECT_EQ(owner.Current, 0);
+    EXPECT_EQ(form->ThreadRangeList->currentIndex(), 0);
+    EXPECT_EQ(form->UndoSteps.size(), steps);
+    EXPECT_EQ(storedRange(), -1);
+
+    chooseRange(1);
+    ASSERT_EQ(owner.Current, 1);
+    emit form->EditMenu->aboutToShow();
+    form->UndoItem->trigger();
+    EXPECT_EQ(form->ConvertedPicture->Picture, first);
+    EXPECT_EQ(owner.Current, 0);
+    EXPECT_EQ(form->ThreadRangeList->currentIndex(), 0);
+    EXPECT_EQ(form->RangeThreads.size(), Threads().size());
+    EXPECT_EQ(form->FillColour->count(), int(Threads().size()));
+    EXPECT_EQ(storedRange(), 0);
 }
 
 // A registered range of a long title leaves the settings panel as wide as

@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,6 +133,37 @@ TEST_F(MergeFormTest, ChoosingTheMergeColours)
     EXPECT_EQ(form->MergeColour1->currentIndex(), 3);
     EXPECT_EQ(form->ReplacementColour->currentIndex(), 2);
     EXPECT_EQ(form->MergeColour2->statusTip(), "Suggested Merge Colour = DMC310 Thread 310  100 Stitches");
+}
+
+// A colour box clicked takes the focus and with it the wheel, as every box
+// does; before the click the wheel over it leaves it as it is.
+TEST_F(MergeFormTest, AColourBoxClickedTakesTheWheel)
+{
+    Open();
+    ShowForInput(form.get());
+    // The wheel as it reaches the box under the pointer.
+    const auto turn = [](QComboBox* box) {
+        const QPointF at = box->rect().center();
+        QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, box->currentIndex() > 0 ? 120 : -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    };
+    for (QComboBox* box : std::initializer_list<QComboBox*>{form->MergeColour1, form->MergeColour2,
+                                                            form->ReplacementColour}) {
+        form->activateWindow();
+        (void)QTest::qWaitForWindowActive(form.get());
+        const int before = box->currentIndex();
+        turn(box);
+        EXPECT_EQ(box->currentIndex(), before) << box->objectName().toStdString();
+        // (Its list opens; Escape closes it.)
+        QTest::mouseClick(box, Qt::LeftButton);
+        if (box->view()->isVisible())
+            QTest::keyClick(box->view(), Qt::Key_Escape);
+        (void)QTest::qWaitFor([box] { return !box->view()->isVisible(); });
+        EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
+        turn(box);
+        EXPECT_NE(box->currentIndex(), before) << box->objectName().toStdString();
+    }
 }
 
 // A range title with letters of a script other than Latin stands a blank

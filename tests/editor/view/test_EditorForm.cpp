@@ -444,7 +444,7 @@ namespace {
 class ShowingConversionOwner : public ConversionOwner {
 public:
     int Histograms = 0, Mockups = 0;
-    void LoadThreadRange(int32_t) override { ADD_FAILURE() << "the editor offers no range list"; }
+    bool TakeThreadRange(int32_t) override { return ADD_FAILURE() << "the editor offers no range list", false; }
     const std::vector<DMCColourData>& RangeThreads() const override { return threads_; }
     const std::vector<TweedColourData>& RangeBlends() const override { return blends_; }
     void ShowColourHistogram(QWidget*, const ColourHistogram&) override { ++Histograms; }
