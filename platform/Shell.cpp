@@ -78,10 +78,8 @@ void tellNotOpened(const QUrl& url, const QString& why)
 }
 
 // The browsers that run in a terminal, which the desktop's opener falls back
-// on where it finds no other (Debian's www-browser among them, and the
-// chooser that picks it where no browser of the desktop is set up).
-const char* const kTerminalBrowsers[] = {"www-browser", "sensible-browser", "links2", "elinks", "links", "lynx", "w3m",
-                                         "browsh", "netrik"};
+// on where it finds no other (Debian's www-browser among them).
+const char* const kTerminalBrowsers[] = {"www-browser", "links2", "elinks", "links", "lynx", "w3m", "browsh", "netrik"};
 // Those of the desktop the opener looks for, as it does, and a few more.
 const char* const kDesktopBrowsers = "x-www-browser:firefox:firefox-esr:iceweasel:seamonkey:mozilla:epiphany:"
                                      "epiphany-browser:konqueror:falkon:chromium:chromium-browser:google-chrome";
