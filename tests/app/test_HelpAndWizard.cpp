@@ -941,7 +941,10 @@ TEST_F(HelpTest, F1OnAMenuItemAndTheFirstActivation)
 }
 
 // F1 in a dialog without help of its own opens the help where it describes
-// the command that opened the dialog, not the main window's help.
+// the command that opened the dialog, not the main window's help: once the
+// dialog has the keyboard, and pressed as the dialog shows, before the desktop
+// has given it the keyboard (i3 does a moment later): the key then comes to
+// the main window beneath.
 TEST_F(HelpTest, F1InADialogWithoutHelpOfItsOwnOpensItsCommandsSection)
 {
     ASSERT_NO_FATAL_FAILURE(ShowMainWindowWithHelp());
@@ -952,22 +955,30 @@ TEST_F(HelpTest, F1InADialogWithoutHelpOfItsOwnOpensItsCommandsSection)
     } cases[] = {{"Settings|Default Settings", "index.html#settings"},
                  {"File|New", "index.html#new"},
                  {"Help|About", "index.html#help"}};
-    for (const auto& c : cases) {
-        QString shown;
-        dialogs.Modal([&](QDialog& dialog) {
-            ShowForInput(&dialog);
-            QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_F1);
-            if (QTextBrowser* page = ShownHelpPage()) {
-                shown = page->source().fileName() + "#" + page->source().fragment();
-                page->window()->close();
-            }
-            dialog.hide();
-            return int(platform::mrCancel);
-        });
-        QAction* command = MenuCommand(form, c.Command);
-        ASSERT_NE(command, nullptr) << c.Command;
-        command->trigger();
-        EXPECT_EQ(shown.toStdString(), c.Page) << c.Command;
+    for (const bool keyboardGiven : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(keyboardGiven ? "the dialog has the keyboard" : "the main window has the keyboard still");
+            QString shown;
+            dialogs.Modal([&](QDialog& dialog) {
+                dialog.setAttribute(Qt::WA_ShowModal, true);   // shown as the modal run shows it
+                ShowForInput(&dialog);
+                if (keyboardGiven)
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, HangGuardMs));
+                else
+                    QApplication::setActiveWindow(&form);
+                QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_F1);
+                if (QTextBrowser* page = ShownHelpPage()) {
+                    shown = page->source().fileName() + "#" + page->source().fragment();
+                    page->window()->close();
+                }
+                dialog.hide();
+                return int(platform::mrCancel);
+            });
+            QAction* command = MenuCommand(form, c.Command);
+            ASSERT_NE(command, nullptr) << c.Command;
+            command->trigger();
+            EXPECT_EQ(shown.toStdString(), c.Page) << c.Command;
+        }
     }
 }
 
