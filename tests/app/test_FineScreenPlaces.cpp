@@ -52,6 +52,18 @@ void WaitUntilStill(const QWidget& window)
     }
 }
 
+// Shows a window two thirds as large as the screen's room, for dialogs to
+// open over, and waits until the desktop has placed it.
+void ShowOwner(QDialog& owner)
+{
+    new QLabel("Chart Creator", &owner);
+    const QRect area = owner.screen()->availableGeometry();
+    owner.resize(area.width() * 2 / 3, area.height() * 2 / 3);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, HangGuardMs));
+    WaitUntilStill(owner);
+}
+
 // What is wrong with a window the program opened maximised, as the user
 // restores it: the desktop offers no restore, or the restored window keeps
 // the maximised size or reaches past the screen's room.
@@ -668,6 +680,28 @@ private:
     std::function<void()> answer_;
 };
 
+// Shows a dialog over its owner while the desktop maps it, the desktop's
+// notice of the size its window was made at (`made`) coming late: `answer`
+// runs as it comes. `shows` is the size the dialog showed at. Returns once
+// the program has looked at the frame and the dialog holds still.
+void ShowReportingMadeSizeLate(QDialog& dialog, QSize made, QSize* shows, std::function<void()> answer)
+{
+    const qreal ratio = dialog.devicePixelRatio();
+    FirstReportedSize late(dialog, std::move(answer));
+    dialog.show();
+    *shows = dialog.size();
+    // (The window manager is held meanwhile: the toolkit would take a report
+    // followed by another for the same window as passed over.)
+    HoldWindowManager(true);
+    ReportPassingPlace(dialog, dialog.geometry().topLeft() * ratio, made * ratio);
+    const bool reported = QTest::qWaitFor([&] { return late.Reported; }, HangGuardMs);
+    HoldWindowManager(false);
+    ASSERT_TRUE(reported);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::FrameLookedAt(&dialog); }, HangGuardMs));
+    WaitUntilStill(dialog);
+}
+
 }   // namespace
 
 // A dialog fitted to its picture as it opens over its owner, while the
@@ -680,12 +714,8 @@ TEST(FineScreenPlaces, ADialogKeepsItsFittedSizeWhateverSizesTheDesktopReportsAs
     if (QGuiApplication::platformName() != "xcb")
         GTEST_SKIP() << "needs a window manager on an X server";
     QDialog owner;
-    new QLabel("Chart Creator", &owner);
+    ASSERT_NO_FATAL_FAILURE(ShowOwner(owner));
     const QRect area = owner.screen()->availableGeometry();
-    owner.resize(area.width() * 2 / 3, area.height() * 2 / 3);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, HangGuardMs));
-    WaitUntilStill(owner);
     const qreal ratio = owner.devicePixelRatio();
 
     QDialog dialog(&owner);
@@ -699,24 +729,13 @@ TEST(FineScreenPlaces, ADialogKeepsItsFittedSizeWhateverSizesTheDesktopReportsAs
     layout->addWidget(pictures);
     dialog.resize(160, 120);
     const QSize made = dialog.size();
-    FirstReportedSize late(dialog, [&] {
+    QSize fitted;
+    ASSERT_NO_FATAL_FAILURE(ShowReportingMadeSizeLate(dialog, made, &fitted, [&] {
         caption->setText("Original Image, as it was opened from its file");
         layout->activate();
-    });
-    dialog.show();
-    const QSize fitted = dialog.size();
+    }));
     ASSERT_GT(fitted.width(), caption->fontMetrics().horizontalAdvance("Original Image, as it was opened from its file"));
     ASSERT_GT(fitted.height(), made.height());
-    // (The window manager is held meanwhile: the toolkit would take a report
-    // followed by another for the same window as passed over.)
-    HoldWindowManager(true);
-    ReportPassingPlace(dialog, dialog.geometry().topLeft() * ratio, made * ratio);
-    const bool reported = QTest::qWaitFor([&] { return late.Reported; }, HangGuardMs);
-    HoldWindowManager(false);
-    ASSERT_TRUE(reported);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::FrameLookedAt(&dialog); }, HangGuardMs));
-    WaitUntilStill(dialog);
     const auto sized = [](QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); };
     EXPECT_EQ(dialog.size(), fitted) << "held at " << sized(dialog.size()) << ", fitted to " << sized(fitted);
     EXPECT_EQ(InScreenPixels(dialog).Window.size(), fitted * ratio)
@@ -734,12 +753,8 @@ TEST(FineScreenPlaces, ADialogMadeSmallerThanItShowsStandsCentredAtTheSizeItShow
     if (QGuiApplication::platformName() != "xcb")
         GTEST_SKIP() << "needs a window manager on an X server";
     QDialog owner;
-    new QLabel("Chart Creator", &owner);
+    ASSERT_NO_FATAL_FAILURE(ShowOwner(owner));
     const QRect area = owner.screen()->availableGeometry();
-    owner.resize(area.width() * 2 / 3, area.height() * 2 / 3);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, HangGuardMs));
-    WaitUntilStill(owner);
     const qreal ratio = owner.devicePixelRatio();
 
     QDialog dialog(&owner);
@@ -748,18 +763,9 @@ TEST(FineScreenPlaces, ADialogMadeSmallerThanItShowsStandsCentredAtTheSizeItShow
     dialog.winId();
     const QSize made = dialog.size();
     dialog.setFixedSize(made.width(), area.height() / 3);
-    FirstReportedSize late(dialog, [] {});
-    dialog.show();
-    const QSize shows = dialog.size();
+    QSize shows;
+    ASSERT_NO_FATAL_FAILURE(ShowReportingMadeSizeLate(dialog, made, &shows, [] {}));
     ASSERT_GT(shows.height(), made.height());
-    HoldWindowManager(true);
-    ReportPassingPlace(dialog, dialog.geometry().topLeft() * ratio, made * ratio);
-    const bool reported = QTest::qWaitFor([&] { return late.Reported; }, HangGuardMs);
-    HoldWindowManager(false);
-    ASSERT_TRUE(reported);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::FrameLookedAt(&dialog); }, HangGuardMs));
-    WaitUntilStill(dialog);
     EXPECT_EQ(dialog.size(), shows);
     // (To the pixel or two a desktop scaled by a fraction rounds.)
     const ScreenPixels ownerAt = InScreenPixels(owner), dialogAt = InScreenPixels(dialog);
@@ -805,12 +811,8 @@ TEST(FineScreenPlaces, ADialogKeepsTheRoomItOpenedWhateverSizesTheDesktopReports
     if (QGuiApplication::platformName() != "xcb")
         GTEST_SKIP() << "needs a window manager on an X server";
     QDialog owner;
-    new QLabel("Chart Creator", &owner);
+    ASSERT_NO_FATAL_FAILURE(ShowOwner(owner));
     const QRect area = owner.screen()->availableGeometry();
-    owner.resize(area.width() * 2 / 3, area.height() * 2 / 3);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, HangGuardMs));
-    WaitUntilStill(owner);
     const qreal ratio = owner.devicePixelRatio();
 
     // (Twice the difference between the sizes is more than the screen's room.)
@@ -861,12 +863,8 @@ TEST(FineScreenPlaces, AWindowTheDesktopKeptAtItsSizeAsksForTheSizeTheProgramGav
     if (qgetenv("WINDOW_MANAGER") == "jwm")
         GTEST_SKIP() << "jwm holds a window to size hints the toolkit did not write";
     QDialog owner;
-    new QLabel("Chart Creator", &owner);
+    ASSERT_NO_FATAL_FAILURE(ShowOwner(owner));
     const QRect area = owner.screen()->availableGeometry();
-    owner.resize(area.width() * 2 / 3, area.height() * 2 / 3);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, HangGuardMs));
-    WaitUntilStill(owner);
     const qreal ratio = owner.devicePixelRatio();
 
     QDialog dialog(&owner);
