@@ -131,7 +131,9 @@ int TPlanForm::BoxesCanNarrow(bool sentenceFolded) const
             }
         }
     }
-    return std::max(room, 0);
+    // (Below zero where a caption grew after the boxes narrowed: what they
+    // must give back.)
+    return room;
 }
 
 void TPlanForm::FitKeyToView()
@@ -160,7 +162,8 @@ void TPlanForm::FitKeyToView()
     const int room = chartScrolls ? alone : view - (ImageInformationGroup->geometry().right() + 1 + 8);
     // So it does beside a chart that leaves the boxes too little room even
     // narrowed as far as they go: they narrow only to fit the view.
-    const int lack = room < 0 && keyWidened_ <= 0 && room < -BoxesCanNarrow(true) ? std::max(room, alone) : room;
+    const int lack =
+        room < 0 && keyWidened_ <= 0 && room < -std::max(BoxesCanNarrow(true), 0) ? std::max(room, alone) : room;
     // The key as wide as its lines need, its designed width at the least,
     // inside the room; where even the designed boxes lack room, narrower.
     // (A key wider than designed first gives back what it took; the boxes
@@ -168,9 +171,12 @@ void TPlanForm::FitKeyToView()
     const int wanted = std::max(keyWidened_ + lacking, 0);
     int widened = keyTakesAll_ ? wanted : std::min(wanted, keyWidened_ + room);
     const bool narrowsBelowDesign = widened < 0 && keyWidened_ > 0;
+    // (Boxes narrowed before a caption grew, a stitch count of more digits
+    // standing over Stitch Background, give back what the caption now takes.)
     if (widened < 0)
-        widened = narrowsBelowDesign ? 0
-                                     : std::max(std::min(keyWidened_ + lack, 0), keyWidened_ - BoxesCanNarrow());
+        widened = narrowsBelowDesign
+                      ? 0
+                      : std::min(std::max(std::min(keyWidened_ + lack, 0), keyWidened_ - BoxesCanNarrow()), 0);
     // Where the view has not the width of the picture box's sentence whole,
     // the sentence folds (and the boxes narrow further); where it has, it
     // unfolds.

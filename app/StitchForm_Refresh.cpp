@@ -238,6 +238,11 @@ void TPlanForm::GrowToContent()
 void TPlanForm::AfterLayoutChanged()
 {
     UpdatePageLayout();
+    // The captions the key and the pages wrote (the stitch count, the number
+    // of pages) may now reach where the narrowed boxes moved their controls:
+    // the boxes fit to them, also in a window the user sized, which does not
+    // grow to its content.
+    FormResize();
     // A new key (a conversion keeps the chart's size) may need more width
     // than the window has: it grows for it as for a new chart.
     if (QSize(ChartPicture().Width(), ChartPicture().Height()) != GrownToChart)

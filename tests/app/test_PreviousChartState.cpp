@@ -677,6 +677,11 @@ TEST(PreviousChartStates, CaptionsKeptApart)
         // A window the user made as low as it goes, scrolled to its ends,
         // kept the boxes beside a small chart out of sight (xfwm4).
         {13, {QSize(20, 20), {"sized low by the user and scrolled to its ends", -1, -1, QSize(941, 250), false}, QSize(20, 20)}},
+        // The boxes narrowed in a small window the user sized beside a
+        // chart of 400 stitches; the next one's count of 10032 reached over
+        // Stitch Background, which stayed where the narrowing had put it (jwm
+        // at 150 %).
+        {12, {QSize(20, 20), {"sized small by the user and scrolled to its ends", -1, -1, QSize(300, 250), false}, QSize(228, 44)}},
     };
     const std::vector<int> sizes = DesktopFontSizes();
     for (const auto& c : cases) {
