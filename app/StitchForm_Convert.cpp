@@ -200,6 +200,13 @@ void TPlanForm::ColourReduction1Click()
     // A part that is a picture of its own is made only where the memory
     // beside the chart holds it and a conversion at the chart's size; else
     // the chart's own stitches are converted.
+    // A chart without an original (a picture just opened or pasted) takes
+    // its own picture as the original for the dialog; Cancel gives that
+    // back. Kept, the key built after the dialog would count it as a copy
+    // beside the chart's picture and merge the colours coarser than the
+    // user agreed to, and Revert would be offered back to the picture shown.
+    const platform::Bitmap originalBefore = OriginalPicture;
+    const PictureFrame frameBefore = OriginalFrame;
     Chart().KeepOriginalPicture();
     const QSize originalSize(OriginalPicture.Width(), OriginalPicture.Height());
     const QRect frame = OriginalFrame.Pixels(originalSize);
@@ -315,7 +322,11 @@ void TPlanForm::ColourReduction1Click()
         FormResize();
         GrowToChart();
         FormResize();
-    } else if (Catalogue.CurrentRange != rememberedRange) {
+        return;
+    }
+    OriginalPicture = originalBefore;
+    OriginalFrame = frameBefore;
+    if (Catalogue.CurrentRange != rememberedRange) {
         // Cancel puts back the range, the chart's symbols and the settings
         // file's current range as they were before the dialog.
         Catalogue.CurrentRange = rememberedRange;

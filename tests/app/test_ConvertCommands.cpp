@@ -6,6 +6,7 @@
 #include "conversion/ThreadConversion.h"
 #include "document/Graph.h"
 #include "platform/AppFolder.h"
+#include "platform/ColourBudget.h"
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryAccount.h"
@@ -13,6 +14,7 @@
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/WidgetInput.h"
+#include "tests/app/WindowScripts.h"
 #include "threads/FabricSelection.h"
 #include "threads/PictureView.h"
 #include <QAction>
@@ -24,6 +26,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <memory>
@@ -530,4 +534,90 @@ TEST_F(ConvertCommandsTest, GraphWindowsBeginWithTheirEmptyLineAndTheWeightsMove
     ASSERT_GE(plotTop, 0);
     ASSERT_GE(lineTop, 0);
     EXPECT_GE(lineTop, plotTop + 5);
+}
+
+// Cancel in the conversion dialog of a picture just opened leaves the
+// picture as the open made it: its key built for the colours the user agreed
+// to, nothing asked or told of its colours again, Convert offered and no
+// Revert to an original it never had. Before, the dialog's Cancel left the
+// picture standing as its own original: the key build counted it twice,
+// merged the colours coarser than agreed ("Too Many Colours" again, in
+// steps of 8) and Revert was offered. Each row: the picture, the width
+// typed in the dialog (0: none; past what fits, the warning comes first).
+TEST_F(ConvertCommandsTest, ConversionCancelledLeavesAnOpenedPictureAsOpened)
+{
+    struct Row {
+        const char* Name;
+        int Side, Typed;
+        bool Noise;
+    };
+    const Row rows[] = {
+        {"patches", 1200, 0, false},
+        // A photograph's worth of colours at the largest size the budget
+        // keeps them merged in steps of 4: its key fits beside it once.
+        {"noise", 8000, 8000, true},
+    };
+    folder.write("ChartCreator.ini", {"[InitialSettings]", "SystemDialogues=1"});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        form = std::make_unique<TPlanForm>();
+        form->SystemDialogues = true;
+        dialogs.clear();
+        const QString path = folder.file(QString(row.Name) + ".bmp");
+        {
+            QImage picture = row.Noise ? QImage(row.Side, row.Side, QImage::Format_RGB32)
+                                       : Patches(row.Side, row.Side * 3 / 4).Image();
+            uint32_t seed = 12345;
+            for (int y = 0; row.Noise && y < picture.height(); ++y) {
+                auto* line = reinterpret_cast<uint32_t*>(picture.scanLine(y));
+                for (int x = 0; x < picture.width(); ++x) {
+                    seed = seed * 1664525u + 1013904223u;
+                    line[x] = 0xFF000000u | (seed >> 8);
+                }
+            }
+            ASSERT_TRUE(picture.save(path));
+        }
+        dialogs.OpenFile(path);
+        // "No, I want a detailed conversion".
+        dialogs.Modal([](QDialog& d) {
+            auto& question = dynamic_cast<TResizeImageForm&>(d);
+            QTest::mouseClick(question.NoButton, Qt::LeftButton);
+            return question.result();
+        });
+        if (row.Noise)
+            dialogs.Answer(platform::IDOK);   // OK on the merge "Too Many Colours" offers
+        bool warned = false;
+        dialogs.Modal([&](QDialog& d) {
+            auto& c = dynamic_cast<TThreadConversionForm&>(d);
+            Show(c);
+            if (row.Typed > 0) {
+                const size_t before = dialogs.messages().size();
+                dialogs.Answer(platform::IDOK);
+                TypeInto(c.ImageWidth, QString::number(row.Typed));
+                QTest::keyClick(c.ImageWidth, Qt::Key_Tab);
+                warned = dialogs.messages().size() > before &&
+                         dialogs.messages().back().Text.contains("the largest that fits is");
+            }
+            QTest::mouseClick(c.CancelButton, Qt::LeftButton);
+            c.hide();
+            return c.result();
+        });
+        dialogs.AllowMessages();   // what a declined conversion tells of the picture's colours
+        MenuCommand(*form, "File|Open Chart Image")->trigger();
+        dialogs.AllowMessages(false);
+        EXPECT_EQ(warned, row.Typed > 0);
+        int asked = 0;
+        for (const auto& m : dialogs.messages())
+            asked += m.Caption == "Too Many Colours";
+        EXPECT_EQ(asked, row.Noise ? 1 : 0);
+        ASSERT_EQ(form->ChartPicture().Width(), row.Side);
+        // The key is the picture's own, of every colour it was kept with.
+        EXPECT_EQ(int64_t(form->UsedThreads.size()), platform::CountColours(form->ChartPicture(), 1 << 24));
+        if (row.Noise)
+            EXPECT_EQ(form->UsedThreads.size(), size_t(1) << 18) << "merged in steps of 4";
+        emit form->EditMenu->aboutToShow();
+        EXPECT_TRUE(form->ColourReduction1->isEnabled());
+        EXPECT_FALSE(form->ReverttoOriginalImage1->isEnabled());
+        form.reset();
+    }
 }
