@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <algorithm>
 #include <array>
@@ -331,6 +332,21 @@ void TDocumentDefinitionForm::FoldIntoRoom()
     const QRect folded = extent(controls);
     if (surface != this) {
         surface->resize(folded.right() + 1 + Margin, std::max(surface->height(), folded.bottom() + 1 + Margin));
+        // The window, sized to the screen for the page as it was, gives up
+        // what the page no longer fills (it keeps its scroll bar down where
+        // the page stays taller than the view), centred again.
+        if (auto* scroll = qobject_cast<QScrollArea*>(surface->parentWidget()->parentWidget())) {
+            const QSize blank = scroll->viewport()->size() - surface->size();
+            const QSize smaller(this->width() - std::max(blank.width(), 0),
+                                this->height() - std::max(blank.height(), 0));
+            if (smaller != this->size()) {
+                if (minimumSize() == maximumSize())
+                    setFixedSize(smaller);
+                else
+                    resize(smaller);
+                platform::WindowPlacement::Of(this).CentreOverOwner();
+            }
+        }
     } else if (minimumSize() == maximumSize() && folded.right() + 1 + Margin < this->width()) {
         setFixedSize(folded.right() + 1 + Margin, height());
         platform::WindowPlacement::Of(this).CentreOverOwner();

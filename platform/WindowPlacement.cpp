@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
@@ -234,7 +235,20 @@ void WindowPlacement::Fit(bool showAll)
             if (heldBack && !window->layout() && controls.width() > available.width())
                 content = FoldIntoWidth(window, available.width() - scrollBar - 2, controls);
             const bool onPage = heldBack && !window->layout() && MoveOntoScrollingPage(window, content);
-            window->setFixedSize(bounded);
+            // A window whose columns stacked is as wide as their page (and
+            // the scroll bar down it, where the room is lower than the
+            // page), not as wide as the screen: the columns' old width would
+            // stay a blank band beside them.
+            // (A status bar stays below the page, taking of the room down.)
+            QSize size = bounded;
+            if (onPage && content.width() < controls.width()) {
+                int below = 0;
+                if (const auto* status = window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+                    below = status->sizeHint().height() + std::max(window->layout()->spacing(), 0);
+                const bool down = content.height() + below > bounded.height();
+                size.setWidth(std::min(bounded.width(), content.width() + (down ? scrollBar + 2 : 0)));
+            }
+            window->setFixedSize(size);
             if (!onPage)
                 break;
             window->layout()->activate();

@@ -729,6 +729,19 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                  column->horizontalScrollBar()->isVisible())
             faults << where + "its page of controls scrolls sideways by " +
                           QString::number(column->horizontalScrollBar()->maximum());
+        // Nor does the window stay wider than that page (the window's whole
+        // width) once the page's columns have stacked to fit the screen:
+        // their old width would be a blank band beside them.
+        if (column && qobject_cast<QDialog*>(&window) && column->parentWidget() == &window && column->widget() &&
+            column->widget()->findChild<QLabel*>() && column->width() == window.width() &&
+            !(window.windowState() & Qt::WindowMaximized)) {
+            const int blank = column->viewport()->width() - column->widget()->width();
+            if (blank > 24)
+                faults << where + QString("its page of controls %1 leaves a blank of %2 px beside it in a window of %3")
+                                      .arg(Size(column->widget()->size()))
+                                      .arg(blank)
+                                      .arg(Size(window.size()));
+        }
         // Captions, the pictures of the chart and text boxes show without scrolling while the screen has room.
         const QSize needs = TextNeeds(w);
         const bool picture = w->inherits("PictureView") || w->inherits("PictureBox") ||
