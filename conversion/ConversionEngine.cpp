@@ -428,12 +428,17 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
             // A shared pass reads the rows above once, each stitch of them an
             // atomic load, for all the kernel's positions.
             // (Only the rows the kernel reaches: Floyd-Steinberg's one.)
+            // (Which rows it reaches is settled as the band is compiled: asked
+            // as the pass runs, the question cost more than the loads.)
             int32_t above[Shared ? 2 : 1][Shared ? Segment + 4 : 1];
-            if constexpr (Shared)
-                for (int32_t dy = 1; dy <= 2; ++dy)
-                    if (ReachesRowAbove<Kernel>(dy))
-                        for (int32_t i = 0; i < Segment + 4; ++i)
-                            above[dy - 1][i] = loadShared<true>(row.Errors[dy] + x0 - 2 + i);
+            auto loadAbove = [&](auto dyConstant) __attribute__((always_inline)) {
+                constexpr int32_t dy = decltype(dyConstant)::value;
+                if constexpr (Shared && ReachesRowAbove<Kernel>(dy))
+                    for (int32_t i = 0; i < Segment + 4; ++i)
+                        above[dy - 1][i] = loadShared<true>(row.Errors[dy] + x0 - 2 + i);
+            };
+            loadAbove(std::integral_constant<int32_t, 1>());
+            loadAbove(std::integral_constant<int32_t, 2>());
             GatherAboveEight<Kernel>(colours, fabric, [&](int32_t dy, int32_t dx, auto& lanes) {
                 if constexpr (Shared)
                     std::memcpy(&lanes, &above[dy - 1][2 - dx], sizeof lanes);
