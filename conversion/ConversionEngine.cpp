@@ -193,12 +193,16 @@ struct PassData {
     int32_t RingRows = 0;
     uint8_t* Drawn = nullptr;   // the randomised methods' weights, twelve a stitch, rows in turn
     // A pass alone writes the picture at once; a shared pass keeps the
-    // candidate chosen for every stitch (-1: the fabric colour itself).
+    // colour of every stitch, which the band's thread copies into the
+    // picture once the band is done, and marks the candidates chosen in
+    // `UsedBits` (one bit each) the first time its thread chooses them.
     QRgb* const* Out = nullptr;
     const uint8_t* Inside = nullptr;
     bool FillOutside = false;
     QRgb Fill = 0;
-    int32_t* Chosen = nullptr;
+    int32_t* Colours = nullptr;
+    std::atomic<uint64_t>* UsedBits = nullptr;
+    std::atomic<bool>* FabricChosen = nullptr;
 
     int32_t* ErrorRow(int32_t y) const
     {
@@ -244,12 +248,12 @@ inline void storeShared(int32_t* at, int32_t value)
 }
 
 // The memory of a shared pass: every stitch's error, in rows of the width
-// and ErrorPad blank columns either side after a blank row, and its choice. The
+// and ErrorPad blank columns either side after a blank row, and its colour. The
 // threads that may still hold it after the pass keep it alive; once none
 // does it serves the next shared pass, since fresh memory costs the system
 // a fault for every page.
 struct PassMemory {
-    // Left unset where it is made: every stitch's error and choice is written
+    // Left unset where it is made: every stitch's error and colour is written
     // before it is read, and setting megabytes that the pass writes again
     // would cost the pass a good part of what its threads save.
     struct Block {
@@ -268,7 +272,7 @@ struct PassMemory {
             return false;
         }
     };
-    Block Errors, Chosen;
+    Block Errors, Colours;
     // The errors' blank row and columns set for rows of this stride, up to
     // this row: no pass writes them, so the next pass of the same width
     // finds them blank (setting them touches a line of memory a row).
@@ -290,7 +294,7 @@ struct PassMemory {
             memory->BlankStride = stride;
             memory->BlankRows = 0;
         }
-        memory->Chosen.Hold(static_cast<size_t>(width) * height);
+        memory->Colours.Hold(static_cast<size_t>(width) * height);
         // Only the blank row and columns are read before they are written.
         if (memory->BlankRows == 0)
             std::fill_n(memory->Errors.data(), stride, 0);
@@ -306,7 +310,7 @@ struct PassMemory {
     static void Keep(std::shared_ptr<PassMemory> memory)
     {
         constexpr size_t Largest = size_t(2) << 20;   // stitches
-        if (memory->Chosen.Size > Largest)
+        if (memory->Colours.Size > Largest)
             return;
         const std::lock_guard<std::mutex> lock(keptLock());
         kept() = std::move(memory);
@@ -344,7 +348,7 @@ struct BandRow {
     const QRgb* Source = nullptr;
     QRgb* Out = nullptr;
     const uint8_t* Inside = nullptr;
-    int32_t* Chosen = nullptr;
+    int32_t* Colours = nullptr;
     // The errors of the two stitches before the one in work, packed and component by component.
     int32_t Left[2] = {};
     ComponentLanes LeftComponents[2] = {};
@@ -364,7 +368,7 @@ BandRow bandRow(const PassData& p, int32_t y, int32_t from, int32_t to)
     row.Source = p.Source->Row(y);
     row.Out = p.Out != nullptr ? p.Out[y] : nullptr;
     row.Inside = p.Inside == nullptr ? nullptr : p.Inside + static_cast<size_t>(y) * p.Width;
-    row.Chosen = p.Chosen == nullptr ? nullptr : p.Chosen + static_cast<size_t>(y) * p.Width;
+    row.Colours = p.Colours == nullptr ? nullptr : p.Colours + static_cast<size_t>(y) * p.Width;
     return row;
 }
 
@@ -424,12 +428,17 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
             // A shared pass reads the rows above once, each stitch of them an
             // atomic load, for all the kernel's positions.
             // (Only the rows the kernel reaches: Floyd-Steinberg's one.)
+            // (Which rows it reaches is settled as the band is compiled: asked
+            // as the pass runs, the question cost more than the loads.)
             int32_t above[Shared ? 2 : 1][Shared ? Segment + 4 : 1];
-            if constexpr (Shared)
-                for (int32_t dy = 1; dy <= 2; ++dy)
-                    if (ReachesRowAbove<Kernel>(dy))
-                        for (int32_t i = 0; i < Segment + 4; ++i)
-                            above[dy - 1][i] = loadShared<true>(row.Errors[dy] + x0 - 2 + i);
+            auto loadAbove = [&](auto dyConstant) __attribute__((always_inline)) {
+                constexpr int32_t dy = decltype(dyConstant)::value;
+                if constexpr (Shared && ReachesRowAbove<Kernel>(dy))
+                    for (int32_t i = 0; i < Segment + 4; ++i)
+                        above[dy - 1][i] = loadShared<true>(row.Errors[dy] + x0 - 2 + i);
+            };
+            loadAbove(std::integral_constant<int32_t, 1>());
+            loadAbove(std::integral_constant<int32_t, 2>());
             GatherAboveEight<Kernel>(colours, fabric, [&](int32_t dy, int32_t dx, auto& lanes) {
                 if constexpr (Shared)
                     std::memcpy(&lanes, &above[dy - 1][2 - dx], sizeof lanes);
@@ -492,7 +501,19 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
         if (chosen >= 0)
             std::memcpy(&thread, components + 4 * size_t(chosen), sizeof thread);
         if constexpr (Shared) {
-            storeShared<true>(row.Chosen + x, chosen);
+            storeShared<true>(row.Colours + x,
+                              static_cast<int32_t>(chosen < 0 ? platform::toQRgb(fabric) : argb[chosen]));
+            // Marked before the stitch's progress is reported: whoever sees
+            // the picture done sees every mark.
+            if (chosen >= 0) {
+                if (used[chosen] == 0) {
+                    used[chosen] = 1;
+                    p.UsedBits[chosen / 64].fetch_or(uint64_t(1) << (chosen % 64), std::memory_order_relaxed);
+                }
+            } else if (!worker.FabricChosen) {
+                worker.FabricChosen = true;
+                p.FabricChosen->store(true, std::memory_order_relaxed);
+            }
         } else {
             if (chosen >= 0)
                 used[chosen] = 1;
@@ -664,7 +685,9 @@ public:
         rampRows_ = threads * Rows;
         data_.Errors = memory_->Errors.data();
         data_.RingRows = 0;
-        data_.Chosen = memory_->Chosen.data();
+        data_.Colours = memory_->Colours.data();
+        data_.UsedBits = used_.get();
+        data_.FabricChosen = &fabricChosen_;
         data_.Out = nullptr;
         data_.Keys = nullptr;
     }
@@ -676,7 +699,7 @@ public:
     // the picture and the machine keep busy. One thread takes bands to the end.
     void Work(bool mayRetire)
     {
-        Worker worker;
+        Worker worker = newWorker();
         for (int32_t y = next_.fetch_add(Rows); y < data_.Height; y = next_.fetch_add(Rows)) {
             const int32_t rows = std::min(Rows, data_.Height - y);
             worker.OwnFirst = y;
@@ -711,7 +734,7 @@ public:
     // Returns when every row is converted, converting what is left.
     void Finish()
     {
-        Worker worker;
+        Worker worker = newWorker();
         advance(worker, data_.Height - 1);
     }
     // Once every row is converted: writes the bands no thread has written,
@@ -739,6 +762,13 @@ private:
     {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
+    }
+    // A thread's marks of the candidates it chose, none yet.
+    Worker newWorker() const
+    {
+        Worker worker;
+        worker.Used.assign(static_cast<size_t>(data_.Matcher->CandidateCount()), 0);
+        return worker;
     }
     int32_t done(int32_t y) const { return done_[y].Done.load(std::memory_order_acquire); }
     void report(int32_t y, int32_t to)
@@ -851,31 +881,22 @@ private:
         int32_t state = Unwritten;
         if (!written_[band].compare_exchange_strong(state, Writing, std::memory_order_acquire))
             return;
-        const ThreadMatcher& matcher = *data_.Matcher;
         const int32_t width = data_.Width;
         for (int32_t y = band * Rows; y < std::min(data_.Height, band * Rows + Rows); ++y) {
             QRgb* out = out_[y];
-            int32_t* row = data_.Chosen + static_cast<size_t>(y) * width;
-            const uint8_t* inside = data_.Inside == nullptr ? nullptr : data_.Inside + static_cast<size_t>(y) * width;
-            int32_t last = NoEntry;
-            QRgb colour = 0;
+            int32_t* row = data_.Colours + static_cast<size_t>(y) * width;
+            auto colour = [row](int32_t x) {
+                return static_cast<QRgb>(std::atomic_ref<int32_t>(row[x]).load(std::memory_order_relaxed));
+            };
+            if (data_.Inside == nullptr) {
+                for (int32_t x = 0; x < width; ++x)
+                    out[x] = colour(x);
+                continue;
+            }
+            const uint8_t* inside = data_.Inside + static_cast<size_t>(y) * width;
             for (int32_t x = 0; x < width; ++x) {
-                const int32_t m = std::atomic_ref<int32_t>(row[x]).load(std::memory_order_relaxed);
-                if (m != last) {
-                    last = m;
-                    colour = platform::toQRgb(m < 0 ? data_.Fabric : matcher.Colour(m));
-                    if (m >= 0) {
-                        // Read before written: once every candidate in use is marked the threads only read.
-                        std::atomic<uint64_t>& word = used_[m / 64];
-                        const uint64_t bit = uint64_t(1) << (m % 64);
-                        if ((word.load(std::memory_order_relaxed) & bit) == 0)
-                            word.fetch_or(bit, std::memory_order_relaxed);
-                    } else if (!fabricChosen_.load(std::memory_order_relaxed)) {
-                        fabricChosen_.store(true, std::memory_order_relaxed);
-                    }
-                }
-                if (inside == nullptr || inside[x] != 0)
-                    out[x] = colour;
+                if (inside[x] != 0)
+                    out[x] = colour(x);
                 else if (data_.FillOutside)
                     out[x] = data_.Fill;
             }
