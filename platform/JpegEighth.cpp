@@ -606,21 +606,68 @@ int PictureDecodingThreads()
     return count ? std::max(1, count()) : 1;
 }
 
-uint32_t JpegEighthPlanes::Pixel(int x, int y) const
+namespace {
+
+// The RGB32 pixel of a luma and chroma sample, as libjpeg converts them:
+// 16-bit fixed point, rounded.
+inline uint32_t rgb(int luma, int cbSample, int crSample)
 {
-    auto at = [&](const Plane& p) {
-        return int(p.Samples[size_t(y / p.StepDown) * size_t(p.Width) + size_t(x / p.StepAcross)]);
-    };
-    const int luma = at(Planes[0]);
-    if (Planes.size() == 1)
-        return 0xFF000000u | uint32_t(luma) << 16 | uint32_t(luma) << 8 | uint32_t(luma);
-    // YCbCr to RGB in 16-bit fixed point, rounded.
-    const int cb = at(Planes[1]) - 128, cr = at(Planes[2]) - 128;
+    const int cb = cbSample - 128, cr = crSample - 128;
     const int r = luma + ((91881 * cr + 32768) >> 16);
     const int g = luma + ((-22554 * cb - 46802 * cr + 32768) >> 16);
     const int b = luma + ((116130 * cb + 32768) >> 16);
     return 0xFF000000u | uint32_t(std::clamp(r, 0, 255)) << 16 | uint32_t(std::clamp(g, 0, 255)) << 8 |
            uint32_t(std::clamp(b, 0, 255));
+}
+
+inline uint32_t grey(int luma)
+{
+    return 0xFF000000u | uint32_t(luma) << 16 | uint32_t(luma) << 8 | uint32_t(luma);
+}
+
+} // namespace
+
+uint32_t JpegEighthPlanes::Pixel(int x, int y) const
+{
+    auto at = [&](const Plane& p) {
+        return int(p.Samples[size_t(y / p.StepDown) * size_t(p.Width) + size_t(x / p.StepAcross)]);
+    };
+    if (Planes.size() == 1)
+        return grey(at(Planes[0]));
+    return rgb(at(Planes[0]), at(Planes[1]), at(Planes[2]));
+}
+
+void JpegEighthPlanes::Pick(QImage& image, const std::vector<int>& columns, const std::vector<int>& rows,
+                            int threads) const
+{
+    const size_t planes = Planes.size();
+    const int width = int(columns.size()), height = int(rows.size());
+    // Each plane's sample column for each column of the image.
+    std::vector<int> across(planes * size_t(width));
+    for (size_t c = 0; c < planes; ++c)
+        for (int x = 0; x < width; ++x)
+            across[c * size_t(width) + size_t(x)] = columns[size_t(x)] / Planes[c].StepAcross;
+    uchar* const bits = image.bits();   // detached here, once, before the threads write into it
+    const qsizetype stride = image.bytesPerLine();
+    const int bands = std::clamp(height / 32, 1, std::max(1, threads));
+    jpeg_eighth::onThreads(bands, [&](int band) {
+        for (int y = height * band / bands; y < height * (band + 1) / bands; ++y) {
+            const uint8_t* row[3] = {};
+            for (size_t c = 0; c < planes; ++c)
+                row[c] = Planes[c].Samples.data() +
+                         size_t(rows[size_t(y)] / Planes[c].StepDown) * size_t(Planes[c].Width);
+            uint32_t* to = reinterpret_cast<uint32_t*>(bits + stride * y);
+            const int* a = across.data();
+            if (planes == 1) {
+                for (int x = 0; x < width; ++x)
+                    to[x] = grey(row[0][a[x]]);
+                continue;
+            }
+            const int *cbAt = a + width, *crAt = a + 2 * width;
+            for (int x = 0; x < width; ++x)
+                to[x] = rgb(row[0][a[x]], row[1][cbAt[x]], row[2][crAt[x]]);
+        }
+    });
 }
 
 int64_t JpegEighthBytes(const jpeg_decompress_struct& info)

@@ -42,6 +42,11 @@ struct JpegEighthPlanes {
 
     // The eighth's pixel at (x, y), as libjpeg gives it (RGB32).
     uint32_t Pixel(int x, int y) const;
+
+    // Fills `image` (RGB32) with the eighth's pixels Pixel(columns[x],
+    // rows[y]) on at most `threads` threads; `columns` and `rows` hold one
+    // place of the eighth for each column and row of the image.
+    void Pick(QImage& image, const std::vector<int>& columns, const std::vector<int>& rows, int threads) const;
 };
 
 // The bytes decoding a picture of this header at an eighth costs at most, or

@@ -1088,15 +1088,12 @@ DecodedPicture DecodeJpeg(const QString& path, QRgb background, QSize reducedTo,
                 out.Problem = QString("there is not enough memory for it");
                 return out;
             }
-            std::vector<int> column(size_t(reducedTo.width()));
+            std::vector<int> column(size_t(reducedTo.width())), row(size_t(reducedTo.height()));
             for (int x = 0; x < reducedTo.width(); ++x)
                 column[size_t(x)] = NearestSource(x, reducedTo.width(), eighth->Size.width());
-            for (int y = 0; y < reducedTo.height(); ++y) {
-                const int from = NearestSource(y, reducedTo.height(), eighth->Size.height());
-                QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < reducedTo.width(); ++x)
-                    to[x] = eighth->Pixel(column[size_t(x)], from);
-            }
+            for (int y = 0; y < reducedTo.height(); ++y)
+                row[size_t(y)] = NearestSource(y, reducedTo.height(), eighth->Size.height());
+            eighth->Pick(image, column, row, PictureDecodingThreads());
             out.DecoderPeakBytes = eighth->PeakBytes;
             out.Image = std::move(image);
             return out;
