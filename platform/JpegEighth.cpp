@@ -75,6 +75,13 @@ struct Huffman {
     // 0: a longer code (or none).
     uint16_t Pass[1024] = {};
     uint8_t PassSize[1024] = {};   // the extra bits of the coefficient passed over (0: none)
+    // AC codes passed over several at a time with their extra bits, by a
+    // look-up of the next 12 bits: (coefficients moved on before the last
+    // code << 16) | (coefficients moved on << 8) | bits to pass; as many
+    // codes as lie whole in the 12 bits (the last one's extra bits may run
+    // past them), up to the block's end or 64 coefficients; 0: the first
+    // code is longer than 12 bits (or none).
+    uint32_t Many[4096] = {};
     int32_t MaxCode[18] = {};
     int32_t Offset[18] = {};
     uint8_t Values[256] = {};
@@ -119,7 +126,47 @@ struct Huffman {
             code <<= 1;
         }
         MaxCode[17] = std::numeric_limits<int32_t>::max();
+        if (!dc)
+            buildMany();
         return true;
+    }
+
+    // The value of the code that starts `at` bits into the 12 bits `window`
+    // and lies whole within them, with its length; -1 when none does.
+    int codeIn(unsigned window, int at, int& length) const
+    {
+        for (int l = 1; at + l <= 12; ++l) {
+            const int32_t code = int32_t((window >> (12 - at - l)) & ((1u << l) - 1));
+            if (code <= MaxCode[l]) {
+                length = l;
+                return Values[Offset[l] + code];
+            }
+        }
+        return -1;
+    }
+
+    void buildMany()
+    {
+        for (unsigned window = 0; window < 4096; ++window) {
+            int at = 0, moves = 0, before = 0;
+            for (;;) {
+                int length = 0;
+                const int value = codeIn(window, at, length);
+                if (value < 0)
+                    break;
+                const int r = value >> 4, size = value & 15;
+                const int step = size ? r + 1 : (r == 15 ? 16 : 128);
+                before = moves;
+                moves += step;
+                at += length + size;
+                // A code's extra bits past the 12 end the look-up; so do the
+                // block's end and a move that may reach its last coefficient.
+                if (at >= 12 || step == 128 || moves >= 64)
+                    break;
+            }
+            if (moves)
+                Many[window] = uint32_t(before) << 16 | uint32_t(moves) << 8 | uint32_t(at);
+        }
     }
 };
 
@@ -273,6 +320,14 @@ bool decodeMcu(Bits& b, const Layout& l, Run& run)
             while (i < 64) {
                 if (b.N < 32)
                     b.Fill();
+                // Several codes at once while none but the last may start
+                // past the block's last coefficient.
+                const uint32_t many = ac.Many[b.Acc >> 52];
+                if (many && i + int(many >> 16) < 64) {
+                    b.Skip(int(many & 0xFF));
+                    i += int((many >> 8) & 0xFF);
+                    continue;
+                }
                 if (const uint16_t pass = ac.Pass[b.Acc >> 54]) {
                     b.Skip(pass >> 8);
                     i += pass & 0xFF;
