@@ -8,10 +8,47 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <sys/mman.h>
 #include <system_error>
 #include <thread>
 
 namespace platform {
+
+namespace {
+constexpr size_t kLargeBlock = size_t(1) << 20, kLargePage = size_t(2) << 20;
+
+size_t largeLength(size_t bytes)
+{
+    return (bytes + kLargePage - 1) / kLargePage * kLargePage;
+}
+} // namespace
+
+void* AllocateLargePages(size_t bytes)
+{
+    if (bytes < kLargeBlock)
+        return ::operator new(bytes);
+    // A mapping a page longer than asked, cut to start and end on 2 MB.
+    const size_t length = largeLength(bytes);
+    void* mapped = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const uintptr_t from = uintptr_t(mapped), at = (from + kLargePage - 1) & ~(kLargePage - 1);
+    if (at > from)
+        munmap(mapped, at - from);
+    if (from + length + kLargePage > at + length)
+        munmap(reinterpret_cast<void*>(at + length), from + length + kLargePage - (at + length));
+    madvise(reinterpret_cast<void*>(at), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(at);
+}
+
+void FreeLargePages(void* at, size_t bytes)
+{
+    if (bytes < kLargeBlock)
+        ::operator delete(at);
+    else if (at)
+        munmap(at, largeLength(bytes));
+}
 
 namespace jpeg_eighth {
 
@@ -274,9 +311,9 @@ struct Layout {
 // The MCUs one reading decoded: where each starts, its blocks' DC
 // differences and its 2 x 2 blocks' other terms.
 struct Run {
-    std::vector<int64_t> Position;
-    std::vector<int16_t> Dc;
-    std::vector<int32_t> Ac;
+    LargeVector<int64_t> Position;
+    LargeVector<int16_t> Dc;
+    LargeVector<int32_t> Ac;
     std::vector<size_t> Guesses;   // MCUs that begin a fresh guess after bits that were no codes
     size_t Failed = kNone;         // where the data was no codes (a reading that may not guess again)
     size_t PastEnd = kNone;        // the first MCU that ended past the data
@@ -869,7 +906,7 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
                     ++j;
                     at = 0;
                 }
-                const std::vector<int64_t>& theirs = runs[j].Position;
+                const auto& theirs = runs[j].Position;
                 while (at < theirs.size() && theirs[at] < pos)
                     ++at;
                 if (at < theirs.size() && theirs[at] == pos) {
