@@ -160,6 +160,29 @@ TEST(JpegEighth, IsLibjpegsEighthWhateverPiecesItsDataIsCutInto)
     }
 }
 
+// Generated photographs of any size, quality, sampling and restart interval:
+// the same planes whatever the pieces, and libjpeg's eighth to a level or two.
+RC_GTEST_PROP(JpegEighth, GeneratedPhotographsAreLibjpegsEighthWhateverThePieces, ())
+{
+    TestPhotoForm form;
+    form.Quality = *rc::gen::inRange(1, 101);
+    form.Grey = *rc::gen::arbitrary<bool>();
+    form.LumaAcross = *rc::gen::inRange(1, 3);
+    form.LumaDown = *rc::gen::inRange(1, 3);
+    form.Restart = *rc::gen::element(0, 0, 1, 2, 5, 40);
+    const int width = *rc::gen::inRange(1, 260), height = *rc::gen::inRange(1, 200);
+    const QByteArray jpeg = TestPhotoJpeg(width, height, form, *rc::gen::inRange(1u, 1000u));
+    const QImage reference = libjpegEighth(jpeg);
+    RC_ASSERT(!reference.isNull());
+    const std::optional<JpegEighthPlanes> whole = eighth(jpeg, 1, 1 << 30);
+    RC_ASSERT(whole.has_value());
+    RC_ASSERT(whole->Size == reference.size());
+    RC_ASSERT(largestDifference(*whole, reference) <= kLevels);
+    const std::optional<JpegEighthPlanes> shared = eighth(jpeg, *rc::gen::inRange(2, 9), *rc::gen::inRange(1, 400));
+    RC_ASSERT(shared.has_value());
+    RC_ASSERT(samePlanes(*whole, *shared));
+}
+
 TEST(JpegEighth, LeavesToLibjpegWhatItDoesNotTake)
 {
     const std::vector<uint8_t> samples = {200, 30, 90};
