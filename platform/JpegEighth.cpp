@@ -308,12 +308,18 @@ struct Layout {
     Huffman Tables[8];                // DC 0-3, AC 0-3
 };
 
+// A 2 x 2 block's other terms are kept in eighths of a level: a sample's
+// level is (the DC term + these) / 8, rounded down, exactly as from the
+// terms' full sum. Terms that do not fit are kept as kFar, which no
+// undamaged block gives.
+constexpr int16_t kFar = INT16_MIN;
+
 // The MCUs one reading decoded: where each starts, its blocks' DC
 // differences and its 2 x 2 blocks' other terms.
 struct Run {
     LargeVector<int64_t> Position;
     LargeVector<int16_t> Dc;
-    LargeVector<int32_t> Ac;
+    LargeVector<int16_t> Ac;
     std::vector<size_t> Guesses;   // MCUs that begin a fresh guess after bits that were no codes
     size_t Failed = kNone;         // where the data was no codes (a reading that may not guess again)
     size_t PastEnd = kNone;        // the first MCU that ended past the data
@@ -323,7 +329,7 @@ struct Run {
     size_t Bytes() const
     {
         return Position.capacity() * sizeof(int64_t) + Dc.capacity() * sizeof(int16_t) +
-               Ac.capacity() * sizeof(int32_t);
+               Ac.capacity() * sizeof(int16_t);
     }
     void Reserve(size_t mcus, const Layout& l)
     {
@@ -442,7 +448,7 @@ bool decodeMcu(Bits& b, const Layout& l, Run& run)
         if ((i > 64 && i < 128) || b.N < 0)
             return false;
         for (int64_t v : sum)
-            run.Ac.push_back(int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
+            run.Ac.push_back(v >> 13 >= -INT16_MAX && v >> 13 <= INT16_MAX ? int16_t(v >> 13) : kFar);
     }
     return true;
 }
@@ -649,7 +655,7 @@ bool writePiece(const Layout& l, const Piece& p, JpegEighthPlanes& out)
     bool wild = false;
     int dc[3] = {p.Dc[0], p.Dc[1], p.Dc[2]};
     const int16_t* diff = p.From->Dc.data() + p.First * size_t(l.Blocks);
-    const int32_t* ac = p.From->Ac.data() + p.First * size_t(l.WideBlocks) * 4;
+    const int16_t* ac = p.From->Ac.data() + p.First * size_t(l.WideBlocks) * 4;
     int64_t mcu = p.Mcu;
     for (size_t i = p.First; i < p.Last; ++i, ++mcu) {
         const int mx = int(mcu % l.McusAcross), my = int(mcu / l.McusAcross);
@@ -665,10 +671,13 @@ bool writePiece(const Layout& l, const Piece& p, JpegEighthPlanes& out)
                     sample((int64_t(coefficient) * comp.Quant0 + 4) >> 3, wild);
                 continue;
             }
-            const int64_t base = int64_t(coefficient) * comp.Quant0 * 8192 + 32768;
-            for (int q = 0; q < 4; ++q)
+            // The quarters' means, in eighths of a level, rounded.
+            const int64_t base = int64_t(coefficient) * comp.Quant0 + 4;
+            for (int q = 0; q < 4; ++q) {
+                wild |= ac[q] == kFar;
                 plane.Samples[size_t(2 * by + q / 2) * size_t(plane.Width) + size_t(2 * bx + q % 2)] =
-                    sample((base + ac[q]) >> 16, wild);
+                    sample((base + ac[q]) >> 3, wild);
+            }
             ac += 4;
         }
     }
@@ -770,7 +779,7 @@ int64_t JpegEighthBytes(const jpeg_decompress_struct& info)
         return -1;
     // Each MCU's start, its DC differences and its 2 x 2 blocks' terms, with
     // room for the readings that overlap; and the planes.
-    const int64_t perMcu = 8 + 2 * l->Blocks + 16 * l->WideBlocks;
+    const int64_t perMcu = 8 + 2 * l->Blocks + 8 * l->WideBlocks;
     int64_t planes = 0;
     for (int c = 0; c < l->Components; ++c)
         planes += int64_t(l->Comps[c].BlocksAcross) * l->Comps[c].Size * l->Comps[c].BlocksDown * l->Comps[c].Size;
