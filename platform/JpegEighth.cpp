@@ -8,10 +8,47 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <sys/mman.h>
 #include <system_error>
 #include <thread>
 
 namespace platform {
+
+namespace {
+constexpr size_t kLargeBlock = size_t(1) << 20, kLargePage = size_t(2) << 20;
+
+size_t largeLength(size_t bytes)
+{
+    return (bytes + kLargePage - 1) / kLargePage * kLargePage;
+}
+} // namespace
+
+void* AllocateLargePages(size_t bytes)
+{
+    if (bytes < kLargeBlock)
+        return ::operator new(bytes);
+    // A mapping a page longer than asked, cut to start and end on 2 MB.
+    const size_t length = largeLength(bytes);
+    void* mapped = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const uintptr_t from = uintptr_t(mapped), at = (from + kLargePage - 1) & ~(kLargePage - 1);
+    if (at > from)
+        munmap(mapped, at - from);
+    if (from + length + kLargePage > at + length)
+        munmap(reinterpret_cast<void*>(at + length), from + length + kLargePage - (at + length));
+    madvise(reinterpret_cast<void*>(at), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(at);
+}
+
+void FreeLargePages(void* at, size_t bytes)
+{
+    if (bytes < kLargeBlock)
+        ::operator delete(at);
+    else if (at)
+        munmap(at, largeLength(bytes));
+}
 
 namespace jpeg_eighth {
 
@@ -75,6 +112,13 @@ struct Huffman {
     // 0: a longer code (or none).
     uint16_t Pass[1024] = {};
     uint8_t PassSize[1024] = {};   // the extra bits of the coefficient passed over (0: none)
+    // AC codes passed over several at a time with their extra bits, by a
+    // look-up of the next 12 bits: (coefficients moved on before the last
+    // code << 16) | (coefficients moved on << 8) | bits to pass; as many
+    // codes as lie whole in the 12 bits (the last one's extra bits may run
+    // past them), up to the block's end or 64 coefficients; 0: the first
+    // code is longer than 12 bits (or none).
+    uint32_t Many[4096] = {};
     int32_t MaxCode[18] = {};
     int32_t Offset[18] = {};
     uint8_t Values[256] = {};
@@ -119,7 +163,47 @@ struct Huffman {
             code <<= 1;
         }
         MaxCode[17] = std::numeric_limits<int32_t>::max();
+        if (!dc)
+            buildMany();
         return true;
+    }
+
+    // The value of the code that starts `at` bits into the 12 bits `window`
+    // and lies whole within them, with its length; -1 when none does.
+    int codeIn(unsigned window, int at, int& length) const
+    {
+        for (int l = 1; at + l <= 12; ++l) {
+            const int32_t code = int32_t((window >> (12 - at - l)) & ((1u << l) - 1));
+            if (code <= MaxCode[l]) {
+                length = l;
+                return Values[Offset[l] + code];
+            }
+        }
+        return -1;
+    }
+
+    void buildMany()
+    {
+        for (unsigned window = 0; window < 4096; ++window) {
+            int at = 0, moves = 0, before = 0;
+            for (;;) {
+                int length = 0;
+                const int value = codeIn(window, at, length);
+                if (value < 0)
+                    break;
+                const int r = value >> 4, size = value & 15;
+                const int step = size ? r + 1 : (r == 15 ? 16 : 128);
+                before = moves;
+                moves += step;
+                at += length + size;
+                // A code's extra bits past the 12 end the look-up; so do the
+                // block's end and a move that may reach its last coefficient.
+                if (at >= 12 || step == 128 || moves >= 64)
+                    break;
+            }
+            if (moves)
+                Many[window] = uint32_t(before) << 16 | uint32_t(moves) << 8 | uint32_t(at);
+        }
     }
 };
 
@@ -224,12 +308,18 @@ struct Layout {
     Huffman Tables[8];                // DC 0-3, AC 0-3
 };
 
+// A 2 x 2 block's other terms are kept in eighths of a level: a sample's
+// level is (the DC term + these) / 8, rounded down, exactly as from the
+// terms' full sum. Terms that do not fit are kept as kFar, which no
+// undamaged block gives.
+constexpr int16_t kFar = INT16_MIN;
+
 // The MCUs one reading decoded: where each starts, its blocks' DC
 // differences and its 2 x 2 blocks' other terms.
 struct Run {
-    std::vector<int64_t> Position;
-    std::vector<int16_t> Dc;
-    std::vector<int32_t> Ac;
+    LargeVector<int64_t> Position;
+    LargeVector<int16_t> Dc;
+    LargeVector<int16_t> Ac;
     std::vector<size_t> Guesses;   // MCUs that begin a fresh guess after bits that were no codes
     size_t Failed = kNone;         // where the data was no codes (a reading that may not guess again)
     size_t PastEnd = kNone;        // the first MCU that ended past the data
@@ -239,7 +329,7 @@ struct Run {
     size_t Bytes() const
     {
         return Position.capacity() * sizeof(int64_t) + Dc.capacity() * sizeof(int16_t) +
-               Ac.capacity() * sizeof(int32_t);
+               Ac.capacity() * sizeof(int16_t);
     }
     void Reserve(size_t mcus, const Layout& l)
     {
@@ -273,6 +363,14 @@ bool decodeMcu(Bits& b, const Layout& l, Run& run)
             while (i < 64) {
                 if (b.N < 32)
                     b.Fill();
+                // Several codes at once while none but the last may start
+                // past the block's last coefficient.
+                const uint32_t many = ac.Many[b.Acc >> 52];
+                if (many && i + int(many >> 16) < 64) {
+                    b.Skip(int(many & 0xFF));
+                    i += int((many >> 8) & 0xFF);
+                    continue;
+                }
                 if (const uint16_t pass = ac.Pass[b.Acc >> 54]) {
                     b.Skip(pass >> 8);
                     i += pass & 0xFF;
@@ -350,7 +448,7 @@ bool decodeMcu(Bits& b, const Layout& l, Run& run)
         if ((i > 64 && i < 128) || b.N < 0)
             return false;
         for (int64_t v : sum)
-            run.Ac.push_back(int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
+            run.Ac.push_back(v >> 13 >= -INT16_MAX && v >> 13 <= INT16_MAX ? int16_t(v >> 13) : kFar);
     }
     return true;
 }
@@ -557,7 +655,7 @@ bool writePiece(const Layout& l, const Piece& p, JpegEighthPlanes& out)
     bool wild = false;
     int dc[3] = {p.Dc[0], p.Dc[1], p.Dc[2]};
     const int16_t* diff = p.From->Dc.data() + p.First * size_t(l.Blocks);
-    const int32_t* ac = p.From->Ac.data() + p.First * size_t(l.WideBlocks) * 4;
+    const int16_t* ac = p.From->Ac.data() + p.First * size_t(l.WideBlocks) * 4;
     int64_t mcu = p.Mcu;
     for (size_t i = p.First; i < p.Last; ++i, ++mcu) {
         const int mx = int(mcu % l.McusAcross), my = int(mcu / l.McusAcross);
@@ -573,10 +671,13 @@ bool writePiece(const Layout& l, const Piece& p, JpegEighthPlanes& out)
                     sample((int64_t(coefficient) * comp.Quant0 + 4) >> 3, wild);
                 continue;
             }
-            const int64_t base = int64_t(coefficient) * comp.Quant0 * 8192 + 32768;
-            for (int q = 0; q < 4; ++q)
+            // The quarters' means, in eighths of a level, rounded.
+            const int64_t base = int64_t(coefficient) * comp.Quant0 + 4;
+            for (int q = 0; q < 4; ++q) {
+                wild |= ac[q] == kFar;
                 plane.Samples[size_t(2 * by + q / 2) * size_t(plane.Width) + size_t(2 * bx + q % 2)] =
-                    sample((base + ac[q]) >> 16, wild);
+                    sample((base + ac[q]) >> 3, wild);
+            }
             ac += 4;
         }
     }
@@ -606,21 +707,68 @@ int PictureDecodingThreads()
     return count ? std::max(1, count()) : 1;
 }
 
-uint32_t JpegEighthPlanes::Pixel(int x, int y) const
+namespace {
+
+// The RGB32 pixel of a luma and chroma sample, as libjpeg converts them:
+// 16-bit fixed point, rounded.
+inline uint32_t rgb(int luma, int cbSample, int crSample)
 {
-    auto at = [&](const Plane& p) {
-        return int(p.Samples[size_t(y / p.StepDown) * size_t(p.Width) + size_t(x / p.StepAcross)]);
-    };
-    const int luma = at(Planes[0]);
-    if (Planes.size() == 1)
-        return 0xFF000000u | uint32_t(luma) << 16 | uint32_t(luma) << 8 | uint32_t(luma);
-    // YCbCr to RGB in 16-bit fixed point, rounded.
-    const int cb = at(Planes[1]) - 128, cr = at(Planes[2]) - 128;
+    const int cb = cbSample - 128, cr = crSample - 128;
     const int r = luma + ((91881 * cr + 32768) >> 16);
     const int g = luma + ((-22554 * cb - 46802 * cr + 32768) >> 16);
     const int b = luma + ((116130 * cb + 32768) >> 16);
     return 0xFF000000u | uint32_t(std::clamp(r, 0, 255)) << 16 | uint32_t(std::clamp(g, 0, 255)) << 8 |
            uint32_t(std::clamp(b, 0, 255));
+}
+
+inline uint32_t grey(int luma)
+{
+    return 0xFF000000u | uint32_t(luma) << 16 | uint32_t(luma) << 8 | uint32_t(luma);
+}
+
+} // namespace
+
+uint32_t JpegEighthPlanes::Pixel(int x, int y) const
+{
+    auto at = [&](const Plane& p) {
+        return int(p.Samples[size_t(y / p.StepDown) * size_t(p.Width) + size_t(x / p.StepAcross)]);
+    };
+    if (Planes.size() == 1)
+        return grey(at(Planes[0]));
+    return rgb(at(Planes[0]), at(Planes[1]), at(Planes[2]));
+}
+
+void JpegEighthPlanes::Pick(QImage& image, const std::vector<int>& columns, const std::vector<int>& rows,
+                            int threads) const
+{
+    const size_t planes = Planes.size();
+    const int width = int(columns.size()), height = int(rows.size());
+    // Each plane's sample column for each column of the image.
+    std::vector<int> across(planes * size_t(width));
+    for (size_t c = 0; c < planes; ++c)
+        for (int x = 0; x < width; ++x)
+            across[c * size_t(width) + size_t(x)] = columns[size_t(x)] / Planes[c].StepAcross;
+    uchar* const bits = image.bits();   // detached here, once, before the threads write into it
+    const qsizetype stride = image.bytesPerLine();
+    const int bands = std::clamp(height / 32, 1, std::max(1, threads));
+    jpeg_eighth::onThreads(bands, [&](int band) {
+        for (int y = height * band / bands; y < height * (band + 1) / bands; ++y) {
+            const uint8_t* row[3] = {};
+            for (size_t c = 0; c < planes; ++c)
+                row[c] = Planes[c].Samples.data() +
+                         size_t(rows[size_t(y)] / Planes[c].StepDown) * size_t(Planes[c].Width);
+            uint32_t* to = reinterpret_cast<uint32_t*>(bits + stride * y);
+            const int* a = across.data();
+            if (planes == 1) {
+                for (int x = 0; x < width; ++x)
+                    to[x] = grey(row[0][a[x]]);
+                continue;
+            }
+            const int *cbAt = a + width, *crAt = a + 2 * width;
+            for (int x = 0; x < width; ++x)
+                to[x] = rgb(row[0][a[x]], row[1][cbAt[x]], row[2][crAt[x]]);
+        }
+    });
 }
 
 int64_t JpegEighthBytes(const jpeg_decompress_struct& info)
@@ -631,7 +779,7 @@ int64_t JpegEighthBytes(const jpeg_decompress_struct& info)
         return -1;
     // Each MCU's start, its DC differences and its 2 x 2 blocks' terms, with
     // room for the readings that overlap; and the planes.
-    const int64_t perMcu = 8 + 2 * l->Blocks + 16 * l->WideBlocks;
+    const int64_t perMcu = 8 + 2 * l->Blocks + 8 * l->WideBlocks;
     int64_t planes = 0;
     for (int c = 0; c < l->Components; ++c)
         planes += int64_t(l->Comps[c].BlocksAcross) * l->Comps[c].Size * l->Comps[c].BlocksDown * l->Comps[c].Size;
@@ -767,7 +915,7 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
                     ++j;
                     at = 0;
                 }
-                const std::vector<int64_t>& theirs = runs[j].Position;
+                const auto& theirs = runs[j].Position;
                 while (at < theirs.size() && theirs[at] < pos)
                     ++at;
                 if (at < theirs.size() && theirs[at] == pos) {

@@ -29,10 +29,34 @@ struct jpeg_decompress_struct;
 
 namespace platform {
 
+// Memory for large records made and dropped at once: a fresh page costs a
+// fault at its first touch, and on some virtual machines a fault costs tens
+// of microseconds, which for tens of MB of 4 KB pages is longer than the
+// decoding itself. Blocks of a MB or more are asked for in 2 MB pages where
+// the system gives them; smaller ones come from the usual heap.
+void* AllocateLargePages(size_t bytes);
+void FreeLargePages(void* at, size_t bytes);
+
+template <typename T>
+struct LargePages {
+    using value_type = T;
+    LargePages() = default;
+    template <typename U>
+    LargePages(const LargePages<U>&)
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(AllocateLargePages(n * sizeof(T))); }
+    void deallocate(T* at, size_t n) { FreeLargePages(at, n * sizeof(T)); }
+    friend bool operator==(const LargePages&, const LargePages&) { return true; }
+};
+
+template <typename T>
+using LargeVector = std::vector<T, LargePages<T>>;
+
 // The eighth's samples, a plane for each component.
 struct JpegEighthPlanes {
     struct Plane {
-        std::vector<uint8_t> Samples;
+        LargeVector<uint8_t> Samples;
         int Width = 0, Height = 0;   // in samples
         int StepAcross = 1, StepDown = 1;   // picture pixels of the eighth a sample covers
     };
@@ -42,6 +66,11 @@ struct JpegEighthPlanes {
 
     // The eighth's pixel at (x, y), as libjpeg gives it (RGB32).
     uint32_t Pixel(int x, int y) const;
+
+    // Fills `image` (RGB32) with the eighth's pixels Pixel(columns[x],
+    // rows[y]) on at most `threads` threads; `columns` and `rows` hold one
+    // place of the eighth for each column and row of the image.
+    void Pick(QImage& image, const std::vector<int>& columns, const std::vector<int>& rows, int threads) const;
 };
 
 // The bytes decoding a picture of this header at an eighth costs at most, or

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <jpeglib.h>
 #include <memory>
+#include <new>
 #include <jerror.h>
 #include <png.h>
 #include <vector>
@@ -52,6 +53,31 @@ QImage newImage(QSize size, QRgb background)
     if (!image.isNull())
         image.fill(background | 0xFF000000u);
     return image;
+}
+
+// An RGB32 image of `size` whose pixels are left unset, in memory of large
+// pages (AllocateLargePages); null when there is not enough memory.
+QImage largePagesImage(QSize size)
+{
+    struct Pixels {
+        void* At;
+        size_t Bytes;
+    };
+    const qsizetype stride = qsizetype(size.width()) * 4;
+    auto pixels = std::make_unique<Pixels>(Pixels{nullptr, size_t(stride) * size_t(size.height())});
+    try {
+        pixels->At = AllocateLargePages(pixels->Bytes);
+    } catch (const std::bad_alloc&) {
+        return QImage();
+    }
+    Pixels* held = pixels.release();
+    return QImage(
+        static_cast<uchar*>(held->At), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void* info) {
+            const std::unique_ptr<Pixels> p(static_cast<Pixels*>(info));
+            FreeLargePages(p->At, p->Bytes);
+        },
+        held);
 }
 
 // ---- PNG
@@ -1083,20 +1109,19 @@ DecodedPicture DecodeJpeg(const QString& path, QRgb background, QSize reducedTo,
             eighth.reset();   // memory or a thread refused: libjpeg's road needs less
         }
         if (eighth) {
-            QImage image = newImage(reducedTo, background);
+            // Every pixel is written from the eighth, into pages as the
+            // decoder's own (JpegEighth.h).
+            QImage image = largePagesImage(reducedTo);
             if (image.isNull()) {
                 out.Problem = QString("there is not enough memory for it");
                 return out;
             }
-            std::vector<int> column(size_t(reducedTo.width()));
+            std::vector<int> column(size_t(reducedTo.width())), row(size_t(reducedTo.height()));
             for (int x = 0; x < reducedTo.width(); ++x)
                 column[size_t(x)] = NearestSource(x, reducedTo.width(), eighth->Size.width());
-            for (int y = 0; y < reducedTo.height(); ++y) {
-                const int from = NearestSource(y, reducedTo.height(), eighth->Size.height());
-                QRgb* to = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < reducedTo.width(); ++x)
-                    to[x] = eighth->Pixel(column[size_t(x)], from);
-            }
+            for (int y = 0; y < reducedTo.height(); ++y)
+                row[size_t(y)] = NearestSource(y, reducedTo.height(), eighth->Size.height());
+            eighth->Pick(image, column, row, PictureDecodingThreads());
             out.DecoderPeakBytes = eighth->PeakBytes;
             out.Image = std::move(image);
             return out;

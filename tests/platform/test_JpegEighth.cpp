@@ -160,6 +160,29 @@ TEST(JpegEighth, IsLibjpegsEighthWhateverPiecesItsDataIsCutInto)
     }
 }
 
+// Generated photographs of any size, quality, sampling and restart interval:
+// the same planes whatever the pieces, and libjpeg's eighth to a level or two.
+RC_GTEST_PROP(JpegEighth, GeneratedPhotographsAreLibjpegsEighthWhateverThePieces, ())
+{
+    TestPhotoForm form;
+    form.Quality = *rc::gen::inRange(1, 101);
+    form.Grey = *rc::gen::arbitrary<bool>();
+    form.LumaAcross = *rc::gen::inRange(1, 3);
+    form.LumaDown = *rc::gen::inRange(1, 3);
+    form.Restart = *rc::gen::element(0, 0, 1, 2, 5, 40);
+    const int width = *rc::gen::inRange(1, 260), height = *rc::gen::inRange(1, 200);
+    const QByteArray jpeg = TestPhotoJpeg(width, height, form, *rc::gen::inRange(1u, 1000u));
+    const QImage reference = libjpegEighth(jpeg);
+    RC_ASSERT(!reference.isNull());
+    const std::optional<JpegEighthPlanes> whole = eighth(jpeg, 1, 1 << 30);
+    RC_ASSERT(whole.has_value());
+    RC_ASSERT(whole->Size == reference.size());
+    RC_ASSERT(largestDifference(*whole, reference) <= kLevels);
+    const std::optional<JpegEighthPlanes> shared = eighth(jpeg, *rc::gen::inRange(2, 9), *rc::gen::inRange(1, 400));
+    RC_ASSERT(shared.has_value());
+    RC_ASSERT(samePlanes(*whole, *shared));
+}
+
 TEST(JpegEighth, LeavesToLibjpegWhatItDoesNotTake)
 {
     const std::vector<uint8_t> samples = {200, 30, 90};
@@ -181,34 +204,44 @@ TEST(JpegEighth, LeavesToLibjpegWhatItDoesNotTake)
     EXPECT_FALSE(eighth(photo.left(photo.size() - 2), 4, 16).has_value()) << "no end marker";
 }
 
-// The eighth through DecodeJpeg, shrunk further, is libjpeg's road's picture.
+// The eighth through DecodeJpeg, shrunk further, is libjpeg's road's picture,
+// and exactly the eighth's pixels at the nearest places, on any threads.
 TEST(JpegEighth, DecodeJpegShrinksThePhotographAsBefore)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("photo.jpg");
-    const QByteArray jpeg = TestPhotoJpeg(1203, 907, {});
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(jpeg);
-    }
-    const QImage reference = libjpegEighth(jpeg);
-    for (int threads : {1, 4}) {
-        SetPictureDecodingThreads([threads] { return threads; });
-        const DecodedPicture d = DecodeJpeg(path, 0xFFFFFF, QSize(100, 75), int64_t(1) << 30, int64_t(1) << 30);
-        ASSERT_EQ(d.Image.size(), QSize(100, 75));
-        EXPECT_FALSE(d.Incomplete);
-        EXPECT_GT(d.DecoderPeakBytes, 0u);
-        int most = 0;
-        for (int y = 0; y < 75; ++y)
-            for (int x = 0; x < 100; ++x) {
-                const QRgb a = d.Image.pixel(x, y),
-                           b = reference.pixel(NearestSource(x, 100, reference.width()),
-                                               NearestSource(y, 75, reference.height()));
-                most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                 std::abs(qBlue(a) - qBlue(b))});
+    for (const bool grey : {false, true}) {
+        const QString path = dir.filePath(grey ? "grey.jpg" : "photo.jpg");
+        const QByteArray jpeg = TestPhotoJpeg(1203, 907, {90, 2, 2, grey, 0});
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(jpeg);
+        }
+        const QImage reference = libjpegEighth(jpeg);
+        const std::optional<JpegEighthPlanes> whole = eighth(jpeg, 1, 1 << 30);
+        ASSERT_TRUE(whole.has_value());
+        for (const QSize size : {QSize(100, 75), QSize(150, 113)})
+            for (int threads : {1, 4}) {
+                SCOPED_TRACE(testing::Message()
+                             << (grey ? "grey, " : "") << size.width() << " x " << size.height() << ", " << threads);
+                SetPictureDecodingThreads([threads] { return threads; });
+                const DecodedPicture d = DecodeJpeg(path, 0xFFFFFF, size, int64_t(1) << 30, int64_t(1) << 30);
+                ASSERT_EQ(d.Image.size(), size);
+                EXPECT_FALSE(d.Incomplete);
+                EXPECT_GT(d.DecoderPeakBytes, 0u);
+                int most = 0, unlike = 0;
+                for (int y = 0; y < size.height(); ++y)
+                    for (int x = 0; x < size.width(); ++x) {
+                        const int across = NearestSource(x, size.width(), reference.width()),
+                                  down = NearestSource(y, size.height(), reference.height());
+                        const QRgb a = d.Image.pixel(x, y), b = reference.pixel(across, down);
+                        most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                         std::abs(qBlue(a) - qBlue(b))});
+                        unlike += a != whole->Pixel(across, down);
+                    }
+                EXPECT_LE(most, kLevels);
+                EXPECT_EQ(unlike, 0);
             }
-        EXPECT_LE(most, kLevels) << threads;
     }
     SetPictureDecodingThreads(nullptr);
 }

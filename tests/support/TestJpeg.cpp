@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-QByteArray TestJpeg(int width, int height, const std::vector<uint8_t>& samples, TestJpegForm form)
+namespace {
+
+// Compresses the rows `row(y, samples)` gives into a JPEG in memory, with
+// the settings `setUp` makes after the library's defaults.
+template <typename SetUp, typename Row>
+QByteArray compress(int width, int height, int components, J_COLOR_SPACE given, SetUp setUp, Row row)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -14,27 +19,42 @@ QByteArray TestJpeg(int width, int height, const std::vector<uint8_t>& samples, 
     jpeg_mem_dest(&info, &bytes, &size);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = int(samples.size());
-    info.in_color_space = form.Given;
+    info.input_components = components;
+    info.in_color_space = given;
     jpeg_set_defaults(&info);
-    if (form.Stored != JCS_UNKNOWN)
-        jpeg_set_colorspace(&info, form.Stored);
-    jpeg_set_quality(&info, 90, TRUE);
-    info.arith_code = form.Arithmetic;
-    if (form.Progressive)
-        jpeg_simple_progression(&info);
+    setUp(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * samples.size());
-    for (size_t i = 0; i < row.size(); ++i)
-        row[i] = samples[i % samples.size()];
-    JSAMPROW rows[] = {row.data()};
-    while (info.next_scanline < info.image_height)
+    std::vector<JSAMPLE> samples(size_t(width) * size_t(components));
+    while (info.next_scanline < info.image_height) {
+        row(int(info.next_scanline), samples);
+        JSAMPROW rows[] = {samples.data()};
         jpeg_write_scanlines(&info, rows, 1);
+    }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     QByteArray jpeg(reinterpret_cast<const char*>(bytes), qsizetype(size));
     std::free(bytes);
     return jpeg;
+}
+
+} // namespace
+
+QByteArray TestJpeg(int width, int height, const std::vector<uint8_t>& samples, TestJpegForm form)
+{
+    return compress(
+        width, height, int(samples.size()), form.Given,
+        [&](jpeg_compress_struct& info) {
+            if (form.Stored != JCS_UNKNOWN)
+                jpeg_set_colorspace(&info, form.Stored);
+            jpeg_set_quality(&info, 90, TRUE);
+            info.arith_code = form.Arithmetic;
+            if (form.Progressive)
+                jpeg_simple_progression(&info);
+        },
+        [&](int, std::vector<JSAMPLE>& row) {
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = samples[i % samples.size()];
+        });
 }
 
 QByteArray JpegDeclaring(QByteArray jpeg, int width, int height)
@@ -69,43 +89,26 @@ QByteArray JpegRepeatingFirstScan(const QByteArray& jpeg, int times)
 
 QByteArray TestPhotoJpeg(int width, int height, TestPhotoForm form, unsigned seed)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* bytes = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &bytes, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = form.Grey ? 1 : 3;
-    info.in_color_space = form.Grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, form.Quality, TRUE);
-    info.comp_info[0].h_samp_factor = form.Grey ? 1 : form.LumaAcross;
-    info.comp_info[0].v_samp_factor = form.Grey ? 1 : form.LumaDown;
-    info.restart_interval = unsigned(form.Restart);
-    jpeg_start_compress(&info, TRUE);
-    const int components = info.input_components;
-    std::vector<JSAMPLE> row(size_t(width) * size_t(components));
+    const int components = form.Grey ? 1 : 3;
     unsigned noise = seed * 2654435761u + 12345u;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            noise = noise * 1103515245u + 12345u;
-            const int grain = int((noise >> 16) % 21) - 10;
-            const bool patch = ((x / 13 + y / 7 + int(seed)) % 5) == 0;
-            const int value[3] = {patch ? 230 : x * 255 / std::max(1, width - 1),
-                                  patch ? 20 : y * 255 / std::max(1, height - 1),
-                                  patch ? 40 : (x + y) * 127 / std::max(1, width + height - 2) + 64};
-            for (int c = 0; c < components; ++c)
-                row[size_t(x * components + c)] = JSAMPLE(std::clamp(value[c] + grain, 0, 255));
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray jpeg(reinterpret_cast<const char*>(bytes), qsizetype(size));
-    std::free(bytes);
-    return jpeg;
+    return compress(
+        width, height, components, form.Grey ? JCS_GRAYSCALE : JCS_RGB,
+        [&](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, form.Quality, TRUE);
+            info.comp_info[0].h_samp_factor = form.Grey ? 1 : form.LumaAcross;
+            info.comp_info[0].v_samp_factor = form.Grey ? 1 : form.LumaDown;
+            info.restart_interval = unsigned(form.Restart);
+        },
+        [&](int y, std::vector<JSAMPLE>& row) {
+            for (int x = 0; x < width; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                const int grain = int((noise >> 16) % 21) - 10;
+                const bool patch = ((x / 13 + y / 7 + int(seed)) % 5) == 0;
+                const int value[3] = {patch ? 230 : x * 255 / std::max(1, width - 1),
+                                      patch ? 20 : y * 255 / std::max(1, height - 1),
+                                      patch ? 40 : (x + y) * 127 / std::max(1, width + height - 2) + 64};
+                for (int c = 0; c < components; ++c)
+                    row[size_t(x * components + c)] = JSAMPLE(std::clamp(value[c] + grain, 0, 255));
+            }
+        });
 }
