@@ -108,7 +108,12 @@ protected:
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (ended_ & mouse->button()) {
-                // The control was told of this release already.
+                // The control was told of this release already. (The user's
+                // release reaches the window's own surface first, which
+                // passes it on to the control under the pointer: the release
+                // is held back there.)
+                if (!watched->isWidgetType())
+                    return false;
                 ended_ &= ~mouse->button();
                 return InEndedWindow(watched);
             }

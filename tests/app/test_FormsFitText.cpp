@@ -13,6 +13,7 @@
 #include "tests/support/WidgetInput.h"
 #include "app/About.h"
 #include "app/IncreaseSize.h"
+#include "app/NewImage.h"
 #include "backstitch/Mockup.h"
 #include "document/PrintPreview.h"
 #include "app/BackStitchList.h"
@@ -1806,7 +1807,8 @@ QStringList AltLetterFaults(QWidget& window)
     return out;
 }
 
-// The views that drag their picture with the left button, by their window.
+// The views that drag their picture with the left button, and the controls
+// that act on a release as on a click, by their window.
 struct DragView {
     const char* Window;
     QWidget* (*View)(QWidget& window);
@@ -1814,6 +1816,10 @@ struct DragView {
     // Where the view's drag ended, in its own coordinates, for a view that
     // scrolls in a page and ends its drag where the button is released.
     QPoint (*DragEnd)(QWidget& window) = nullptr;
+    // A control that acts on a release as on a click (opens a window): a
+    // press a menu or another window took over opens nothing, neither as it
+    // is taken over nor as the user lets go afterwards.
+    bool Clicks = false;
 };
 const DragView dragViews[] = {
     {"Print Preview", [](QWidget& w) -> QWidget* { return dynamic_cast<TPrintPreviewForm&>(w).PageView; }, true},
@@ -1828,7 +1834,55 @@ const DragView dragViews[] = {
          const auto& crop = dynamic_cast<TCropChartImageForm&>(w);
          return QPoint(crop.CropRight, crop.CropBottom);
      }},
+    {"Create New Image", [](QWidget& w) -> QWidget* { return dynamic_cast<TNewImageForm&>(w).FabricColour; }, true,
+     nullptr, true},
+    {"Convert Picture to Thread Colours",
+     [](QWidget& w) -> QWidget* { return dynamic_cast<TThreadConversionForm&>(w).FabricColour; }, true, nullptr, true},
 };
+
+QStringList windowsShown;   // every window shown while the drags are tried, in turn
+
+// A press on a control that opens a window on its release, taken over by
+// another window: released there, or released over the control once the
+// other window went, it opens nothing; a click opens its window once.
+void ClickFaults(QWidget& window, QWidget& control, QStringList& out)
+{
+    QWindow* surface = window.windowHandle();
+    const QPoint centre = control.mapTo(&window, control.rect().center());
+    const auto opens = [&](qsizetype expected, const char* how, const std::function<void()>& input) {
+        QCoreApplication::processEvents();
+        const qsizetype before = windowsShown.size();
+        QTest::mouseMove(surface, centre);
+        input();
+        QCoreApplication::processEvents();
+        // (The other window is looked at as any window shown.)
+        QStringList opened = windowsShown.mid(before);
+        opened.removeAll(QStringLiteral("Another window"));
+        if (opened.size() != expected)
+            out << window.windowTitle() + ": " + DescribeControl(&control) + " opened \"" + opened.join("\", \"") +
+                       "\" " + how;
+    };
+    const auto takenOver = [&](bool releasedOverControl) {
+        QTest::mousePress(surface, Qt::LeftButton, {}, centre);
+        QCoreApplication::processEvents();
+        QWidget other;
+        other.setWindowTitle("Another window");
+        other.setGeometry(window.geometry().adjusted(10, 10, -10, -10));
+        other.show();
+        other.activateWindow();
+        (void)QTest::qWaitForWindowActive(&other, HangGuardMs);
+        if (!releasedOverControl)
+            QTest::mouseRelease(other.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        other.close();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window, HangGuardMs);
+        if (releasedOverControl)
+            QTest::mouseRelease(surface, Qt::LeftButton, {}, centre);
+    };
+    opens(1, "for a click", [&] { QTest::mouseClick(surface, Qt::LeftButton, {}, centre); });
+    opens(0, "for a press released over another window that took the mouse", [&] { takenOver(false); });
+    opens(0, "for a press another window took over, let go over it afterwards", [&] { takenOver(true); });
+}
 
 // A right click on the view (its menu closed again by a release over the
 // menu, as the user leaves it) and a left press whose window loses the
@@ -1839,6 +1893,7 @@ QStringList dragged;   // the windows whose views were dragged
 QStringList DragFaults(QWidget& window)
 {
     QStringList out;
+    windowsShown << window.windowTitle();
     for (const DragView& row : dragViews) {
         if (window.windowTitle() != row.Window)
             continue;
@@ -1850,6 +1905,10 @@ QStringList DragFaults(QWidget& window)
         // the window the user works in is the active one.
         window.activateWindow();
         (void)QTest::qWaitForWindowActive(&window, HangGuardMs);
+        if (row.Clicks) {
+            ClickFaults(window, *view, out);
+            continue;
+        }
         QWindow* surface = window.windowHandle();
         // (Where a view is larger than its window, the part of it in sight.)
         const QRect shown = view->visibleRegion().boundingRect();
