@@ -29,7 +29,13 @@ public:
     explicit MockupView(TMockupForm& form) : QWidget(&form), form_(form)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setContextMenuPolicy(Qt::DefaultContextMenu);
+        // A right click, the Menu key or Shift+F10 opens the mock-up's menu.
+        // The menu takes the button's release, so a drag ends here.
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+            form_.MockupDisplayMouseUp();
+            form_.PicturePopupMenu->exec(mapToGlobal(at));
+        });
     }
 
     // The mock-up at full size: a window restored from maximised shows as
@@ -65,12 +71,6 @@ protected:
         form_.MockupDisplayMouseMove(e->position().toPoint().x(), e->position().toPoint().y());
     }
     void mouseReleaseEvent(QMouseEvent*) override { form_.MockupDisplayMouseUp(); }
-    void contextMenuEvent(QContextMenuEvent* e) override
-    {
-        // The menu takes the button's release, so the drag ends here.
-        form_.MockupDisplayMouseUp();
-        form_.PicturePopupMenu->exec(e->globalPos());
-    }
 
 private:
     TMockupForm& form_;

@@ -28,6 +28,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     WheelOnlyToFocusedBoxes();
     EndDragsWithTheGrab();
     GiveMenusAltLetters();
+    OpenPopupMenusByKey();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

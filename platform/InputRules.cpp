@@ -3,15 +3,22 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
+#include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
@@ -56,17 +63,23 @@ protected:
 
 // ---- Drags
 
-// A view of the program's own that may drag: a widget of its own kind made
-// straight on a plain widget. Qt's controls (buttons, lists, boxes, menus and
-// the views of scrolled lists) keep their own presses and would take a
-// release they did not see for a click.
-bool Drags(const QObject* o)
+// A view of the program's own: a widget of its own kind made straight on a
+// plain widget (a picture, a page, a mock-up), as against Qt's controls
+// (buttons, lists, boxes, menus and the views of scrolled lists).
+bool OwnView(const QObject* o)
 {
     if (!o->isWidgetType() || o->objectName() == QLatin1String("qt_scrollarea_viewport"))
         return false;
     const QMetaObject* kind = o->metaObject();
     return kind == &QWidget::staticMetaObject
            || (kind->superClass() == &QWidget::staticMetaObject && !QByteArray(kind->className()).startsWith('Q'));
+}
+
+// The views that may drag are the program's own: Qt's controls keep their
+// own presses and would take a release they did not see for a click.
+bool Drags(const QObject* o)
+{
+    return OwnView(o);
 }
 
 class DragEndRule : public QObject {
@@ -108,7 +121,12 @@ protected:
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (ended_ & mouse->button()) {
-                // The control was told of this release already.
+                // The control was told of this release already. (The user's
+                // release reaches the window's own surface first, which
+                // passes it on to the control under the pointer: the release
+                // is held back there.)
+                if (!watched->isWidgetType())
+                    return false;
                 ended_ &= ~mouse->button();
                 return InEndedWindow(watched);
             }
@@ -171,6 +189,160 @@ private:
     Qt::MouseButtons ended_ = Qt::NoButton;   // released for the control, not yet by the user
     QPointer<QWidget> endedWindow_;
     QPointF pointer_;   // on the screen, as the drag last saw it
+};
+
+// ---- The pop-up menu key
+
+// Qt's own controls whose right click brings a menu of Qt's (a text box's cut,
+// copy and paste).
+bool HasQtsOwnMenu(const QWidget* w)
+{
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+           || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// Whether a right click on the control opens a menu.
+bool HasPopupMenu(const QWidget* w)
+{
+    switch (w->contextMenuPolicy()) {
+    case Qt::CustomContextMenu:
+        return true;
+    case Qt::ActionsContextMenu:
+        return !w->actions().isEmpty();
+    case Qt::DefaultContextMenu:
+        return HasQtsOwnMenu(w);
+    default:
+        return false;
+    }
+}
+
+// Where a control's pop-up menu stands, in the control's own coordinates, and
+// the part of it in sight (a scrolled list's, in its viewport's).
+const QWidget* Surface(const QWidget* w)
+{
+    auto* area = qobject_cast<const QAbstractScrollArea*>(w);
+    return area ? area->viewport() : w;
+}
+
+class PopupKeyRule : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            const bool menuKey = (key->key() == Qt::Key_Menu && !(modifiers & ~Qt::ShiftModifier))
+                                 || (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+            // A menu open takes the key as its own.
+            if (!menuKey || !watched->isWidgetType() || QApplication::activePopupWidget())
+                return false;
+            // The key reaches the control with the focus first (the window
+            // itself where none has it), then each parent that leaves it.
+            auto* w = static_cast<QWidget*>(watched);
+            QWidget* focus = w->window()->focusWidget();
+            if (w != (focus ? focus : w->window()))
+                return false;
+            QWidget* target = MenuOf(w);
+            if (!target)
+                return false;
+            if (!key->isAutoRepeat()) {
+                // The desktop follows the Menu key with a menu event of its
+                // own, for the control with the focus: this one opened the menu.
+                desktopFollows_ = key->key() == Qt::Key_Menu;
+                const QWidget* surface = Surface(target);
+                const QPoint at = Place(target);
+                QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, surface->mapToGlobal(at), modifiers);
+                own_ = &menu;
+                QCoreApplication::sendEvent(target, &menu);
+                own_ = nullptr;
+            }
+            return true;
+        }
+        case QEvent::KeyRelease:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Menu)
+                desktopFollows_ = false;
+            return false;
+        case QEvent::ContextMenu:
+            return desktopFollows_ && event != own_
+                   && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        case QEvent::MouseMove:
+            // Where the pointer stands over the program's windows, as each
+            // window's surface is told.
+            if (!watched->isWidgetType() && watched->isWindowType()) {
+                pointer_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                pointerIn_ = true;
+            }
+            return false;
+        case QEvent::Leave:
+            // (A menu opening over the window takes the pointer from it
+            // while it stands where it was.)
+            if (!watched->isWidgetType() && watched->isWindowType() && !QApplication::activePopupWidget())
+                pointerIn_ = false;
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The control whose menu the key opens: the one with the focus, or the
+    // first of its parents with a menu, as a right click there opens it;
+    // else the window's view under the pointer, else its largest in sight
+    // (a picture takes no focus).
+    QWidget* MenuOf(QWidget* focus) const
+    {
+        for (QWidget* c = focus; c; c = c->isWindow() ? nullptr : c->parentWidget())
+            if (c->isEnabled() && HasPopupMenu(c))
+                return c;
+        QWidget* window = focus->window();
+        const auto isView = [window](const QWidget* c) {
+            return c->window() == window && OwnView(c) && c->isVisible() && c->isEnabled() && HasPopupMenu(c);
+        };
+        if (pointerIn_)
+            for (QWidget* c = window->childAt(window->mapFromGlobal(pointer_)); c && c != window;
+                 c = c->parentWidget())
+                if (isView(c))
+                    return c;
+        QWidget* largest = nullptr;
+        qint64 most = 0;
+        for (QWidget* c : window->findChildren<QWidget*>()) {
+            if (!isView(c))
+                continue;
+            const QRect shown = c->visibleRegion().boundingRect();
+            const qint64 area = qint64(shown.width()) * shown.height();
+            if (area > most) {
+                most = area;
+                largest = c;
+            }
+        }
+        return largest;
+    }
+
+    // A view's menu opens at the pointer where it stands over the view, else
+    // amid the part of it in sight; a control's at its text cursor or its
+    // current item, as the desktop's Menu key opens it.
+    QPoint Place(const QWidget* target) const
+    {
+        const QWidget* surface = Surface(target);
+        const QRect shown = surface->visibleRegion().boundingRect();
+        if (OwnView(target)) {
+            const QPoint pointer = surface->mapFromGlobal(pointer_);
+            return pointerIn_ && shown.contains(pointer) ? pointer : shown.center();
+        }
+        const QRect cursor = target->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        return cursor.isValid() && shown.contains(cursor.center()) ? cursor.center() : shown.center();
+    }
+
+    bool desktopFollows_ = false;
+    const QEvent* own_ = nullptr;
+    QPoint pointer_;
+    bool pointerIn_ = false;
 };
 
 // ---- Alt letters
@@ -375,6 +547,11 @@ void WheelOnlyToFocusedBoxes()
 void EndDragsWithTheGrab()
 {
     InstallOnce<DragEndRule>();
+}
+
+void OpenPopupMenusByKey()
+{
+    InstallOnce<PopupKeyRule>();
 }
 
 void GiveMenusAltLetters()

@@ -27,6 +27,13 @@ void EndDragsWithTheGrab();
 // go elsewhere).
 bool EndsADrag(const QMouseEvent& release);
 
+// The Menu key and Shift+F10 open the pop-up menu a right click opens: the
+// one of the control with the focus (or of its first parent with one), at
+// its text cursor or current item; else the one of the window's view (a
+// picture, a page) under the pointer, else of its largest view, where the
+// pointer stands over it or amid the part of it in sight.
+void OpenPopupMenusByKey();
+
 // Every menu of every window, and every item in it, has an Alt letter of its
 // own: an item made without one gets the first letter of its caption that no
 // other item of its menu (or menu bar) uses yet, as it is shown. In a menu

@@ -1,5 +1,6 @@
 #include "threads/ColourSwatch.h"
 #include "platform/Colour.h"
+#include "platform/InputRules.h"
 #include "platform/PixelFrame.h"
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +22,7 @@ void ColourSwatch::paintEvent(QPaintEvent*)
 
 void ColourSwatch::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (OnMouseUp && rect().contains(event->position().toPoint()))
+    // A press a menu or another window took over is no click.
+    if (OnMouseUp && rect().contains(event->position().toPoint()) && !platform::EndsADrag(*event))
         OnMouseUp(event->button());
 }

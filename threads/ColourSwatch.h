@@ -1,6 +1,7 @@
 #pragma once
 // A framed rectangle filled with one colour, as the forms show a thread or
-// fabric colour; a mouse release over it runs OnMouseUp.
+// fabric colour; a mouse release over it runs OnMouseUp (the end of a press a
+// menu or another window took over is none).
 #include <QWidget>
 #include <cstdint>
 #include <functional>

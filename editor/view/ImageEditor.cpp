@@ -11,10 +11,8 @@
 #include "platform/ErrorText.h"
 #include <QActionGroup>
 #include <QApplication>
-#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QLineEdit>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -1130,10 +1128,6 @@ bool TImageEditorForm::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (KeyOpensThePicturesMenu(watched, *static_cast<QKeyEvent*>(event))) {
-            OpenPicturePopupFromKeyboard();
-            return true;
-        }
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
             // F1 opens the page of the control with the focus, or the editor's first page.
             const QVariant context = watched->property("HelpContext");
@@ -1148,11 +1142,6 @@ bool TImageEditorForm::eventFilter(QObject* watched, QEvent* event)
         ShowHintInStatusBar(static_cast<QStatusTipEvent*>(event)->tip());
         break;
     case QEvent::ContextMenu:
-        // The desktop's own menu event for the Menu key comes after the key
-        // itself, which opened the picture's menu already.
-        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard
-            && PicturePopupMenu->isVisible())
-            return true;
         // A greyed tool button (a library tool while its library is empty)
         // takes its right-click without a word: its What's This? shows all the same.
         if (auto* button = qobject_cast<QToolButton*>(watched);
@@ -1172,32 +1161,6 @@ bool TImageEditorForm::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-bool TImageEditorForm::KeyOpensThePicturesMenu(QObject* watched, const QKeyEvent& key) const
-{
-    const bool menuKey = key.key() == Qt::Key_Menu ||
-                         (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
-    if (!menuKey || !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
-        return false;
-    // The picture's menu is there while the Select tool is current; a box
-    // being typed in keeps the menu of its own.
-    if (EditorPicture->contextMenuPolicy() != Qt::CustomContextMenu)
-        return false;
-    const QWidget* focus = focusWidget();
-    return !(qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
-             qobject_cast<const QPlainTextEdit*>(focus) ||
-             (qobject_cast<const QComboBox*>(focus) && static_cast<const QComboBox*>(focus)->isEditable()));
-}
-
-void TImageEditorForm::OpenPicturePopupFromKeyboard()
-{
-    // At the pointer where it stands over the picture, else amid the part of
-    // the picture in sight: the menu key opens the menu a right click there opens.
-    const QRect shown = EditorPicture->visibleRegion().boundingRect();
-    const QPoint pointer = EditorPicture->mapFromGlobal(QCursor::pos());
-    const QPoint at = shown.contains(pointer) ? pointer : shown.center();
-    emit EditorPicture->customContextMenuRequested(at);
 }
 
 void TImageEditorForm::keyPressEvent(QKeyEvent* event)

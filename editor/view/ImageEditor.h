@@ -353,10 +353,6 @@ private:
     void CreateControls();
     void CreateMenus();
     void CreatePicturePopupMenu();
-    // The Menu key or Shift+F10, pressed in the window, opens the picture's
-    // menu (where the focus is not in a box with a menu of its own).
-    bool KeyOpensThePicturesMenu(QObject* watched, const QKeyEvent& key) const;
-    void OpenPicturePopupFromKeyboard();
     void CreateToolButtons(QWidget* panel);
     QAction* AddItem(QMenu* menu, const QString& caption, const QString& name, int32_t tag = 0,
                      int32_t helpContext = 0);

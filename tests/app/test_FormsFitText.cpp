@@ -13,6 +13,7 @@
 #include "tests/support/WidgetInput.h"
 #include "app/About.h"
 #include "app/IncreaseSize.h"
+#include "app/NewImage.h"
 #include "backstitch/Mockup.h"
 #include "document/PrintPreview.h"
 #include "app/BackStitchList.h"
@@ -87,6 +88,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <tuple>
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
@@ -1819,7 +1822,8 @@ QStringList AltLetterFaults(QWidget& window)
     return out;
 }
 
-// The views that drag their picture with the left button, by their window.
+// The views that drag their picture with the left button, and the controls
+// that act on a release as on a click, by their window.
 struct DragView {
     const char* Window;
     QWidget* (*View)(QWidget& window);
@@ -1827,6 +1831,10 @@ struct DragView {
     // Where the view's drag ended, in its own coordinates, for a view that
     // scrolls in a page and ends its drag where the button is released.
     QPoint (*DragEnd)(QWidget& window) = nullptr;
+    // A control that acts on a release as on a click (opens a window): a
+    // press a menu or another window took over opens nothing, neither as it
+    // is taken over nor as the user lets go afterwards.
+    bool Clicks = false;
 };
 const DragView dragViews[] = {
     {"Print Preview", [](QWidget& w) -> QWidget* { return dynamic_cast<TPrintPreviewForm&>(w).PageView; }, true},
@@ -1841,7 +1849,55 @@ const DragView dragViews[] = {
          const auto& crop = dynamic_cast<TCropChartImageForm&>(w);
          return QPoint(crop.CropRight, crop.CropBottom);
      }},
+    {"Create New Image", [](QWidget& w) -> QWidget* { return dynamic_cast<TNewImageForm&>(w).FabricColour; }, true,
+     nullptr, true},
+    {"Convert Picture to Thread Colours",
+     [](QWidget& w) -> QWidget* { return dynamic_cast<TThreadConversionForm&>(w).FabricColour; }, true, nullptr, true},
 };
+
+QStringList windowsShown;   // every window shown while the drags are tried, in turn
+
+// A press on a control that opens a window on its release, taken over by
+// another window: released there, or released over the control once the
+// other window went, it opens nothing; a click opens its window once.
+void ClickFaults(QWidget& window, QWidget& control, QStringList& out)
+{
+    QWindow* surface = window.windowHandle();
+    const QPoint centre = control.mapTo(&window, control.rect().center());
+    const auto opens = [&](qsizetype expected, const char* how, const std::function<void()>& input) {
+        QCoreApplication::processEvents();
+        const qsizetype before = windowsShown.size();
+        QTest::mouseMove(surface, centre);
+        input();
+        QCoreApplication::processEvents();
+        // (The other window is looked at as any window shown.)
+        QStringList opened = windowsShown.mid(before);
+        opened.removeAll(QStringLiteral("Another window"));
+        if (opened.size() != expected)
+            out << window.windowTitle() + ": " + DescribeControl(&control) + " opened \"" + opened.join("\", \"") +
+                       "\" " + how;
+    };
+    const auto takenOver = [&](bool releasedOverControl) {
+        QTest::mousePress(surface, Qt::LeftButton, {}, centre);
+        QCoreApplication::processEvents();
+        QWidget other;
+        other.setWindowTitle("Another window");
+        other.setGeometry(window.geometry().adjusted(10, 10, -10, -10));
+        other.show();
+        other.activateWindow();
+        (void)QTest::qWaitForWindowActive(&other, HangGuardMs);
+        if (!releasedOverControl)
+            QTest::mouseRelease(other.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        other.close();
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window, HangGuardMs);
+        if (releasedOverControl)
+            QTest::mouseRelease(surface, Qt::LeftButton, {}, centre);
+    };
+    opens(1, "for a click", [&] { QTest::mouseClick(surface, Qt::LeftButton, {}, centre); });
+    opens(0, "for a press released over another window that took the mouse", [&] { takenOver(false); });
+    opens(0, "for a press another window took over, let go over it afterwards", [&] { takenOver(true); });
+}
 
 // A right click on the view (its menu closed again by a release over the
 // menu, as the user leaves it) and a left press whose window loses the
@@ -1852,6 +1908,7 @@ QStringList dragged;   // the windows whose views were dragged
 QStringList DragFaults(QWidget& window)
 {
     QStringList out;
+    windowsShown << window.windowTitle();
     for (const DragView& row : dragViews) {
         if (window.windowTitle() != row.Window)
             continue;
@@ -1863,6 +1920,10 @@ QStringList DragFaults(QWidget& window)
         // the window the user works in is the active one.
         window.activateWindow();
         (void)QTest::qWaitForWindowActive(&window, HangGuardMs);
+        if (row.Clicks) {
+            ClickFaults(window, *view, out);
+            continue;
+        }
         QWindow* surface = window.windowHandle();
         // (Where a view is larger than its window, the part of it in sight.)
         const QRect shown = view->visibleRegion().boundingRect();
@@ -1976,6 +2037,97 @@ QStringList DragFaults(QWidget& window)
     return out;
 }
 
+// The controls and views of a window whose right click opens a menu of the
+// program's (Qt's own text-box menus aside).
+bool OpensAMenu(const QWidget* w)
+{
+    return w->contextMenuPolicy() == Qt::CustomContextMenu ||
+           (w->contextMenuPolicy() == Qt::ActionsContextMenu && !w->actions().isEmpty());
+}
+
+// The windows whose views' menus the keys opened, and those that must have some.
+QStringList menusByKey;
+const char* const windowsWithViewMenus[] = {"Print Preview", "Full Size Mock-up Preview",
+                                            "Convert Picture to Thread Colours", "Crop Chart Image",
+                                            "Chart Complexity Graph",
+                                            "Back Stitch Creation over High Resolution Image"};
+
+// The Menu key and Shift+F10 open each pop-up menu of the window that a right
+// click opens: a control's (or a group's, a control in it having the focus)
+// beside it, a view's (a picture that takes no focus) where the pointer stands
+// over it.
+QStringList PopupKeyFaults(QWidget& window)
+{
+    QStringList out;
+    QWindow* surface = window.windowHandle();
+    window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window, HangGuardMs);
+    const auto focusable = [](const QWidget* w) {
+        return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    for (QWidget* owner : window.findChildren<QWidget*>()) {
+        if (!OpensAMenu(owner) || owner->window() != &window || !owner->isVisible() || !owner->isEnabled())
+            continue;
+        const QRect shown = owner->visibleRegion().boundingRect();
+        if (shown.isEmpty())
+            continue;
+        // The control, or the first control of a group, that Tab reaches.
+        QWidget* control = focusable(owner) ? owner : nullptr;
+        for (QWidget* w : owner->findChildren<QWidget*>())
+            if (!control && focusable(w))
+                control = w;
+        QRect expected;   // where the menu is to stand, on the screen
+        std::optional<QPoint> pointAt;   // where the pointer stands, over a view
+        if (control) {
+            control->setFocus(Qt::TabFocusReason);
+            expected = QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+        } else {
+            // No control with a menu of its own has the focus.
+            for (QWidget* f = window.focusWidget(); f && f != &window; f = f->parentWidget())
+                if (OpensAMenu(f) || qobject_cast<QLineEdit*>(f) || qobject_cast<QAbstractSpinBox*>(f)) {
+                    window.focusWidget()->clearFocus();
+                    break;
+                }
+            pointAt = owner->mapTo(&window, shown.topLeft() + QPoint(shown.width() / 3, shown.height() / 3));
+            expected = QRect(window.mapToGlobal(*pointAt), QSize(1, 1));
+            menusByKey << window.windowTitle();
+        }
+        QCoreApplication::processEvents();
+        for (const auto& [key, modifiers, name] : {std::tuple{Qt::Key_Menu, Qt::NoModifier, "the Menu key"},
+                                                   std::tuple{Qt::Key_F10, Qt::ShiftModifier, "Shift+F10"}}) {
+            QRect menu;
+            const auto close = [&menu] {
+                if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    menu = popup->geometry();
+                    popup->close();
+                }
+            };
+            if (pointAt) {
+                // (The pointer brought there anew: the desktop tells no move
+                // to where it stands already.)
+                QTest::mouseMove(surface, *pointAt + QPoint(1, 1));
+                QTest::mouseMove(surface, *pointAt);
+            }
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, close);
+            closer.start(20);
+            QTest::keyClick(surface, key, modifiers);
+            QCoreApplication::processEvents();
+            close();
+            closer.stop();
+            const QString what = window.windowTitle() + ": " + name + " over " + DescribeControl(owner);
+            // (A menu the screen's edge pushes aside stands with a corner there.)
+            const QRect around = expected.adjusted(-2, -2, 2, 2);
+            if (menu.isNull())
+                out << what + " opened no menu";
+            else if (!around.intersects(QRect(menu.topLeft(), QSize(1, 1))) && !around.contains(menu.topRight()) &&
+                     !around.contains(menu.bottomLeft()) && !around.contains(menu.bottomRight()))
+                out << what + QString(" opened a menu at %1,%2, away from it").arg(menu.x()).arg(menu.y());
+        }
+    }
+    return out;
+}
+
 // The window tables' windows, looked at once at the desktop's font of the
 // test program.
 class EveryWindowInput : public FormsFitText {
@@ -2038,6 +2190,17 @@ TEST_P(EveryWindowInput, ViewsDragOnlyWhileTheLeftButtonIsHeld)
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     for (const DragView& row : dragViews)
         EXPECT_TRUE(dragged.contains(row.Window)) << row.Window << " was not opened";
+}
+
+// The Menu key and Shift+F10 open every pop-up menu a right click opens, a
+// keyboard user's way to it.
+TEST_P(EveryWindowInput, TheMenuKeyOpensEveryPopupMenu)
+{
+    menusByKey.clear();
+    const QStringList faults = EachWindow(PopupKeyFaults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    for (const char* window : windowsWithViewMenus)
+        EXPECT_TRUE(menusByKey.contains(window)) << window << ": no view's menu was opened by the keys";
 }
 
 INSTANTIATE_TEST_SUITE_P(TheDesktopFont, EveryWindowInput, ::testing::Values(DesktopFont{10, false}),
