@@ -90,6 +90,22 @@ bool DesktopTellsFrames()
     return tells;
 }
 
+// Whether the desktop has put the X window into a frame of its own: its
+// parent is no longer the root window.
+bool InDesktopFrame(const QWidget* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window->internalWinId())
+        return false;
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, xcb_window_t(window->internalWinId())), nullptr);
+    if (!tree)
+        return false;
+    const bool framed = tree->parent != tree->root && tree->parent != XCB_WINDOW_NONE;
+    std::free(tree);
+    return framed;
+}
+
 } // namespace
 
 // Until the desktop has told the frame, the toolkit measures it against the
@@ -102,13 +118,18 @@ bool DesktopTellsFrames()
 // as it showed) reaches the program after the desktop has given the next:
 // the window then reads a side as wide as the two sizes differ (0,0,192,13),
 // and a dialog kept inside the screen's room with it would be made that much
-// narrower. Neither is a frame.
+// narrower. Neither is a frame. A desktop that tells no frames (i3) leaves
+// the toolkit's measure as the only one: it counts once the desktop has put
+// the window into its frame.
 QMargins ReportedFrame(const QWidget* window)
 {
-    if (DesktopTellsFrames() && !FramesTold().contains(unsigned(window->internalWinId())))
+    const bool tells = DesktopTellsFrames();
+    if (tells && !FramesTold().contains(unsigned(window->internalWinId())))
         return QMargins();
     const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return QMargins();
+    if (!tells && !frame.isNull() && !InDesktopFrame(window))
         return QMargins();
     return frame;
 }
