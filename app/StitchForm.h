@@ -829,6 +829,9 @@ private:
     // edge as the window grows or the controls change, and the user scrolls
     // across to the controls.
     bool chartFirst_ = false;
+    // The page index was given up for the room of the conversion a new
+    // picture calls for: the conversion dialog does not draw it again.
+    bool pageIndexGivenUp_ = false;
     // A window the user has not sized grows to show its controls, and the
     // key's lines and the strip's cells whole, where the screen has room; the
     // key keeps only the width and height the view has for it then.
