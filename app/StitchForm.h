@@ -753,7 +753,9 @@ private:
     // and blue merged (0 when none need be), -1 when the user declines.
     // `heldBeside`: what is alive beside the chart picture, its page index
     // and its key, which the key's room leaves out.
-    int KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask, int64_t heldBeside = 0);
+    // `colours`, where given, receives how many colours the picture keeps.
+    int KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask, int64_t heldBeside = 0,
+                            int64_t* colours = nullptr);
     // The most pixels a new chart picture may have while the chart's own
     // pictures and page index are held: the new picture and its page index,
     // with `workingBytes` a pixel of what making it takes, come on top.
@@ -829,6 +831,9 @@ private:
     // edge as the window grows or the controls change, and the user scrolls
     // across to the controls.
     bool chartFirst_ = false;
+    // The page index was given up for the room of the conversion a new
+    // picture calls for: the conversion dialog does not draw it again.
+    bool pageIndexGivenUp_ = false;
     // A window the user has not sized grows to show its controls, and the
     // key's lines and the strip's cells whole, where the screen has room; the
     // key keeps only the width and height the view has for it then.

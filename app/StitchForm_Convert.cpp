@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 
@@ -138,7 +139,8 @@ void TPlanForm::ColourReduction1Click()
         ShowChartPicture();
     }
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
-    LayoutChartSheetXRef();
+    if (!pageIndexGivenUp_)
+        LayoutChartSheetXRef();
     ShowLaidOut(false);
 
     PlanConversionOwner owner(*this);
@@ -470,10 +472,16 @@ bool TPlanForm::ConvertNewPicture()
             // leaves the picture as opened.
             const int64_t fullSize =
                 int64_t(picture.Width()) * picture.Height() * (8 + ConversionEngine::WorkingBytesPerStitch);
+            // The page index of the unconverted picture, as large as it, is
+            // not drawn for the dialog either: drawn there, it took the room
+            // it was given up for, and a limit of the system's refused the
+            // open before the dialog showed.
+            const QScopedValueRollback givenUp(pageIndexGivenUp_, pageIndexGivenUp_);
             if (chartChange_ && platform::PictureMemoryBudget - AccountHeldBytes() < fullSize) {
                 chartChange_->KeepChartAsItStands();
                 PageIndexPictureBox->Picture = platform::Bitmap();
                 PageIndexPictureBox->PictureChanged();
+                pageIndexGivenUp_ = true;
             }
             ColourReduction1Click();
             // An accepted conversion leaves no new picture to test.

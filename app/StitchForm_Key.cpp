@@ -61,8 +61,9 @@ void TPlanForm::BuildUsedThreadList()
     // picture) is merged in a copy of its own: those pixels stay beside it.
     const int64_t heldBeside = platform::MemoryHeld() - int64_t(UsedThreads.size()) * platform::KeyEntryBytes -
                                PageIndexBytes() - ChartOwnPixelBytes();
+    int64_t colours = 0;
     if (KeepKeyWithinBudget(ChartPicture(), QFileInfo(platform::QPath(ChartFileName)).fileName(), false,
-                            heldBeside) > 0) {
+                            heldBeside, &colours) > 0) {
         ChartPictureBox->PictureChanged();
         ChartModified = true;
     }
@@ -71,11 +72,12 @@ void TPlanForm::BuildUsedThreadList()
     const uint64_t threadsBefore = KeyThreadsFingerprint(UsedThreads);
     const uint64_t builtBefore = KeysBuilt;
     // The key grows with the chart's colours: where the system refuses its
-    // room the command stops with what the key needs, at most an entry a
-    // stitch, and no more than the budget lets a key take.
+    // room the command stops with what the key needs, an entry a colour the
+    // picture keeps (counted above, no more than the budget lets a key take),
+    // not the most a key may take: a limit of the system's that holds the
+    // key would refuse that.
     const int64_t keyNeeds =
-        std::min<int64_t>(int64_t(ChartPicture().Width()) * ChartPicture().Height(),
-                          platform::LargestKeyColours(QSize(ChartPicture().Width(), ChartPicture().Height()), 0)) *
+        std::min<int64_t>(int64_t(ChartPicture().Width()) * ChartPicture().Height(), std::max<int64_t>(colours, 1)) *
         platform::KeyEntryBytes;
     try {
         platform::AnnounceAllocation(keyNeeds);

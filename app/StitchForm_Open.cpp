@@ -268,10 +268,14 @@ bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture
     return true;
 }
 
-int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask, int64_t heldBeside)
+int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask, int64_t heldBeside,
+                                   int64_t* colours)
 {
     const int64_t most = platform::LargestKeyColours(QSize(picture.Width(), picture.Height()), heldBeside);
-    if (platform::CountColours(picture, most) <= most)
+    const int64_t counted = platform::CountColours(picture, most);
+    if (colours)
+        *colours = std::min(counted, most);
+    if (counted <= most)
         return 0;
     const int bits = platform::ColourBitsToMerge(picture, most);
     const QString why = QString("The picture %1 has more than %2 colours: at %3 x %4 pixels, a key of more "

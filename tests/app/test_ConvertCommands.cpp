@@ -157,6 +157,48 @@ TEST_F(ConvertCommandsTest, APictureOpenedOverALargeChartIsOfferedItsFullSize)
     EXPECT_EQ(form->ChartPicture(), bands(4000, 2500));
 }
 
+// Where the room beside the chart does not hold a new picture's conversion
+// at its full size, the page index given up for that room is not drawn for
+// the dialog either: as large as the picture, it took that room again, and
+// under a limit of the system's the open was refused before the dialog
+// showed. Cancel then leaves the picture as opened, its key and page index
+// drawn.
+TEST_F(ConvertCommandsTest, TheConversionOfANewPictureHasTheRoomItsPageIndexWasGivenUpFor)
+{
+    const QString path = folder.file("patches.bmp");
+    ASSERT_TRUE(Patches(2000, 1500).Image().save(path));
+    folder.write("ChartCreator.ini", {"[InitialSettings]", "SystemDialogues=1"});
+    form->SystemDialogues = true;
+    // What else the account holds: the room left does not hold the
+    // conversion at full size.
+    const platform::MemoryMeter heldBeside{[] { return int64_t(740) << 20; }};
+    dialogs.OpenFile(path);
+    dialogs.Modal([](QDialog& d) {
+        auto& question = dynamic_cast<TResizeImageForm&>(d);
+        QTest::mouseClick(question.NoButton, Qt::LeftButton);
+        return question.result();
+    });
+    bool indexShown = true;
+    int64_t held = 0;
+    dialogs.Modal([&](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        indexShown = !form->PageIndexPictureBox->Picture.Empty();
+        held = platform::MemoryHeld() - (int64_t(740) << 20);
+        QTest::mouseClick(c.CancelButton, Qt::LeftButton);
+        return c.result();
+    });
+    dialogs.AllowMessages();   // what a declined conversion tells of the picture's colours
+    MenuCommand(*form, "File|Open Chart Image")->trigger();
+    EXPECT_FALSE(indexShown);
+    // The picture and what the dialog holds of it (shared), its converted
+    // picture not made yet: nothing as large again beside them.
+    EXPECT_LT(held, 2 * platform::PictureBytes(QSize(2000, 1500)));
+    ASSERT_EQ(form->ChartPicture(), Patches(2000, 1500));
+    EXPECT_FALSE(form->UsedThreads.empty());
+    EXPECT_FALSE(form->PageIndexPictureBox->Picture.Empty());
+    EXPECT_TRUE(form->ColourReduction1->isEnabled());
+}
+
 // A picture pasted into the conversion dialog makes the chart: its pictures
 // are the pasted one's (or none), never the photograph opened before, on the
 // front sheet, in the saved project or offered back when it is opened again.

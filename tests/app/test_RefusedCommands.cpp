@@ -432,6 +432,58 @@ TEST_F(RefusedCommandsTest, AnOpenRefusedAfterItGaveUpThePreviousPictureOffersTh
     EXPECT_GT(keptNew, 0);
 }
 
+// A refusal says what the step refused needs: the key's build, of an entry a
+// colour the picture keeps. Before, the key's room was asked for as the
+// most a key may take beside the picture (here some 700 MB for a key of two
+// threads), and a limit of the system's that held the key refused it.
+TEST_F(RefusedCommandsTest, ARefusalSaysWhatTheRefusedStepNeeds)
+{
+    const QString opened = folder.file("halves.png");
+    {
+        platform::Bitmap picture(2000, 1500);
+        picture.Fill(Thread("310"));
+        for (int y = 0; y < 750; ++y)
+            for (int x = 0; x < 2000; ++x)
+                picture.SetPixel(x, y, Thread("3865"));
+        ASSERT_TRUE(picture.Image().save(opened));
+    }
+    const auto open = [&] {
+        dialogs.OpenFile(opened);
+        dialogs.Modal([](QDialog& d) {   // "No, I want a detailed conversion"
+            auto& question = dynamic_cast<TResizeImageForm&>(d);
+            question.NoButton->click();
+            return question.result();
+        });
+        form->SystemDialogues = true;
+        ChooseItem(form->OpenChartImageItem);
+        dialogs.DropUnused();
+    };
+    form = std::make_unique<TPlanForm>();   // no chart yet
+    platform::RefuseAllocationAfter(0);
+    open();
+    const int64_t allocations = platform::RefuseAllocationAfter(0);
+    ASSERT_EQ(form->UsedThreads.size(), 2u);
+    // The largest step: a picture of the chart's size (12 MB), or its page index.
+    const int64_t picture = platform::PictureBytes(QSize(2000, 1500)) >> 20;
+    int told = 0;
+    for (int64_t n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(n);
+        form = std::make_unique<TPlanForm>();
+        dialogs.clear();
+        platform::RefuseAllocationAfter(n);
+        open();
+        platform::RefuseAllocationAfter(0);
+        for (const auto& m : dialogs.messages()) {
+            if (!m.Text.startsWith("This command needs "))
+                continue;
+            ++told;
+            const int64_t needs = m.Text.section(' ', 3, 3).toLongLong();
+            EXPECT_LE(needs, 4 * picture) << m.Text.toStdString();
+        }
+    }
+    EXPECT_GT(told, 0);
+}
+
 // In the conversion dialog, a conversion with blends that the system refuses
 // memory brings back the picture converted before, and its Blend box with
 // it: OK then makes the chart the dialog shows (before, the box stayed
