@@ -7,6 +7,7 @@
 #include "platform/LongWork.h"
 #include "platform/MenuShortcuts.h"
 #include "platform/SafeFile.h"
+#include "platform/ScrollingMenus.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +24,7 @@ constexpr int RedrawAfterRefusalMs = 500;
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    ScrollMenusTallerThanTheScreen();
     FitWindowsToTextWhenShown();
     WorkOutMenusAtShortcuts();
     WheelOnlyToFocusedBoxes();

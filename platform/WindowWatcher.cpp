@@ -94,8 +94,13 @@ protected:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
             return false;
+        // Forms and dialogs are placed; menus, tool tips and drop-down lists
+        // place and size themselves (a menu taller than the screen, fitted
+        // below a frame it does not have, would no longer scroll to its end).
+        const Qt::WindowType kind = w->windowType();
+        const bool placed = w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool);
         if (type == QEvent::WindowStateChange) {
-            if (w->isWindow()) {
+            if (placed) {
                 const auto* change = static_cast<QWindowStateChangeEvent*>(event);
                 const bool maximised = w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
                 const bool restored = event->spontaneous() &&
@@ -107,15 +112,14 @@ protected:
         }
         if (type == QEvent::Show) {
             // Forms and dialogs, each time they show (a hidden form's captions may
-            // have changed); menus, tool tips and drop-down lists size themselves.
-            const Qt::WindowType kind = w->windowType();
-            if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool))
+            // have changed).
+            if (placed)
                 WindowPlacement::Of(w).Showing();
             return false;
         }
-        if (type == QEvent::Move && w->isWindow())
+        if (type == QEvent::Move && placed)
             WindowPlacement::Of(w).Moved(event->spontaneous());
-        if (type == QEvent::Resize && w->isWindow())
+        if (type == QEvent::Resize && placed)
             WindowPlacement::Of(w).Resized(event->spontaneous(), static_cast<QResizeEvent*>(event)->oldSize());
         // A caption changed in a hand-placed form (the window itself asks for
         // a new layout when a control placed directly on it changes its text),

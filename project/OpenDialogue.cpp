@@ -370,29 +370,47 @@ void TOpenDialogueForm::refuse(const QString& text)
 
 void TOpenDialogueForm::OpenButtonClick()
 {
-    const QString text = FileName->text();
-    const QList<QListWidgetItem*> chosen = FileListBox->selectedItems();
+    openTyped(FileName->text(), Box::FileName);
+}
+
+// What was typed in "File Name" (with the file chosen in the list) or in the
+// folder box: a folder is gone to, a pattern lists its folder's matching
+// files, a file is opened. The folder box takes a file's path as the desktop's
+// file dialogs take it, and says what a name there is when it is neither.
+void TOpenDialogueForm::openTyped(const QString& text, Box box)
+{
+    const bool folderBox = box == Box::Folder;
+    const QList<QListWidgetItem*> chosen = folderBox ? QList<QListWidgetItem*>() : FileListBox->selectedItems();
     const QString folder = folder_;
-    const QString selected = SelectedFile();
+    const QString selected = folderBox ? QString() : SelectedFile();
+    // A refusal in the folder box puts the folder shown back there.
+    const auto refuseTyped = [this, folderBox](const QString& message) {
+        refuse(message);
+        if (folderBox)
+            DirectoryEdit->setText(folder_);
+    };
     // One look at the file system for what was typed or chosen: a name with
     // spaces around it is taken as typed where such a file or folder is there.
     struct Typed {
         QString Name;
         PathFound Target, Selected;
+        QString TargetKind;   // what the target is when it is no regular file
     };
     const std::optional<Typed> look = platform::LookAtFiles<Typed>(
         selected.isEmpty() ? TypedPath(folder, text.trimmed()).absoluteFilePath() : selected, [folder, text, selected] {
             Typed t;
             t.Name = !text.trimmed().isEmpty() && TypedPath(folder, text).exists() ? text : text.trimmed();
             t.Target = FindPath(TypedPath(folder, t.Name));
+            if (t.Target.Kind == Found::Other)
+                t.TargetKind = platform::NotRegularFileText(TypedPath(folder, t.Name).absoluteFilePath());
             if (!selected.isEmpty())
                 t.Selected = FindPath(QFileInfo(selected));
             return t;
         });
     if (!look) {
-        refuse(platform::NotAnsweringText(selected.isEmpty() ? TypedPath(folder, text.trimmed()).absoluteFilePath()
-                                                             : selected,
-                                          selected.isEmpty() ? platform::LookedAt::Name : platform::LookedAt::File));
+        refuseTyped(platform::NotAnsweringText(
+            selected.isEmpty() ? TypedPath(folder, text.trimmed()).absoluteFilePath() : selected,
+            folderBox ? platform::LookedAt::Folder : selected.isEmpty() ? platform::LookedAt::Name : platform::LookedAt::File));
         return;
     }
     const QString typed = look->Name;
@@ -414,13 +432,16 @@ void TOpenDialogueForm::OpenButtonClick()
         fillFileList();
         return;
     }
-    if (typed.isEmpty())
+    if (typed.isEmpty()) {
+        if (folderBox)
+            DirectoryEdit->setText(folder_);
         return;
+    }
     const QFileInfo target = TypedPath(folder_, typed);
     if (typed.contains('*') || typed.contains('?')) {
         // A pattern lists the matching files of its folder.
         if (!look->Target.InAFolder) {
-            refuse("Folder not found: " + platform::ShownName(target.absolutePath()));
+            refuseTyped("Folder not found: " + platform::ShownName(target.absolutePath()));
             return;
         }
         mask_ = target.fileName();
@@ -435,11 +456,19 @@ void TOpenDialogueForm::OpenButtonClick()
         return;
     }
     if (look->Target.Kind == Found::Other) {
-        refuse(platform::NotRegularFileText(target.absoluteFilePath()));
+        // A pipe, a device or a socket: there, but neither a folder to go to
+        // nor a file to open.
+        refuseTyped(folderBox ? "Not a folder: " + platform::ShownName(target.absoluteFilePath()) + "\n\n" +
+                                    look->TargetKind
+                              : look->TargetKind);
         return;
     }
     if (look->Target.Kind != Found::File) {
-        refuse("File not found: " + platform::ShownName(target.absoluteFilePath()) + "\n\nCheck the file name and try again.");
+        if (folderBox)
+            refuseTyped("Folder not found: " + platform::ShownName(target.absoluteFilePath()));
+        else
+            refuse("File not found: " + platform::ShownName(target.absoluteFilePath()) +
+                   "\n\nCheck the file name and try again.");
         return;
     }
     // A file named in full that another of the listed kinds takes (a text
@@ -453,8 +482,11 @@ void TOpenDialogueForm::OpenButtonClick()
                 break;
             }
         }
-    if (!moveToFolder(target.absolutePath()))
+    if (!moveToFolder(target.absolutePath())) {
+        if (folderBox)
+            DirectoryEdit->setText(folder_);
         return;
+    }
     typing_ = true;
     const bool listed = selectListedFile(target.fileName());
     typing_ = false;
@@ -469,22 +501,7 @@ void TOpenDialogueForm::OpenButtonClick()
 
 void TOpenDialogueForm::DirectoryEditEnter()
 {
-    const QFileInfo target = TypedPath(folder_, DirectoryEdit->text().trimmed());
-    const std::optional<PathFound> found =
-        platform::LookAtFiles<PathFound>(target.absoluteFilePath(), [path = target.absoluteFilePath()] {
-            return FindPath(QFileInfo(path));   // (its own: a file's details are cached as they are read)
-        });
-    if (!found) {
-        refuse(platform::NotAnsweringText(target.absoluteFilePath(), platform::LookedAt::Folder));
-        DirectoryEdit->setText(folder_);
-    } else if (found->Kind == Found::Folder) {
-        moveToFolder(target.absoluteFilePath());
-    } else if (found->Kind == Found::File) {
-        ApplyFilePath(target.absoluteFilePath());
-    } else {
-        refuse("Folder not found: " + platform::ShownName(target.absoluteFilePath()));
-        DirectoryEdit->setText(folder_);
-    }
+    openTyped(DirectoryEdit->text(), Box::Folder);
 }
 
 bool TOpenDialogueForm::Execute(QWidget* owner, const QString& caption, const QString& filter,

@@ -3,9 +3,9 @@
 // lists, a filter list and a preview of the chosen file beside the file list.
 // It remembers the file last chosen in it ("Last File" in the settings
 // file's InitialSettings section) and opens in that file's folder next time.
-// Enter in the folder box goes to the folder typed there; Enter in "File
-// Name" (or Open) takes what is typed there: a folder to go to, a pattern to
-// list, or a file, relative or full, to open. It closes with Open only on a
+// Enter in "File Name" (or Open), and Enter in the folder box, take what is
+// typed there: a folder to go to, a pattern to list, or a file, relative or
+// full, to open. It closes with Open only on a
 // file, and says why when a typed name cannot be opened.
 //
 //   TOpenDialogueForm dialogue(owner);
@@ -120,6 +120,8 @@ private:
     void fileSelectionChanged();
     void fileNameEdited(const QString& text);
     QString typedName(const QString& text) const;
+    enum class Box { FileName, Folder };
+    void openTyped(const QString& text, Box box);
     bool selectListedFile(const QString& name);
     QStringList listedNames() const;
     void refuse(const QString& text);

@@ -41,7 +41,7 @@ namespace {
 constexpr const char* NameVariable = "CHART_NO_FILE_NAME";
 
 // How the file is reached.
-enum class Way { Start, Editor, Picture, Project, Preview, Journal };
+enum class Way { Start, Editor, Picture, Project, Preview, FolderBox, Journal };
 
 struct Reader {
     const char* Kind;
@@ -61,6 +61,7 @@ const Reader Readers[] = {
     {"text project", "named.bs", Way::Project},
     {"binary project", "named.bsb", Way::Project},
     {"preview and Open", "named.png", Way::Preview},
+    {"folder box", "named.png", Way::FolderBox},
     {"journal of a save", ".chart.bmp.save-journal", Way::Journal},
 };
 
@@ -101,6 +102,7 @@ public:
     ~Answers() override { platform::SetDialogResponder(nullptr); }
 
     QString FileName;
+    bool FolderBox = false;
     QStringList Messages;
 
     int MessageBox(const QString& text, const QString&, unsigned flags) override
@@ -114,8 +116,9 @@ public:
         if (auto* open = dynamic_cast<TOpenDialogueForm*>(&dialog)) {
             open->ApplyFilePath(QFileInfo(FileName).absolutePath());
             ShowForInput(open);
-            TypeInto(open->FileName, QFileInfo(FileName).fileName());
-            PressEnter(open->FileName);
+            QLineEdit* box = FolderBox ? open->DirectoryEdit : open->FileName;
+            TypeInto(box, FolderBox ? FileName : QFileInfo(FileName).fileName());
+            PressEnter(box);
             open->hide();
         }
         return platform::mrCancel;
@@ -146,10 +149,11 @@ TEST(FilesThatAreNoFilesRun, DISABLED_EveryReader)
         MakeName(folder.file(reader.File), name);
         const bool chartOpened = reader.How == Way::Editor || reader.How == Way::Journal;
         answers.FileName = chartOpened ? folder.file("chart.bmp") : folder.file(reader.File);
+        answers.FolderBox = reader.How == Way::FolderBox;
         {
             TPlanForm form;
             form.OpeningWizard = false;
-            form.SystemDialogues = reader.How != Way::Preview;
+            form.SystemDialogues = reader.How != Way::Preview && reader.How != Way::FolderBox;
             if (reader.How != Way::Start && reader.How != Way::Project)
                 form.OpenChartImageItem->trigger();
             if (reader.How == Way::Journal && form.ChartPicture().Width() == 24)
@@ -212,7 +216,7 @@ TEST(FilesThatAreNoFiles, EveryReaderRefusesThemUnopenedAndSaysSo)
                 continue;
             }
             // A folder typed into the open dialogue is gone into, as any folder is.
-            if (reader.How == Way::Preview && QString(name) == "folder") {
+            if ((reader.How == Way::Preview || reader.How == Way::FolderBox) && QString(name) == "folder") {
                 EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
                 continue;
             }

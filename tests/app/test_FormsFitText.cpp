@@ -265,6 +265,11 @@ QString Size(QSize s)
     return QString("%1x%2").arg(s.width()).arg(s.height());
 }
 
+QString Rect(const QRect& r)
+{
+    return QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
 // Whether a control shows text or holds controls that do.
 bool HoldsText(const QWidget* w)
 {
@@ -1822,6 +1827,70 @@ QStringList AltLetterFaults(QWidget& window)
     return out;
 }
 
+// Every menu of the window, dropped down from its menu bar or popped up over
+// the window, lies inside the screen's room in one column, and each item the
+// arrow keys reach is in sight as it is reached: a menu taller than the
+// screen scrolls, where folded into columns an item may lie past a column's
+// end, out of sight and out of the mouse's reach.
+QStringList MenuSightFaults(QWidget& window)
+{
+    QStringList out;
+    QHash<const QMenu*, QPoint> dropsAt;
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>())
+        if (bar->isVisible())
+            for (QAction* a : bar->actions())
+                if (a->menu())
+                    dropsAt.insert(a->menu(), bar->mapToGlobal(bar->actionGeometry(a).bottomLeft()));
+    for (QMenu* menu : window.findChildren<QMenu*>()) {
+        menu->popup(dropsAt.value(menu, window.mapToGlobal(window.rect().center())));
+        QCoreApplication::processEvents();
+        QString first;
+        for (const QAction* a : menu->actions())
+            if (first.isEmpty() && !a->isSeparator())
+                first = Plain(a->text());
+        const QString where = window.windowTitle() +
+                              (menu->title().isEmpty() ? " pop-up menu of \"" + first + "\""
+                                                       : " menu \"" + Plain(menu->title()) + "\"");
+        const QRect room = menu->screen()->availableGeometry();
+        if (!room.contains(menu->geometry()))
+            out << where + QString(" at %1 leaves the screen's room %2").arg(Rect(menu->geometry()), Rect(room));
+        int items = 0, left = -1;
+        bool folded = false;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            ++items;
+            const int x = menu->actionGeometry(a).left();
+            folded = folded || (left >= 0 && x != left);
+            left = left < 0 ? x : left;
+        }
+        if (folded)
+            out << where + " folds its items into columns";
+        // Down from the top to the last item the keys reach, and round to the first again.
+        QList<QAction*> reached;
+        for (int i = 0; i <= items; ++i) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            QAction* active = menu->activeAction();
+            if (!active || reached.contains(active))
+                break;
+            reached << active;
+            if (!menu->rect().contains(menu->actionGeometry(active)))
+                out << where + ": \"" + Plain(active->text()) + QString("\" at %1 is out of the menu's sight %2 as the keys reach it")
+                                                                 .arg(Rect(menu->actionGeometry(active)), Rect(menu->rect()));
+        }
+        menu->hide();
+        // Up, where no item is lit yet, lights the last one the keys reach, in sight.
+        menu->popup(dropsAt.value(menu, window.mapToGlobal(window.rect().center())));
+        QCoreApplication::processEvents();
+        QTest::keyClick(menu, Qt::Key_Up);
+        if (QAction* last = menu->activeAction(); last && !menu->rect().contains(menu->actionGeometry(last)))
+            out << where + ": Up lights \"" + Plain(last->text()) + QString("\" at %1, out of the menu's sight %2")
+                                                        .arg(Rect(menu->actionGeometry(last)), Rect(menu->rect()));
+        menu->hide();
+    }
+    return out;
+}
+
 // The views that drag their picture with the left button, and the controls
 // that act on a release as on a click, by their window.
 struct DragView {
@@ -2179,6 +2248,15 @@ TEST_P(EveryWindowInput, EveryMenuHasAltLettersOfItsOwn)
     // Dropped down, a window's menus set their items' states as they stand: the
     // windows opened from an item are reached from its window's own opening.
     const QStringList faults = EachWindow(AltLetterFaults, false);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// A menu taller than the screen scrolls in one column: each of its items comes
+// into sight (on the smallest screens of the window tables, where the image
+// editor's Drawing Tools is taller than the screen).
+TEST_P(EveryWindowInput, EveryMenuShowsEachItemInSight)
+{
+    const QStringList faults = EachWindow(MenuSightFaults, false);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 

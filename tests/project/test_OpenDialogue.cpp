@@ -30,7 +30,12 @@
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -154,6 +159,7 @@ TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
     app.write("sub/b.csv", {"x"});
     app.write("sub/notes.txt", {"x"});
     app.write("sub/deeper/far.csv", {"x"});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(app.file("sub/pipe.csv")).constData(), 0600), 0);
     app.write("top.csv", {"x"});
     // Two files whose names differ only by a space in front.
     app.write("Blume.csv", {"x"});
@@ -183,6 +189,18 @@ TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
         {"folder box: the home folder", true, "~", false, home.path(), nullptr},
         {"folder box: a folder from the home folder", true, "~/charts", false, home.path() + "/charts", nullptr},
         {"folder box: no such folder from the home folder", true, "~/gone", false, app.path(), "Folder not found: "},
+        // A file's path typed where paths are typed opens the file, as the
+        // desktop's file dialogs do.
+        {"folder box: a full file name", true, app.file("sub/deeper/far.csv"), true, app.file("sub/deeper/far.csv"),
+         nullptr},
+        {"folder box: a relative file name", true, "sub/a.csv", true, app.file("sub/a.csv"), nullptr},
+        {"folder box: a file of another kind", true, app.file("sub/notes.txt"), false, sub,
+         "notes.txt is not a file of the kind"},
+        {"folder box: a pattern", true, sub + "/*.txt", false, sub, nullptr},
+        {"folder box: a pipe", true, app.file("sub/pipe.csv"), false, app.path(), "Not a folder: "},
+        // The system's files are listed, never read.
+        {"folder box: /proc", true, "/proc/", false, "/proc", nullptr},
+        {"file name: /proc", false, "/proc/", false, "/proc", nullptr},
         {"file name: a folder", false, "sub", false, sub, nullptr},
         {"file name: a full file name", false, app.file("sub/deeper/far.csv"), true, app.file("sub/deeper/far.csv"),
          nullptr},
@@ -245,8 +263,9 @@ TEST(OpenDialogue, EnterGoesToFoldersFiltersAndOpensButNeverClosesEmptyHanded)
 }
 
 // Links to devices are no folders, and a name that is no regular file (a
-// pipe, a link to a device) is said to be one, whether it is typed or chosen
-// from the list (its preview says so too), never "not found".
+// pipe, a socket, a device or a link to one) is said to be one, whether it is
+// typed in "File Name", typed whole in the folder box or chosen from the list
+// (its preview says so too), never "not found"; none of them is ever opened.
 TEST(OpenDialogue, NamesThatAreNoRegularFilesAreSaidToBeSo)
 {
     TempAppFolder app;
@@ -256,6 +275,20 @@ TEST(OpenDialogue, NamesThatAreNoRegularFilesAreSaidToBeSo)
     ASSERT_TRUE(QFile::link("/dev/zero", app.file("zero.csv")));
     ASSERT_TRUE(QFile::link("/dev/urandom", app.file("random")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(app.file("pipe.csv")).constData(), 0600), 0);
+    // The socket's file stays when the socket is closed.
+    const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketHandle, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(app.file("socket.csv"));
+    ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    const int bound = ::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::close(socketHandle);
+    ASSERT_EQ(bound, 0);
+    // A device node of its own takes the system administrator.
+    const bool deviceNode =
+        ::mknod(QFile::encodeName(app.file("node.csv")).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
     ScriptedResponder dialogs;
     dialogs.AllowMessages();
     TOpenDialogueForm d(nullptr);
@@ -268,17 +301,21 @@ TEST(OpenDialogue, NamesThatAreNoRegularFilesAreSaidToBeSo)
             below << d.DirectoryListBox->item(i)->text().trimmed();
     EXPECT_EQ(below, QStringList{"real"});
 
-    // Both are listed; a click shows the reason in the preview pane, not in
-    // a message, and Open refuses with it.
+    // Each is listed; a click shows the reason in the preview pane, not in
+    // a message, and Open refuses with it, as Enter in the folder box does.
     const struct {
         const char* typed;
         const char* reason;
     } cases[] = {
         {"pipe.csv", "it is not a regular file (a pipe)"},
         {"zero.csv", "it is not a regular file (a device)"},
+        {"socket.csv", "it is not a regular file (a socket)"},
+        {"node.csv", "it is not a regular file (a device)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        if (QString(c.typed) == "node.csv" && !deviceNode)
+            continue;
         const QList<QListWidgetItem*> listed = d.FileListBox->findItems(c.typed, Qt::MatchExactly);
         ASSERT_EQ(listed.size(), 1);
         dialogs.clear();
@@ -287,14 +324,22 @@ TEST(OpenDialogue, NamesThatAreNoRegularFilesAreSaidToBeSo)
         EXPECT_TRUE(listed.first()->isSelected());
         EXPECT_TRUE(dialogs.messages().empty());
         EXPECT_FALSE(ShownPreview(d).Empty());
+        EXPECT_TRUE(d.PreviewImage->Message.contains(c.reason)) << d.PreviewImage->Message.toStdString();
         TypeInto(d.FileName, c.typed);
         PressEnter(d.FileName);
         EXPECT_TRUE(d.isVisible());
-        ASSERT_EQ(dialogs.messages().size(), 1u);
+        // The folder box is told the whole path; it is there, and no folder.
+        TypeInto(d.DirectoryEdit, app.file(c.typed));
+        PressEnter(d.DirectoryEdit);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.Folder(), app.path());
+        EXPECT_EQ(d.DirectoryEdit->text(), d.Folder());
+        ASSERT_EQ(dialogs.messages().size(), 2u);
         for (const auto& message : dialogs.messages()) {
             EXPECT_TRUE(message.Text.contains(c.typed)) << message.Text.toStdString();
             EXPECT_TRUE(message.Text.contains(c.reason)) << message.Text.toStdString();
         }
+        EXPECT_TRUE(dialogs.messages()[1].Text.startsWith("Not a folder: ")) << dialogs.messages()[1].Text.toStdString();
     }
 }
 
