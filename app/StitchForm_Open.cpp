@@ -391,7 +391,28 @@ void TPlanForm::PasteChartImageClick()
         return;
     platform::BusyCursor busy;
     platform::Bitmap pasted;
-    const platform::ClipboardPicture offered;
+    // The picture is decoded beside the chart shown until now, its key and
+    // its pictures: it comes on top of all the memory account holds. Its
+    // size is read from its header first, as soon as the header has come
+    // over and again before any of it is decoded: a large one is decoded
+    // shrunk for the question, as an opened one is, and whole only when the
+    // user keeps it whole and it fits.
+    const int64_t left = platform::PictureMemoryBudget - platform::MemoryHeld();
+    const auto shrunkSize = [](QSize size) {
+        return size.width() > 1000 || size.height() > 1000 ? ShrunkPictureSize(size.width(), size.height()) : size;
+    };
+    const auto noRoom = [&](QSize size) {
+        const QSize shrunk = shrunkSize(size);
+        if (platform::PictureBytes(shrunk) <= left)
+            return QString();
+        return QString("The picture on the clipboard is %1 x %2 pixels: here it needs %3 MB, more memory than "
+                       "the chart's pictures leave (%4 MB).")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(platform::PictureBytes(shrunk) >> 20)
+            .arg(std::max<int64_t>(left, 0) >> 20);
+    };
+    const platform::ClipboardPicture offered(noRoom);
     // Gone, or its read stopped by the user as it came over.
     if (!offered.Offered())
         return;
@@ -402,25 +423,12 @@ void TPlanForm::PasteChartImageClick()
                                             : "Error during Paste Operation\n\n" + why);
         return false;
     };
-    // The picture is decoded beside the chart shown until now, its key and
-    // its pictures: it comes on top of all the memory account holds. Its
-    // size is read from its header first: a large one is decoded shrunk for
-    // the question, as an opened one is, and whole only when the user keeps
-    // it whole and it fits.
-    const int64_t left = platform::PictureMemoryBudget - platform::MemoryHeld();
     QSize size;
     try {
         size = offered.Size();
-        const QSize shrunk = size.width() > 1000 || size.height() > 1000
-                                 ? ShrunkPictureSize(size.width(), size.height())
-                                 : size;
-        if (platform::PictureBytes(shrunk) > left) {
-            refuse(QString("The picture on the clipboard is %1 x %2 pixels: here it needs %3 MB, more memory than "
-                           "the chart's pictures leave (%4 MB).")
-                       .arg(size.width())
-                       .arg(size.height())
-                       .arg(platform::PictureBytes(shrunk) >> 20)
-                       .arg(std::max<int64_t>(left, 0) >> 20));
+        const QSize shrunk = shrunkSize(size);
+        if (const QString refused = noRoom(size); !refused.isEmpty()) {
+            refuse(refused);
             return;
         }
         offered.Decode(pasted, shrunk == size ? QSize() : shrunk);
@@ -477,7 +485,25 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
     const int64_t held =
         std::max(platform::MemoryHeld(), 2 * platform::PictureBytes(QSize(chart.Width(), chart.Height())));
     const int64_t left = platform::PictureMemoryBudget - held;
-    const platform::ClipboardPicture offered;
+    // A large picture is decoded shrunk for the question, and whole only
+    // when the user keeps it whole and it fits: what it takes at least.
+    const auto shrunkSize = [](QSize size) {
+        return size.width() > 1000 || size.height() > 1000 ? ShrunkPictureSize(size.width(), size.height()) : size;
+    };
+    const auto noRoom = [&](QSize size) {
+        const QSize shrunk = shrunkSize(size);
+        if (platform::PictureBytes(shrunk) * copies <= left)
+            return QString();
+        return QString("The picture on the clipboard needs more memory than the chart's pictures leave "
+                       "(%1 MB), even at %2 x %3 pixels.")
+            .arg(std::max<int64_t>(left, 0) >> 20)
+            .arg(shrunk.width())
+            .arg(shrunk.height());
+    };
+    // Its size is read from its header and counted as soon as the header
+    // has come, before the rest is read, and again before any of it is
+    // decoded.
+    const platform::ClipboardPicture offered(noRoom);
     if (!offered.Offered())
         return false;
     auto refuse = [&failure, &picture](const QString& why) {
@@ -486,21 +512,12 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
         platform::ShowMessage(why.isEmpty() ? failure : failure + "\n\n" + why);
         return false;
     };
-    // Its size is read from its header and counted before any of it is
-    // decoded; a large one is decoded shrunk for the question, and whole
-    // only when the user keeps it whole and it fits.
     QSize size;
     try {
         size = offered.Size();
-        const QSize shrunk = size.width() > 1000 || size.height() > 1000
-                                 ? ShrunkPictureSize(size.width(), size.height())
-                                 : size;
-        if (platform::PictureBytes(shrunk) * copies > left)
-            return refuse(QString("The picture on the clipboard needs more memory than the chart's pictures leave "
-                                  "(%1 MB), even at %2 x %3 pixels.")
-                              .arg(std::max<int64_t>(left, 0) >> 20)
-                              .arg(shrunk.width())
-                              .arg(shrunk.height()));
+        const QSize shrunk = shrunkSize(size);
+        if (const QString refused = noRoom(size); !refused.isEmpty())
+            return refuse(refused);
         offered.Decode(picture, shrunk == size ? QSize() : shrunk);
     } catch (const platform::PictureError& e) {
         return refuse(platform::ErrorText(e));

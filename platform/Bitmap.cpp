@@ -406,17 +406,9 @@ QImage nearestRows(const QImage& source, QSize size, QRgb background)
 // header (empty when the header is sound), and the size it declares; a file
 // of any other content holds none. A decoder that refuses such a file says
 // no more than "Unknown error".
-QString headerProblem(const QString& path, const QByteArray& kind, QSize& declared)
+// The same from the header's bytes, `d` of `size` (a file's start, or all of it).
+QString headerProblemIn(const uchar* d, qint64 size, const QByteArray& kind, QSize& declared)
 {
-    InputFile file(path);
-    if (!file.IsOpen())
-        return file.Problem();
-    const qint64 size = file.Size();
-    if (size == 0)
-        return "the file is empty";
-    const uchar* d = file.File().map(0, size);
-    if (!d)
-        return "it cannot be read";
     const auto u16 = [d](qint64 at) { return int(d[at] | d[at + 1] << 8); };
     const auto i32 = [d](qint64 at) {
         return int32_t(uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 |
@@ -498,6 +490,20 @@ QString headerProblem(const QString& path, const QByteArray& kind, QSize& declar
         return QString();
     }
     return "it is not a BMP, JPEG, GIF or PNG picture";
+}
+
+QString headerProblem(const QString& path, const QByteArray& kind, QSize& declared)
+{
+    InputFile file(path);
+    if (!file.IsOpen())
+        return file.Problem();
+    const qint64 size = file.Size();
+    if (size == 0)
+        return "the file is empty";
+    const uchar* d = file.File().map(0, size);
+    if (!d)
+        return "it cannot be read";
+    return headerProblemIn(d, size, kind, declared);
 }
 
 QString lowerExtension(const QString& path)
@@ -680,6 +686,34 @@ QSize PictureFileSize(const QString& path)
     if (!problem.isEmpty())
         throw PictureError(QString("The picture file %1 could not be read: %2").arg(ShownName(path), problem).toStdString());
     return declared;
+}
+
+QSize DeclaredPictureSize(const QByteArray& head)
+{
+    const auto* d = reinterpret_cast<const uchar*>(head.constData());
+    if (head.startsWith("\x89PNG\r\n\x1a\n")) {
+        if (head.size() < 24 || head.mid(12, 4) != "IHDR")
+            return QSize();
+        const auto be = [d](int at) {
+            return int64_t(d[at]) << 24 | int64_t(d[at + 1]) << 16 | int64_t(d[at + 2]) << 8 | int64_t(d[at + 3]);
+        };
+        return QSize(int(std::min<int64_t>(be(16), INT32_MAX)), int(std::min<int64_t>(be(20), INT32_MAX)));
+    }
+    QByteArray kind;
+    if (head.startsWith("BM"))
+        kind = "bmp";
+    else if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        kind = "gif";
+    else if (head.startsWith("\xFF\xD8\xFF"))
+        kind = "jpeg";
+    else
+        return QSize();
+    // A header not yet whole declares nothing; one that declares no picture
+    // is told of when the whole file is read.
+    QSize declared;
+    if (!headerProblemIn(d, head.size(), kind, declared).isEmpty() && declared.isEmpty())
+        return QSize();
+    return declared.width() > 0 && declared.height() > 0 ? declared : QSize();
 }
 
 int64_t PictureDecodingBytes(const QString& path, QSize reducedTo)

@@ -171,6 +171,12 @@ QString PartReadQuestion(const QString& name, const PictureBreak& broken);
 // by its extension).
 QSize PictureFileSize(const QString& path);
 
+// The size in pixels a picture file's first bytes `head` declare (a PNG's,
+// BMP's, JPEG's or GIF's header, as PictureFileSize reads it), as soon as
+// they hold the header whole; an invalid size before, or where they hold no
+// header the program reads.
+QSize DeclaredPictureSize(const QByteArray& head);
+
 // What decoding a picture file costs at its own size or at `reducedTo`, in
 // bytes, from its header: the picture made and what the decoder holds on
 // the way (a progressive JPEG's coefficients, an interlaced PNG or a

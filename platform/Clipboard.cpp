@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -59,40 +60,72 @@ QString CutShort(const PictureBreak& broken)
            "there and open the file here.";
 }
 
-// What an offer's first bytes tell of it before the rest comes: a PNG's
-// header gives its size, depth and colours, and its data, however it is
-// packed, is never much more than its rows unpacked; an offer far larger
-// holds something else and is refused as it starts to come, as is a picture
-// of more pixels than any is opened with.
-QString JudgeOffer(const QByteArray& head, int64_t size)
-{
-    if (head.size() < 26 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
-        return QString();
-    const auto be = [&head](int at) {
-        return int64_t(uchar(head[at])) << 24 | int64_t(uchar(head[at + 1])) << 16 | int64_t(uchar(head[at + 2])) << 8 |
-               int64_t(uchar(head[at + 3]));
-    };
-    const int64_t width = be(16), height = be(20);
-    if (width * height > LargestPicturePixels)
-        return QString("The picture on the clipboard is %1 x %2 pixels: pictures of more than %3 million pixels cannot "
-                       "be opened")
-            .arg(width)
-            .arg(height)
-            .arg(LargestPicturePixels / 1000000);
-    const int depth = uchar(head[24]);
-    const int channels = std::array<int, 7>{1, 4, 3, 1, 2, 4, 4}[std::min<int>(uchar(head[25]), 6)];
-    const int64_t rows = height * (1 + (width * channels * depth + 7) / 8);
-    const int64_t most = rows + rows / 50 + (int64_t(8) << 20);
-    if (size <= most)
-        return QString();
-    return QString("The picture on the clipboard is offered as %1 MB, more than a picture of %2 x %3 pixels can take "
-                   "(%4 MB at most). Nothing of it was taken: copy the picture again in the program that offers it, "
-                   "or save it to a file there and open the file here.")
-        .arg(size >> 20)
-        .arg(width)
-        .arg(height)
-        .arg(most >> 20);
-}
+// What an offer's first bytes tell of it before the rest comes. Its header
+// (a PNG's, a BMP's, a JPEG's, a GIF's: each carries the picture's size) is
+// read as soon as it has come, and the picture it declares is refused there,
+// before the rest is read, when it has more pixels than any picture is opened
+// with or does not fit the room the paste has for it (`room` says why). A
+// PNG's data, however it is packed, is never much more than its rows
+// unpacked: an offer far larger holds something else and is refused as it
+// comes.
+class OfferJudge {
+public:
+    explicit OfferJudge(std::function<QString(QSize)> room) : room_(std::move(room)) {}
+
+    QString operator()(const QByteArray& head, int64_t size)
+    {
+        if (!size_.isValid() && head.size() >= nextTry_) {
+            // A header not whole yet is read again once twice as much has come.
+            nextTry_ = std::max<int64_t>(head.size() * 2, 32);
+            readHeader(head);
+            if (size_.isValid()) {
+                if (width_ * height_ > LargestPicturePixels)
+                    return QString("The picture on the clipboard is %1 x %2 pixels: pictures of more than %3 million "
+                                   "pixels cannot be opened")
+                        .arg(width_)
+                        .arg(height_)
+                        .arg(LargestPicturePixels / 1000000);
+                if (room_) {
+                    const QString refused = room_(size_);
+                    if (!refused.isEmpty())
+                        return refused;
+                }
+            }
+        }
+        if (most_ <= 0 || size <= most_)
+            return QString();
+        return QString("The picture on the clipboard is offered as %1 MB, more than a picture of %2 x %3 pixels can "
+                       "take (%4 MB at most). Nothing of it was taken: copy the picture again in the program that "
+                       "offers it, or save it to a file there and open the file here.")
+            .arg(size >> 20)
+            .arg(width_)
+            .arg(height_)
+            .arg(most_ >> 20);
+    }
+
+private:
+    void readHeader(const QByteArray& head)
+    {
+        const QSize size = DeclaredPictureSize(head);
+        if (!size.isValid())
+            return;
+        size_ = size;
+        width_ = size.width();
+        height_ = size.height();
+        if (!head.startsWith("\x89PNG\r\n\x1a\n") || head.size() < 26)
+            return;
+        const int depth = uchar(head[24]);
+        const int channels = std::array<int, 7>{1, 4, 3, 1, 2, 4, 4}[std::min<int>(uchar(head[25]), 6)];
+        const int64_t rows = height_ * (1 + (width_ * channels * depth + 7) / 8);
+        most_ = rows + rows / 50 + (int64_t(8) << 20);
+    }
+
+    std::function<QString(QSize)> room_;
+    QSize size_;
+    int64_t width_ = 0, height_ = 0;
+    int64_t nextTry_ = 26;
+    int64_t most_ = 0;
+};
 
 QString TooLarge(QSize size, int64_t needed, int64_t bytesLeft)
 {
@@ -141,7 +174,7 @@ struct ClipboardPicture::Kept {
     QString Error;
 };
 
-ClipboardPicture::ClipboardPicture() : kept_(new Kept)
+ClipboardPicture::ClipboardPicture(const std::function<QString(QSize)>& room) : kept_(new Kept)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
@@ -150,36 +183,58 @@ ClipboardPicture::ClipboardPicture() : kept_(new Kept)
         if (!data->hasFormat(format.MimeType))
             continue;
         offered_ = true;
+        kept_->File = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/clipboard picture XXXXXX" +
+                                                       format.Extension);
+        const auto cannotKeep = [this] {
+            return "The picture on the clipboard could not be kept for reading: " + kept_->File->errorString();
+        };
+        if (!kept_->File->open()) {
+            kept_->Error = cannotKeep();
+            return;
+        }
         // Another program's offer is read as it comes over, with its
-        // progress and Cancel: a large picture takes seconds to come.
-        QByteArray bytes;
+        // progress and Cancel: a large picture takes seconds to come. Its
+        // parts go to the file as they come, and its header is judged as
+        // soon as it has come, so a picture that is refused is refused
+        // before the rest of it is read, and no offer is held whole.
+        int64_t kept = 0;
         if (OfferReadByTransfer()) {
-            OfferedBytes read = ReadOfferByTransfer(format.MimeType, "Paste", NotHandedOver, JudgeOffer);
+            OfferedBytes read = ReadOfferByTransfer(
+                format.MimeType, "Paste", NotHandedOver, OfferJudge(room),
+                [this, &cannotKeep](const char* part, int length) {
+                    return kept_->File->write(part, length) == length ? QString() : cannotKeep();
+                });
             if (read.Cancelled) {
                 // Stopped by the user: the paste does nothing.
+                kept_->File.reset();
                 offered_ = false;
                 cancelled_ = true;
                 return;
             }
             if (!read.Error.isEmpty()) {
+                kept_->File.reset();
                 kept_->Error = read.Error;
                 return;
             }
-            bytes = std::move(read.Bytes);
+            kept = read.Received;
         } else {
-            bytes = data->data(format.MimeType);
+            const QByteArray bytes = data->data(format.MimeType);
+            kept = bytes.size();
+            if (kept_->File->write(bytes) != bytes.size()) {
+                kept_->Error = cannotKeep();
+                return;
+            }
         }
         // An offer that hands over nothing is a transfer cut off (the offering
         // program was too slow for the clipboard's wait, or gave up), not an
         // empty picture file.
-        if (bytes.isEmpty()) {
+        if (kept == 0) {
+            kept_->File.reset();
             kept_->Error = NotHandedOver;
             return;
         }
-        kept_->File = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/clipboard picture XXXXXX" +
-                                                       format.Extension);
-        if (!kept_->File->open() || kept_->File->write(bytes) != bytes.size() || !kept_->File->flush())
-            kept_->Error = "The picture on the clipboard could not be kept for reading: " + kept_->File->errorString();
+        if (!kept_->File->flush())
+            kept_->Error = cannotKeep();
         return;
     }
     kept_->Image = QGuiApplication::clipboard()->image();
@@ -276,7 +331,12 @@ namespace {
 bool ReadClipboard(Bitmap& picture, QString* why, int copies, int64_t bytesLeft, Bitmap* replaced = nullptr,
                    bool* cancelled = nullptr)
 {
-    const ClipboardPicture offered;
+    // The picture's copies are counted against what is left as soon as its
+    // header has come, before the rest of it is read.
+    const ClipboardPicture offered([copies, bytesLeft](QSize size) {
+        const int64_t needed = PictureBytes(size) * copies;
+        return needed > bytesLeft ? TooLarge(size, needed, bytesLeft) : QString();
+    });
     if (cancelled)
         *cancelled = offered.Cancelled();
     return offered.Offered() && DecodeOffered(offered, picture, why, copies, bytesLeft, replaced);

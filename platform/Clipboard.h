@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 class QAction;
@@ -30,7 +31,11 @@ void PasteItemsFollowClipboard(QMenu* menu, const QList<QAction*>& items);
 // it shrunk; so no picture is decoded whole only to be refused.
 class ClipboardPicture {
 public:
-    ClipboardPicture();   // what the clipboard offers now
+    // What the clipboard offers now. Where `room` is given, it is asked of
+    // the size the picture declares as soon as its header has come, before
+    // the rest of it is read: a reason it gives refuses the picture there
+    // (Size and Decode throw it).
+    explicit ClipboardPicture(const std::function<QString(QSize)>& room = {});
     ~ClipboardPicture();
     ClipboardPicture(const ClipboardPicture&) = delete;
     ClipboardPicture& operator=(const ClipboardPicture&) = delete;

@@ -75,9 +75,22 @@ bool OfferReadByTransfer()
 }
 
 OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, const QString& silentError,
-                                 const std::function<QString(const QByteArray& head, int64_t size)>& judge)
+                                 const std::function<QString(const QByteArray& head, int64_t size)>& judge,
+                                 const std::function<QString(const char* part, int length)>& keep)
 {
     OfferedBytes offer;
+    // A part that came: kept where the caller keeps the offer, with the
+    // offer's start held here for the judge; or held here whole.
+    const auto take = [&offer, &keep](const char* part, int length) {
+        offer.Received += length;
+        if (!keep) {
+            offer.Bytes.append(part, length);
+            return QString();
+        }
+        if (offer.Bytes.size() < OfferHeadBytes)
+            offer.Bytes.append(part, std::min<int64_t>(length, OfferHeadBytes - offer.Bytes.size()));
+        return keep(part, length);
+    };
     Transfer x;
     int screenNumber = 0;
     x.Connection = xcb_connect(nullptr, &screenNumber);
@@ -109,7 +122,7 @@ OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, con
         for (;;) {
             // How far the offer has come, of the size it announced where it
             // did (at least that much, it may be more).
-            const int64_t received = offer.Bytes.size();
+            const int64_t received = offer.Received;
             ReportProgress(received, announced > received ? announced : received > 0 ? received + received / 8 : 0);
             const Reply<xcb_generic_event_t> event = NextEvent(x.Connection, 40);
             if (!event) {
@@ -144,9 +157,12 @@ OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, con
                     silence.restart();
                     continue;
                 }
-                offer.Bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(value.get())),
-                                         xcb_get_property_value_length(value.get()));
-                offer.Error = judge(offer.Bytes, offer.Bytes.size());
+                const int length = xcb_get_property_value_length(value.get());
+                offer.Error = judge(QByteArray::fromRawData(static_cast<const char*>(xcb_get_property_value(value.get())),
+                                                            std::min(length, OfferHeadBytes)),
+                                    length);
+                if (offer.Error.isEmpty())
+                    offer.Error = take(static_cast<const char*>(xcb_get_property_value(value.get())), length);
                 if (!offer.Error.isEmpty())
                     offer.Bytes.clear();
                 return offer;
@@ -167,9 +183,19 @@ OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, con
                 // An empty part ends the offer.
                 if (length == 0)
                     return offer;
-                offer.Bytes.append(static_cast<const char*>(xcb_get_property_value(part.get())), length);
+                // The offer's start is judged as it grows (a header that has
+                // come whole tells the picture's size), and the offer's size
+                // as it comes, before the part is kept.
+                const QByteArray head =
+                    offer.Bytes.size() < OfferHeadBytes
+                        ? offer.Bytes +
+                              QByteArray::fromRawData(static_cast<const char*>(xcb_get_property_value(part.get())),
+                                                      std::min<int64_t>(length, OfferHeadBytes - offer.Bytes.size()))
+                        : offer.Bytes;
                 silence.restart();
-                offer.Error = judge(offer.Bytes.left(64), std::max<int64_t>(announced, offer.Bytes.size()));
+                offer.Error = judge(head, std::max<int64_t>(announced, offer.Received + length));
+                if (offer.Error.isEmpty())
+                    offer.Error = take(static_cast<const char*>(xcb_get_property_value(part.get())), length);
                 if (!offer.Error.isEmpty()) {
                     offer.Bytes.clear();
                     return offer;

@@ -12,11 +12,16 @@
 
 namespace platform {
 
+// How much of the offer's start is kept for its header to be read as the
+// rest comes, where the offer itself goes elsewhere as it comes.
+constexpr int OfferHeadBytes = 256 * 1024;
+
 // How a read of the offer ended.
 struct OfferedBytes {
-    QByteArray Bytes;      // the offer, whole
+    QByteArray Bytes;       // the offer, whole; its first OfferHeadBytes where it was kept elsewhere
+    int64_t Received = 0;   // the offer's bytes that came over
     bool Cancelled = false; // the user stopped the read: nothing was taken
-    QString Error;         // why nothing came over, where nothing did
+    QString Error;          // why nothing came over, where nothing did
 };
 
 // Whether the clipboard's offer is read here: the program runs on an X
@@ -28,8 +33,11 @@ bool OfferReadByTransfer();
 // for a long while is given up, with `silentError` as its error. `judge`
 // looks at what has come (its first bytes, a file's header) and the size
 // the offer announces as each part comes: a reason it gives stops the read
-// there, as the offer's error.
+// there, as the offer's error. Where `keep` is given, each part is handed to
+// it as it comes, and only the offer's start is held here: the offer is never
+// held whole in memory. A reason `keep` gives stops the read as the judge's does.
 OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, const QString& silentError,
-                                 const std::function<QString(const QByteArray& head, int64_t size)>& judge);
+                                 const std::function<QString(const QByteArray& head, int64_t size)>& judge,
+                                 const std::function<QString(const char* part, int length)>& keep = {});
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/Colour.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
 #include "platform/Numbers.h"
 #include "threads/FabricSelection.h"
 #include "threads/PictureView.h"
@@ -109,8 +110,10 @@ void TImageEditorForm::PasteAsBackgroundImage1Click()
         }
         PictureChanged = true;
         RedrawImage();
-    } catch (const std::exception&) {
-        platform::ShowMessage("Error during Paste Operation");
+    } catch (const std::exception& e) {
+        // A picture the system refuses memory for says what it needs.
+        platform::SetBusy(false);
+        platform::ShowMessage("Error during Paste Operation\n\n" + platform::ErrorText(e));
     }
 }
 
@@ -174,8 +177,9 @@ void TImageEditorForm::PasteAsBlock1Click()
         Tools.RubberBandHidden = true;
         Tools.Dragging = false;
         SetStatus(4, "Click or 'Enter' to position Block, 'Esc' to abandon paste.");
-    } catch (const std::exception&) {
-        platform::ShowMessage("Error during 'Paste As Block' Operation");
+    } catch (const std::exception& e) {
+        platform::SetBusy(false);
+        platform::ShowMessage("Error during 'Paste As Block' Operation\n\n" + platform::ErrorText(e));
     }
 }
 

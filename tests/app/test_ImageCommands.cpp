@@ -2,6 +2,8 @@
 // size (content moved through the shift), the image information reports and
 // their window, and the swatch pictures.
 #include "tests/support/ClipboardOffer.h"
+#include "bench/PeakMemory.h"
+#include "platform/MemoryAccount.h"
 #include "tests/support/OfferingProgram.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/app/WindowScripts.h"
@@ -52,6 +54,7 @@
 #include "tests/support/WidgetInput.h"
 #include "tests/support/HangGuard.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace test_ImageCommands {
@@ -1146,6 +1149,215 @@ TEST_F(ImageCommandsTest, APictureCutShortOnTheClipboardIsRefusedOnEveryPasteRoa
         EXPECT_TRUE(form->ChartPicture() == chart);
     }
     QGuiApplication::clipboard()->clear();   // the tests after find the clipboard as they expect it
+}
+
+// Where the system refuses the memory of a picture the image editor pastes
+// (its pixels as they are decoded), the editor's paste roads say what it
+// needed and what the system gives the program, as every refused command
+// does, never a bare "Error during Paste Operation"; the editor's picture and
+// its undo steps stay as they were.
+TEST_F(ImageCommandsTest, AnEditorPasteTheSystemRefusesMemoryTellsWhatItNeeded)
+{
+    MakeChart(30, 20);
+    form->OpeningWizard = false;
+    ShowForInput(form.get());
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 30, 40));
+    QByteArray png;
+    QBuffer file(&png);
+    file.open(QIODevice::WriteOnly);
+    picture.save(&file, "PNG");
+    auto* offered = new QMimeData;
+    offered->setData("image/png", png);
+    QGuiApplication::clipboard()->setMimeData(offered);
+    QApplication::processEvents();
+    const auto usual = qScopeGuard([] {
+        platform::RefuseAllocationAfter(0);
+        QGuiApplication::clipboard()->clear();   // the tests after find the clipboard as they expect it
+    });
+    dialogs.AllowMessages();
+    dialogs.Modal([&](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        const struct {
+            QAction* command;
+            QString failure;
+        } roads[] = {{editor.PasteAsBackgroundImage1, "Error during Paste Operation"},
+                     {editor.PasteAsBlock1, "Error during 'Paste As Block' Operation"}};
+        for (const auto& road : roads) {
+            SCOPED_TRACE(road.failure.toStdString());
+            const platform::Bitmap before = editor.BasePicture;
+            const size_t undoSteps = editor.UndoLog.size();
+            dialogs.clear();
+            // The picture's pixels, the first allocation the paste makes.
+            platform::RefuseAllocationAfter(1);
+            road.command->trigger();
+            platform::RefuseAllocationAfter(0);
+            EXPECT_TRUE(editor.BasePicture == before);
+            EXPECT_EQ(editor.UndoLog.size(), undoSteps);
+            const auto messages = dialogs.messages();
+            EXPECT_EQ(messages.size(), 1u);
+            if (messages.empty())
+                continue;
+            EXPECT_TRUE(messages[0].Text.startsWith(road.failure + "\n\nThis command needs "))
+                << messages[0].Text.toStdString();
+        }
+        return platform::mrCancel;
+    });
+    emit form->EditMenu->aboutToShow();
+    form->ImageEditor1->trigger();
+}
+
+// A picture another program offers whose header declares more than the paste
+// may take is refused as soon as its header has come, on every paste road and
+// whatever its format (a PNG's, a BMP's, a JPEG's and a GIF's header each
+// carry its size): the rest of the offer is not read, and the program's
+// memory does not grow by it. An offer is never held whole: what comes is
+// kept in a file as it comes.
+TEST_F(ImageCommandsTest, AnotherProgramOffersAPictureRefusedByItsHeaderAsItComes)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "another program's offer comes over an X server";
+    MakeChart(30, 20);
+    const platform::Bitmap chart = form->ChartPicture();
+    form->OpeningWizard = false;
+    ShowForInput(form.get());
+    // Headers declaring `width` x `height`, followed by data enough for the
+    // offer to take 24 MB.
+    constexpr int offerBytes = 24 << 20;
+    const auto le = [](QByteArray& bytes, int at, uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    const auto be16 = [](QByteArray& bytes, int at, int value) {
+        bytes[at] = char(value >> 8);
+        bytes[at + 1] = char(value & 0xFF);
+    };
+    const auto padded = [](QByteArray bytes) {
+        bytes.append(QByteArray(offerBytes - bytes.size(), '\x01'));
+        return bytes;
+    };
+    const auto png = [&](int width, int height) {
+        QImage small(8, 8, QImage::Format_RGB32);
+        small.fill(Qt::gray);
+        QByteArray bytes;
+        QBuffer file(&bytes);
+        file.open(QIODevice::WriteOnly);
+        small.save(&file, "PNG");
+        bytes = bytes.left(33);
+        for (const auto& [at, value] : {std::pair{16, width}, std::pair{20, height}})
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = char((uint32_t(value) >> (24 - 8 * i)) & 0xFF);
+        return padded(bytes);
+    };
+    const auto bmp = [&](int width, int height) {
+        QByteArray bytes(54, '\0');
+        bytes[0] = 'B';
+        bytes[1] = 'M';
+        le(bytes, 2, uint32_t(54 + int64_t(width) * 3 * height), 4);
+        le(bytes, 10, 54, 4);
+        le(bytes, 14, 40, 4);
+        le(bytes, 18, uint32_t(width), 4);
+        le(bytes, 22, uint32_t(height), 4);
+        le(bytes, 26, 1, 2);
+        le(bytes, 28, 24, 2);
+        return padded(bytes);
+    };
+    const auto jpeg = [&](int width, int height) {
+        QImage small(16, 16, QImage::Format_RGB32);
+        small.fill(Qt::gray);
+        QByteArray bytes;
+        QBuffer file(&bytes);
+        file.open(QIODevice::WriteOnly);
+        small.save(&file, "JPEG");
+        const qsizetype frame = bytes.indexOf("\xff\xc0");
+        be16(bytes, int(frame) + 5, height);
+        be16(bytes, int(frame) + 7, width);
+        // Its scan's data goes on past the end the small picture had.
+        return padded(bytes.left(bytes.indexOf("\xff\xda") + 14));
+    };
+    const auto gif = [&](int width, int height) {
+        QByteArray bytes("GIF89a");
+        bytes.append(QByteArray(7, '\0'));
+        le(bytes, 6, uint32_t(width), 2);
+        le(bytes, 8, uint32_t(height), 2);
+        // One picture of the screen's size, of codes of eight bits.
+        QByteArray picture(10, '\0');
+        picture[0] = ',';
+        le(picture, 5, uint32_t(width), 2);
+        le(picture, 7, uint32_t(height), 2);
+        bytes += picture + QByteArray(1, '\x08');
+        // Its data in blocks of 255 bytes.
+        while (bytes.size() < offerBytes - 256)
+            bytes += QByteArray(1, '\xff') + QByteArray(255, '\x01');
+        return bytes;
+    };
+    const QString ceiling = "pixels: pictures of more than 150 million pixels cannot be opened";
+    enum class Road { CtrlV, EditorBackground, EditorBlock };
+    const struct {
+        const char* mimeType;
+        QByteArray bytes;
+        Road road;
+        QString message;   // its start, and what it says after the failure
+        QString says;
+    } cases[] = {
+        {"image/bmp", bmp(20000, 20000), Road::CtrlV, "Error during Paste Operation\n\nThe picture on the clipboard is "
+                                                      "20000 x 20000 ", ceiling},
+        {"image/jpeg", jpeg(20000, 20000), Road::CtrlV, "Error during Paste Operation\n\nThe picture on the clipboard "
+                                                        "is 20000 x 20000 ", ceiling},
+        {"image/gif", gif(20000, 20000), Road::CtrlV, "Error during Paste Operation\n\nThe picture on the clipboard is "
+                                                      "20000 x 20000 ", ceiling},
+        {"image/png", png(20000, 20000), Road::EditorBackground,
+         "Error during Paste Operation\n\nThe picture on the clipboard is 20000 x 20000 ", ceiling},
+        {"image/bmp", bmp(8000, 6000), Road::EditorBlock,
+         "Error during 'Paste As Block' Operation\n\nThe picture on the clipboard is 8000 x 6000 pixels: here it needs ",
+         "more memory than the chart's pictures leave"},
+        {"image/jpeg", jpeg(8000, 6000), Road::EditorBlock,
+         "Error during 'Paste As Block' Operation\n\nThe picture on the clipboard is 8000 x 6000 pixels: here it needs ",
+         "more memory than the chart's pictures leave"},
+    };
+    constexpr int partBytes = 64 * 1024;
+    dialogs.AllowMessages();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mimeType) + " on road " + std::to_string(int(c.road)));
+        OfferingProgram offering(c.mimeType, c.bytes, partBytes, 0);
+        ASSERT_TRUE(offering.Owns());
+        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([] { return platform::ClipboardHasBitmap(); }, HangGuardMs));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), HangGuardMs));
+        dialogs.clear();
+        double grown = 0;
+        const auto paste = [&](const std::function<void()>& give) {
+            benchmem::ResetPeak();
+            const double resident = benchmem::ResidentMB();
+            give();
+            grown = benchmem::PeakMB() - resident;
+        };
+        if (c.road == Road::CtrlV) {
+            paste([&] { QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier); });
+        } else {
+            dialogs.Modal([&](QDialog& d) {
+                auto& editor = dynamic_cast<TImageEditorForm&>(d);
+                const platform::Bitmap before = editor.BasePicture;
+                paste([&] {
+                    (c.road == Road::EditorBlock ? editor.PasteAsBlock1 : editor.PasteAsBackgroundImage1)->trigger();
+                });
+                EXPECT_TRUE(editor.BasePicture == before);
+                EXPECT_TRUE(editor.UndoLog.empty());
+                return platform::mrCancel;
+            });
+            emit form->EditMenu->aboutToShow();
+            form->ImageEditor1->trigger();
+        }
+        EXPECT_TRUE(form->ChartPicture() == chart);
+        const auto messages = dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].Text.startsWith(c.message)) << messages[0].Text.toStdString();
+        EXPECT_TRUE(messages[0].Text.contains(c.says)) << messages[0].Text.toStdString();
+        // Refused by the header in the offer's first parts, of its 384.
+        EXPECT_LE(offering.PartsSent(), 8);
+        EXPECT_LT(grown, 12.0) << "MB the program grew by while the offer came";
+    }
 }
 
 // A picture another program offers on the clipboard comes over as Ctrl+V
