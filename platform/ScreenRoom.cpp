@@ -119,8 +119,8 @@ bool InDesktopFrame(const QWidget* window)
 // the window then reads a side as wide as the two sizes differ (0,0,192,13),
 // and a dialog kept inside the screen's room with it would be made that much
 // narrower. Neither is a frame. A desktop that tells no frames (i3) leaves
-// the toolkit's measure as the only one: it counts once the desktop has put
-// the window into its frame.
+// the toolkit's measure as the only one: on an X server it counts once the
+// desktop has put the window into its frame.
 QMargins ReportedFrame(const QWidget* window)
 {
     const bool tells = DesktopTellsFrames();
@@ -129,7 +129,7 @@ QMargins ReportedFrame(const QWidget* window)
     const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
         return QMargins();
-    if (!tells && !frame.isNull() && !InDesktopFrame(window))
+    if (!tells && !frame.isNull() && Connection() && !InDesktopFrame(window))
         return QMargins();
     return frame;
 }
