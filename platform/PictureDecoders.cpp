@@ -13,12 +13,37 @@
 #include <cstring>
 #include <jpeglib.h>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <new>
 #include <jerror.h>
 #include <png.h>
 #include <vector>
 
 namespace platform {
+
+namespace {
+std::mutex readerLimitLock;
+std::multiset<int> readerLimitsHeld;
+int readerLimitFound = 0;
+} // namespace
+
+ReaderAllocationLimit::ReaderAllocationLimit(int megabytes) : megabytes_(megabytes)
+{
+    const std::lock_guard<std::mutex> hold(readerLimitLock);
+    if (readerLimitsHeld.empty())
+        readerLimitFound = QImageReader::allocationLimit();
+    readerLimitsHeld.insert(megabytes);
+    QImageReader::setAllocationLimit(*readerLimitsHeld.rbegin());
+}
+
+ReaderAllocationLimit::~ReaderAllocationLimit()
+{
+    const std::lock_guard<std::mutex> hold(readerLimitLock);
+    readerLimitsHeld.erase(readerLimitsHeld.find(megabytes_));
+    QImageReader::setAllocationLimit(readerLimitsHeld.empty() ? readerLimitFound : *readerLimitsHeld.rbegin());
+}
+
 
 namespace {
 

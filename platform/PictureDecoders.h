@@ -86,20 +86,20 @@ DecodedPicture DecodeJpeg(const QString& path, QRgb background, QSize reducedTo,
                           int64_t memoryLimit);
 
 // QImageReader's allocation limit holds for every reader of the program: a
-// read that needs a limit of its own sets it for its life and puts back the
-// one it found.
+// read that needs a limit of its own sets it for its life. Reads on other
+// threads may overlap: while any holds one, the largest of theirs is in
+// force, and the limit found before the first is put back after the last
+// (each putting back what it found would leave a later read's lower limit
+// in force for good).
 class ReaderAllocationLimit {
 public:
-    explicit ReaderAllocationLimit(int megabytes) : was_(QImageReader::allocationLimit())
-    {
-        QImageReader::setAllocationLimit(megabytes);
-    }
-    ~ReaderAllocationLimit() { QImageReader::setAllocationLimit(was_); }
+    explicit ReaderAllocationLimit(int megabytes);
+    ~ReaderAllocationLimit();
     ReaderAllocationLimit(const ReaderAllocationLimit&) = delete;
     ReaderAllocationLimit& operator=(const ReaderAllocationLimit&) = delete;
 
 private:
-    int was_;
+    int megabytes_;
 };
 
 // Lays a decoded picture over a plain background, in place where its format

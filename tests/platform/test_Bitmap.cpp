@@ -4,6 +4,8 @@
 #include "platform/ErrorText.h"
 #include "platform/MemoryAccount.h"
 #include "platform/PictureDecoders.h"
+
+#include <memory>
 #include "tests/support/TestJpeg.h"
 #include "tests/support/TestMetafile.h"
 #include <QBuffer>
@@ -286,6 +288,17 @@ TEST(Bitmap, SavesATwentyFourBitWindowsBitmapWhateverTheExtension)
     EXPECT_EQ(QImageReader::allocationLimit(), limit);
     back.LoadFromFile(dir.filePath("picture.bmp"), kGreen, QSize(2, 1));
     EXPECT_EQ(QImageReader::allocationLimit(), limit);
+    // Reads on two threads overlapping, the first to start ending first: the
+    // limit found before either is back after both, the larger held between.
+    {
+        auto first = std::make_unique<ReaderAllocationLimit>(6);
+        auto second = std::make_unique<ReaderAllocationLimit>(2);
+        EXPECT_EQ(QImageReader::allocationLimit(), 6);
+        first.reset();
+        EXPECT_EQ(QImageReader::allocationLimit(), 2);
+        second.reset();
+        EXPECT_EQ(QImageReader::allocationLimit(), limit);
+    }
     EXPECT_THROW(Bitmap().SaveToFile(dir.filePath("empty.bmp")), PictureError);
     EXPECT_THROW(b.SaveToFile(dir.filePath("no/such/folder/x.bmp")), PictureError);
 }
