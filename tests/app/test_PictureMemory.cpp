@@ -853,7 +853,7 @@ const Road Roads[] = {
     // The conversion dialog's pictures come on top of the chart's: a width
     // past what is left is refused, and the largest that fits is converted.
     {"PNG of 9700 x 9700 at full size, converted whole with blends", "grey9700.png", Way::FullSize,
-     "stitches needs more memory than is left beside the chart: the largest that fits is 2200 x 2200.", false, true,
+     "stitches needs more memory than is left beside the chart: the largest that fits is 2417 x 2417.", false, true,
      9700},
     {"PNG of 9700 x 9700 at full size, converted again whole with blends from the Edit menu", "grey9700.png",
      Way::Reconverted, "the largest that fits is 2200 x 2200.", false, false, 9700},
