@@ -8,9 +8,11 @@
 #include <QAbstractNativeEventFilter>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
@@ -94,11 +96,14 @@ protected:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
             return false;
-        // Forms and dialogs are placed; menus, tool tips and drop-down lists
-        // place and size themselves (a menu taller than the screen, fitted
-        // below a frame it does not have, would no longer scroll to its end).
+        // Forms, dialogs and the program's own pop-up panels are kept on the
+        // screen; menus, tool tips and drop-down lists place and size
+        // themselves (a menu taller than the screen, fitted below a frame it
+        // does not have, would no longer scroll to its end).
         const Qt::WindowType kind = w->windowType();
-        const bool placed = w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool);
+        const bool selfPlaced = qobject_cast<QMenu*>(w) || kind == Qt::ToolTip ||
+                                qobject_cast<QComboBox*>(w->parentWidget());
+        const bool placed = w->isWindow() && !selfPlaced;
         if (type == QEvent::WindowStateChange) {
             if (placed) {
                 const auto* change = static_cast<QWindowStateChangeEvent*>(event);
@@ -113,7 +118,7 @@ protected:
         if (type == QEvent::Show) {
             // Forms and dialogs, each time they show (a hidden form's captions may
             // have changed).
-            if (placed)
+            if (placed && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool))
                 WindowPlacement::Of(w).Showing();
             return false;
         }
