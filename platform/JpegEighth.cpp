@@ -225,8 +225,11 @@ struct Bits {
                 std::memcpy(&w, P, 8);
                 if (!((~w - 0x0101010101010101ULL) & w & 0x8080808080808080ULL)) {
                     w = __builtin_bswap64(w);
+                    // Whole bytes to fill the 64 bits; the bits of the
+                    // next byte that come in with them below N are the
+                    // data's own, which the next fill lays over them again.
                     const int take = (64 - N) >> 3;
-                    Acc |= (w & (~0ULL << (64 - 8 * take))) >> N;
+                    Acc |= w >> N;
                     N += 8 * take;
                     P += take;
                     Loaded += take;
@@ -341,7 +344,7 @@ struct Run {
 
 // Decodes one MCU into the run; false at bits that are no codes, or
 // coefficients past the block's end.
-bool decodeMcu(Bits& b, const Layout& l, Run& run)
+[[gnu::always_inline]] inline bool decodeMcuWith(Bits& b, const Layout& l, Run& run)
 {
     for (int k = 0; k < l.Blocks; ++k) {
         b.Fill();
@@ -451,6 +454,17 @@ bool decodeMcu(Bits& b, const Layout& l, Run& run)
             run.Ac.push_back(v >> 13 >= -INT16_MAX && v >> 13 <= INT16_MAX ? int16_t(v >> 13) : kFar);
     }
     return true;
+}
+
+// The reader's state is worked on in a copy of its own, which the compiler
+// keeps in registers (the stores of the records could otherwise be taken to
+// change it, and it would be read back from memory at every code).
+bool decodeMcu(Bits& state, const Layout& l, Run& run)
+{
+    Bits b = state;
+    const bool decoded = decodeMcuWith(b, l, run);
+    state = b;
+    return decoded;
 }
 
 // Reads MCUs into the run until one would start at or past `stop` (a
@@ -633,55 +647,97 @@ struct Piece {
     int64_t Mcu = 0;              // the first's place in the picture
     bool Resets = false;          // a restart before it: its DC values start at 0
     int Dc[3] = {0, 0, 0};
+    uint32_t Sum[3] = {0, 0, 0};  // its DC differences summed, a sum for each component (mod 2^32)
 };
+
+// Sums the piece's DC differences for each component.
+void sumPiece(const Layout& l, Piece& p)
+{
+    uint32_t sum[kMostBlocks] = {};
+    const int16_t* diff = p.From->Dc.data() + p.First * size_t(l.Blocks);
+    const int blocks = l.Blocks;
+    for (size_t i = p.First; i < p.Last; ++i, diff += blocks)
+        for (int k = 0; k < blocks; ++k)
+            sum[k] += uint32_t(int32_t(diff[k]));
+    for (int k = 0; k < blocks; ++k)
+        p.Sum[l.Comp[k]] += sum[k];
+}
 
 // No undamaged block gives a sample this far from the middle level (its
 // mean, or its quarters' means, lie within the levels but for the
 // quantiser's rounding).
 constexpr int64_t kWildest = 384;
 
-// A sample from its value about the middle level; `wild` is set for a value
-// only damaged data gives, which libjpeg's road is left to read as it does.
-inline uint8_t sample(int64_t value, bool& wild)
+inline uint8_t level(int64_t value)
 {
-    wild |= value < -kWildest || value > kWildest;
     return uint8_t(std::clamp<int64_t>(value + 128, 0, 255));
 }
 
 // Writes the pieces' MCUs into the planes; false when a block's sample is
-// one only damaged data gives.
+// one only damaged data gives, which libjpeg's road is left to read as it
+// does.
 bool writePiece(const Layout& l, const Piece& p, JpegEighthPlanes& out)
 {
-    bool wild = false;
+    // Each plane's samples of the MCU row, the step from an MCU to the next
+    // across and down, and where each block's samples lie from its MCU's.
+    uint8_t* row[3] = {};
+    ptrdiff_t across[3] = {}, down[3] = {};
+    ptrdiff_t at[kMostBlocks] = {}, width[kMostBlocks] = {};
+    int64_t quant[kMostBlocks] = {};
+    int mx = int(p.Mcu % l.McusAcross);
+    const int64_t my = p.Mcu / l.McusAcross;
+    for (int c = 0; c < l.Components; ++c) {
+        const Component& comp = l.Comps[c];
+        JpegEighthPlanes::Plane& plane = out.Planes[size_t(c)];
+        across[c] = ptrdiff_t(comp.H) * comp.Size;
+        down[c] = ptrdiff_t(comp.V) * comp.Size * plane.Width;
+        row[c] = plane.Samples.data() + my * down[c];
+    }
+    for (int k = 0; k < l.Blocks; ++k) {
+        const int c = l.Comp[k];
+        const int size = l.Comps[c].Size;
+        width[k] = out.Planes[size_t(c)].Width;
+        at[k] = ptrdiff_t(l.Down[k]) * size * width[k] + ptrdiff_t(l.Across[k]) * size;
+        quant[k] = l.Comps[c].Quant0;
+    }
+    int64_t lowest = 0, highest = 0;
+    bool far = false;
     int dc[3] = {p.Dc[0], p.Dc[1], p.Dc[2]};
     const int16_t* diff = p.From->Dc.data() + p.First * size_t(l.Blocks);
     const int16_t* ac = p.From->Ac.data() + p.First * size_t(l.WideBlocks) * 4;
-    int64_t mcu = p.Mcu;
-    for (size_t i = p.First; i < p.Last; ++i, ++mcu) {
-        const int mx = int(mcu % l.McusAcross), my = int(mcu / l.McusAcross);
+    for (size_t i = p.First; i < p.Last; ++i) {
         for (int k = 0; k < l.Blocks; ++k) {
             const int c = l.Comp[k];
-            dc[c] += *diff++;
-            const Component& comp = l.Comps[c];
-            JpegEighthPlanes::Plane& plane = out.Planes[size_t(c)];
-            const int bx = mx * comp.H + l.Across[k], by = my * comp.V + l.Down[k];
-            const int coefficient = int16_t(dc[c]);
+            dc[c] = int(uint32_t(dc[c]) + uint32_t(int32_t(*diff++)));
+            uint8_t* to = row[c] + mx * across[c] + at[k];
+            // In eighths of a level, rounded.
+            const int64_t base = int64_t(int16_t(dc[c])) * quant[k] + 4;
             if (!l.Wide[k]) {
-                plane.Samples[size_t(by) * size_t(plane.Width) + size_t(bx)] =
-                    sample((int64_t(coefficient) * comp.Quant0 + 4) >> 3, wild);
+                const int64_t v = base >> 3;
+                lowest = std::min(lowest, v);
+                highest = std::max(highest, v);
+                *to = level(v);
                 continue;
             }
-            // The quarters' means, in eighths of a level, rounded.
-            const int64_t base = int64_t(coefficient) * comp.Quant0 + 4;
-            for (int q = 0; q < 4; ++q) {
-                wild |= ac[q] == kFar;
-                plane.Samples[size_t(2 * by + q / 2) * size_t(plane.Width) + size_t(2 * bx + q % 2)] =
-                    sample((base + ac[q]) >> 3, wild);
-            }
+            // The quarters' means.
+            far |= (ac[0] == kFar) | (ac[1] == kFar) | (ac[2] == kFar) | (ac[3] == kFar);
+            const int64_t v0 = (base + ac[0]) >> 3, v1 = (base + ac[1]) >> 3, v2 = (base + ac[2]) >> 3,
+                          v3 = (base + ac[3]) >> 3;
+            lowest = std::min({lowest, v0, v1, v2, v3});
+            highest = std::max({highest, v0, v1, v2, v3});
+            to[0] = level(v0);
+            to[1] = level(v1);
+            to[width[k]] = level(v2);
+            to[width[k] + 1] = level(v3);
             ac += 4;
         }
+        if (++mx == l.McusAcross) {
+            mx = 0;
+            for (int c = 0; c < l.Components; ++c)
+                row[c] += down[c];
+        }
     }
-    return !wild;
+    return !far && lowest >= -kWildest && highest <= kWildest;
 }
 
 } // namespace jpeg_eighth
@@ -997,18 +1053,23 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
         p.Samples.assign(size_t(p.Width) * size_t(p.Height), 0);
         planeBytes += p.Samples.size();
     }
-    // The DC values before each piece, then the planes written piece by piece.
-    int dc[3] = {0, 0, 0};
+    // The DC values before each piece from the sums of the pieces before it
+    // (summed on the threads; the last piece's is not needed), then the
+    // planes written piece by piece.
+    const int writers = int(std::clamp<size_t>(joined.size(), 1, size_t(std::max(1, threads))));
+    onThreads(writers, [&](int w) {
+        for (size_t i = size_t(w); i + 1 < joined.size(); i += size_t(writers))
+            sumPiece(l, joined[i]);
+    });
+    uint32_t dc[3] = {0, 0, 0};
     for (Piece& p : joined) {
         if (p.Resets)
-            std::fill(dc, dc + 3, 0);
-        std::copy(dc, dc + 3, p.Dc);
-        const int16_t* diff = p.From->Dc.data() + p.First * size_t(l.Blocks);
-        for (size_t i = p.First; i < p.Last; ++i)
-            for (int b = 0; b < l.Blocks; ++b)
-                dc[l.Comp[b]] += *diff++;
+            std::fill(dc, dc + 3, 0u);
+        for (int c = 0; c < 3; ++c) {
+            p.Dc[c] = int(dc[c]);
+            dc[c] += p.Sum[c];
+        }
     }
-    const int writers = int(std::clamp<size_t>(joined.size(), 1, size_t(std::max(1, threads))));
     std::atomic<bool> wild{false};
     onThreads(writers, [&](int w) {
         for (size_t i = size_t(w); i < joined.size() && !wild; i += size_t(writers))
