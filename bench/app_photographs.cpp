@@ -106,15 +106,25 @@ void WritePhotograph(const QString& path, int width, int height)
     }
 }
 
+// The folder of the pictures made here: a temporary one, or the folder
+// BENCH_PICTURES names, where they are kept between runs and made only when
+// missing (a profiler's run then spends nothing on making them).
+QString PictureFolder()
+{
+    static QTemporaryDir temporary;
+    const QByteArray kept = qgetenv("BENCH_PICTURES");
+    return kept.isEmpty() ? temporary.path() : QString::fromLocal8Bit(kept);
+}
+
 // The photographs, made once per run.
 const QString& Photograph(int width, int height)
 {
-    static QTemporaryDir dir;
     static std::map<std::pair<int, int>, QString> made;
     QString& path = made[{width, height}];
     if (path.isEmpty()) {
-        path = dir.filePath(QString("photograph %1x%2.jpg").arg(width).arg(height));
-        WritePhotograph(path, width, height);
+        path = QDir(PictureFolder()).filePath(QString("photograph %1x%2.jpg").arg(width).arg(height));
+        if (!QFileInfo::exists(path))
+            WritePhotograph(path, width, height);
     }
     return path;
 }
@@ -123,9 +133,10 @@ const QString& Photograph(int width, int height)
 // at a time, made once per run.
 const QString& BandedPng(int width, int height)
 {
-    static QTemporaryDir dir;
     static const QString path = [&] {
-        const QString p = dir.filePath("bands.png");
+        const QString p = QDir(PictureFolder()).filePath(QString("bands %1x%2.png").arg(width).arg(height));
+        if (QFileInfo::exists(p))
+            return p;
         benchpictures::WritePngRows(p, width, height, PNG_COLOR_TYPE_RGB, -1, [&](int y, std::vector<png_byte>& row) {
             const int band = y * 8 / height;
             for (int x = 0; x < width; ++x) {
