@@ -113,11 +113,12 @@ struct Huffman {
     uint16_t Pass[1024] = {};
     uint8_t PassSize[1024] = {};   // the extra bits of the coefficient passed over (0: none)
     // AC codes passed over several at a time with their extra bits, by a
-    // look-up of the next 12 bits: (coefficients moved on before the last
-    // code << 16) | (coefficients moved on << 8) | bits to pass; as many
-    // codes as lie whole in the 12 bits (the last one's extra bits may run
-    // past them), up to the block's end or 64 coefficients; 0: the first
-    // code is longer than 12 bits (or none).
+    // look-up of the next 12 bits: (64 - the coefficients moved on before
+    // the last code: the look-up serves a block's coefficient i below it)
+    // << 16 | (coefficients moved on << 8) | bits to pass; as many codes as
+    // lie whole in the 12 bits (the last one's extra bits may run past
+    // them), up to the block's end or 64 coefficients; 0: the first code is
+    // longer than 12 bits (or none), which serves no coefficient.
     uint32_t Many[4096] = {};
     int32_t MaxCode[18] = {};
     int32_t Offset[18] = {};
@@ -202,7 +203,7 @@ struct Huffman {
                     break;
             }
             if (moves)
-                Many[window] = uint32_t(before) << 16 | uint32_t(moves) << 8 | uint32_t(at);
+                Many[window] = uint32_t(64 - before) << 16 | uint32_t(moves) << 8 | uint32_t(at);
         }
     }
 };
@@ -369,7 +370,7 @@ struct Run {
                 // Several codes at once while none but the last may start
                 // past the block's last coefficient.
                 const uint32_t many = ac.Many[b.Acc >> 52];
-                if (many && i + int(many >> 16) < 64) {
+                if (i < int(many >> 16)) {
                     b.Skip(int(many & 0xFF));
                     i += int((many >> 8) & 0xFF);
                     continue;
