@@ -521,6 +521,28 @@ void onThreads(int count, Work work)
         t.join();
 }
 
+// Runs `work(i)` for i in [0, count) on at most `threads` threads, this one
+// included, each thread taking the next i as it finishes one: pieces of
+// the same bytes take unlike times, and a few pieces a thread keep the
+// threads busy to the end.
+template <typename Work>
+void shareOut(int count, int threads, Work work)
+{
+    std::atomic<int> next{0};
+    onThreads(std::min(count, std::max(1, threads)), [&](int) {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            work(i);
+    });
+}
+
+// The most pieces the data is cut into for each thread.
+constexpr int kPiecesAThread = 4;
+
+int mostPieces(int threads)
+{
+    return threads > 1 ? threads * kPiecesAThread : 1;
+}
+
 // The layout of the scan libjpeg's header holds; false when this decoder
 // does not take it.
 bool makeLayout(const jpeg_decompress_struct& info, Layout& l)
@@ -853,7 +875,7 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
         return std::nullopt;
     const int64_t size = end - data;
     // Pieces of the data by bytes, none starting just after a 0xFF.
-    const int pieces = int(std::clamp<int64_t>(size / std::max<int64_t>(1, pieceBytes), 1, std::max(1, threads)));
+    const int pieces = int(std::clamp<int64_t>(size / std::max<int64_t>(1, pieceBytes), 1, mostPieces(threads)));
     std::vector<int64_t> cut(size_t(pieces) + 1);
     for (int i = 0; i <= pieces; ++i) {
         int64_t at = i == pieces ? size : size * i / pieces;
@@ -862,7 +884,8 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
         cut[size_t(i)] = std::max(at, i ? cut[size_t(i) - 1] : 0);
     }
     auto found = std::vector<Markers>(size_t(pieces));
-    onThreads(pieces, [&](int i) { found[size_t(i)] = findMarkers(data, size, cut[size_t(i)], cut[size_t(i) + 1]); });
+    shareOut(pieces, threads,
+             [&](int i) { found[size_t(i)] = findMarkers(data, size, cut[size_t(i)], cut[size_t(i) + 1]); });
     Markers all;
     for (int i = 0; i < pieces && all.End < 0; ++i) {
         all.Restarts.insert(all.Restarts.end(), found[size_t(i)].Restarts.begin(), found[size_t(i)].Restarts.end());
@@ -892,11 +915,11 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
             if (all.Restarts[i] >= dataEnd || data[all.Restarts[i] + 1] != 0xD0 + int(i % 8))
                 return std::nullopt;
         const int shares = int(std::clamp<int64_t>(std::min<int64_t>(intervals, size / std::max<int64_t>(1, pieceBytes)), 1,
-                                                   std::max(1, threads)));
+                                                   mostPieces(threads)));
         runs.resize(size_t(shares));
         auto starts = std::vector<std::vector<size_t>>(size_t(shares));   // each interval's first MCU in its run
         std::atomic<bool> bad{false};
-        onThreads(shares, [&](int s) {
+        shareOut(shares, threads, [&](int s) {
             const int64_t first = intervals * s / shares, last = intervals * (s + 1) / shares;
             Run& run = runs[size_t(s)];
             run.Reserve(size_t(std::min<int64_t>({l.Mcus, (last - first) * l.Restart, size * 8 / l.Blocks + 64})), l);
@@ -946,7 +969,7 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
         runs.resize(size_t(chunks));
         carried.resize(size_t(chunks));
         auto state = std::vector<Bits>(size_t(chunks));
-        onThreads(chunks, [&](int k) {
+        shareOut(chunks, threads, [&](int k) {
             Bits& b = state[size_t(k)];
             b.P = data + cut[size_t(k)];
             b.End = data + dataEnd;
@@ -959,7 +982,7 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
         });
         // Carried on: each piece's reading, from where it stopped, until one
         // of its MCUs starts where a later piece's reading has one.
-        onThreads(chunks - 1, [&](int k) {
+        shareOut(chunks - 1, threads, [&](int k) {
             Bits& b = state[size_t(k)];
             Run& run = carried[size_t(k)];
             size_t j = size_t(k) + 1, at = 0;

@@ -79,9 +79,10 @@ int64_t JpegEighthBytes(const jpeg_decompress_struct& info);
 
 // Decodes the eighth of the picture whose header `info` holds (libjpeg has
 // read it up to its first scan) from the scan's data, which starts at `data`
-// and runs to `end` at most, on at most `threads` threads, each given a piece
-// of at least `pieceBytes` of the data. Nothing when this decoder does not
-// take the picture, or its data is damaged or ends early.
+// and runs to `end` at most, on at most `threads` threads, the data cut into
+// pieces of at least `pieceBytes` (a few a thread, each thread taking the
+// next as it finishes one). Nothing when this decoder does not take the
+// picture, or its data is damaged or ends early.
 std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& info, const uint8_t* data,
                                                  const uint8_t* end, int threads, int64_t pieceBytes = 256 << 10);
 
