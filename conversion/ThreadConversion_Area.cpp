@@ -156,12 +156,21 @@ void TThreadConversionForm::UndoButtonClick()
 {
     if (!UndoSteps.empty()) {
         ConversionStep step = UndoSteps.Pop();
+        // The picture brought back comes with the range its threads are of:
+        // OK hands back the two together. A picture not converted is of no
+        // range's threads, and the range in use stays.
+        const bool otherRange = owner_ && step.Converted && step.Range != RangeIndex;
+        if (otherRange && !owner_->TakeThreadRange(step.Range)) {
+            // That range can no longer be read (the owner told why): the
+            // picture shown, its range and the step stay.
+            UndoSteps.Push(std::move(step));
+            UndoButton->setEnabled(!UndoSteps.empty());
+            return;
+        }
         ConvertedPicture->Picture = std::move(step.Picture);
         Settings = std::move(step.Settings);
         converted_ = step.Converted;
-        // The picture brought back comes with the range its threads are of:
-        // OK hands back the two together.
-        if (owner_ && step.Range != RangeIndex && owner_->TakeThreadRange(step.Range)) {
+        if (otherRange) {
             RangeIndex = step.Range;
             platform::IniFile(platform::SettingsFilePath()).WriteInteger("ThreadSettings", "CurrentRange", RangeIndex);
             const QSignalBlocker quiet(ThreadRangeList);
@@ -170,7 +179,7 @@ void TThreadConversionForm::UndoButtonClick()
             RangeBlends = owner_->RangeBlends();
             RefillFillColour();
         }
-        convertedRange_ = step.Range;
+        convertedRange_ = step.Converted ? step.Range : RangeIndex;
         SetDivisionsFromRecord(Settings.ColourSpace);
         SelectDitherMethod(Settings.DitherSetting);
         Dithering->setChecked(Settings.Dither);

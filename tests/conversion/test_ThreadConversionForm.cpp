@@ -67,11 +67,14 @@ public:
     ColourHistogram LastHistogram;
 
     std::vector<int32_t> Refused;   // ranges whose file cannot be read
+    int RefusalsTold = 0;           // the error boxes the program shows for them
 
     bool TakeThreadRange(int32_t index) override
     {
-        if (std::find(Refused.begin(), Refused.end(), index) != Refused.end())
+        if (std::find(Refused.begin(), Refused.end(), index) != Refused.end()) {
+            ++RefusalsTold;
             return false;
+        }
         Current = index;
         return true;
     }
@@ -754,6 +757,43 @@ TEST_F(ConversionFormTest, ARefusalLeavesWithTheNextConversion)
     ASSERT_EQ(owner.Current, 1);
     EXPECT_FALSE(form->ConvertedPicture->Picture.Empty());
     EXPECT_EQ(form->StatusPanels[3]->text().toStdString(), "");
+
+    // Undo back to the unconverted picture: it is of no range's threads, so
+    // the range in use stays (the missing one is not asked for again, with
+    // its error), and OK converts to the range the list names.
+    const platform::Bitmap converted = form->ConvertedPicture->Picture;
+    owner.Refused = {0};
+    form->UndoButton->click();
+    EXPECT_EQ(owner.RefusalsTold, 0);
+    EXPECT_EQ(owner.Current, 1);
+    EXPECT_EQ(form->ThreadRangeList->currentIndex(), 1);
+    EXPECT_FALSE(form->UndoButton->isEnabled());
+    form->OKButton->click();
+    EXPECT_EQ(form->result(), int(platform::mrOk));
+    EXPECT_EQ(form->ConvertedPicture->Picture, converted);
+}
+
+// Undo to a picture converted to a range that can no longer be read is
+// refused whole (the owner says why): the picture shown, its range and the
+// step stay, so what OK hands back is what the dialog shows.
+TEST_F(ConversionFormTest, UndoToAPictureOfARangeNoLongerReadableIsRefusedWhole)
+{
+    Open(Gradient(8, 8));
+    form->ThreadRangeList->setCurrentIndex(1);
+    emit form->ThreadRangeList->activated(1);
+    ASSERT_EQ(owner.Current, 1);
+    const platform::Bitmap shown = form->ConvertedPicture->Picture;
+    const size_t steps = form->UndoSteps.size();
+    owner.Refused = {0};
+    form->UndoButton->click();
+    EXPECT_EQ(owner.RefusalsTold, 1);
+    EXPECT_EQ(form->ConvertedPicture->Picture, shown);
+    EXPECT_EQ(form->UndoSteps.size(), steps);
+    EXPECT_TRUE(form->UndoButton->isEnabled());
+    EXPECT_EQ(form->ThreadRangeList->currentIndex(), 1);
+    form->OKButton->click();
+    EXPECT_EQ(form->result(), int(platform::mrOk));
+    EXPECT_EQ(form->ConvertedPicture->Picture, shown);
 }
 
 // Undo back past the first conversion leaves no converted picture and no
