@@ -917,7 +917,15 @@ private:
                 return static_cast<QRgb>(std::atomic_ref<int32_t>(row[x]).load(std::memory_order_relaxed));
             };
             if (data_.Inside == nullptr) {
-                for (int32_t x = 0; x < width; ++x)
+                // Two stitches a load where the row lies on eight bytes.
+                int32_t x = 0;
+                if ((reinterpret_cast<uintptr_t>(row) & 7) != 0 && width > 0)
+                    out[x++] = colour(0);
+                for (; x + 2 <= width; x += 2) {
+                    const uint64_t two = __atomic_load_n(reinterpret_cast<const TwoStitches*>(row + x), __ATOMIC_RELAXED);
+                    std::memcpy(out + x, &two, sizeof two);
+                }
+                if (x < width)
                     out[x] = colour(x);
                 continue;
             }
@@ -933,6 +941,8 @@ private:
     }
 
     static constexpr int32_t Unwritten = 0, Writing = 1, Written = 2;
+    // Two stitches' colours read at once (the colours are stored one by one).
+    using TwoStitches = uint64_t __attribute__((may_alias));
     PassData data_;
     Kernel kernel_;
     const BandFunction full_ = bandFunction<true, Rows, Kernel>(plainPass(data_, true)),
