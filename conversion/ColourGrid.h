@@ -26,6 +26,15 @@ inline constexpr std::array<uint32_t, 256> CellBits = [] {
             bits[c] |= ((c >> (CellShift + bit)) & 1u) << (3 * bit);
     return bits;
 }();
+// The same moved to their places in a cell's index (red, green, blue), so
+// that an index is three reads and two ors.
+inline constexpr std::array<std::array<uint32_t, 256>, 3> CellIndexBits = [] {
+    std::array<std::array<uint32_t, 256>, 3> bits{};
+    for (uint32_t c = 0; c < 256; ++c)
+        for (uint32_t k = 0; k < 3; ++k)
+            bits[k][c] = CellBits[c] << (2 - k);
+    return bits;
+}();
 } // namespace colourgrid
 
 // Answers exactly what a linear search from the front of a list of colours
@@ -154,9 +163,12 @@ private:
     static constexpr int32_t CellShift = colourgrid::CellShift, PartShift = 5, OuterShift = 6;
     // Cells in Z order (the bits of the three cell coordinates interleaved),
     // so that the cells of nearby colours lie near each other in memory.
+    // (The components are taken unsigned: their index then needs no sign
+    // extension.)
     static size_t cellIndex(int32_t r, int32_t g, int32_t b)
     {
-        return (colourgrid::CellBits[r] << 2) | (colourgrid::CellBits[g] << 1) | colourgrid::CellBits[b];
+        return colourgrid::CellIndexBits[0][static_cast<uint32_t>(r)] | colourgrid::CellIndexBits[1][static_cast<uint32_t>(g)]
+               | colourgrid::CellIndexBits[2][static_cast<uint32_t>(b)];
     }
 
     // The lists of several colours, in units of 16 bytes. A list is a head

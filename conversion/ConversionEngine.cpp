@@ -386,7 +386,10 @@ constexpr bool ReachesRowAbove(int32_t dy)
 // converts stitch s - j * Stagger when it lies in From..To - 1. Every error a
 // stitch gathers is there when it is converted: those of the row above the
 // band up to two columns past the band's last stitch there.
-template <bool Shared, int32_t Rows, class Kernel>
+// `Plain`: every stitch's colour is searched in the grid (exact, no table of
+// answers, a grid) and the whole picture converts (no area): the questions
+// of other ways are left out of every stitch.
+template <bool Shared, int32_t Rows, class Kernel, bool Plain = false>
 void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRow* band, int32_t first, int32_t last)
 {
     const int32_t* columns = p.Source->Columns();
@@ -451,7 +454,7 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
         // the rows above gathered, it arrives while the stitches before are
         // converted. The error of the stitches just before on the row moves
         // a colour a few levels at most, mostly within the same cells' line.
-        if (exact && !keys && grid != nullptr)
+        if (Plain || (exact && !keys && grid != nullptr))
             for (int32_t i = 0; i < Segment; ++i)
                 finder.Prefetch(colours[i] & 0xFF, (colours[i] >> 8) & 0xFF, (colours[i] >> 16) & 0xFF);
     };
@@ -461,7 +464,7 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
         ComponentLanes c = ((ComponentLanes{} + packed) >> ComponentLanes{0, 8, 16, 24}) & 0xFF;
         if constexpr (dithering) {
             if constexpr (Kernel::Constant) {
-                GatherLeft<Kernel>(c, packed, fabric, row.LeftComponents, row.Left);
+                GatherLeft<Kernel>(c, packed, fabric, row.LeftComponents);
             } else {
                 // The errors of the row's own stitches come from the stitches just converted.
                 auto errorAt = [&](int32_t dy, int32_t dx) {
@@ -475,12 +478,16 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
             }
         }
         const int32_t r = c[0], g = c[1], b = c[2];
-        const bool isFabric = (r | (g << 8) | (b << 16)) == fabric;
+        // The search gives the fabric colour what it gives any other colour
+        // unless the user chose the fabric: a plain band asks only then.
+        const bool isFabric = (!Plain || userFabric) && (r | (g << 8) | (b << 16)) == fabric;
         int32_t chosen;
         if (isFabric) {
             if (worker.FabricEntry == NoEntry)
                 worker.FabricEntry = userFabric ? -1 : matcher.Choose(r, g, b);
             chosen = worker.FabricEntry;
+        } else if (Plain) {
+            chosen = finder.Nearest(r, g, b);
         } else if (exact && !keys) {
             // Every component its own level: the search components are the colour's.
             chosen = grid != nullptr ? finder.Nearest(r, g, b) : matcher.Choose(r, g, b);
@@ -519,7 +526,7 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
                 used[chosen] = 1;
             else
                 worker.FabricChosen = true;
-            if (row.Inside == nullptr || row.Inside[x] != 0)
+            if (Plain || row.Inside == nullptr || row.Inside[x] != 0)
                 row.Out[x] = chosen < 0 ? platform::toQRgb(fabric) : argb[chosen];
             else if (fillOutside)
                 row.Out[x] = fill;
@@ -534,8 +541,11 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
             row.LeftComponents[0] = e;
         }
         storeShared<Shared>(row.Errors[0] + x, error);
-        row.Left[1] = row.Left[0];
-        row.Left[0] = error;
+        // (Kernels of constant weights take the errors before on the row component by component.)
+        if constexpr (!Kernel::Constant) {
+            row.Left[1] = row.Left[0];
+            row.Left[0] = error;
+        }
         if constexpr (Kernel::Drawn)
             if (error != 0)
                 p.Diffuser->Draw(row.Drawn[0] + static_cast<size_t>(x) * 12);
@@ -587,28 +597,45 @@ void convertBand(const PassData& p, const Kernel& kernel, Worker& worker, BandRo
 // convertBand compiled for the processor's wide vector lanes, where the
 // search takes eight distances at once, and for the processors without them.
 using BandFunction = void (*)(const PassData&, const void* kernel, Worker&, BandRow*, int32_t first, int32_t last);
-template <bool Shared, int32_t Rows, class Kernel>
+template <bool Shared, int32_t Rows, class Kernel, bool Plain>
 void convertBandAnywhere(const PassData& p, const void* kernel, Worker& worker, BandRow* band, int32_t first,
                          int32_t last)
 {
-    convertBand<Shared, Rows>(p, *static_cast<const Kernel*>(kernel), worker, band, first, last);
+    convertBand<Shared, Rows, Kernel, Plain>(p, *static_cast<const Kernel*>(kernel), worker, band, first, last);
 }
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-template <bool Shared, int32_t Rows, class Kernel>
+template <bool Shared, int32_t Rows, class Kernel, bool Plain>
 __attribute__((target("avx2"), flatten)) void convertBandWide(const PassData& p, const void* kernel, Worker& worker,
                                                               BandRow* band, int32_t first, int32_t last)
 {
-    convertBand<Shared, Rows>(p, *static_cast<const Kernel*>(kernel), worker, band, first, last);
+    convertBand<Shared, Rows, Kernel, Plain>(p, *static_cast<const Kernel*>(kernel), worker, band, first, last);
 }
 #endif
-template <bool Shared, int32_t Rows, class Kernel>
-BandFunction bandFunction()
+template <bool Shared, int32_t Rows, class Kernel, bool Plain = false>
+BandFunction bandFunctionOf()
 {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
     if (__builtin_cpu_supports("avx2"))
-        return &convertBandWide<Shared, Rows, Kernel>;
+        return &convertBandWide<Shared, Rows, Kernel, Plain>;
 #endif
-    return &convertBandAnywhere<Shared, Rows, Kernel>;
+    return &convertBandAnywhere<Shared, Rows, Kernel, Plain>;
+}
+// Whether a pass's every stitch is searched in the grid, over the whole
+// picture (a shared pass converts the whole picture and leaves the area to
+// its writing).
+bool plainPass(const PassData& p, bool shared)
+{
+    return p.Exact && p.Keys == nullptr && p.Matcher->NearestGrid() != nullptr && (shared || p.Inside == nullptr);
+}
+// The band function for a pass; plain bands (plainPass) of kernels of
+// constant weights and of the most rows leave the other ways out.
+template <bool Shared, int32_t Rows, class Kernel>
+BandFunction bandFunction(bool plain = false)
+{
+    if constexpr (Kernel::Constant && Rows > 1)
+        if (plain)
+            return bandFunctionOf<Shared, Rows, Kernel, true>();
+    return bandFunctionOf<Shared, Rows, Kernel>();
 }
 
 // Rows a band holds: the randomised kernels draw their weights in the order
@@ -621,7 +648,8 @@ template <class Kernel>
 void convertAlone(const PassData& p, const Kernel& kernel, Worker& worker)
 {
     constexpr int32_t Rows = BandRows<Kernel>;
-    const BandFunction full = bandFunction<false, Rows, Kernel>(), single = bandFunction<false, 1, Kernel>();
+    const BandFunction full = bandFunction<false, Rows, Kernel>(plainPass(p, false)),
+                       single = bandFunction<false, 1, Kernel>();
     for (int32_t y = 0; y < p.Height; y += Rows) {
         platform::ReportProgress(y, p.Height);
         const int32_t rows = std::min(Rows, p.Height - y);
@@ -889,7 +917,15 @@ private:
                 return static_cast<QRgb>(std::atomic_ref<int32_t>(row[x]).load(std::memory_order_relaxed));
             };
             if (data_.Inside == nullptr) {
-                for (int32_t x = 0; x < width; ++x)
+                // Two stitches a load where the row lies on eight bytes.
+                int32_t x = 0;
+                if ((reinterpret_cast<uintptr_t>(row) & 7) != 0 && width > 0)
+                    out[x++] = colour(0);
+                for (; x + 2 <= width; x += 2) {
+                    const uint64_t two = __atomic_load_n(reinterpret_cast<const TwoStitches*>(row + x), __ATOMIC_RELAXED);
+                    std::memcpy(out + x, &two, sizeof two);
+                }
+                if (x < width)
                     out[x] = colour(x);
                 continue;
             }
@@ -905,9 +941,12 @@ private:
     }
 
     static constexpr int32_t Unwritten = 0, Writing = 1, Written = 2;
+    // Two stitches' colours read at once (the colours are stored one by one).
+    using TwoStitches = uint64_t __attribute__((may_alias));
     PassData data_;
     Kernel kernel_;
-    const BandFunction full_ = bandFunction<true, Rows, Kernel>(), single_ = bandFunction<true, 1, Kernel>();
+    const BandFunction full_ = bandFunction<true, Rows, Kernel>(plainPass(data_, true)),
+                       single_ = bandFunction<true, 1, Kernel>();
     std::shared_ptr<const void> keep_;   // what the data points to
     std::shared_ptr<PassMemory> memory_;
     std::vector<RowDone> done_;

@@ -167,25 +167,29 @@ inline void GatherAboveEight(int32_t colours[8], int32_t fabric, Load load)
 using ComponentLanes = int32_t __attribute__((vector_size(16)));
 
 // GatherError's positions 1 and 0 (the two stitches before on the same row)
-// for a kernel of constant weights, on a colour held both packed and
-// component by component: `left[0]` holds the error of the stitch before,
-// `left[1]` of the one before that, and `leftPacked` the same packed.
+// for a kernel of constant weights, on a colour held component by component
+// (`packed`: the same colour packed, as it comes in): `left[0]` holds the
+// error of the stitch before, `left[1]` of the one before that. A share of
+// no error leaves a colour as it is, so every share is added without asking
+// whether there is one; only a colour that is the fabric's takes none.
 // (Vectors pass by reference: by value their layout would hang on the
 // processor the code is compiled for.)
 template <class Kernel>
-inline void GatherLeft(ComponentLanes& colour, int32_t& packed, int32_t fabric, const ComponentLanes left[2],
-                       const int32_t leftPacked[2])
+inline void GatherLeft(ComponentLanes& colour, int32_t packed, int32_t fabric, const ComponentLanes left[2])
 {
     static_assert(Kernel::Constant);
+    bool open = packed != fabric;
     const auto add = [&](int k, int slot) {
-        if (!Kernel::Present(k) || leftPacked[slot] == 0 || packed == fabric)
+        if (!Kernel::Present(k))
             return;
         const ComponentLanes zero = {}, top = zero + 255;
         ComponentLanes v = colour + Kernel::Weight(k, nullptr) * left[slot] / Kernel::Divisor;
         v = v < 0 ? zero : v;
-        colour = v > 255 ? top : v;
+        v = v > 255 ? top : v;
+        if (open)
+            colour = v;
         if (Kernel::Present(0) && k == 1)
-            packed = colour[0] | (colour[1] << 8) | (colour[2] << 16);
+            open = (colour[0] | (colour[1] << 8) | (colour[2] << 16)) != fabric;
     };
     add(1, 1);
     add(0, 0);
