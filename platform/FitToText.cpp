@@ -734,10 +734,19 @@ QSize FoldIntoWidth(QWidget* window, int width, QSize content)
     // beside its names and lists) holds them in its band, and what goes
     // below as the band folds lands below them all, never on a row beside.
     const auto isFrame = [](const QWidget* w) { return w->metaObject() == &QFrame::staticMetaObject; };
+    // (A control outside every panel that starts only at the band's last few
+    // pixels, where a panel beside it grew down to its row, starts a band of
+    // its own: the window's row of buttons below panels of unequal heights
+    // stays one row.)
+    const auto inPanel = [&controls, &isFrame](const QWidget* w) {
+        return std::any_of(controls.begin(), controls.end(), [&](const QWidget* f) {
+            return f != w && isFrame(f) && f->geometry().contains(w->geometry());
+        });
+    };
     std::vector<std::vector<QWidget*>> bands;
     int bandBottom = INT_MIN;
     for (QWidget* w : controls) {
-        bool joins = w->y() <= bandBottom;
+        bool joins = w->y() <= bandBottom && (w->y() <= bandBottom - 8 || inPanel(w));
         for (size_t i = 0; !joins && !bands.empty() && i < bands.back().size(); ++i) {
             const QWidget* m = bands.back()[i];
             const QRect r = m->geometry();

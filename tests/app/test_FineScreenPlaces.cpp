@@ -680,19 +680,17 @@ private:
     std::function<void()> answer_;
 };
 
-// Shows a dialog over its owner while the desktop maps it, the desktop's
-// notice of the size its window was made at (`made`) coming late: `answer`
-// runs as it comes. `shows` is the size the dialog showed at. Returns once
-// the program has looked at the frame and the dialog holds still.
-void ShowReportingMadeSizeLate(QDialog& dialog, QSize made, QSize* shows, std::function<void()> answer)
+// The desktop's notice of the size `dialog`'s window was made at (`made`)
+// comes late, while the desktop, held since before the dialog showed, maps
+// it: `late` answers as it comes. Returns once the desktop, let go, has
+// framed the dialog, the program has looked at the frame and the dialog
+// holds still. (The desktop is held from before the dialog shows: one that
+// framed the dialog first would report its size before the late notice, and
+// the toolkit would take a report followed by another for the same window as
+// passed over.)
+void ReportMadeSizeLate(QDialog& dialog, QSize made, const FirstReportedSize& late)
 {
     const qreal ratio = dialog.devicePixelRatio();
-    FirstReportedSize late(dialog, std::move(answer));
-    dialog.show();
-    *shows = dialog.size();
-    // (The window manager is held meanwhile: the toolkit would take a report
-    // followed by another for the same window as passed over.)
-    HoldWindowManager(true);
     ReportPassingPlace(dialog, dialog.geometry().topLeft() * ratio, made * ratio);
     const bool reported = QTest::qWaitFor([&] { return late.Reported; }, HangGuardMs);
     HoldWindowManager(false);
@@ -700,6 +698,18 @@ void ShowReportingMadeSizeLate(QDialog& dialog, QSize made, QSize* shows, std::f
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return platform::FrameLookedAt(&dialog); }, HangGuardMs));
     WaitUntilStill(dialog);
+}
+
+// Shows a dialog over its owner while the desktop maps it, the desktop's
+// notice of the size its window was made at (`made`) coming late: `answer`
+// runs as it comes. `shows` is the size the dialog showed at.
+void ShowReportingMadeSizeLate(QDialog& dialog, QSize made, QSize* shows, std::function<void()> answer)
+{
+    FirstReportedSize late(dialog, std::move(answer));
+    HoldWindowManager(true);
+    dialog.show();
+    *shows = dialog.size();
+    ReportMadeSizeLate(dialog, made, late);
 }
 
 }   // namespace
@@ -834,13 +844,7 @@ TEST(FineScreenPlaces, ADialogKeepsTheRoomItOpenedWhateverSizesTheDesktopReports
     dialog.show();
     ASSERT_EQ(dialog.width(), wide);
     // The desktop's notice of the size it was made at comes late.
-    ReportPassingPlace(dialog, dialog.geometry().topLeft() * ratio, made * ratio);
-    const bool reported = QTest::qWaitFor([&] { return late.Reported; }, HangGuardMs);
-    HoldWindowManager(false);
-    ASSERT_TRUE(reported);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::FrameLookedAt(&dialog); }, HangGuardMs));
-    WaitUntilStill(dialog);
+    ASSERT_NO_FATAL_FAILURE(ReportMadeSizeLate(dialog, made, late));
     EXPECT_EQ(dialog.width(), wide);
     EXPECT_TRUE(onScreen(wide)) << "shown " << InScreenPixels(dialog).Window.width() << " pixels wide, opened "
                                 << wide << " points wide";

@@ -423,6 +423,39 @@ QStringList ControlsOverOneAnother(const QWidget& window)
     return faults;
 }
 
+// A dialog's own buttons (OK, Cancel, Help, Close) keep together along its
+// bottom or its side wherever a narrow screen stacked its panels: no panel
+// stands between two of them (Cancel left above a panel that went below,
+// Help alone under it).
+QStringList ButtonsApart(const QWidget& window)
+{
+    if (!qobject_cast<const QDialog*>(&window))
+        return {};
+    const auto in = [&](const QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    std::vector<const QPushButton*> buttons;
+    for (const QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->isVisibleTo(&window) && QStringList{"OK", "Cancel", "Help", "Close"}.contains(b->text()))
+            buttons.push_back(b);
+    QStringList faults;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        for (size_t j = 0; j < buttons.size(); ++j) {
+            const QRect upper = in(buttons[i]), lower = in(buttons[j]);
+            if (lower.top() <= upper.bottom())
+                continue;
+            for (const QWidget* panel : window.findChildren<QWidget*>()) {
+                const bool framed = panel->metaObject() == &QFrame::staticMetaObject || qobject_cast<const QGroupBox*>(panel);
+                const QRect p = in(panel);
+                if (framed && panel->isVisibleTo(&window) && p.top() > upper.bottom() && p.bottom() < lower.top()) {
+                    faults << window.windowTitle() + ": a panel " + Size(p.size()) + " at " + QString::number(p.x()) +
+                                  "," + QString::number(p.y()) + " stands between " + DescribeControl(buttons[i]) +
+                                  " and " + DescribeControl(buttons[j]);
+                    break;
+                }
+            }
+        }
+    return faults;
+}
+
 // Shows the window and lists every caption that is cut, leaves its parent, covers a neighbour
 // or is out of sight while the screen has room, and every panel wider than its content.
 QStringList Faults(QWidget& window, const Longest& longest = {})
@@ -952,7 +985,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                   QString::number(gapWas);
             }
     }
-    faults << HeadingFaults(window) << ControlsOverOneAnother(window);
+    faults << HeadingFaults(window) << ControlsOverOneAnother(window) << ButtonsApart(window);
     return faults;
 }
 
