@@ -500,6 +500,37 @@ TEST_F(RefusedCommandsTest, AnOpenRefusedAfterItLetThePreviousChartGoSaysWhereIt
     }
 }
 
+// A dialog left with Cancel or Escape draws the chart's page index again as
+// the command ends; refused its memory there (the index of a chart left
+// without one by an earlier refusal), the command ends quietly, the index
+// is drawn at the next layout, and the program goes on. Before, the refusal
+// escaped from where the command was ending and the program was ended.
+TEST_F(RefusedCommandsTest, APageIndexRefusedAsADialogIsLeftEndsNothing)
+{
+    const struct {
+        const char* name;
+        QAction* TPlanForm::*command;
+    } roads[] = {{"Print Chart Document", &TPlanForm::PrintWholeChartDocument1},
+                 {"Change Chart Image Size", &TPlanForm::ChangeChartImageSize1}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        MakeChart();
+        const ChartState before = StateOf(*form);
+        dialogs.Modal([this](QDialog&) {
+            form->PageIndexPictureBox->Picture = platform::Bitmap();
+            platform::RefuseAllocationAfter(1);
+            return int(platform::mrCancel);
+        });
+        (form.get()->*road.command)->setEnabled(true);
+        ChooseItem(form.get()->*road.command);
+        platform::RefuseAllocationAfter(0);
+        dialogs.DropUnused();
+        EXPECT_EQ(StateOf(*form), before);
+        form->LayoutChartSheetXRef();
+        EXPECT_FALSE(form->PageIndexPictureBox->Picture.Empty());
+    }
+}
+
 // A refusal says what the step refused needs: the key's build, of an entry a
 // colour the picture keeps. Before, the key's room was asked for as the
 // most a key may take beside the picture (here some 700 MB for a key of two
