@@ -542,6 +542,10 @@ bool jpegDecodeRows(JpegRead* r, int eighths, int64_t memoryLimit, JpegTarget& t
     const bool sequential = !jpeg_has_multiple_scans(&info);
     while (info.output_scanline < info.output_height && !(sequential && r->RanOut)) {
         const int y = int(info.output_scanline);
+        // Long work that decodes a large picture shows its rows and stops on
+        // Cancel; its caller then raises.
+        if (StepCancelled(y, height))
+            return false;
         uchar* own = t.Rows + t.Stride * size_t(y);
         JSAMPROW row = cmyk || reduced ? t.Line.data() : own;
         jpeg_read_scanlines(&info, &row, 1);

@@ -220,21 +220,20 @@ TEST_F(ObtainRGBTest, PasteTakesTheClipboardPicture)
     EXPECT_EQ(editor->ZoomLabel->text(), "Zoom = 100%");
 }
 
-// A large picture pasted with Ctrl+V shows its reading in the progress
-// window with Cancel; Cancel part way leaves the picture pasted before, and
+// A large picture pasted with Ctrl+V (a PNG, a JPEG) shows its reading in
+// the progress window with Cancel; Cancel part way leaves the picture pasted before, and
 // nothing is told. Let run, the picture is taken.
 TEST_F(ObtainRGBTest, PastingALargePictureShowsItsProgressAndStopsOnCancel)
 {
     const ClipboardClearedAfter cleared;
     Picture();
     const platform::Bitmap before = editor->SourcePicture;
-    // Noise packs badly: a PNG of many rows, each taking its time.
+    // Noise packs badly: a file of many rows, each taking its time.
     QImage noise(1500, 1200, QImage::Format_RGB32);
     uint32_t seed = 7;
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x)
             noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
-    OfferOnClipboard("image/png", EncodedPicture(noise, "PNG"));
     editor->show();
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get(), HangGuardMs));
@@ -243,8 +242,14 @@ TEST_F(ObtainRGBTest, PastingALargePictureShowsItsProgressAndStopsOnCancel)
         platform::SetProgressShowAfter(-1);
         platform::SetProgressHook(nullptr);
     });
-    for (const bool cancel : {true, false}) {
-        SCOPED_TRACE(cancel ? "cancelled" : "let run");
+    const struct {
+        const char* mimeType;
+        const char* format;
+        bool cancel;
+    } cases[] = {{"image/png", "PNG", true}, {"image/png", "PNG", false}, {"image/jpeg", "JPEG", true}};
+    for (const auto& [mimeType, format, cancel] : cases) {
+        SCOPED_TRACE(std::string(format) + (cancel ? " cancelled" : " let run"));
+        OfferOnClipboard(mimeType, EncodedPicture(noise, format));
         QStringList steps;
         int barMost = 0;
         platform::SetProgressHook([&](platform::ProgressWindow& window) {
@@ -265,6 +270,7 @@ TEST_F(ObtainRGBTest, PastingALargePictureShowsItsProgressAndStopsOnCancel)
             EXPECT_TRUE(editor->SourcePicture == before);
         else
             EXPECT_EQ(editor->SourcePicture.Width(), 1500);
+        editor->SourcePicture = before;
     }
 }
 
