@@ -362,8 +362,14 @@ void TPlanForm::ChangeChartImageSize1Click()
     PageIndexPictureBox->Picture = platform::Bitmap();
     PageIndexPictureBox->PictureChanged();
     const auto drawIndexAgain = qScopeGuard([this] {
-        if (PageIndexPictureBox->Picture.Empty())
-            LayoutChartSheetXRef();
+        // Run as the command ends, where nothing may escape: a page index
+        // refused its memory, or its drawing cancelled, is drawn at the next
+        // layout.
+        try {
+            if (PageIndexPictureBox->Picture.Empty())
+                LayoutChartSheetXRef();
+        } catch (const std::exception&) {
+        }
     });
     TIncreaseSizeForm form(this);
     form.SourcePicture = ChartPicture();

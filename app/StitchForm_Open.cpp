@@ -387,7 +387,7 @@ void TPlanForm::OpenChartImage()
 
 void TPlanForm::PasteChartImageClick()
 {
-    if (!platform::ClipboardHasBitmap() || !SaveChangesFirst())
+    if (!platform::ClipboardHasBitmap())
         return;
     platform::BusyCursor busy;
     platform::Bitmap pasted;
@@ -440,6 +440,12 @@ void TPlanForm::PasteChartImageClick()
         refuse(QString());
         return;
     }
+    // The chart's unsaved work is asked about only now that the picture is
+    // known to be taken: one refused leaves the chart without a question.
+    platform::SetBusy(false);
+    if (!SaveChangesFirst())
+        return;
+    platform::SetBusy(true);
     const bool reduced = QSize(pasted.Width(), pasted.Height()) != size;
     // A pasted picture is offered shrunk as an opened one is, and kept
     // within the same budget.

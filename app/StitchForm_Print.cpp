@@ -98,7 +98,13 @@ void TPlanForm::PrintWholeChartDocument1Click()
     const auto ownRoom = qScopeGuard([this] {
         const pagegrid own = GetPageGrid();
         ShowPageCounts(own);
-        LayoutChartSheetXRef(own);
+        // Run as the command ends, where nothing may escape: a page index
+        // refused its memory, or its drawing cancelled, is drawn at the next
+        // layout.
+        try {
+            LayoutChartSheetXRef(own);
+        } catch (const std::exception&) {
+        }
     });
     PlanDocument document(*this);
     TDefinePrintoutForm dialog(document, this);

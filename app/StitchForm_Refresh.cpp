@@ -31,6 +31,32 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     // The title as the chart had it ("Pasted Picture" names no file).
     const QString title = windowTitle();
     QString refusal;
+    // A refusal after the command let the chart shown until now go for its
+    // room (a picture opened, converted at its full size) tells of that chart
+    // and of the file it can be opened again from, where it has one.
+    QString refusalLetGo;
+    const QString letGo = [this] {
+        QString kept = "The command was stopped where it was, and the picture it brought is kept.";
+        if (!HasChart())
+            return kept;
+        // The binary project it was opened from or saved as, else the chart
+        // picture it was saved as, else the picture or project it was
+        // opened from, whose name its chart picture takes ("Pasted
+        // Picture.bmp" names none).
+        const QFileInfo chartFile(platform::QPath(ChartFileName)), opened(OpenChartImageFileName);
+        QFileInfo file;
+        if (ProjectIsBinary && !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName)
+            file = QFileInfo(platform::QPath(BinaryProjectFile));
+        else if (OwnsFile(ChartFileName, OwnFileRole::ChartPicture))
+            file = chartFile;
+        else if (!OpenChartImageFileName.isEmpty() && opened.absolutePath() == chartFile.absolutePath() &&
+                 opened.completeBaseName() == chartFile.completeBaseName())
+            file = opened;
+        kept += " The chart shown before it was closed to make room for the command";
+        if (file.fileName().isEmpty() || !file.isAbsolute() || !file.isFile())
+            return kept + "; it had no file to open it again from.";
+        return kept + ": open it again from its file, " + platform::ShownName(file.fileName()) + ".";
+    }();
     bool stopped = false;
     try {
         change.emplace(Chart());
@@ -56,6 +82,7 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     } catch (const std::bad_alloc& e) {
         stopped = true;
         refusal = platform::ErrorText(e);
+        refusalLetGo = platform::ErrorText(e, letGo);
     }
     chartChanging_ = false;
     chartChange_ = nullptr;
@@ -92,7 +119,7 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
             // Laid out again at the window's next refresh.
         }
     if (!refusal.isEmpty())
-        platform::Application::ShowTopLevelError(refusal);
+        platform::Application::ShowTopLevelError(arrived ? refusalLetGo : refusal);
 }
 
 void TPlanForm::ConnectChartCommand(QAction* item, void (TPlanForm::*command)())

@@ -1,4 +1,5 @@
 #include "platform/Bitmap.h"
+#include "platform/LongWork.h"
 #include "platform/Colour.h"
 #include "platform/InputFile.h"
 #include "platform/PictureDecoders.h"
@@ -794,6 +795,8 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
             decoded = DecodeGif(path, toQRgb(background), reducedTo, LargestPicturePixels);
         else
             decoded = DecodeJpeg(path, toQRgb(background), reducedTo, LargestPicturePixels, PictureMemoryBudget);
+        // A decode stopped by the user's Cancel is no picture cut short.
+        CheckCancel();
         if (decoded) {
             if (int64_t(decoded->Declared.width()) * decoded->Declared.height() > LargestPicturePixels)
                 throw PictureError(tooLarge(path, decoded->Declared));

@@ -4,7 +4,9 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
+#include "platform/LongWork.h"
 #include "platform/SelectionTransfer.h"
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -153,7 +155,10 @@ bool DecodeOffered(const ClipboardPicture& offered, Bitmap& picture, QString* wh
                 *why = TooLarge(size, PictureBytes(size) * copies, bytesLeft);
             return false;
         }
-        if (replaced)
+        // The picture replaced is kept while the new one is decoded where
+        // both fit, so that a decode the user stops leaves it as it was.
+        if (replaced &&
+            PictureBytes(size) * copies + PictureBytes(QSize(replaced->Width(), replaced->Height())) > bytesLeft)
             *replaced = Bitmap();
         offered.Decode(picture);
     } catch (const PictureError& e) {
@@ -354,8 +359,19 @@ bool ClipboardTakeBitmap(Bitmap& picture, const QString& failure, int copies, in
     if (!ClipboardHasBitmap())
         return false;
     QString why;
-    bool cancelled = false;
-    if (!ReadClipboard(picture, &why, copies, bytesLeft, replaced, &cancelled) || picture.Empty()) {
+    bool cancelled = false, read = false;
+    try {
+        // A large picture takes seconds to come over and be decoded: its
+        // progress shows over the window that pastes it, with Cancel, and
+        // what is told of a refusal comes once that window has gone.
+        LongWork work("Paste", QApplication::activeWindow());
+        work.Step("Reading the picture on the clipboard…");
+        read = ReadClipboard(picture, &why, copies, bytesLeft, replaced, &cancelled);
+    } catch (const WorkCancelled&) {
+        picture = Bitmap();
+        return false;
+    }
+    if (!read || picture.Empty()) {
         picture = Bitmap();
         if (cancelled)
             return false;

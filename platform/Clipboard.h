@@ -70,9 +70,11 @@ bool ClipboardGetBitmap(Bitmap& picture, QString* why = nullptr,
 // The picture on the clipboard for a command that holds it `copies` times
 // within `bytesLeft`: false when there is none, or, having said so with
 // `failure` and the reason, when the program does not take it or its copies
-// would pass what is left. A picture the new one `replaced` is given up once
-// the new one is known to fit, before it is decoded: the two are never held
-// at once (one refused for its size leaves it as it was).
+// would pass what is left. A picture the new one `replaced` is counted in
+// `bytesLeft`; where the two do not fit at once, it is given up once the new
+// one is known to fit, before it is decoded (one refused for its size leaves
+// it as it was), else kept until the new one is whole. Long work the decode
+// runs under stops it on Cancel (WorkCancelled).
 bool ClipboardTakeBitmap(Bitmap& picture, const QString& failure, int copies = 1,
                          int64_t bytesLeft = PictureMemoryBudget, Bitmap* replaced = nullptr);
 // False when the clipboard refused the picture.

@@ -86,20 +86,40 @@ QString WhatTheSystemGives()
 
 } // namespace
 
-QString MemoryRefusedText(int64_t needed)
+namespace {
+
+const QString TryAgain = QStringLiteral(
+    "Close other windows or programs, or make the chart smaller or of fewer colours, and try again.");
+
+QString MemoryRefusedText(int64_t needed, const QString& stopped)
 {
     const int64_t held = MemoryHeld();
     // The chart's account may have room where the system has none: what the
     // system gives is told beside it, so the figures show why.
     const QString system = WhatTheSystemGives();
     return QString("This command needs %1 MB more memory than the system gives the program now%2. The chart's "
-                   "pictures and key hold %3 MB of the %4 MB they may take. The command was stopped, and what it "
-                   "had begun was given up. Close other windows or programs, or make the chart smaller or of fewer "
-                   "colours, and try again.")
+                   "pictures and key hold %3 MB of the %4 MB they may take. %5 %6")
         .arg(std::max<int64_t>(needed + (int64_t(1) << 20) - 1, 0) >> 20)
         .arg(system.isEmpty() ? QString() : " (" + system + ")")
         .arg(held >> 20)
-        .arg(PictureMemoryBudget >> 20);
+        .arg(PictureMemoryBudget >> 20)
+        .arg(stopped, TryAgain);
+}
+
+} // namespace
+
+QString MemoryRefusedText(int64_t needed)
+{
+    return MemoryRefusedText(needed, "The command was stopped, and what it had begun was given up.");
+}
+
+QString ErrorText(const std::exception& error, const QString& stopped)
+{
+    if (const auto* refused = dynamic_cast<const MemoryRefused*>(&error))
+        return MemoryRefusedText(refused->Needed(), stopped);
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return "There is not enough memory for this command. " + stopped + " " + TryAgain;
+    return ErrorText(error);
 }
 
 QString ErrorText(const std::exception& error)

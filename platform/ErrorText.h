@@ -19,4 +19,9 @@ QString OutOfMemoryText();
 // account leaves, as the account's own refusals say.
 QString MemoryRefusedText(int64_t needed);
 
+// The same refusals for a command that had let something go before it was
+// stopped: `stopped` says what became of its work and of what it let go, in
+// place of the usual word that what it had begun was given up.
+QString ErrorText(const std::exception& error, const QString& stopped);
+
 }   // namespace platform

@@ -263,6 +263,16 @@ void ReportProgress(int64_t done, int64_t total)
     CheckCancel();
 }
 
+bool StepCancelled(int64_t done, int64_t total)
+{
+    LongWork* work = running.load(std::memory_order_relaxed);
+    if (!work || std::this_thread::get_id() != workThread)
+        return false;
+    if (!work->stepNoted_)
+        work->note(done, total);
+    return CancelRequested();
+}
+
 void CheckCancel()
 {
     // Work left while an error unwinds (a destructor finishing a file) runs

@@ -84,6 +84,7 @@ private:
     friend bool CancelRequested();
     friend void NoteProgress(int64_t done, int64_t total);
     friend void ReportProgress(int64_t done, int64_t total);
+    friend bool StepCancelled(int64_t done, int64_t total);
 // The same without the check: for work that asks CancelRequested itself.
 void NoteProgress(int64_t done, int64_t total);
     // Keeps how far the work is, here and in the work it is part of.
@@ -120,6 +121,10 @@ bool CancelRequested();
 // for a share of a larger whole (NoteProgress before it) keeps that share.
 // Outside long work, and on other threads, it does nothing.
 void ReportProgress(int64_t done, int64_t total);
+// The same for a loop that must not raise (a decoder's, under its library's
+// long jumps): notes how far the step is and says whether Cancel was
+// pressed; the loop then stops, and its caller raises WorkCancelled.
+bool StepCancelled(int64_t done, int64_t total);
 // How far the whole work is (a document's sections and pages), without the
 // check for Cancel: a step named right after it keeps it, and so does work
 // that asks CancelRequested itself.

@@ -1,4 +1,5 @@
 #include "platform/PictureDecoders.h"
+#include "platform/LongWork.h"
 #include "platform/InputFile.h"
 #include "platform/JpegEighth.h"
 #include "platform/MemoryAccount.h"
@@ -541,6 +542,10 @@ bool jpegDecodeRows(JpegRead* r, int eighths, int64_t memoryLimit, JpegTarget& t
     const bool sequential = !jpeg_has_multiple_scans(&info);
     while (info.output_scanline < info.output_height && !(sequential && r->RanOut)) {
         const int y = int(info.output_scanline);
+        // Long work that decodes a large picture shows its rows and stops on
+        // Cancel; its caller then raises.
+        if (StepCancelled(y, height))
+            return false;
         uchar* own = t.Rows + t.Stride * size_t(y);
         JSAMPROW row = cmyk || reduced ? t.Line.data() : own;
         jpeg_read_scanlines(&info, &row, 1);
@@ -666,6 +671,10 @@ DecodedPicture DecodePng(const QString& path, QRgb background, QSize reducedTo, 
             // The picture is made when its first row has been read: a file
             // broken before that costs nothing.
             auto take = [&](int y, const QRgb* row) {
+                // Long work that decodes a large picture shows its rows and
+                // stops on Cancel; its caller then raises.
+                if (StepCancelled(y, natural.height()))
+                    return false;
                 if (image.isNull() && (image = newImage(size, background)).isNull())
                     return false;
                 while (target < size.height() && NearestSource(target, size.height(), natural.height()) == y) {
@@ -794,6 +803,7 @@ std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb backgro
             sourceColumn[size_t(x)] = NearestSource(x, size.width(), width);
         for (int y = 0; y < size.height(); ++y) {
             const int source = NearestSource(y, size.height(), height);
+            ReportProgress(y, size.height());
             if (!present(source))
                 continue;
             const QImage row = band(source, 1);
@@ -809,6 +819,7 @@ std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb backgro
         const int bandRows = int(std::max<int64_t>(1, kBmpBandPixels / width));
         for (int first = 0; first < height; first += bandRows) {
             const int count = std::min(bandRows, height - first);
+            ReportProgress(first, height);
             int from = first, to = first + count;
             while (from < to && !present(from))
                 ++from;

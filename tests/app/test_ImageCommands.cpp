@@ -28,9 +28,7 @@
 #include "threads/BackgroundColour.h"
 #include "threads/ColourSwatch.h"
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTextLayout>
@@ -1076,13 +1074,59 @@ TEST_F(ImageCommandsTest, CtrlVPastesAPictureCopiedSinceTheEditMenuLastOpened)
         if (auto* menu = qobject_cast<QMenu*>(shown))
             menu->close();
 
+    const ClipboardClearedAfter cleared;
     OfferPngOnClipboard(12, 7);
     QApplication::processEvents();
 
     QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(form->ChartPicture().Width(), 12);
     EXPECT_EQ(form->ChartPicture().Height(), 7);
-    QGuiApplication::clipboard()->clear();   // the tests after find the clipboard as they expect it
+}
+
+// Ctrl+V over a chart with unsaved work asks about it only for a picture the
+// paste takes: one refused by its header's size, or one whose data is cut
+// short, is refused at once, and the chart is left without a question.
+TEST_F(ImageCommandsTest, CtrlVAsksAboutUnsavedWorkOnlyForAPictureItTakes)
+{
+    const ClipboardClearedAfter cleared;
+    QImage small(12, 7, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    const QByteArray png = EncodedPicture(small, "PNG");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString says;   // the refusal's start; empty: taken after the question
+    } cases[] = {
+        {"taken", png, QString()},
+        {"too large", PngHeaderDeclaring(20000, 20000),
+         "Error during Paste Operation\n\nThe picture on the clipboard is 20000 x 20000 pixels"},
+        {"cut short", png.left(png.size() - 20), "Error during Paste Operation\n\nThe picture on the clipboard "},
+    };
+    form->OpeningWizard = false;
+    ShowForInput(form.get());
+    dialogs.AllowMessages();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeChart(30, 20);
+        form->ChartModified = true;
+        const platform::Bitmap chart = form->ChartPicture();
+        OfferOnClipboard("image/png", c.bytes);
+        QApplication::processEvents();
+        dialogs.clear();
+        if (c.says.isEmpty())
+            dialogs.Answer(platform::IDNO);
+        QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+        const auto messages = dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        if (c.says.isEmpty()) {
+            EXPECT_EQ(messages[0].Caption, "Confirm");
+            EXPECT_EQ(form->ChartPicture().Width(), 12);
+        } else {
+            EXPECT_TRUE(messages[0].Text.startsWith(c.says)) << messages[0].Text.toStdString();
+            EXPECT_TRUE(form->ChartPicture() == chart);
+            EXPECT_TRUE(form->ChartModified);
+        }
+    }
 }
 
 // A picture that came over from another program cut short (its data ends
@@ -1099,14 +1143,8 @@ TEST_F(ImageCommandsTest, APictureCutShortOnTheClipboardIsRefusedOnEveryPasteRoa
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, qRgb(x & 255, y, (x * y) & 255));
-    const auto encoded = [&](const char* format, int quality) {
-        QByteArray bytes;
-        QBuffer file(&bytes);
-        file.open(QIODevice::WriteOnly);
-        picture.save(&file, format, quality);
-        return bytes;
-    };
-    const QByteArray png = encoded("PNG", 100), jpeg = encoded("JPEG", 95), bmp = encoded("BMP", -1);
+    const QByteArray png = EncodedPicture(picture, "PNG", 100), jpeg = EncodedPicture(picture, "JPEG", 95),
+                     bmp = EncodedPicture(picture, "BMP");
     const qsizetype jpegScan = jpeg.indexOf("\xff\xda");
     const struct {
         const char* mimeType;
@@ -1116,12 +1154,11 @@ TEST_F(ImageCommandsTest, APictureCutShortOnTheClipboardIsRefusedOnEveryPasteRoa
                  {"image/bmp", bmp.left(bmp.size() / 2)}};
     const QString taken = ". Nothing of it was taken: copy the picture again in the program that offers it, or save it "
                           "to a file there and open the file here.";
+    const ClipboardClearedAfter cleared;
     dialogs.AllowMessages();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mimeType);
-        auto* offered = new QMimeData;
-        offered->setData(c.mimeType, c.bytes);
-        QGuiApplication::clipboard()->setMimeData(offered);
+        OfferOnClipboard(c.mimeType, c.bytes);
         QApplication::processEvents();
         dialogs.clear();
         QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
@@ -1148,7 +1185,6 @@ TEST_F(ImageCommandsTest, APictureCutShortOnTheClipboardIsRefusedOnEveryPasteRoa
         }
         EXPECT_TRUE(form->ChartPicture() == chart);
     }
-    QGuiApplication::clipboard()->clear();   // the tests after find the clipboard as they expect it
 }
 
 // Where the system refuses the memory of a picture the image editor pastes
@@ -1163,18 +1199,10 @@ TEST_F(ImageCommandsTest, AnEditorPasteTheSystemRefusesMemoryTellsWhatItNeeded)
     ShowForInput(form.get());
     QImage picture(60, 40, QImage::Format_RGB32);
     picture.fill(qRgb(200, 30, 40));
-    QByteArray png;
-    QBuffer file(&png);
-    file.open(QIODevice::WriteOnly);
-    picture.save(&file, "PNG");
-    auto* offered = new QMimeData;
-    offered->setData("image/png", png);
-    QGuiApplication::clipboard()->setMimeData(offered);
+    const ClipboardClearedAfter cleared;
+    OfferOnClipboard("image/png", EncodedPicture(picture, "PNG"));
     QApplication::processEvents();
-    const auto usual = qScopeGuard([] {
-        platform::RefuseAllocationAfter(0);
-        QGuiApplication::clipboard()->clear();   // the tests after find the clipboard as they expect it
-    });
+    const auto usual = qScopeGuard([] { platform::RefuseAllocationAfter(0); });
     dialogs.AllowMessages();
     dialogs.Modal([&](QDialog& d) {
         auto& editor = dynamic_cast<TImageEditorForm&>(d);
@@ -1236,19 +1264,7 @@ TEST_F(ImageCommandsTest, AnotherProgramOffersAPictureRefusedByItsHeaderAsItCome
         bytes.append(QByteArray(offerBytes - bytes.size(), '\x01'));
         return bytes;
     };
-    const auto png = [&](int width, int height) {
-        QImage small(8, 8, QImage::Format_RGB32);
-        small.fill(Qt::gray);
-        QByteArray bytes;
-        QBuffer file(&bytes);
-        file.open(QIODevice::WriteOnly);
-        small.save(&file, "PNG");
-        bytes = bytes.left(33);
-        for (const auto& [at, value] : {std::pair{16, width}, std::pair{20, height}})
-            for (int i = 0; i < 4; ++i)
-                bytes[at + i] = char((uint32_t(value) >> (24 - 8 * i)) & 0xFF);
-        return padded(bytes);
-    };
+    const auto png = [&](int width, int height) { return padded(PngHeaderDeclaring(width, height)); };
     const auto bmp = [&](int width, int height) {
         QByteArray bytes(54, '\0');
         bytes[0] = 'B';
@@ -1265,10 +1281,7 @@ TEST_F(ImageCommandsTest, AnotherProgramOffersAPictureRefusedByItsHeaderAsItCome
     const auto jpeg = [&](int width, int height) {
         QImage small(16, 16, QImage::Format_RGB32);
         small.fill(Qt::gray);
-        QByteArray bytes;
-        QBuffer file(&bytes);
-        file.open(QIODevice::WriteOnly);
-        small.save(&file, "JPEG");
+        QByteArray bytes = EncodedPicture(small, "JPEG");
         const qsizetype frame = bytes.indexOf("\xff\xc0");
         be16(bytes, int(frame) + 5, height);
         be16(bytes, int(frame) + 7, width);
@@ -1387,15 +1400,8 @@ TEST_F(ImageCommandsTest, APictureAnotherProgramOffersComesOverWithProgressAndCa
     for (int y = 0; y < scattered.Height(); ++y)
         for (int x = 0; x < scattered.Width(); ++x)
             scattered.SetPixel(x, y, threads[((seed = seed * 1664525u + 1013904223u) >> 16) % 6]);
-    const QImage noise = scattered.Image();
-    QByteArray png;
-    QBuffer file(&png);
-    file.open(QIODevice::WriteOnly);
-    noise.save(&file, "PNG");
-    // The header alone, declaring 20000 x 20000 pixels.
-    QByteArray huge = png.left(33);
-    for (const int at : {16, 20})
-        huge.replace(at, 4, QByteArray::fromHex("00004e20"));
+    const QByteArray png = EncodedPicture(scattered.Image(), "PNG");
+    const QByteArray huge = PngHeaderDeclaring(20000, 20000);
     // The picture with 12 MB after its end: more than its pixels can take.
     const QByteArray padded = png + QByteArray(12 << 20, '\0');
     const struct {

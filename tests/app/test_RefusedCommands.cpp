@@ -103,6 +103,14 @@ bool KeyIsTheChartsOwn(TPlanForm& form)
     return StateOf(form).Key == held.Key;
 }
 
+// The item chosen as a click on it is: from the event loop, through the
+// application object, which tells of what a command lets out and goes on.
+void ChooseItem(QAction* item)
+{
+    QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+}
+
 class RefusedCommandsTest : public ::testing::Test {
 public:
     void SetUp() override
@@ -153,18 +161,42 @@ public:
             a->setEnabled(true);   // as a chart that arrives enables them
     }
 
+    // Opens `path` with Open Chart Image as the user does, OK pressed in the
+    // conversion dialog where it shows; `converted`, where given, gets the
+    // width of each picture the dialog showed.
+    void OpenPicture(const QString& path, std::vector<int>* converted = nullptr)
+    {
+        dialogs.OpenFile(path);
+        dialogs.Modal([converted](QDialog& dialog) {
+            auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
+            if (converted)
+                converted->push_back(c.OriginalPicture->Picture.Width());
+            c.OKButton->click();
+            return c.result();
+        });
+        form->SystemDialogues = true;
+        ChooseItem(form->OpenChartImageItem);
+        dialogs.DropUnused();
+    }
+
+    // A picture of 45 x 35 saved as `name`: its first pixels are a thread's,
+    // its others no thread's, so that its key's build calls for the
+    // conversion.
+    QString PictureToConvert(const QString& name)
+    {
+        const QString path = folder.file(name);
+        platform::Bitmap picture(45, 35);
+        picture.Fill(0x336699);
+        for (int x = 0; x < 4; ++x)
+            picture.SetPixel(x, 0, Thread("310"));
+        EXPECT_TRUE(picture.Image().save(path));
+        return path;
+    }
+
     TempAppFolder folder{true};
     ScriptedResponder dialogs;
     std::unique_ptr<TPlanForm> form;
 };
-
-// The item chosen as a click on it is: from the event loop, through the
-// application object, which tells of what a command lets out and goes on.
-void ChooseItem(QAction* item)
-{
-    QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
-    QCoreApplication::processEvents();
-}
 
 // A command as the user gives it: its dialogs scripted, then its menu item.
 struct Road {
@@ -339,18 +371,7 @@ TEST_F(RefusedCommandsTest, AnOpenRefusedMemoryPutsBackAPastedPictureAskingNothi
         dialogs.clear();
     };
     std::vector<int> converted;   // the width of each picture a conversion dialog showed
-    const auto open = [&] {
-        dialogs.OpenFile(opened);
-        dialogs.Modal([&](QDialog& dialog) {
-            auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
-            converted.push_back(c.OriginalPicture->Picture.Width());
-            c.OKButton->click();
-            return c.result();
-        });
-        form->SystemDialogues = true;
-        ChooseItem(form->OpenChartImageItem);
-        dialogs.DropUnused();
-    };
+    const auto open = [&] { OpenPicture(opened, &converted); };
     paste();
     ASSERT_EQ(form->ChartPicture().Width(), 200);
     const ChartState before = StateOf(*form);
@@ -388,27 +409,8 @@ TEST_F(RefusedCommandsTest, AnOpenRefusedMemoryPutsBackAPastedPictureAskingNothi
 // or shrink.
 TEST_F(RefusedCommandsTest, AnOpenRefusedAfterItGaveUpThePreviousPictureOffersTheChartsCommands)
 {
-    const QString opened = folder.file("meadow.png");
-    {
-        // Its first pixels are a thread's, its others no thread's: the key's
-        // build calls for the conversion.
-        platform::Bitmap picture(45, 35);
-        picture.Fill(0x336699);
-        for (int x = 0; x < 4; ++x)
-            picture.SetPixel(x, 0, Thread("310"));
-        ASSERT_TRUE(picture.Image().save(opened));
-    }
-    const auto open = [&] {
-        dialogs.OpenFile(opened);
-        dialogs.Modal([](QDialog& dialog) {
-            auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
-            c.OKButton->click();
-            return c.result();
-        });
-        form->SystemDialogues = true;
-        ChooseItem(form->OpenChartImageItem);
-        dialogs.DropUnused();
-    };
+    const QString opened = PictureToConvert("meadow.png");
+    const auto open = [&] { OpenPicture(opened); };
     platform::RefuseAllocationAfter(0);
     open();
     const int64_t allocations = platform::RefuseAllocationAfter(0);
@@ -430,6 +432,103 @@ TEST_F(RefusedCommandsTest, AnOpenRefusedAfterItGaveUpThePreviousPictureOffersTh
             return;
     }
     EXPECT_GT(keptNew, 0);
+}
+
+// An open refused memory after it let the chart shown until now go for the
+// conversion's room keeps the new picture, and its refusal says so: that
+// chart was closed, and it opens again from its file, named, where it had
+// one. Before, it said that what the open had begun was given up, as though
+// the chart before it were back.
+TEST_F(RefusedCommandsTest, AnOpenRefusedAfterItLetThePreviousChartGoSaysWhereItIs)
+{
+    const QString opened = PictureToConvert("meadow.png");
+    const QString garden = folder.file("garden.png");
+    {
+        // Of threads only: it opens as a chart without a conversion.
+        platform::Bitmap chart(60, 40);
+        chart.Fill(Thread("3865"));
+        chart.SetPixel(5, 5, Thread("310"));
+        ASSERT_TRUE(chart.Image().save(garden));
+    }
+    const struct {
+        const char* name;
+        std::function<void()> previous;
+        QString says;
+    } cases[] = {
+        {"opened from a file", [&] { OpenPicture(garden); },
+         "The chart shown before it was closed to make room for the command: open it again from its file, "
+         "garden.png."},
+        {"made here", [&] { MakeChart(); form->Chart().ChartFileName = "Pasted Picture.bmp"; },
+         "The chart shown before it was closed to make room for the command; it had no file to open it again "
+         "from."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form = std::make_unique<TPlanForm>();
+        c.previous();
+        ASSERT_EQ(form->ChartPicture().Width(), 60);
+        platform::RefuseAllocationAfter(0);
+        OpenPicture(opened);
+        const int64_t allocations = platform::RefuseAllocationAfter(0);
+        int letGo = 0;
+        for (int64_t n = 1; n <= allocations; ++n) {
+            SCOPED_TRACE(n);
+            form = std::make_unique<TPlanForm>();
+            c.previous();
+            dialogs.clear();
+            platform::RefuseAllocationAfter(n);
+            OpenPicture(opened);
+            platform::RefuseAllocationAfter(0);
+            // The open stopped by the refusal: it is the last word. (A
+            // conversion refused in its dialog is told there, and the open
+            // goes on.)
+            const auto messages = dialogs.messages();
+            const auto refusal = messages.empty() ? messages.end() : messages.end() - 1;
+            if (form->ChartPicture().Width() != 45 || refusal == messages.end() ||
+                !(refusal->Text.startsWith("This command needs ") ||
+                  refusal->Text.startsWith("There is not enough memory")))
+                continue;
+            ++letGo;
+            EXPECT_TRUE(refusal->Text.contains("The command was stopped where it was, and the picture it brought is "
+                                               "kept. " + c.says))
+                << refusal->Text.toStdString();
+            EXPECT_FALSE(refusal->Text.contains("given up")) << refusal->Text.toStdString();
+            if (::testing::Test::HasFailure())
+                return;
+        }
+        EXPECT_GT(letGo, 0);
+    }
+}
+
+// A dialog left with Cancel or Escape draws the chart's page index again as
+// the command ends; refused its memory there (the index of a chart left
+// without one by an earlier refusal), the command ends quietly, the index
+// is drawn at the next layout, and the program goes on. Before, the refusal
+// escaped from where the command was ending and the program was ended.
+TEST_F(RefusedCommandsTest, APageIndexRefusedAsADialogIsLeftEndsNothing)
+{
+    const struct {
+        const char* name;
+        QAction* TPlanForm::*command;
+    } roads[] = {{"Print Chart Document", &TPlanForm::PrintWholeChartDocument1},
+                 {"Change Chart Image Size", &TPlanForm::ChangeChartImageSize1}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        MakeChart();
+        const ChartState before = StateOf(*form);
+        dialogs.Modal([this](QDialog&) {
+            form->PageIndexPictureBox->Picture = platform::Bitmap();
+            platform::RefuseAllocationAfter(1);
+            return int(platform::mrCancel);
+        });
+        (form.get()->*road.command)->setEnabled(true);
+        ChooseItem(form.get()->*road.command);
+        platform::RefuseAllocationAfter(0);
+        dialogs.DropUnused();
+        EXPECT_EQ(StateOf(*form), before);
+        form->LayoutChartSheetXRef();
+        EXPECT_FALSE(form->PageIndexPictureBox->Picture.Empty());
+    }
 }
 
 // A refusal says what the step refused needs: the key's build, of an entry a

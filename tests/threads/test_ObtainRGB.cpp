@@ -7,6 +7,8 @@
 #include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "tests/support/RefusalTip.h"
+#include "tests/support/ClipboardOffer.h"
+#include "platform/LongWork.h"
 #include "tests/support/DesktopFont.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -28,7 +30,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -214,6 +218,60 @@ TEST_F(ObtainRGBTest, PasteTakesTheClipboardPicture)
     EXPECT_EQ(editor->Zoom, 1);
     EXPECT_EQ(editor->PanOffset, QPoint(0, 0));
     EXPECT_EQ(editor->ZoomLabel->text(), "Zoom = 100%");
+}
+
+// A large picture pasted with Ctrl+V (a PNG, a JPEG) shows its reading in
+// the progress window with Cancel; Cancel part way leaves the picture pasted before, and
+// nothing is told. Let run, the picture is taken.
+TEST_F(ObtainRGBTest, PastingALargePictureShowsItsProgressAndStopsOnCancel)
+{
+    const ClipboardClearedAfter cleared;
+    Picture();
+    const platform::Bitmap before = editor->SourcePicture;
+    // Noise packs badly: a file of many rows, each taking its time.
+    QImage noise(1500, 1200, QImage::Format_RGB32);
+    uint32_t seed = 7;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get(), HangGuardMs));
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] {
+        platform::SetProgressShowAfter(-1);
+        platform::SetProgressHook(nullptr);
+    });
+    const struct {
+        const char* mimeType;
+        const char* format;
+        bool cancel;
+    } cases[] = {{"image/png", "PNG", true}, {"image/png", "PNG", false}, {"image/jpeg", "JPEG", true}};
+    for (const auto& [mimeType, format, cancel] : cases) {
+        SCOPED_TRACE(std::string(format) + (cancel ? " cancelled" : " let run"));
+        OfferOnClipboard(mimeType, EncodedPicture(noise, format));
+        QStringList steps;
+        int barMost = 0;
+        platform::SetProgressHook([&](platform::ProgressWindow& window) {
+            steps << window.StepLabel->text();
+            barMost = std::max(barMost, window.Bar->value());
+            if (cancel && window.Bar->value() > 0 && !window.Cancelled())
+                QTest::mouseClick(window.CancelButton, Qt::LeftButton);
+        });
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get(), HangGuardMs));
+        editor->ColourList->setFocus();
+        QTest::keyClick(editor->ColourList, Qt::Key_V, Qt::ControlModifier);
+        platform::SetProgressHook(nullptr);
+        EXPECT_TRUE(steps.contains("Reading the picture on the clipboard…")) << steps.join(", ").toStdString();
+        EXPECT_GT(barMost, 0);
+        EXPECT_TRUE(dialogs.messages().empty());
+        if (cancel)
+            EXPECT_TRUE(editor->SourcePicture == before);
+        else
+            EXPECT_EQ(editor->SourcePicture.Width(), 1500);
+        editor->SourcePicture = before;
+    }
 }
 
 TEST_F(ObtainRGBTest, ShortcutsActOnTheEditMenusStateWhenPressed)
