@@ -4,6 +4,7 @@
 #include "app/KeySort.h"
 #include "app/StitchForm.h"
 #include "app/UsedThreadKey.h"
+#include "chart/ChartChange.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
 #include "platform/ColourBudget.h"
@@ -59,8 +60,24 @@ void TPlanForm::BuildUsedThreadList()
     // drawn again after the key). A chart picture whose pixels another
     // picture kept holds too (the original brought back, a project's editor
     // picture) is merged in a copy of its own: those pixels stay beside it.
-    const int64_t heldBeside = platform::MemoryHeld() - int64_t(UsedThreads.size()) * platform::KeyEntryBytes -
-                               PageIndexBytes() - ChartOwnPixelBytes();
+    const auto besideChart = [this] {
+        return platform::MemoryHeld() - int64_t(UsedThreads.size()) * platform::KeyEntryBytes - PageIndexBytes() -
+               ChartOwnPixelBytes();
+    };
+    int64_t heldBeside = besideChart();
+    // A chart arriving in place of another (a picture opened or pasted)
+    // keeps the chart it replaces only to put it back should the command
+    // stop: where that chart alone would have the new one's colours merged,
+    // it is let go, as it is at the command's end, and the new chart keeps
+    // every colour a fresh window gives it.
+    if (ChartArriving && chartChange_ && !chartChange_->NewPictureKept()) {
+        const platform::Bitmap& chart = ChartPicture();
+        const int64_t most = platform::LargestKeyColours(QSize(chart.Width(), chart.Height()), heldBeside);
+        if (platform::CountColours(chart, most) > most) {
+            chartChange_->KeepChartAsItStands();
+            heldBeside = besideChart();
+        }
+    }
     int64_t colours = 0;
     if (KeepKeyWithinBudget(ChartPicture(), QFileInfo(platform::QPath(ChartFileName)).fileName(), false,
                             heldBeside, &colours) > 0) {

@@ -951,6 +951,7 @@ void TThreadConversionForm::RunConversion()
             ImageHeight->setText(QString::number(kept.height()));
             StitchCountChange();
         }
+        ++systemRefusals_;
         ConversionRefusal = platform::ErrorText(e);
         SetStatus(3, " " + ConversionRefusal);
         platform::SetBusy(false);

@@ -286,6 +286,8 @@ private:
     // The size the width and height boxes last held as numbers within range:
     // what the other box, the finished size and an emptied box keep to.
     QSize sizeInUse_;
+    // Conversions the system refused memory for (told as it refused).
+    int systemRefusals_ = 0;
     // Whether the conversion running now keeps the picture before it as an undo step.
     bool stepPushed_ = false;
     // The weights the conversion uses, in percent: each box's last number

@@ -163,13 +163,28 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
             return false;
         const QSize wanted = width ? QSize(int(typed), int(derived)) : QSize(int(derived), int(typed));
         const QSize fits = SizeWithinBudget(wanted, source);
+        const QSize before = sizeInUse_;
+        const int refusals = systemRefusals_;
         sizeInUse_ = fits;
         box->setText(QString::number(width ? fits.width() : fits.height()));
         other->setText(QString::number(width ? fits.height() : fits.width()));
         StitchCountChange();
         UpdateButtonClick(box);
-        platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, LargestStitches), "Warning",
-                             platform::MB_OK | platform::MB_ICONWARNING);
+        if (systemRefusals_ != refusals) {
+            // The system refused even the size that fits beside the chart:
+            // its refusal was told, and offering that size again would
+            // promise what it just refused. The boxes show the size of the
+            // picture kept, or the size in use before the typing.
+            if (sizeInUse_ == fits) {
+                sizeInUse_ = before;
+                ImageWidth->setText(QString::number(before.width()));
+                ImageHeight->setText(QString::number(before.height()));
+                StitchCountChange();
+            }
+        } else {
+            platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, LargestStitches), "Warning",
+                                 platform::MB_OK | platform::MB_ICONWARNING);
+        }
         box->setFocus();
         box->selectAll();
         return true;

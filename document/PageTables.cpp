@@ -516,10 +516,27 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
             symbolWidth = std::max(symbolWidth, int(std::ceil(2.4 * rowHeight)));
         int numberWidth = tw(source.RangeTitle + "#");
         int widestName = 0;
+        // A key of a million colours takes seconds to measure: the bar shows
+        // how far it is, Cancel stops it, and a number or name the same as
+        // the entry's before (the key's many "Unknown" colours) is not
+        // measured again.
+        const int64_t entries = int64_t(source.UsedThreads.size());
+        int64_t entry = 0;
+        const std::string* number = nullptr;
+        std::string name;
+        bool measured = false;
         for (const DMCColourData& t : source.UsedThreads) {
-            numberWidth = std::max(numberWidth, tw(t.Number));
+            platform::ReportProgress(entry++, entries);
+            if (!number || *number != t.Number)
+                numberWidth = std::max(numberWidth, tw(t.Number));
+            number = &t.Number;
             const bool cut = namesToFirstOr && t.Name.find(" or ") != std::string::npos;
-            widestName = std::max(widestName, tw(cut ? FirstField(t.Name, " or ") : t.Name));
+            const std::string shown = cut ? FirstField(t.Name, " or ") : t.Name;
+            if (!measured || shown != name) {
+                widestName = std::max(widestName, tw(shown));
+                name = shown;
+                measured = true;
+            }
         }
         int nameWidth = std::min(widestName, pageWidth / 2);
         if (source.UseBlends) {

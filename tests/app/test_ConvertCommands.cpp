@@ -663,3 +663,56 @@ TEST_F(ConvertCommandsTest, ConversionCancelledLeavesAnOpenedPictureAsOpened)
         form.reset();
     }
 }
+
+// A picture opened over a large chart keeps every colour it keeps in a fresh
+// window: the chart it replaces, held only to be put back should the open
+// stop, is let go rather than counted against the new key (its colours were
+// merged in steps of 2, the message blaming what "a chart may take").
+TEST_F(ConvertCommandsTest, APictureOpenedOverALargeChartKeepsTheColoursOfAFreshWindow)
+{
+    folder.write("ChartCreator.ini", {"[InitialSettings]", "SystemDialogues=1"});
+    form = std::make_unique<TPlanForm>();
+    form->SystemDialogues = true;
+    const auto open = [&](const QString& path) {
+        dialogs.OpenFile(path);
+        // "No, I want a detailed conversion", then Cancel in the conversion dialog.
+        dialogs.Modal([](QDialog& d) {
+            auto& question = dynamic_cast<TResizeImageForm&>(d);
+            QTest::mouseClick(question.NoButton, Qt::LeftButton);
+            return question.result();
+        });
+        dialogs.Modal([](QDialog& d) {
+            auto& c = dynamic_cast<TThreadConversionForm&>(d);
+            QTest::mouseClick(c.CancelButton, Qt::LeftButton);
+            return c.result();
+        });
+        dialogs.AllowMessages();
+        MenuCommand(*form, "File|Open Chart Image")->trigger();
+        dialogs.AllowMessages(false);
+    };
+    const QString large = folder.file("large.bmp");
+    ASSERT_TRUE(Patches(4000, 4000).Image().save(large));
+    open(large);
+    ASSERT_EQ(form->ChartPicture().Width(), 4000);
+    form->ChartModified = form->ProjectModified = false;
+    dialogs.clear();
+
+    // 1700 x 1700 stitches of as many colours: a fresh window keeps them all.
+    const int side = 1700;
+    QImage many(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(many.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[x] = 0xFF000000u | ((uint32_t(y * side + x) * 2654435761u) & 0xFFFFFFu);
+    }
+    const QString path = folder.file("many.bmp");
+    ASSERT_TRUE(many.save(path));
+    many = QImage();
+    ASSERT_GE(platform::LargestKeyColours(QSize(side, side), 0), int64_t(side) * side);
+    open(path);
+    ASSERT_EQ(form->ChartPicture().Width(), side);
+    for (const auto& m : dialogs.messages())
+        EXPECT_NE(m.Caption.toStdString(), "Too Many Colours") << m.Text.toStdString();
+    EXPECT_EQ(int64_t(form->UsedThreads.size()), int64_t(side) * side);
+    form.reset();
+}

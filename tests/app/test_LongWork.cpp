@@ -453,6 +453,93 @@ TEST_F(LongWorkTest, CancelledKeyBuildStopsAndTellsNothing)
     EXPECT_EQ(form->UsedThreads.size(), 200u * 150u);
 }
 
+// Print Preview and PDF Preview of a chart whose key holds 30,000 colours:
+// the page count measures every colour of the key for the stitch tables'
+// columns, and looks in for Cancel as it goes (on a key of a million colours
+// the measuring takes seconds, after the bar of the stitches' count is
+// full). Cancel pressed half way through the measuring stops the count, and
+// no preview opens.
+TEST_F(LongWorkTest, PreviewCountStopsOnCancelWhileItMeasuresALargeKey)
+{
+    platform::Bitmap many(200, 150);
+    for (int y = 0; y < many.Height(); ++y)
+        for (int x = 0; x < many.Width(); ++x)
+            many.SetPixel(x, y, (x * 1237 + y * 40503) & 0xFFFFFF);
+    many.Image().save(folder.file("many.png"));
+    form->SystemDialogues = true;
+    form->ChartModified = form->ProjectModified = false;
+    dialogs.OpenFile(folder.file("many.png"));
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the conversion declined
+    dialogs.AllowMessages();   // what the key says of its colours and symbols
+    form->OpenChartImageItem->trigger();
+    const int64_t colours = int64_t(form->UsedThreads.size());
+    ASSERT_EQ(colours, 200 * 150);
+    dialogs.clear();
+    dialogs.AllowMessages(false);
+
+    platform::SetProgressShowAfter(0);
+    int looks = 0, cancelAt = 0;
+    platform::SetProgressHook([&](platform::ProgressWindow& window) {
+        if (++looks == cancelAt)
+            QTest::mouseClick(window.CancelButton, Qt::LeftButton);
+    });
+    const auto usual = qScopeGuard([] {
+        platform::SetProgressShowAfter(-1);
+        platform::SetProgressHook(nullptr);
+    });
+    struct Road {
+        const char* Name;
+        QAction* Command;
+        std::function<void(QDialog&)> Preview;
+    };
+    const std::vector<Road> roads = {
+        {"Print Chart Document", form->PrintWholeChartDocument1,
+         [](QDialog& d) {
+             auto& definition = dynamic_cast<TDefinePrintoutForm&>(d);
+             definition.StitchesPerPage->setChecked(true);
+             definition.PrintPreviewButton->click();
+         }},
+        {"Save PDF File", form->SavePDFFile1,
+         [](QDialog& d) {
+             auto& definition = dynamic_cast<TDefinePDFForm&>(d);
+             definition.StitchesPerPage->setChecked(true);
+             definition.PreviewButton->click();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.Name);
+        // Whether the preview opened; the definition is closed with Cancel.
+        bool previewed = false;
+        const auto take = [&] {
+            dialogs.Modal([&](QDialog& d) {
+                dialogs.Modal([&](QDialog&) {
+                    previewed = true;
+                    return int(platform::mrCancel);
+                });
+                road.Preview(d);
+                return int(platform::mrCancel);
+            });
+            road.Command->trigger();
+            dialogs.DropUnused();
+        };
+        // A whole run counts the looks: at least one for each colour measured.
+        looks = 0;
+        cancelAt = 0;
+        take();
+        EXPECT_TRUE(previewed);
+        const int polls = looks;
+        EXPECT_GT(polls, colours);
+        looks = 0;
+        cancelAt = polls - int(colours / 2);
+        previewed = false;
+        take();
+        EXPECT_GE(looks, cancelAt);
+        EXPECT_FALSE(previewed) << polls << " looks in all";
+        EXPECT_TRUE(dialogs.messages().empty());
+        dialogs.clear();
+    }
+}
+
 // OK in the conversion dialog: the window takes the conversion in (its key,
 // its complexity, its page index, the window laid out for it), which for a
 // large picture takes seconds. That work shows its steps in one window and

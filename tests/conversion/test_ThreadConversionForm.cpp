@@ -897,3 +897,29 @@ TEST_F(ConversionFormTest, AWidthWhosePictureTheSystemRefusesLeavesThePictureBef
     form->OKButton->click();
     EXPECT_EQ(form->result(), int(platform::mrOk));
 }
+
+// A width past what is left beside the chart is held to the largest that
+// fits; where the system refuses even that, the user reads its refusal alone
+// (not also the size just refused offered as one that fits), and the boxes
+// and the picture stay as they were before the typing.
+TEST_F(ConversionFormTest, ALargestThatFitsTheSystemRefusesIsNotOffered)
+{
+    Open(Gradient(3000, 2000));
+    Type(form->ImageWidth, "300");
+    const platform::Bitmap before = form->ConvertedPicture->Picture;
+    ASSERT_EQ(before.Width(), 300);
+    form->LargestStitches = 1000 * 1000;
+    dialogs.AllowMessages();
+    {
+        const AddressSpaceLimit limit(rlim_t(8) << 20);
+        Type(form->ImageWidth, "3000");
+        EXPECT_TRUE(dialogs.messages().empty());
+        QTest::keyClick(form->ImageWidth, Qt::Key_Return);
+    }
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].Text.startsWith("This command needs ")) << shown[0].Text.toStdString();
+    EXPECT_EQ(form->ConvertedPicture->Picture, before);
+    EXPECT_EQ(form->ImageWidth->text(), "300");
+    EXPECT_EQ(form->ImageHeight->text(), "200");
+}
