@@ -296,7 +296,8 @@ public:
     {
         if (event->type() == QEvent::KeyPress && watched == NameBox()) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !NameFits(options_, NameBox()->text()))
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                (ListsPattern() || !NameFits(options_, NameBox()->text())))
                 return true;
         }
         return EnterOnQuotedName(watched, event) || QFileDialog::eventFilter(watched, event);
@@ -307,6 +308,8 @@ public:
 
     void accept() override
     {
+        if (ListsPattern())
+            return;
         QLineEdit* nameBox = NameBox();
         const QString quoted = QuotedFile();
         const QStringList files = !quoted.isEmpty() ? QStringList{quoted} : nameBox ? selectedFiles() : QStringList();
@@ -336,6 +339,40 @@ public:
     }
 
 private:
+    // A pattern typed as the name ("*", "../*.bmp") lists the matching files
+    // of its folder, as the program's Open dialogue takes it; nothing is
+    // written. True when the name box held one.
+    bool ListsPattern()
+    {
+        QLineEdit* nameBox = NameBox();
+        if (!nameBox)
+            return false;
+        const QString typed = nameBox->text().trimmed();
+        const QFileInfo path(QDir::cleanPath(directory().absoluteFilePath(typed)));
+        const QString pattern = path.fileName();
+        if (!pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?')))
+            return false;
+        const QString folder = path.absolutePath();
+        const std::optional<bool> there = LookAtFiles<bool>(folder, [folder] { return QFileInfo(folder).isDir(); });
+        if (!there) {
+            MessageBox(NotAnsweringText(folder, LookedAt::Folder), windowTitle(), MB_OK | MB_ICONWARNING);
+            return true;
+        }
+        if (!*there) {
+            MessageBox(QStringLiteral("Folder not found: ") + ShownName(QDir::toNativeSeparators(folder)), windowTitle(),
+                       MB_OK | MB_ICONWARNING);
+            return true;
+        }
+        if (QDir(folder) != directory())
+            setDirectory(folder);
+        if (auto* model = findChild<QFileSystemModel*>())
+            model->setNameFilters({pattern});
+        for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+            view->clearSelection();
+        nameBox->setText(pattern);
+        return true;
+    }
+
     FileDialogOptions options_;
     QString agreed_;
 };

@@ -23,6 +23,7 @@ constexpr int UsualDeadlineMs = 5000;
 std::atomic<int> deadlineMs{0};
 std::atomic<int> running{0};
 constexpr int QuietWaitMs = 1000;
+std::atomic<int> slowStepMs{0};
 
 struct Hold {
     std::mutex Lock;
@@ -46,12 +47,16 @@ void waitIfHeld(const QString& path)
     hold.Released.wait(lock, [&] { return !within(); });
 }
 
+// The progress of the look running on this thread, if any.
+thread_local std::atomic<uint64_t>* lookSteps = nullptr;
+
 // What the look and its waiter share; the look keeps it alive after its
 // waiter has gone.
 struct Pending : FileLookOnItsWay {
     mutable std::mutex Lock;
     std::condition_variable Woken;
     bool Done = false;
+    std::atomic<uint64_t> Steps{0};   // what the look has said of its progress
     bool Ended() const override
     {
         std::lock_guard lock(Lock);
@@ -66,7 +71,9 @@ std::shared_ptr<Pending> start(const QString& path, std::function<void()> look, 
     ++running;
     std::thread([pending, look = std::move(look), path = QDir::cleanPath(path)] {
         waitIfHeld(path);
+        lookSteps = &pending->Steps;
         look();
+        lookSteps = nullptr;
         {
             std::lock_guard lock(pending->Lock);
             pending->Done = true;
@@ -81,6 +88,16 @@ std::shared_ptr<Pending> start(const QString& path, std::function<void()> look, 
 }
 
 }   // namespace
+
+void FileLookGoesOn()
+{
+    if (const int ms = slowStepMs.load(); ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (lookSteps)
+        ++*lookSteps;
+}
+
+void SlowFileLooksForTests(int msPerStep) { slowStepMs = msPerStep; }
 
 int FileLookDeadlineMs()
 {
@@ -109,7 +126,7 @@ int FileLooksRunning() { return running.load(); }
 
 bool RunFileLook(const QString& path, std::function<void()> look)
 {
-    const QDeadlineTimer deadline(FileLookDeadlineMs());
+    QDeadlineTimer deadline(FileLookDeadlineMs());
     // A file system that answers does so within milliseconds, a busy
     // machine's within a second: the window runs nothing meanwhile, so that
     // no event the program has queued runs in the middle of the command that
@@ -127,7 +144,13 @@ bool RunFileLook(const QString& path, std::function<void()> look)
     if (inWindow)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     bool done = false;
+    uint64_t steps = pending->Steps.load();
     while (!done && !deadline.hasExpired()) {
+        // A look that goes on has its deadline renewed.
+        if (const uint64_t now = pending->Steps.load(); now != steps) {
+            steps = now;
+            deadline.setRemainingTime(FileLookDeadlineMs());
+        }
         if (inWindow)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
         std::unique_lock lock(pending->Lock);

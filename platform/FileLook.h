@@ -46,6 +46,12 @@ std::shared_ptr<const FileLookOnItsWay> StartFileLook(const QString& path, std::
 enum class LookedAt { Folder, File, Name };
 QString NotAnsweringText(const QString& path, LookedAt what);
 
+// Said by a long look as it reads (a folder of many thousand entries, every
+// few hundred of them): a look that goes on is a place that answers, and is
+// waited for whatever its length; only one that has gone that long without a
+// word is given up.
+void FileLookGoesOn();
+
 // How long a look is waited for; the tests shorten it (0 puts the usual back).
 int FileLookDeadlineMs();
 void SetFileLookDeadlineForTests(int ms);
@@ -54,6 +60,9 @@ void SetFileLookDeadlineForTests(int ms);
 // before it reads until the hold is released, as a stalled mount would.
 void HoldFileLooksForTests(const QString& path);
 void ReleaseFileLooksForTests();
+// For the tests: each FileLookGoesOn takes this long, as a large folder on a
+// slow disk reads (0: no wait).
+void SlowFileLooksForTests(int msPerStep);
 // Looks still running, those given up among them.
 int FileLooksRunning();
 

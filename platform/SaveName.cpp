@@ -91,6 +91,14 @@ bool NameFits(const FileDialogOptions& options, const QString& path)
     }
     // The files a save writes beside the one chosen are named after it, a
     // few bytes longer (" High Res.bmp").
+    // A name with a wildcard is a pattern, which no save writes: "*.bmp"
+    // would be a trap for every later "rm *.bmp".
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+        MessageBox(ShownName(name) + QStringLiteral(" is a pattern, not a file name: * and ? stand for any letters.\n\n"
+                                                    "Please type the name of the file to save, without * or ?."),
+                   caption, MB_OK | MB_ICONWARNING);
+        return false;
+    }
     QStringList names = {name};
     if (options.Companions)
         for (const QString& companion : options.Companions(path))

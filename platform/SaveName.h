@@ -17,8 +17,8 @@ namespace platform {
 // extension's own: "Flow." is saved as "Flow.bmp", not "Flow..bmp".
 QString SettledSaveName(const FileDialogOptions& options, const QString& path);
 
-// Whether `path`'s file name may be written: it holds no control character,
-// and it and the names of the options' companions of it fit the file system
+// Whether `path`'s file name may be written: it holds no control character
+// and no wildcard (* or ?), and it and the names of the options' companions of it fit the file system
 // (at most 255 bytes as the system encodes them); when not, the user is told
 // why and false returned.
 bool NameFits(const FileDialogOptions& options, const QString& path);

@@ -23,6 +23,8 @@
 #include <QDeadlineTimer>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,9 +39,11 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -119,10 +123,35 @@ PathFound FindPath(const QFileInfo& path)
 // The files of `folder` the masks take. Pipes and devices are listed as the
 // links to them are, and refused with the reason when chosen. A name that
 // begins with a dot is listed too: a chart saved as ".draft" is the user's own.
+// A folder of many thousand files is read name by name, saying at every few
+// hundred that the look goes on: a large folder is listed, however long it
+// takes, where a place that does not answer is given up.
+QStringList NamesIn(const QString& folder, const QStringList& masks, QDir::Filters filters)
+{
+    // Every entry read counts, those the masks leave out too.
+    std::vector<QRegularExpression> taken;
+    for (const QString& mask : masks)
+        taken.push_back(QRegularExpression::fromWildcard(mask, Qt::CaseInsensitive));
+    QStringList names;
+    QDirIterator entries(folder, filters | QDir::NoDotAndDotDot);
+    for (qsizetype read = 1; entries.hasNext(); ++read) {
+        const QString name = entries.nextFileInfo().fileName();
+        if (taken.empty() || std::any_of(taken.begin(), taken.end(),
+                                         [&name](const QRegularExpression& mask) { return mask.match(name).hasMatch(); }))
+            names << name;
+        if (read % 256 == 0)
+            platform::FileLookGoesOn();
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
 QStringList FilesIn(const QString& folder, const QStringList& masks)
 {
-    return QDir(folder).entryList(masks, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name | QDir::IgnoreCase);
+    return NamesIn(folder, masks, QDir::Files | QDir::System | QDir::Hidden);
 }
 
 // What the dialogue shows of a folder, read in one look.
@@ -422,7 +451,8 @@ void TOpenDialogueForm::openTyped(const QString& text, Box box)
     };
     if (!chosen.isEmpty() && (typed.isEmpty() || typedNamesChosen())) {
         if (look->Selected.Kind == Found::File) {
-            done(platform::mrOk);
+            if (!refusedAsOfNoKind(selected))
+                done(platform::mrOk);
             return;
         }
         if (look->Selected.Kind != Found::Nothing)
@@ -482,6 +512,15 @@ void TOpenDialogueForm::openTyped(const QString& text, Box box)
                 break;
             }
         }
+    // A file named in another folder is opened as it is: its folder is not
+    // listed first (one of many thousand files would wait for them all).
+    if (target.absolutePath() != folder_ && QDir::match(masks(), target.fileName())) {
+        if (refusedAsOfNoKind(target.absoluteFilePath()))
+            return;
+        typedChoice_ = target.absoluteFilePath();
+        done(platform::mrOk);
+        return;
+    }
     if (!moveToFolder(target.absolutePath())) {
         if (folderBox)
             DirectoryEdit->setText(folder_);
@@ -491,12 +530,30 @@ void TOpenDialogueForm::openTyped(const QString& text, Box box)
     const bool listed = selectListedFile(target.fileName());
     typing_ = false;
     if (listed) {
-        done(platform::mrOk);
+        if (!refusedAsOfNoKind(target.absoluteFilePath()))
+            done(platform::mrOk);
         return;
     }
     FileName->setText(target.fileName());
     refuse(platform::ShownName(target.fileName()) + " is not a file of the kind \"" + FilterComboBox->currentText() +
            "\" that this command opens.\n\nChoose such a file, or another entry of the file types list.");
+}
+
+// A file listed by a pattern the user typed ("*") may be of no kind of the
+// file types list (/proc/kmsg for a picture): it is refused here, in the
+// dialogue, as any other name that cannot be opened.
+bool TOpenDialogueForm::refusedAsOfNoKind(const QString& file)
+{
+    const QString name = QFileInfo(file).fileName();
+    for (int i = 0; i < FilterComboBox->count(); ++i)
+        if (QDir::match(FilterComboBox->itemData(i).toString().split(';', Qt::SkipEmptyParts).replaceInStrings("*.*", "*"),
+                        name))
+            return false;
+    if (FilterComboBox->count() == 0)
+        return false;
+    refuse(platform::ShownName(name) + " is not a file of the kind \"" + FilterComboBox->currentText() +
+           "\" that this command opens.\n\nChoose such a file, or another entry of the file types list.");
+    return true;
 }
 
 void TOpenDialogueForm::DirectoryEditEnter()
@@ -567,6 +624,8 @@ bool TOpenDialogueForm::ApplyFilePath(const QString& path)
 
 QString TOpenDialogueForm::SelectedFile() const
 {
+    if (!typedChoice_.isEmpty())
+        return typedChoice_;
     const QList<QListWidgetItem*> chosen = FileListBox->selectedItems();
     return chosen.isEmpty() ? QString() : QDir(folder_).filePath(chosen.first()->text());
 }
@@ -584,15 +643,16 @@ bool TOpenDialogueForm::moveToFolder(const QString& folder)
                 return l;
             l.Path = dir.absolutePath();
             // Only folders: the listing of folders also gives links to devices.
-            for (const QFileInfo& sub :
-                 dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-                if (sub.isDir())
-                    l.Folders << sub.absoluteFilePath();
+            for (const QString& sub : NamesIn(l.Path, {}, QDir::Dirs))
+                if (const QFileInfo info(dir.absoluteFilePath(sub)); info.isDir())
+                    l.Folders << info.absoluteFilePath();
             l.Files = FilesIn(l.Path, masks);
             return l;
         });
     if (!listing) {
         refuse(platform::NotAnsweringText(QDir::cleanPath(QDir(folder_).absoluteFilePath(folder)), platform::LookedAt::Folder));
+        // The folder box names the folder the lists still show.
+        DirectoryEdit->setText(folder_);
         return false;
     }
     if (!listing->Exists)
@@ -741,6 +801,7 @@ QThreadPool& PreviewDrawers()
 
 void TOpenDialogueForm::FileListBoxChange()
 {
+    typedChoice_.clear();
     DirectoryEdit->setText(folder_);
     // Whatever preview is on its way is for a file no longer chosen.
     const uint64_t request = ++*previewWanted_;

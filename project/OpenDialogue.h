@@ -125,12 +125,16 @@ private:
     bool selectListedFile(const QString& name);
     QStringList listedNames() const;
     void refuse(const QString& text);
+    // Refuses, saying why, a file no kind of the file types list takes.
+    bool refusedAsOfNoKind(const QString& file);
     void awaitPreviewLook(uint64_t request, const QString& path,
                           const std::shared_ptr<const platform::FileLookOnItsWay>& look, QDeadlineTimer deadline);
     QStringList masks() const;
 
     LastFile lastFile_;
     QString folder_;
+    // A file typed in full in another folder, opened without listing that folder.
+    QString typedChoice_;
     // The file list's mask as "File Name" shows it when no file is chosen.
     QString mask_ = "*.*";
     bool changeAttached_ = true;

@@ -993,6 +993,62 @@ TEST(Dialogs, TheSaveDialogRefusesControlCharacters)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// A pattern typed as the name in a save dialog lists the matching files of
+// its folder, as the Open dialogue takes it; nothing is written, no file is
+// named after it. One given by any other responder is refused, saying why.
+TEST(Dialogs, ASaveDialogTakesAPatternAsTheListsFilter)
+{
+    RealDialogs real;
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+    const QString up = "sub/../";
+    FileDialogOptions options;
+    options.Filter = "Bitmaps (*.bmp)|*.bmp";
+    options.DefaultExt = "bmp";
+    options.Companions = [](const QString& settled) { return QStringList{settled.chopped(4) + ".bs"}; };
+    const struct {
+        QString typed, folder, pattern;
+    } cases[] = {
+        {"*", folder.path(), "*"},
+        {"Ph?to.bmp", folder.path(), "Ph?to.bmp"},
+        {"sub/*.bmp", folder.filePath("sub"), "*.bmp"},
+        {up + "*", folder.path(), "*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QString name = folder.filePath("Chart.bmp");
+        QString messages, filters, shownFolder, left;
+        whenTypedIntoFileDialog(c.typed, [&](QFileDialog* dialog, QLineEdit* box) {
+            // A message where none is due fails the case.
+            QTimer::singleShot(0, dialog, [&, dialog, box] {
+                if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    messages += shown->text();
+                    shown->button(QMessageBox::Ok)->click();
+                }
+                if (auto* model = dialog->findChild<QFileSystemModel*>())
+                    filters = model->nameFilters().join('|');
+                shownFolder = dialog->directory().absolutePath();
+                left = box->text();
+                dialog->reject();
+            });
+            PressEnter(box);
+        });
+        EXPECT_FALSE(Dialogs().SaveFile(options, name));
+        EXPECT_EQ(messages.toStdString(), "");
+        EXPECT_EQ(filters.toStdString(), c.pattern.toStdString());
+        EXPECT_EQ(shownFolder.toStdString(), QDir::cleanPath(c.folder).toStdString());
+        EXPECT_EQ(left.toStdString(), c.pattern.toStdString());
+    }
+    ScriptedResponder script;
+    script.SaveFile(folder.filePath("*.bmp"));
+    script.AllowMessages();
+    QString name = folder.filePath("Chart.bmp");
+    EXPECT_FALSE(Dialogs().SaveFile(options, name));
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_TRUE(script.messages()[0].Text.contains("is a pattern, not a file name")) << script.messages()[0].Text.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // Every road by which a message box opens: it belongs to the window it opens
 // over and shows centred over it at the size it shows at (a box fits its text
 // to its width as it shows), also in the moment after a dialog closed, before

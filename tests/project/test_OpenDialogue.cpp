@@ -754,3 +754,112 @@ TEST(OpenDialogue, APlaceThatDoesNotAnswerIsGivenUpWhileTheWindowGoesOn)
     EXPECT_TRUE(QTest::qWaitFor([] { return platform::FileLooksRunning() == 0; }, 60000));
     QTest::qWait(50);
 }
+
+// A folder of many files on a slow disk is a place that answers: it is
+// listed however long it takes, while one that goes silent past the deadline
+// is given up (the folder box then names the folder the lists still show).
+// A file in it typed in full opens without the folder being listed.
+TEST(OpenDialogue, ALargeFolderIsListedAndAFileInItOpensAsTyped)
+{
+    TempAppFolder app;
+    const ChartIn chart(app.path());
+    ASSERT_TRUE(QDir(app.path()).mkpath("many"));
+    const QString many = QDir(app.file("many")).absolutePath();
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_TRUE(QFile(many + QString("/f%1.png").arg(i, 4, 10, QChar('0'))).open(QIODevice::WriteOnly));
+    app.write("many/real.csv", {"x"});
+    platform::SetFileLookDeadlineForTests(400);
+    const auto usual = qScopeGuard([] {
+        platform::SlowFileLooksForTests(0);
+        platform::SetFileLookDeadlineForTests(0);
+    });
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    const struct {
+        const char* what;
+        int msPerStep;   // how long the disk takes for each few hundred entries
+        bool folderBox;
+        QString typed;
+        bool closes;
+        QString folder;   // the folder shown after, in the lists and the folder box
+        const char* told;
+    } cases[] = {
+        {"slow but going on: listed", 150, true, many, false, many, nullptr},
+        {"silent past the deadline: given up", 1500, true, many, false, app.path(), "The folder "},
+        {"a file in it typed in full", 1500, false, many + "/real.csv", true, app.path(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        TOpenDialogueForm d(nullptr);
+        d.SetFilter("All Files|*.*");
+        ShowForInput(&d);
+        ASSERT_EQ(d.Folder(), app.path());
+        platform::SlowFileLooksForTests(c.msPerStep);
+        QLineEdit* box = c.folderBox ? d.DirectoryEdit : d.FileName;
+        TypeInto(box, c.typed);
+        PressEnter(box);
+        platform::SlowFileLooksForTests(0);
+        EXPECT_EQ(d.isVisible(), !c.closes);
+        EXPECT_EQ(d.Folder().toStdString(), c.folder.toStdString());
+        if (!c.closes)
+            EXPECT_EQ(d.DirectoryEdit->text().toStdString(), c.folder.toStdString());
+        if (c.closes)
+            EXPECT_EQ(d.SelectedFile().toStdString(), (many + "/real.csv").toStdString());
+        if (c.folder == many)
+            EXPECT_EQ(Files(d).size(), 1501);
+        const auto told = dialogs.messages();
+        if (c.told) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told.front().Text.startsWith(c.told)) << told.front().Text.toStdString();
+            EXPECT_TRUE(told.front().Text.contains(" did not answer")) << told.front().Text.toStdString();
+        } else {
+            EXPECT_TRUE(told.empty()) << told.front().Text.toStdString();
+        }
+    }
+    // The looks given up end once their disk has read.
+    EXPECT_TRUE(QTest::qWaitFor([] { return platform::FileLooksRunning() == 0; }, 60000));
+}
+
+// A pattern typed lists files of any kind ("*"), but a file that no kind of
+// the file types list takes is refused in the dialogue, which stays open for
+// another choice, however it is chosen.
+TEST(OpenDialogue, AFileOfNoKindListedByAPatternIsRefusedInTheDialogue)
+{
+    TempAppFolder app;
+    const ChartIn chart(app.path());
+    // Apart from the settings file the dialogue writes.
+    ASSERT_TRUE(QDir(app.path()).mkpath("kinds"));
+    app.write("kinds/notes.txt", {"x"});
+    app.write("kinds/a.csv", {"x"});
+    ScriptedResponder dialogs;
+    const struct {
+        const char* way;
+        std::function<void(TOpenDialogueForm&)> choose;
+    } ways[] = {
+        {"clicked, Enter", [](TOpenDialogueForm& d) { ClickRow(d.FileListBox, "notes.txt"); PressEnter(d.FileListBox); }},
+        {"typed, Enter", [](TOpenDialogueForm& d) { TypeInto(d.FileName, "notes.txt"); PressEnter(d.FileName); }},
+        {"typed in full, Enter", [&app](TOpenDialogueForm& d) {
+             TypeInto(d.FileName, app.file("kinds/notes.txt"));
+             PressEnter(d.FileName);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        TOpenDialogueForm d(nullptr);
+        d.setWindowTitle("Import Block Library");
+        d.SetFilter("Block Library (*.csv)|*.csv");
+        d.ApplyFilePath(app.file("kinds"));
+        ShowForInput(&d);
+        TypeInto(d.FileName, "*");
+        PressEnter(d.FileName);
+        ASSERT_EQ(Files(d), (QStringList{"a.csv", "notes.txt"}));
+        dialogs.Answer(platform::IDOK);
+        way.choose(d);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("notes.txt is not a file of the kind"))
+            << dialogs.messages()[0].Text.toStdString();
+        dialogs.clear();
+    }
+}
