@@ -1,5 +1,6 @@
 #include "app/ResizeImage.h"
 #include "platform/Dialogs.h"
+#include "platform/HelpWindow.h"
 #include "threads/TextHelpers.h"
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,8 @@
 TResizeImageForm::TResizeImageForm(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle("Large Image Loaded");
+    // It only asks: the help asked from it leaves it in front.
+    platform::MarkAsQuestion(this);
     setFixedSize(450, 505);
     QFont tahoma("Tahoma");
     setFont(tahoma);

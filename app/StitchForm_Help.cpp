@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
@@ -100,19 +101,27 @@ void TPlanForm::InstallHelpCommands()
     });
     // A dialog without help of its own is described where the help describes
     // the command that opened it: the help context of the menu item chosen
-    // goes to the dialogs that show while that command runs. (A menu tells of
-    // its item's choice before the item's own command runs.)
+    // (from its menu or by its key) goes to the dialogs that show while that
+    // command runs, until it returns: those it shows in turn, and those after
+    // a wait of its own (a picture read from another program). (A menu tells
+    // of its item's choice before the item's own command runs; an item tells
+    // the window its command has run after the command's own connection.)
     auto command = std::make_shared<int>(0);
     const auto follow = [this, command](QMenu* menu) {
-        if (menu->property("FollowedForHelp").toBool())
-            return;
-        menu->setProperty("FollowedForHelp", true);
-        connect(menu, &QMenu::triggered, this, [this, command](QAction* item) {
-            // (A window of its own help, the image editor's, keeps it.)
-            const int context = item->data().toInt();
-            *command = HelpPageForContext(context).isEmpty() ? 0 : context;
-            QTimer::singleShot(0, this, [command] { *command = 0; });
-        });
+        if (!menu->property("FollowedForHelp").toBool()) {
+            menu->setProperty("FollowedForHelp", true);
+            connect(menu, &QMenu::triggered, this, [command](QAction* item) {
+                // (A window of its own help, the image editor's, keeps it.)
+                const int context = item->data().toInt();
+                *command = HelpPageForContext(context).isEmpty() ? 0 : context;
+            });
+        }
+        // (Items added since the menu was followed too.)
+        for (QAction* item : menu->actions())
+            if (!item->menu() && !item->property("EndsForHelp").toBool()) {
+                item->setProperty("EndsForHelp", true);
+                connect(item, &QAction::triggered, this, [command] { *command = 0; });
+            }
     };
     const std::function<void(QMenu*)> followAll = [&follow, &followAll](QMenu* menu) {
         follow(menu);

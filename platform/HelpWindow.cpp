@@ -108,10 +108,14 @@ private:
     QString anchor_;
 };
 
-// A message box or a one-line question: small, centred, and waited on.
+const char* const AsksTheUserProperty = "AsksTheUser";
+
+// A message box, a one-line question or a dialog that only asks: small,
+// centred, and waited on.
 bool AsksTheUser(const QWidget* window)
 {
-    return qobject_cast<const QMessageBox*>(window) || qobject_cast<const QInputDialog*>(window);
+    return qobject_cast<const QMessageBox*>(window) || qobject_cast<const QInputDialog*>(window) ||
+           (window && window->property(AsksTheUserProperty).toBool());
 }
 
 // Tells the desktop which window the help stands over (WM_TRANSIENT_FOR),
@@ -238,11 +242,27 @@ bool HelpWindow::Show(const QUrl& page)
     QWidget* owner = OwnerOfNewDialog();
     if (window && owner && (owner == window || window->isAncestorOf(owner)))
         owner = window->parentWidget();
+    // Asked from a question the program waits on, the help goes with it (the
+    // question blocks every other window) where it stands, but never over
+    // it: the question keeps the input and stays in sight, the help beside
+    // it where the screen leaves the room, else behind it.
+    const bool question = owner && owner->isModal() && AsksTheUser(owner);
     if (!window)
         window = new HelpWindow(owner);
     else if (window->parentWidget() != owner)
-        window->HandTo(owner, false);
+        window->HandTo(owner, question);
     window->Go(page);
+    if (question) {
+        if (!window->isVisible()) {
+            window->KeepInputWith(owner);
+            window->ShowWithoutInput();
+        }
+        window->WatchItStaysInSight();
+        return true;
+    }
+    // (Brought to the front, it stays there until the user turns to the dialog.)
+    if (window->watch_)
+        window->watch_->stop();
     // A window shown anew is placed, raised and activated as every dialog
     // is; one already shown is brought to the front.
     if (window->isVisible()) {
@@ -280,16 +300,25 @@ void HelpWindow::HandTo(QWidget* owner, bool keepPlace)
         // the window the user is in: a desktop gives it to a window mapped
         // anew (one gives it all the same, and it is handed back as the help
         // takes it).
-        QWidget* active = owner->isModal() ? owner : QApplication::activeWindow();
-        keepInput_ = active && active != this ? active : nullptr;
-        QTimer::singleShot(1000, this, [this] { keepInput_ = nullptr; });
-        const bool quiet = testAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_ShowWithoutActivating, true);
-        show();
-        setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        KeepInputWith(owner->isModal() ? owner : QApplication::activeWindow());
+        ShowWithoutInput();
     }
     if (frameAt)
         StayWhereItsFrameStood(*frameAt);
+}
+
+void HelpWindow::KeepInputWith(QWidget* active)
+{
+    keepInput_ = active && active != this ? active : nullptr;
+    QTimer::singleShot(1000, this, [this] { keepInput_ = nullptr; });
+}
+
+void HelpWindow::ShowWithoutInput()
+{
+    const bool quiet = testAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, quiet);
 }
 
 void HelpWindow::StayWhereItsFrameStood(QPoint frameAt)
@@ -585,6 +614,11 @@ private:
 };
 
 } // namespace
+
+void MarkAsQuestion(QDialog* dialog)
+{
+    dialog->setProperty(AsksTheUserProperty, true);
+}
 
 void InstallHelpKeyInDialogs(std::function<void(QWidget* focus)> fallback)
 {

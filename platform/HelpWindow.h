@@ -32,7 +32,11 @@ namespace platform {
 // dialog while the screen leaves it room (a desktop may stack either over the
 // other: a tiling one raises the window it gives the input to), else behind
 // it, until the dialog closes: F1 or Help in the dialog, or a click on it
-// where it shows, brings it to the front again.
+// where it shows, brings it to the front again. Asked from a question the
+// program waits on (a message box, a one-line question, a dialog that only
+// asks), it goes with the question the same way, but F1 there leaves the
+// question in front with the input: the user answers it, and reads the help
+// beside it, or around it.
 class HelpWindow : public QDialog {
 public:
     // Shows the local help page `page` (a file URL, with its anchor) in the
@@ -63,6 +67,10 @@ private:
     // Belongs to `owner` from now on; `keepPlace` where it stands, else
     // centred over it as it shows.
     void HandTo(QWidget* owner, bool keepPlace);
+    // Hands the input back to `active` should the desktop give it to the
+    // help as it shows, for a moment.
+    void KeepInputWith(QWidget* active);
+    void ShowWithoutInput();
     // Its owner `leaving` hides: back to the window it had the help from.
     void HandBack(QWidget* leaving);
     // Back where its frame stood once the desktop has shown it again.
@@ -90,6 +98,11 @@ private:
     void LinkClicked(const QUrl& link);
     void OpenInBrowserClick();
 };
+
+// A dialog that only asks the user something (a question of the program's
+// own, not a message box): the help asked from it stands beside it or behind
+// it, never over it, and leaves it the input, as for a message box.
+void MarkAsQuestion(QDialog* dialog);
 
 // F1 in a dialog does what the dialog does for it, else what its Help
 // button does, else what the Help item of its Help menu does; in one with neither, `fallback` is asked with the widget that

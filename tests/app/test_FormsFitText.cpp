@@ -88,6 +88,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <tuple>
 #include <gtest/gtest.h>
@@ -109,6 +110,7 @@ struct Opening {
     const char* OpenFile = nullptr;   // the answer to the open dialogue, in the test folder
     const char* Accept = nullptr;     // a window answered with OK instead of Cancel
     void (TPlanForm::*Handler)() = nullptr;   // a command no menu shows, run by its handler
+    PictureBox* TPlanForm::*Clicked = nullptr;   // a picture of the main window clicked instead of a command
 };
 
 const Opening openings[] = {
@@ -118,6 +120,8 @@ const Opening openings[] = {
     {"File|Save PDF File", "Define PDF Components to be Saved.", "Page Size & Margins", "Define Page Size and Margins"},
     {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Print Preview", "Print Preview"},
     {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Margins", "Set Page Margins"},
+    // A click on the page index previews the chart's page there.
+    {"Page index", "Chart Preview", nullptr, nullptr, nullptr, nullptr, nullptr, &TPlanForm::PageIndexPictureBox},
     {"File|Set Page Margins", "Set Page Margins"},
     {"Edit|Image Editor", "Image Editor", "Select Speciality Stitch to Draw", ""},
     {"Edit|Image Editor", "Image Editor", "Select Block Library Item to Draw", ""},
@@ -1117,8 +1121,9 @@ public:
     QStringList seen;
     QString openFile;
     QString innerWindow, inner, accept;
-    // Looks further at each window shown, modal or not, once it shows.
-    std::function<void(QWidget&)> look;
+    // Looks further at each window shown, modal or not, once it shows; and
+    // once the window named by the opening has shown the window it opens.
+    std::function<void(QWidget&)> look, lookLast;
 
     // Inspects every window shown without being modal (once for each opening).
     void WatchWindows(const QWidget& owner)
@@ -1133,6 +1138,8 @@ public:
                 faults << Faults(*w, LongestStateOf(*w));
                 if (look)
                     look(*w);
+                if (lookLast)
+                    lookLast(*w);
             }
         watching_ = false;
     }
@@ -1158,6 +1165,8 @@ public:
             inner.clear();
             Run(dialog, command);
         }
+        if (lookLast)
+            lookLast(dialog);
         // A print run of one chart page shows the same progress window as
         // a run of the whole chart, in a fraction of the time.
         auto* document = dynamic_cast<TDocumentDefinitionForm*>(&dialog);
@@ -1311,17 +1320,27 @@ protected:
         form.SystemDialogues = opening.OpenFile != nullptr;
         if (opening.OpenFile)
             inspector.openFile = folder.file(opening.OpenFile);
-        QAction* command = opening.Handler ? nullptr : MenuCommand(form, opening.Command);
-        ASSERT_TRUE(command || opening.Handler) << opening.Command;
+        QAction* command = opening.Handler || opening.Clicked ? nullptr : MenuCommand(form, opening.Command);
+        ASSERT_TRUE(command || opening.Handler || opening.Clicked) << opening.Command;
         EXPECT_TRUE(!command || command->isEnabled()) << opening.Command;
         // Windows shown without being modal are looked at while the command runs and after it.
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] { inspector.WatchWindows(form); });
         watch.start(0);
-        if (command)
+        if (command) {
             command->trigger();
-        else
+        } else if (opening.Clicked) {
+            // Pressed and released amid the picture, as the window hands a click to it.
+            PictureBox* picture = form.*opening.Clicked;
+            const QPointF centre = QRectF(picture->rect()).center();
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent click(type, centre, picture->mapToGlobal(centre), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(picture, &click);
+            }
+        } else {
             (form.*opening.Handler)();
+        }
         watch.stop();
         inspector.WatchWindows(form);
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -1441,6 +1460,8 @@ TEST_P(WindowsAfterPreviousChart, WindowsOfTheirOwnFamilyShowTheirTextsInTheDesk
         {"File|Print Chart Document", "Define Chart Document Components to be Printed"},
         {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Print Preview", "Print Preview"},
         {"File|Print Chart Document", "Define Chart Document Components to be Printed", "Margins", "Set Page Margins"},
+    // A click on the page index previews the chart's page there.
+    {"Page index", "Chart Preview", nullptr, nullptr, nullptr, nullptr, nullptr, &TPlanForm::PageIndexPictureBox},
         {"File|Set Page Margins", "Set Page Margins"},
         {"Edit|Back Stitch Editor", "Back Stitch Editing and Drawing"},
         // The progress of a print run, shown without being modal.
@@ -1940,6 +1961,7 @@ struct DragView {
 };
 const DragView dragViews[] = {
     {"Print Preview", [](QWidget& w) -> QWidget* { return dynamic_cast<TPrintPreviewForm&>(w).PageView; }, true},
+    {"Chart Preview", [](QWidget& w) -> QWidget* { return dynamic_cast<TPrintPreviewForm&>(w).PageView; }, true},
     {"Full Size Mock-up Preview", [](QWidget& w) { return dynamic_cast<TMockupForm&>(w).MockupDisplay; }, true},
     {"Increase or Decrease Image Size",
      [](QWidget& w) -> QWidget* { return dynamic_cast<TIncreaseSizeForm&>(w).PreviewPicture; }, true},
@@ -2149,7 +2171,7 @@ bool OpensAMenu(const QWidget* w)
 
 // The windows whose views' menus the keys opened, and those that must have some.
 QStringList menusByKey;
-const char* const windowsWithViewMenus[] = {"Print Preview", "Full Size Mock-up Preview",
+const char* const windowsWithViewMenus[] = {"Print Preview", "Chart Preview", "Full Size Mock-up Preview",
                                             "Convert Picture to Thread Colours", "Crop Chart Image",
                                             "Chart Complexity Graph",
                                             "Back Stitch Creation over High Resolution Image"};
@@ -2237,17 +2259,35 @@ protected:
     void SetUp() override {}
     void TearDown() override {}
 
+    using Check = QStringList (*)(QWidget&);
+    struct Walking {
+        Check check;
+        // Looks at a window once the window it opens has been and gone: a
+        // check that drops its menus down, which set their items' states as
+        // they stand (a command the opening runs in it may be greyed after).
+        bool last = false;
+    };
+
     // Opens every window the user can open, and the main window itself, with
-    // `check` looking at each.
-    QStringList EachWindow(QStringList (*check)(QWidget&), bool inner = true)
+    // each of `checks` looking at each in turn: the faults each found.
+    std::vector<QStringList> EachWindow(const std::vector<Walking>& checks, bool inner = true)
     {
-        QStringList out;
+        std::vector<QStringList> out(checks.size());
+        const auto looker = [&out, &checks](bool last) {
+            return [&out, &checks, last](QWidget& w) {
+                for (std::size_t i = 0; i < checks.size(); ++i)
+                    if (checks[i].last == last)
+                        out[i] << checks[i].check(w);
+            };
+        };
         TPlanForm form;
         OpenChart(form);
         form.show();
         QCoreApplication::processEvents();
-        out << check(form);
-        inspector.look = [&out, check](QWidget& w) { out << check(w); };
+        looker(false)(form);
+        looker(true)(form);
+        inspector.look = looker(false);
+        inspector.lookLast = looker(true);
         for (const Opening& opening : openings) {
             if (opening.Accept || opening.Handler)
                 continue;   // a print run and the list dump no menu shows
@@ -2258,11 +2298,47 @@ protected:
             if (HasFatalFailure())
                 break;
         }
-        inspector.look = nullptr;
-        out.removeDuplicates();
+        inspector.look = inspector.lookLast = nullptr;
+        for (QStringList& faults : out)
+            faults.removeDuplicates();
         return out;
     }
+    QStringList EachWindow(Check check, bool inner = true)
+    {
+        return EachWindow(std::vector<Walking>{{check}}, inner).front();
+    }
+
+    // The faults `test`'s check finds over every window, from one walk
+    // through the windows for every test of the table below that runs: the
+    // first of them to run walks, the others read what it found.
+    QStringList FromSharedWalk(const char* test)
+    {
+        static std::map<std::string, QStringList> found;
+        if (!found.count(test)) {
+            std::vector<Walking> checks;
+            std::vector<std::string> tests;
+            const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+            for (const auto& [name, check] : sharedWalk)
+                for (int i = 0; i < suite->total_test_count(); ++i)
+                    if (suite->GetTestInfo(i)->should_run() &&
+                        std::string(suite->GetTestInfo(i)->name()).find(name) != std::string::npos &&
+                        !found.count(name)) {
+                        checks.push_back(check);
+                        tests.push_back(name);
+                        break;
+                    }
+            const std::vector<QStringList> faults = EachWindow(checks);
+            for (std::size_t i = 0; i < tests.size(); ++i)
+                found[tests[i]] = faults[i];
+        }
+        return found.count(test) ? found.at(test) : QStringList{"no walk looked at the windows"};
+    }
+    // The tests whose checks share one walk through the windows.
+    static const std::vector<std::pair<std::string, Walking>> sharedWalk;
 };
+
+const std::vector<std::pair<std::string, EveryWindowInput::Walking>> EveryWindowInput::sharedWalk = {
+    {"EveryMenuShowsEachItemInSight", {MenuSightFaults, true}}, {"TheMenuKeyOpensEveryPopupMenu", {PopupKeyFaults}}};
 
 } // namespace
 
@@ -2289,7 +2365,7 @@ TEST_P(EveryWindowInput, EveryMenuHasAltLettersOfItsOwn)
 // editor's Drawing Tools is taller than the screen).
 TEST_P(EveryWindowInput, EveryMenuShowsEachItemInSight)
 {
-    const QStringList faults = EachWindow(MenuSightFaults, false);
+    const QStringList faults = FromSharedWalk("EveryMenuShowsEachItemInSight");
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
@@ -2307,8 +2383,7 @@ TEST_P(EveryWindowInput, ViewsDragOnlyWhileTheLeftButtonIsHeld)
 // keyboard user's way to it.
 TEST_P(EveryWindowInput, TheMenuKeyOpensEveryPopupMenu)
 {
-    menusByKey.clear();
-    const QStringList faults = EachWindow(PopupKeyFaults);
+    const QStringList faults = FromSharedWalk("TheMenuKeyOpensEveryPopupMenu");
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     for (const char* window : windowsWithViewMenus)
         EXPECT_TRUE(menusByKey.contains(window)) << window << ": no view's menu was opened by the keys";

@@ -9,6 +9,7 @@
 #include "app/NewImage.h"
 #include "app/StitchForm.h"
 #include "app/Wizard.h"
+#include "project/OpenImageDialogue.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/Mockup.h"
 #include "backstitch/Transparency.h"
@@ -43,6 +44,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
@@ -815,6 +817,132 @@ TEST_F(HelpTest, AQuestionAskedWhileTheHelpIsOpenStandsOverIt)
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->parentWidget(), &form);
     help->close();
+}
+
+// F1 in a question the program waits on ("Large Image Loaded", a message
+// box) opens the help of the command that asked it, given by its key, and
+// leaves the question in front with the input: the help stands beside it,
+// or behind it where the screen leaves no room, whether the help shows anew
+// or shows already over the main window.
+TEST_F(HelpTest, F1InAQuestionOpensItsCommandsHelpAndLeavesTheQuestionInFront)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowMainWindowWithHelp());
+    TPlanForm& form = *mainWindow;
+    // A picture larger than a chart is made from, offered on the clipboard
+    // and kept in a file.
+    platform::Bitmap large(1200, 900);
+    large.Fill(form.Catalogue.RangeThreads.at(0).Colour);
+    ASSERT_TRUE(platform::ClipboardSetBitmap(large));
+    const QString file = folder.file("large.png");
+    ASSERT_TRUE(large.Image().save(file));
+    // The questions shown as the program shows them, each waited on in an
+    // event loop of its own; the files named by the script.
+    platform::SetDialogResponder(nullptr);
+    platform::DialogResponder* real = &platform::Dialogs();
+    struct RealQuestions : ScriptedResponder {
+        platform::DialogResponder* Real = nullptr;
+        int MessageBox(const QString& text, const QString& caption, unsigned flags) override
+        {
+            return Real->MessageBox(text, caption, flags);
+        }
+        int ShowModal(QDialog& dialog) override { return Real->ShowModal(dialog); }
+    };
+    const auto putBack = qScopeGuard([this] { platform::SetDialogResponder(&dialogs); });
+    const struct {
+        Qt::Key Key;   // with Ctrl
+        const char* Question;   // its title, or the start of its text
+        const char* Page;
+        bool Unsaved;   // the chart changed: the command asks to save it first
+    } cases[] = {
+        {Qt::Key_V, "Large Image Loaded", "index.html#paste", false},
+        {Qt::Key_O, "Large Image Loaded", "index.html#open", false},
+        {Qt::Key_N, "Save changes to", "index.html#new", true},
+    };
+    for (const bool helpShown : {false, true}) {
+        for (const auto& c : cases) {
+            const QString at = QString("Ctrl+%1, %2, the help %3")
+                                   .arg(QKeySequence(c.Key).toString(), c.Question,
+                                        helpShown ? "shown already" : "not shown yet");
+            SCOPED_TRACE(at.toStdString());
+            if (helpShown) {
+                MenuCommand(form, "Help|Quick Start Tutorial")->trigger();
+                ASSERT_NE(ShownHelpPage(), nullptr);
+                QWidget* help = ShownHelpPage()->window();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs));
+                // (The user goes back to the main window from the help, which took the input as it opened.)
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }, HangGuardMs));
+            }
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }, HangGuardMs));
+            form.ChartModified = c.Unsaved;
+            RealQuestions script;
+            script.Real = real;
+            // The program's own open dialogue, in which the user names the picture.
+            form.SystemDialogues = false;
+            QPointer<QWidget> named;
+            bool asked = false;
+            QTimer look;
+            look.setInterval(20);
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                QWidget* question = QApplication::activeModalWidget();
+                if (auto* open = dynamic_cast<TOpenImageDialogueForm*>(question); open && named != open) {
+                    named = open;
+                    ShowForInput(open);
+                    TypeInto(open->DirectoryEdit, QFileInfo(file).absolutePath());
+                    PressEnter(open->DirectoryEdit);
+                    TypeInto(open->FileName, QFileInfo(file).fileName());
+                    PressEnter(open->FileName);
+                    return;
+                }
+                const auto* box = qobject_cast<QMessageBox*>(question);
+                if (!question || !question->isVisible() ||
+                    !(question->windowTitle() == c.Question || (box && box->text().startsWith(c.Question))))
+                    return;
+                look.stop();
+                asked = true;
+                // The question answers the keyboard still: Escape cancels it.
+                const QPointer<QWidget> asking = question;
+                const auto answer = qScopeGuard([&asking] {
+                    if (asking)
+                        QTest::keyClick(asking->focusWidget() ? asking->focusWidget() : asking.data(), Qt::Key_Escape);
+                });
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(question, HangGuardMs));
+                EXPECT_TRUE(QTest::qWaitForWindowActive(question, HangGuardMs));
+                QWidget* focus = question->focusWidget();
+                ASSERT_NE(focus, nullptr);
+                QTest::keyClick(focus, Qt::Key_F1);
+                QTextBrowser* page = ShownHelpPage();
+                ASSERT_NE(page, nullptr) << "F1 opened no help";
+                QWidget* help = page->window();
+                EXPECT_EQ((page->source().fileName() + "#" + page->source().fragment()).toStdString(), c.Page);
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(help, HangGuardMs));
+                // (Once the desktop has placed and stacked it.)
+                (void)QTest::qWaitFor([&] { return platform::FrameKnown(help) && !platform::AwaitsDesktopPlace(help); },
+                                      HangGuardMs);
+                QTest::qWait(700);
+                EXPECT_EQ(QApplication::activeWindow(), question) << "the help took the input from the question";
+                EXPECT_EQ(question->focusWidget(), focus);
+                // Beside the question, or beneath it.
+                QRect helpFrame, questionFrame;
+                const auto clear = [&] {
+                    helpFrame = InScreenPixels(*help).Frame;
+                    questionFrame = InScreenPixels(*question).Frame;
+                    return !helpFrame.intersects(questionFrame) || StackedOver(*question, *help).value_or(true);
+                };
+                EXPECT_TRUE(clear() || QTest::qWaitFor(clear, HangGuardMs))
+                    << "the help's frame " << Describe(helpFrame).toStdString() << " over the question's "
+                    << Describe(questionFrame).toStdString();
+            });
+            look.start();
+            QTest::keyClick(&form, c.Key, Qt::ControlModifier);
+            look.stop();
+            EXPECT_TRUE(asked) << "no question";
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question is still open";
+            if (QTextBrowser* page = ShownHelpPage())
+                page->window()->close();
+            QCoreApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(HelpTest, WizardWithoutAPictureToPaste)
