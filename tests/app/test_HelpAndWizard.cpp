@@ -654,6 +654,13 @@ TEST_F(HelpTest, HelpKeepsItsPlaceThroughHandOvers)
         return ::testing::AssertionFailure() << when << " " << round << ": the help's frame at " << now.x() << ","
                                              << now.y() << ", was at " << place.x() << "," << place.y();
     };
+    // A hand-over shows the help anew: the desktop frames it again, and on a
+    // busy machine its report of the frame comes a while later.
+    const auto settled = [&] {
+        (void)QTest::qWaitFor(
+            [&] { return !help || (platform::FrameKnown(help) && !platform::AwaitsDesktopPlace(help)); }, HangGuardMs);
+        QTest::qWait(300);
+    };
     for (int round = 1; round <= 5; ++round) {
         bool asked = false;
         bool handed = false;
@@ -663,7 +670,7 @@ TEST_F(HelpTest, HelpKeepsItsPlaceThroughHandOvers)
             about.setWindowModality(Qt::ApplicationModal);
             ShowForInput(&about);
             handed = QTest::qWaitFor([&] { return help && help->parentWidget() == &about; }, HangGuardMs);
-            QTest::qWait(300);
+            settled();
             EXPECT_TRUE(handed) << "round " << round << ": the help did not go over the dialog";
             EXPECT_TRUE(near("over the dialog", round));
             about.hide();
@@ -674,7 +681,7 @@ TEST_F(HelpTest, HelpKeepsItsPlaceThroughHandOvers)
         ASSERT_TRUE(handed);
         ASSERT_TRUE(QTest::qWaitFor([&] { return help && help->parentWidget() == &form; }, HangGuardMs))
             << "round " << round << ": the help did not come back to the main window";
-        QTest::qWait(300);
+        settled();
         EXPECT_TRUE(near("back over the main window", round));
     }
     help->close();
