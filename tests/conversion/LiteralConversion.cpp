@@ -175,7 +175,7 @@ LiteralResult LiteralConvert(const ConversionInput& in, platform::Bitmap& conver
     std::vector<coloursub> cache;
     if (in.UserSelectsFabricColour)
         cache.push_back({in.FabricColour, in.FabricColour});
-    std::vector<int32_t> distances(candidates.size());
+    std::vector<int64_t> distances(candidates.size());
     std::vector<bool> used(T, false);
     auto setUsed = [&](int m) {
         if (m < T) {
@@ -217,10 +217,13 @@ LiteralResult LiteralConvert(const ConversionInput& in, platform::Bitmap& conver
                 const hsvvalues ph = RGBToHSV(s.Red, s.Green, s.Blue);
                 for (size_t m = 0; m < candidates.size(); ++m) {
                     const DMCColourData& cd = candidates[m];
-                    const int32_t S = (s.Red - cd.Red) * (s.Red - cd.Red) * w.Red
-                                      + (s.Green - cd.Green) * (s.Green - cd.Green) * w.Green
-                                      + (s.Blue - cd.Blue) * (s.Blue - cd.Blue) * w.Blue;
-                    int32_t D = (S * w.RGB) / 10000;
+                    // (In 64 bits: at weights over 100 a far colour's
+                    // distance passes the 32-bit range, and would turn
+                    // negative, the nearest of all.)
+                    const int64_t S = int64_t(s.Red - cd.Red) * (s.Red - cd.Red) * w.Red
+                                      + int64_t(s.Green - cd.Green) * (s.Green - cd.Green) * w.Green
+                                      + int64_t(s.Blue - cd.Blue) * (s.Blue - cd.Blue) * w.Blue;
+                    int64_t D = (S * w.RGB) / 10000;
                     if (hsbOn) {
                         double dH = std::max(ph.Hue, cd.Hue) - std::min(ph.Hue, cd.Hue);
                         if (dH > 180)
@@ -228,7 +231,7 @@ LiteralResult LiteralConvert(const ConversionInput& in, platform::Bitmap& conver
                         const double E = (ph.Saturation - cd.Saturation) * (ph.Saturation - cd.Saturation) * satW
                                          + (dH / 180) * (dH / 180) * hueW
                                          + (ph.Value - cd.Value) * (ph.Value - cd.Value) * briW;
-                        D += static_cast<int32_t>(std::trunc(E * hsbO * 65536));
+                        D += static_cast<int64_t>(std::trunc(E * hsbO * 65536));
                     }
                     distances[m] = D;
                 }
@@ -238,7 +241,7 @@ LiteralResult LiteralConvert(const ConversionInput& in, platform::Bitmap& conver
                         best = m;
                 if (in.BlendMode) {
                     const int bestThread = best;
-                    const int32_t ds = distances[best];
+                    const int64_t ds = distances[best];
                     for (size_t m = T; m < candidates.size(); ++m)
                         if (distances[m] < distances[best])
                             best = static_cast<int>(m);

@@ -350,3 +350,44 @@ RC_GTEST_PROP(GridCache, ConvertsStitchForStitchWithAndWithoutTheKeptGrid, ())
             RC_ASSERT(kept.Pixel(x, y) == plain.Pixel(x, y));
         }
 }
+
+// A case the property above found: threads that differ only in a channel the
+// weights leave out stand at the same distance from a stitch, and the grid's
+// search took the later one where the literal search takes the first.
+TEST(GridCache, ThreadsTiedByTheWeightsConvertAsTheLiteralSearch)
+{
+    using namespace test_GridCache;
+    CacheHome home;
+    std::vector<DMCColourData> threads;
+    for (int i = 0; i < 288; ++i)
+        threads.push_back(MakeThread(std::to_string(i), 0, 0, 0));
+    threads.push_back(MakeThread("288", 5, 0, 0));
+    ConversionInput in;
+    in.Threads = threads;
+    in.Weights.RGB = 150;
+    in.Weights.Red = 61;
+    in.Weights.Green = 85;
+    in.Divisions = 255;
+    in.Dithering = false;
+    in.DitherMethod = 0;
+    const int w = 34, h = 24;
+    in.Source = platform::Bitmap(w, h);
+    in.Source.Fill(MakeColour(0, 0, 0));
+    in.Source.SetPixel(29, 23, MakeColour(214, 246, 253));
+    in.RequestedWidth = w;
+    in.RequestedHeight = h;
+    in.SelectionPolygon = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    platform::Bitmap plain, found, kept;
+    platform::Random().Reset();
+    LiteralConvert(in, plain);
+    platform::Random().Reset();
+    ASSERT_TRUE(ConversionEngine::Convert(in, found).Converted);
+    ColourGrid::ForgetShared();
+    platform::Random().Reset();
+    ASSERT_TRUE(ConversionEngine::Convert(in, kept).Converted);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            ASSERT_EQ(found.Pixel(x, y), plain.Pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(kept.Pixel(x, y), plain.Pixel(x, y)) << x << "," << y;
+        }
+}
