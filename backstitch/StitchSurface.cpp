@@ -35,6 +35,14 @@ void StitchSurface::paintEvent(QPaintEvent*)
 void StitchSurface::mousePressEvent(QMouseEvent* e)
 {
     const QPoint at = e->position().toPoint();
+    if (givenUp_)
+        return;
+    if (held_ != Qt::NoButton && e->button() != held_ && (e->buttons() & held_)) {
+        givenUp_ = true;
+        leftPressed_ = false;
+        return;
+    }
+    held_ = e->button();
     if (e->button() == Qt::LeftButton)
         leftPressed_ = true;
     if (OnMouseDown)
@@ -51,11 +59,18 @@ void StitchSurface::mouseMoveEvent(QMouseEvent* e)
 void StitchSurface::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint at = e->position().toPoint();
-    // (The end of a press a menu or another window took over is no click.)
-    const bool click =
-        e->button() == Qt::LeftButton && leftPressed_ && rect().contains(at) && !platform::EndsADrag(*e);
+    // (The end of a press a menu or another window took over is no click,
+    // nor any release of the surface's.)
+    const bool givenUp = givenUp_ || platform::EndsADrag(*e);
+    if (e->buttons() == Qt::NoButton) {
+        held_ = Qt::NoButton;
+        givenUp_ = false;
+    }
+    const bool click = e->button() == Qt::LeftButton && leftPressed_ && rect().contains(at) && !givenUp;
     if (e->button() == Qt::LeftButton)
         leftPressed_ = false;
+    if (givenUp)
+        return;
     if (click && OnClick)
         OnClick();
     if (OnMouseUp)
@@ -68,6 +83,12 @@ void StitchSurface::mouseDoubleClickEvent(QMouseEvent* e)
     // handler, then the press handler the double click left in force; the
     // release that follows is no click.
     const QPoint at = e->position().toPoint();
+    if (givenUp_ || (held_ != Qt::NoButton && e->button() != held_ && (e->buttons() & held_))) {
+        givenUp_ = true;
+        leftPressed_ = false;
+        return;
+    }
+    held_ = e->button();
     if (OnDblClick)
         OnDblClick();
     if (OnMouseDown)

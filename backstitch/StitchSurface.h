@@ -37,4 +37,11 @@ protected:
 
 private:
     bool leftPressed_ = false;
+    // The button whose press the surface took, and whether that press was
+    // given up: another button pressed while it was held, or a menu or
+    // another window taking the mouse. A press given up is no click and has
+    // no release, and the surface takes no press or release until every
+    // button is up.
+    Qt::MouseButton held_ = Qt::NoButton;
+    bool givenUp_ = false;
 };

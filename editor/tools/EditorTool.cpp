@@ -78,6 +78,16 @@ void EditorTool::RollBackEdit(bool palettesHidden) const
     tools_.RollBackEdit(palettesHidden);
 }
 
+void EditorTool::Abandon(bool started)
+{
+    if (started)
+        tools_.Dragging = false;
+    // The feedback is drawn inverting over the picture: drawn anew, the view
+    // shows none.
+    tools_.RubberBandHidden = true;
+    Host().RedrawImage();
+}
+
 void EditorTool::EndMode(bool cursor) const
 {
     tools_.ToolMode = ToolMode::None;

@@ -44,6 +44,11 @@ public:
     virtual void DoubleClick() {}
     // Abandons the operation in progress (Escape, a tool switch, a command).
     virtual void Cancel() = 0;
+    // Gives up the drag under way when another button is pressed during it, or
+    // a menu or another window takes the mouse: nothing of it stays, its
+    // feedback goes from the view, and the tool stays ready for the next drag.
+    // `started`: the press of this drag began the tool's drag state.
+    virtual void Abandon(bool started);
     // Completes the operation in progress (Enter).
     virtual void Finish() {}
     // The picture's cursor of mode `mode` by resource name.

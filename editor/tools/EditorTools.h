@@ -63,7 +63,11 @@ public:
     int32_t LibraryLinkMaster = -1;     // further library placements follow it; -1 none
 
     // ---- Pointer
-    void PictureMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // The release of `button`; `held`: the buttons still down after it;
+    // `endsDrag`: the release the program sends when a menu or another
+    // window takes the mouse during a drag (see platform::EndsADrag).
+    void PictureMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
+                        Qt::MouseButtons held = Qt::NoButton, bool endsDrag = false);
     // The display position of the topmost visible object under the stitch
     // cell (sx, sy) at view pixel (vx, vy); -1 when none.
     int FindObjectAt(int32_t sx, int32_t sy, int vx, int vy) const;
@@ -72,7 +76,12 @@ public:
     bool LinkLibraryBlocks = true;          // library placements of one run follow the first
     int32_t CurrentLibraryStitch = 0;       // library number of the speciality stitch placed
     bool UseDefaultStitchColours = false;   // placed speciality stitches keep the item's colours
-    void PictureMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // `held`: the buttons down with this press (none given: this one only).
+    // A press of another button while one is held on the view gives up the
+    // drag of the first (EditorTool::Abandon); the view then takes no press,
+    // move or release of the mouse until every button is up.
+    void PictureMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
+                          Qt::MouseButtons held = Qt::NoButton);
     void PictureMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
     void PictureDblClick();
     // Commands that start a tool on the selection or an area.
@@ -169,6 +178,14 @@ private:
 
     // The tool family of mode `mode`; none for no tool.
     EditorTool* ToolFor(int32_t mode) const;
+
+    // The press and release of the mouse on the view as one gesture: the
+    // button whose press began it, whether that press began the tool's drag
+    // state, and whether the gesture was given up.
+    void AbandonGesture();
+    Qt::MouseButton gestureButton_ = Qt::NoButton;
+    bool gestureStartedDrag_ = false;
+    bool gestureAbandoned_ = false;
 
     // Feedback primitives; a line whose ends coincide draws nothing.
     void Line(QPoint from, QPoint to);

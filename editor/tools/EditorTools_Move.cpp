@@ -29,6 +29,14 @@ void EditorTools::PictureMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifie
     }
     const QPoint view(x, y);
     ShowReadOut(cell, view);
+    // A drag given up drags no more while its buttons stay down. (With none
+    // down, a release the view was not told of, taken by a menu, ended it.)
+    if (buttons == Qt::NoButton) {
+        gestureButton_ = Qt::NoButton;
+        gestureAbandoned_ = false;
+    } else if (gestureAbandoned_) {
+        return;
+    }
     if (EditorTool* tool = ToolFor(ToolMode))
         tool->Move({Qt::NoButton, buttons, shift, cell, view, false});
 }

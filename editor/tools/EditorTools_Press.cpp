@@ -22,15 +22,37 @@ namespace {
 
 } // namespace
 
-void EditorTools::PictureMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+void EditorTools::PictureMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
+                                   Qt::MouseButtons held)
 {
+    if (gestureAbandoned_)
+        return;
+    if (gestureButton_ != Qt::NoButton && button != gestureButton_ && (held & gestureButton_)) {
+        // Another button during a drag gives the drag up, as Escape does,
+        // and does nothing of its own.
+        AbandonGesture();
+        return;
+    }
+    gestureButton_ = button;
+    gestureStartedDrag_ = false;
     bool off = false;
     const QPoint cell = host_.ViewToStitch(x, y, &off);
     if (off)
         return;
     const QPoint view(x, y);
-    if (EditorTool* tool = ToolFor(ToolMode))
+    if (EditorTool* tool = ToolFor(ToolMode)) {
+        const bool dragging = Dragging;
         tool->Press({button, Qt::NoButton, shift, cell, view, false});
+        gestureStartedDrag_ = !dragging && Dragging;
+    }
+}
+
+void EditorTools::AbandonGesture()
+{
+    gestureAbandoned_ = true;
+    if (EditorTool* tool = ToolFor(ToolMode))
+        tool->Abandon(gestureStartedDrag_);
+    gestureStartedDrag_ = false;
 }
 
 platform::Bitmap EditorTools::ComposeAtStitchScale(bool withBase)

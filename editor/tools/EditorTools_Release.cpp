@@ -16,8 +16,21 @@
 using toolrecords::NewEntry;
 using toolrecords::Num;
 
-void EditorTools::PictureMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+void EditorTools::PictureMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
+                                 Qt::MouseButtons held, bool endsDrag)
 {
+    // A menu or another window took the mouse during the drag: given up,
+    // as another button gives it up.
+    if (endsDrag && !gestureAbandoned_ && button == gestureButton_)
+        AbandonGesture();
+    const bool abandoned = gestureAbandoned_;
+    const bool ownButton = button == gestureButton_ || gestureButton_ == Qt::NoButton;
+    if (held == Qt::NoButton) {
+        gestureButton_ = Qt::NoButton;
+        gestureAbandoned_ = false;
+    }
+    if (abandoned || !ownButton)
+        return;
     bool off = false;
     const QPoint cell = host_.ViewToStitch(x, y, &off);
     if (EditorTool* tool = ToolFor(ToolMode))

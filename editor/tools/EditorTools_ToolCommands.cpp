@@ -93,7 +93,10 @@ void EditorTools::SelectStitchButtonClick()
 
 void EditorTools::PictureDblClick()
 {
-    // Outside the tools that end on it, a double click is just its presses and releases.
+    // Outside the tools that end on it, a double click is just its presses and
+    // releases; during a drag given up, nothing.
+    if (gestureAbandoned_)
+        return;
     if (EditorTool* tool = ToolFor(ToolMode))
         tool->DoubleClick();
 }

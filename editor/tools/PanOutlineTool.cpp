@@ -50,18 +50,33 @@ void PanOutlineTool::Release(const ToolPointer& pointer)
     tools_.Dragging = false;
 }
 
+void PanOutlineTool::KeepPanSoFar()
+{
+    // A drag under way is completed: the view keeps the pan made so far.
+    if (!tools_.Dragging)
+        return;
+    EditorModel& model = Model();
+    const int zoom = std::max(Host().Zoom(), 1);
+    model.PanX += (tools_.RubberBandEnd.x() - tools_.RubberBandNext.x()) / zoom;
+    model.PanY += (tools_.RubberBandEnd.y() - tools_.RubberBandNext.y()) / zoom;
+    Host().RedrawImage();
+    tools_.Dragging = false;
+}
+
+void PanOutlineTool::Abandon(bool started)
+{
+    // As every view that pans, and as Escape: the view stays where the drag
+    // took it.
+    if (tools_.ToolMode == ToolMode::Pan && started)
+        KeepPanSoFar();
+    else
+        EditorTool::Abandon(started);
+}
+
 void PanOutlineTool::Cancel()
 {
     if (tools_.ToolMode == ToolMode::Pan) {
-        // A drag under way is completed: the view keeps the pan made so far.
-        if (tools_.Dragging) {
-            EditorModel& model = Model();
-            const int zoom = std::max(Host().Zoom(), 1);
-            model.PanX += (tools_.RubberBandEnd.x() - tools_.RubberBandNext.x()) / zoom;
-            model.PanY += (tools_.RubberBandEnd.y() - tools_.RubberBandNext.y()) / zoom;
-            Host().RedrawImage();
-            tools_.Dragging = false;
-        }
+        KeepPanSoFar();
         Host().ReleasePanSnapshot();
     } else {
         tools_.Dragging = false;

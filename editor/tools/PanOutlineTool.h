@@ -13,8 +13,10 @@ public:
     void Move(const ToolPointer& pointer) override;
     void Release(const ToolPointer& pointer) override;
     void Cancel() override;
+    void Abandon(bool started) override;
     QString Cursor(int32_t mode) const override;
 
 private:
+    void KeepPanSoFar();
     void OutlineArea(Qt::MouseButton button, QPoint cell);
 };

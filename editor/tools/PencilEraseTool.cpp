@@ -48,6 +48,43 @@ void PencilEraseTool::Cancel()
     EndMode(false);
 }
 
+void PencilEraseTool::Abandon(bool started)
+{
+    if (started) {
+        EditorModel& model = Model();
+        if (stroke_.NewObject) {
+            // The object and its undo step go as an undo takes them (nothing
+            // came after them), the tool staying on.
+            const bool pencil = tools_.ToolMode == ToolMode::Pencil;
+            const int32_t id = model.DisplayList.empty() ? -1 : model.DisplayList.back().ItemNumber;
+            {
+                const bool replay = model.UndoInProgress;
+                model.UndoInProgress = true;
+                if (pencil)
+                    model.DeletePointObject(id);
+                else
+                    model.DeleteEraseObject(id);
+                model.UndoInProgress = replay;
+            }
+            while (!model.UndoLog.empty() && model.UndoLog.back().compare(0, 6, "Title,") != 0)
+                model.UndoLog.pop_back();
+            if (!model.UndoLog.empty())
+                model.UndoLog.pop_back();
+            model.RebuildIdIndex();
+            tools_.StartNewObject = stroke_.StartNewBefore;
+        } else if (tools_.ToolMode == ToolMode::Pencil && !model.PointList.empty()) {
+            pointitem& object = model.PointList.back();
+            object.Points.resize(std::min(object.Points.size(), stroke_.Before));
+            model.RefreshDisplayItem(object.ItemNumber);
+        } else if (tools_.ToolMode == ToolMode::Erase && !model.EraseList.empty()) {
+            eraseitem& object = model.EraseList.back();
+            object.Points.resize(std::min(object.Points.size(), stroke_.Before));
+            model.RefreshDisplayItem(object.ItemNumber);
+        }
+    }
+    EditorTool::Abandon(started);
+}
+
 QString PencilEraseTool::Cursor(int32_t) const
 {
     return "DRAWCURSOR";
@@ -65,6 +102,7 @@ void PencilEraseTool::PressPencil(Qt::MouseButton button, QPoint cell)
                            list.back().DisplayType != DisplayType::PencilObject || model.PointList.empty() ||
                            model.PointList.back().ItemNumber != list.back().ItemNumber ||
                            model.PointList.back().Colour != colour;
+    stroke_ = {newObject, tools_.StartNewObject, newObject ? 0 : model.PointList.back().Points.size()};
     if (newObject) {
         const int32_t id = model.NextItemNumber;
         model.DisplayList.push_back(NewEntry(id, DisplayType::PencilObject));
@@ -101,8 +139,10 @@ void PencilEraseTool::PressErase(QPoint cell)
     if (!OnPicture(model.BasePicture, cell))
         return;
     const auto& list = model.DisplayList;
-    if (tools_.StartNewObject || list.empty() || list.back().DisplayType != DisplayType::EraseObject ||
-        model.EraseList.empty() || model.EraseList.back().ItemNumber != list.back().ItemNumber) {
+    const bool newObject = tools_.StartNewObject || list.empty() || list.back().DisplayType != DisplayType::EraseObject ||
+                           model.EraseList.empty() || model.EraseList.back().ItemNumber != list.back().ItemNumber;
+    stroke_ = {newObject, tools_.StartNewObject, newObject ? 0 : model.EraseList.back().Points.size()};
+    if (newObject) {
         const int32_t id = model.NextItemNumber;
         model.DisplayList.push_back(NewEntry(id, DisplayType::EraseObject));
         eraseitem erase;

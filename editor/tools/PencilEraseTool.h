@@ -13,9 +13,21 @@ public:
     void Move(const ToolPointer& pointer) override;
     void Release(const ToolPointer& pointer) override;
     void Cancel() override;
+    // The stroke is taken back: its stitches, and its object when it made one.
+    void Abandon(bool started) override;
     QString Cursor(int32_t mode) const override;
 
 private:
+    // What the stroke under way changed: the object it made (and the
+    // start-new state before it), else how many stitches the object on top
+    // held before it.
+    struct Stroke {
+        bool NewObject = false;
+        bool StartNewBefore = false;
+        size_t Before = 0;
+    };
+    Stroke stroke_;
+
     void PressPencil(Qt::MouseButton button, QPoint cell);
     void PressErase(QPoint cell);
     void AddPencilStitch(QPoint cell, bool always);

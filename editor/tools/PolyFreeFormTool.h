@@ -14,6 +14,9 @@ public:
     void Move(const ToolPointer& pointer) override;
     void DoubleClick() override;
     void Cancel() override;
+    // Corners go down by clicks, not drags: the corner pressed stays, and the
+    // shape goes on from it.
+    void Abandon(bool) override {}
     void Finish() override;
     QString Cursor(int32_t mode) const override;
 

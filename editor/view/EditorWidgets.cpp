@@ -1,5 +1,6 @@
 #include "editor/view/EditorWidgets.h"
 #include "platform/Colour.h"
+#include "platform/InputRules.h"
 #include "platform/PixelFrame.h"
 #include "threads/ColourMaths.h"
 #include <QHelpEvent>
@@ -44,9 +45,13 @@ void EditorImage::mouseMoveEvent(QMouseEvent* event)
 
 void EditorImage::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (OnMouseUp)
-        OnMouseUp(event->button(), event->modifiers(), event->position().toPoint().x(),
-                  event->position().toPoint().y());
+    if (!OnMouseUp)
+        return;
+    ReleaseLeaves = event->buttons();
+    ReleaseEndsDrag = platform::EndsADrag(*event);
+    OnMouseUp(event->button(), event->modifiers(), event->position().toPoint().x(), event->position().toPoint().y());
+    ReleaseLeaves = Qt::NoButton;
+    ReleaseEndsDrag = false;
 }
 
 void EditorImage::mouseDoubleClickEvent(QMouseEvent* event)

@@ -26,6 +26,11 @@ public:
     std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, int, int)> OnMouseMove;
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int, int)> OnMouseUp;
     std::function<void()> OnDoubleClick;
+    // While OnMouseUp runs: the buttons still down after the release, and
+    // whether it is the release the program sends when a menu or another
+    // window takes the mouse during a drag.
+    Qt::MouseButtons ReleaseLeaves = Qt::NoButton;
+    bool ReleaseEndsDrag = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -87,13 +87,13 @@ void TImageEditorForm::ApplyMenuState(QMenu* menu, const MenuState& state)
 void TImageEditorForm::InstallToolCommands()
 {
     // ---- The editing view
-    EditorPicture->OnMouseDown = [this](Qt::MouseButton button, Qt::MouseButtons, Qt::KeyboardModifiers shift, int x,
-                                        int y) { Tools.PictureMouseDown(button, shift, x, y); };
+    EditorPicture->OnMouseDown = [this](Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers shift,
+                                        int x, int y) { Tools.PictureMouseDown(button, shift, x, y, held); };
     EditorPicture->OnMouseMove = [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) {
         Tools.PictureMouseMove(buttons, shift, x, y);
     };
     EditorPicture->OnMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-        Tools.PictureMouseUp(button, shift, x, y);
+        Tools.PictureMouseUp(button, shift, x, y, EditorPicture->ReleaseLeaves, EditorPicture->ReleaseEndsDrag);
     };
     EditorPicture->OnDoubleClick = [this] { Tools.PictureDblClick(); };
     connect(EditorPicture, &QWidget::customContextMenuRequested, this,

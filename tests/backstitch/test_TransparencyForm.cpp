@@ -299,26 +299,62 @@ TEST_F(TransparencyFormTest, LongThreadNamesShowWholeInThePalettes)
 }
 
 // A press on the drawing surface that a menu ended (the right button's,
-// while the left is held) is no click: the user's release after it neither.
-TEST(StitchSurfaceClicks, APressAMenuEndedIsNoClick)
+// while the left is held), or that another button pressed during it gave up,
+// is no click and no release: the user's releases after it neither. The
+// next click is one.
+TEST(StitchSurfaceClicks, APressAMenuOrAnotherButtonEndedIsNoClick)
 {
-    StitchSurface surface;
-    surface.resize(100, 100);
-    surface.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
-    int clicks = 0;
-    surface.OnClick = [&clicks] { ++clicks; };
-    const QPoint at(10, 10);
-    QTest::mousePress(&surface, Qt::LeftButton, {}, at);
-    QMenu menu;
-    menu.addAction("Copy");
-    menu.popup(surface.mapToGlobal(at));
-    (void)QTest::qWaitForWindowExposed(&menu);
-    menu.hide();
-    QTest::mouseRelease(&surface, Qt::LeftButton, {}, at);
-    EXPECT_EQ(clicks, 0);
-    QTest::mouseClick(&surface, Qt::LeftButton, {}, at);
-    EXPECT_EQ(clicks, 1);
+    enum class End { Menu, RightClick, MiddleClick, RightHeldPastTheLeft };
+    const struct {
+        End end;
+        const char* name;
+    } ends[] = {{End::Menu, "a menu opens"},
+                {End::RightClick, "right click"},
+                {End::MiddleClick, "middle click"},
+                {End::RightHeldPastTheLeft, "right pressed, left let go first"}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        StitchSurface surface;
+        surface.resize(100, 100);
+        surface.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+        int clicks = 0, presses = 0, releases = 0;
+        surface.OnClick = [&clicks] { ++clicks; };
+        surface.OnMouseDown = [&presses](Qt::MouseButton, int, int) { ++presses; };
+        surface.OnMouseUp = [&releases](Qt::MouseButton, int, int) { ++releases; };
+        const QPoint at(10, 10), on(30, 20);
+        QTest::mousePress(&surface, Qt::LeftButton, {}, at);
+        switch (e.end) {
+        case End::Menu: {
+            QMenu menu;
+            menu.addAction("Copy");
+            menu.popup(surface.mapToGlobal(at));
+            (void)QTest::qWaitForWindowExposed(&menu);
+            menu.hide();
+            QTest::mouseRelease(&surface, Qt::LeftButton, {}, at);
+            break;
+        }
+        case End::RightClick:
+        case End::MiddleClick: {
+            const Qt::MouseButton other = e.end == End::RightClick ? Qt::RightButton : Qt::MiddleButton;
+            QTest::mousePress(&surface, other, {}, on);
+            QTest::mouseRelease(&surface, other, {}, on);
+            QTest::mouseRelease(&surface, Qt::LeftButton, {}, on);
+            break;
+        }
+        case End::RightHeldPastTheLeft:
+            QTest::mousePress(&surface, Qt::RightButton, {}, on);
+            QTest::mouseRelease(&surface, Qt::LeftButton, {}, on);
+            QTest::mouseRelease(&surface, Qt::RightButton, {}, on);
+            break;
+        }
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(presses, 1) << "the other button's press was told";
+        EXPECT_EQ(releases, 0) << "a release of the press given up was told";
+        QTest::mouseClick(&surface, Qt::LeftButton, {}, at);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(releases, 1);
+    }
 }
 
 }   // namespace test_TransparencyForm

@@ -5,10 +5,10 @@
 #include "platform/Canvas.h"
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 #include <sstream>
 #include <string>
-#include <gtest/gtest.h>
 #include <vector>
 
 TEST(ImageEditorRulers, TheLabelAtThePicturesFarEndShowsWhole)
