@@ -26,6 +26,15 @@
 // their blends) once with no grid kept, once more as a new session would with
 // the grid kept, then five times, and prints "first <ms> kept <ms> best <ms>
 // median <ms> search <ns a stitch> workers <threads of each of the five>".
+// With "--new-session FILE CACHE [--workers N] [--blends]" it converts FILE
+// as a new process's first conversion with the grids kept in the folder
+// CACHE (an absolute path), then five times more, and prints "kept <ms>
+// later <ms> faults <first's> <later's>" (the later: the best of the five;
+// faults: the fresh pages each met, made at a fault each or several at
+// once): the first conversion of a session as a user meets it, with a
+// process's fresh memory (a profiler's run of it counts that road alone).
+// A run on an empty folder finds the grids and keeps them there for the
+// next.
 #include "bench/BenchPictures.h"
 #include "bench/BenchRange.h"
 #include "bench/PeakMemory.h"
@@ -43,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <sys/resource.h>
 #include <unordered_set>
 #include <utility>
 
@@ -349,8 +359,59 @@ int convertPictureFile(const QString& path, int32_t workers, bool blends)
     return 0;
 }
 
+// A new process's first conversion with the grids kept in XDG_CACHE_HOME
+// (the caller's folder), then five later ones.
+int newSession(const QString& path, int32_t workers, bool blends)
+{
+    platform::Bitmap picture;
+    picture.LoadFromFile(path);
+    if (picture.Empty()) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return 1;
+    }
+    const ConversionInput in = exactInput(picture, blends, workers);
+    // The time of a conversion and the fresh pages it met.
+    auto timed = [&in](long& faults) {
+        platform::Bitmap out;
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        const auto start = std::chrono::steady_clock::now();
+        ConversionEngine::Convert(in, out);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        getrusage(RUSAGE_SELF, &after);
+        faults = after.ru_minflt + after.ru_majflt - before.ru_minflt - before.ru_majflt;
+        return ms;
+    };
+    long keptFaults = 0, laterFaults = 0;
+    const double kept = timed(keptFaults);
+    double later = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        long faults = 0;
+        const double ms = timed(faults);
+        if (ms < later)
+            later = ms, laterFaults = faults;
+    }
+    // Grids found here (none when the folder held them) are kept whole
+    // before the process ends.
+    ColourGrid::FinishKeeping();
+    std::printf("kept %.1f later %.1f faults %ld %ld\n", kept, later, keptFaults, laterFaults);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && std::string(argv[1]) == "--new-session") {
+        qputenv("XDG_CACHE_HOME", argv[3]);
+        int32_t workers = 0;
+        bool blends = false;
+        for (int i = 4; i < argc; ++i) {
+            if (std::string(argv[i]) == "--workers" && i + 1 < argc)
+                workers = std::atoi(argv[++i]);
+            else if (std::string(argv[i]) == "--blends")
+                blends = true;
+        }
+        return newSession(QString::fromLocal8Bit(argv[2]), workers, blends);
+    }
     // The grids this run keeps go to a folder of its own, removed at its end.
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));

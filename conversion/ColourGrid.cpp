@@ -298,11 +298,10 @@ constexpr size_t KeptGrids = 2;
 } // namespace
 
 ColourGrid::ColourGrid(std::vector<int32_t> red, std::vector<int32_t> green, std::vector<int32_t> blue,
-                       const Weights& weights)
+                       const Weights& weights, FromKeptFile)
     : red_(std::move(red)), green_(std::move(green)), blue_(std::move(blue)), weights_(weights),
       narrow_(65025 * (weights.Red + weights.Green + weights.Blue) <= INT32_MAX),
       wNarrow_{static_cast<int32_t>(weights.Red), static_cast<int32_t>(weights.Green), static_cast<int32_t>(weights.Blue)},
-      cells_(new std::atomic<uint32_t>[size_t(1) << (3 * (8 - CellShift))]),
       parts_(new Part[size_t(1) << (3 * (8 - PartShift))]), outer_(new Outer[size_t(1) << (3 * (8 - OuterShift))])
 {
     distinctRanks_ = std::gcd(std::gcd(weights.Red, weights.Green), weights.Blue) * weights.Overall >= 10000;
@@ -310,9 +309,15 @@ ColourGrid::ColourGrid(std::vector<int32_t> red, std::vector<int32_t> green, std
     colours_.resize(red_.size());
     for (size_t i = 0; i < red_.size(); ++i)
         colours_[i] = {red_[i], green_[i], blue_[i], 0};
+}
 
-    for (size_t i = 0; i < size_t(1) << (3 * (8 - CellShift)); ++i)
-        cells_[i].store(0, std::memory_order_relaxed);
+ColourGrid::ColourGrid(std::vector<int32_t> red, std::vector<int32_t> green, std::vector<int32_t> blue,
+                       const Weights& weights)
+    : ColourGrid(std::move(red), std::move(green), std::move(blue), weights, FromKeptFile())
+{
+    // Every cell 0, not found.
+    ownCells_ = ZeroedArray<std::atomic<uint32_t>>(size_t(1) << (3 * (8 - CellShift)));
+    cells_ = ownCells_.get();
 }
 
 ColourGrid::~ColourGrid() = default;
@@ -609,6 +614,18 @@ std::unique_ptr<ColourGrid> ColourGrid::Restore(std::string_view bytes, const st
                                                 const std::vector<int32_t>& green, const std::vector<int32_t>& blue,
                                                 const Weights& weights)
 {
+    // A copy of the grid's own, laid out as the file is (its cells on four bytes).
+    std::shared_ptr<uint32_t[]> copy(new uint32_t[(bytes.size() + 3) / 4]);
+    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    const std::string_view copied(reinterpret_cast<const char*>(copy.get()), bytes.size());
+    return Restore(std::shared_ptr<const void>(copy, copy.get()), copied, red, green, blue, weights);
+}
+
+std::unique_ptr<ColourGrid> ColourGrid::Restore(std::shared_ptr<const void> owner, std::string_view bytes,
+                                                const std::vector<int32_t>& red, const std::vector<int32_t>& green,
+                                                const std::vector<int32_t>& blue, const Weights& weights)
+{
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && alignof(Unit) <= alignof(uint32_t));
     if (bytes.size() < sizeof GridMagic + sizeof(uint64_t)
         || std::memcmp(bytes.data(), GridMagic, sizeof GridMagic) != 0)
         return nullptr;
@@ -637,19 +654,18 @@ std::unique_ptr<ColourGrid> ColourGrid::Restore(std::string_view bytes, const st
         || body - in.At != size_t(used) * sizeof(Unit))
         return nullptr;
     const char* units = in.Span(size_t(used) * sizeof(Unit));
+    // The cells and lists are read where they lie: on four bytes, as a
+    // mapping and the grid's own copy lay them.
+    if (reinterpret_cast<uintptr_t>(cells) % alignof(uint32_t) != 0)
+        return Restore(bytes, red, green, blue, weights);
 
-    auto grid = std::make_unique<ColourGrid>(red, green, blue, weights);
+    std::unique_ptr<ColourGrid> grid(new ColourGrid(red, green, blue, weights, FromKeptFile()));
     ListStore& store = grid->lists_;
-    if (used > 0) {
-        const uint32_t chunks = (used + ListStore::ChunkMask) >> ListStore::ChunkShift;
-        // Left unset past the lists read: no cell names a place there.
-        store.Owned.push_back(std::unique_ptr<Unit[]>(new Unit[size_t(chunks) << ListStore::ChunkShift]));
-        std::memcpy(static_cast<void*>(store.Owned.back().get()), units, size_t(used) * sizeof(Unit));
-        for (uint32_t c = 0; c < chunks; ++c)
-            store.Chunks[c].store(store.Owned.back().get() + (size_t(c) << ListStore::ChunkShift), std::memory_order_relaxed);
-    }
+    const Unit* list = reinterpret_cast<const Unit*>(units);
+    // Past the lists read lies nothing of theirs: no cell names a place there.
+    for (uint32_t c = 0; c << ListStore::ChunkShift < used; ++c)
+        store.Chunks[c].store(list + (size_t(c) << ListStore::ChunkShift), std::memory_order_relaxed);
     store.Used = used;
-    const Unit* list = store.Owned.empty() ? nullptr : store.Owned.back().get();
     // Every list a cell names lies within the lists and names only colours
     // of the grid; each is checked once.
     std::vector<uint8_t> checked(used, 0);
@@ -682,8 +698,11 @@ std::unique_ptr<ColourGrid> ColourGrid::Restore(std::string_view bytes, const st
                 checked[at] = 1;
             }
         }
-        grid->cells_[c].store(cell, std::memory_order_relaxed);
     }
+    // Never written: every cell is found.
+    grid->cells_ = reinterpret_cast<std::atomic<uint32_t>*>(const_cast<char*>(cells));
+    grid->kept_ = std::move(owner);
+    grid->keptListBytes_ = int64_t(used) * int64_t(sizeof(Unit));
     // Every block is found: no search builds one again.
     for (size_t p = 0; p < size_t(1) << (3 * (8 - PartShift)); ++p)
         std::call_once(grid->parts_[p].Built, [] {});
@@ -697,7 +716,7 @@ int64_t ColourGrid::Bytes() const
     for (size_t o = 0; o < size_t(1) << (3 * (8 - OuterShift)); ++o)
         bytes += int64_t(outer_[o].List.Red.capacity() * 4 * sizeof(int32_t));
     const std::lock_guard<std::mutex> lock(lists_.Lock);
-    return bytes + int64_t(lists_.Owned.size()) * (int64_t(sizeof(Unit)) << ListStore::ChunkShift);
+    return bytes + keptListBytes_ + int64_t(lists_.Owned.size()) * (int64_t(sizeof(Unit)) << ListStore::ChunkShift);
 }
 
 uint32_t ColourGrid::place(const std::vector<int32_t>& list) const

@@ -10,6 +10,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <cstdlib>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +103,13 @@ public:
     static std::unique_ptr<ColourGrid> Restore(std::string_view bytes, const std::vector<int32_t>& red,
                                                const std::vector<int32_t>& green, const std::vector<int32_t>& blue,
                                                const Weights& weights);
+    // The same read in place: the grid's cells and lists are those of
+    // `bytes` (a kept file's mapping), which `owner` keeps and the grid
+    // holds as long as it lives, nothing copied; bytes not laid out for
+    // that (not aligned) are copied.
+    static std::unique_ptr<ColourGrid> Restore(std::shared_ptr<const void> owner, std::string_view bytes,
+                                               const std::vector<int32_t>& red, const std::vector<int32_t>& green,
+                                               const std::vector<int32_t>& blue, const Weights& weights);
     // The bytes followed by their checksum, as Serialise ends them.
     static std::string WithChecksum(std::string bytes);
     // A number that tells these colours and weights from others, for the
@@ -115,7 +126,7 @@ public:
     class Finder {
     public:
         explicit Finder(const ColourGrid& grid)
-            : grid_(&grid), cells_(grid.cells_.get()), colours_(grid.colours_.data()),
+            : grid_(&grid), cells_(grid.cells_), colours_(grid.colours_.data()),
               w_{grid.wNarrow_[0], grid.wNarrow_[1], grid.wNarrow_[2]}
         {
         }
@@ -143,7 +154,7 @@ public:
     // called from several threads at once.
     int32_t Nearest(int32_t r, int32_t g, int32_t b) const
     {
-        return nearest(cells_.get(), colours_.data(), wNarrow_, r, g, b);
+        return nearest(cells_, colours_.data(), wNarrow_, r, g, b);
     }
 
     // Asks for the cell of (r, g, b) ahead of its search.
@@ -153,6 +164,37 @@ public:
     int64_t Bytes() const;
 
 private:
+    // An array of atomics taken zeroed from the system (0 and a null
+    // pointer are all bits zero): pages of it never written are never
+    // touched, where setting each to zero would make every page fresh.
+    template <class T>
+    class ZeroedArray {
+    public:
+        explicit ZeroedArray(size_t count = 0)
+            : at_(count > 0 ? static_cast<T*>(std::calloc(count, sizeof(T))) : nullptr)
+        {
+            static_assert(sizeof(T) == sizeof(typename T::value_type) && std::is_trivially_destructible_v<T>);
+            if (count > 0 && !at_)
+                throw std::bad_alloc();
+        }
+        ~ZeroedArray() { std::free(at_); }
+        ZeroedArray(ZeroedArray&& other) noexcept : at_(std::exchange(other.at_, nullptr)) {}
+        ZeroedArray& operator=(ZeroedArray&& other) noexcept
+        {
+            std::swap(at_, other.at_);
+            return *this;
+        }
+        T* get() const { return at_; }
+        T& operator[](size_t i) const { return at_[i]; }
+
+    private:
+        T* at_;
+    };
+    // A grid whose cells and lists a kept file gives (Restore).
+    struct FromKeptFile {};
+    ColourGrid(std::vector<int32_t> red, std::vector<int32_t> green, std::vector<int32_t> blue, const Weights& weights,
+               FromKeptFile);
+
     // A cell holds 0 until found, an odd number for the one colour it lists
     // (index * 2 + 1); for two colours p and q (p first) of distinct ranks
     // among fewer than 2^15 colours, (q << 17) + (p << 2) + 2; else, for the
@@ -197,7 +239,9 @@ private:
     struct ListStore {
         static constexpr uint32_t ChunkShift = 14, ChunkMask = (1u << ChunkShift) - 1, MostChunks = 1u << 16;
         std::mutex Lock;   // guards all but the loads of Chunks
-        std::unique_ptr<std::atomic<const Unit*>[]> Chunks{new std::atomic<const Unit*>[MostChunks]()};
+        // Taken zeroed from the system: a chunk's place is written only when
+        // the chunk is made, and the places never used stay untouched pages.
+        ZeroedArray<std::atomic<const Unit*>> Chunks{MostChunks};
         std::vector<std::unique_ptr<Unit[]>> Owned;
         uint32_t Used = 0;   // units placed, chunk by chunk
         std::map<std::vector<int32_t>, uint32_t> Placed;
@@ -344,7 +388,12 @@ private:
     // Different distances have different ranks: the weights' common factor
     // times the overall weight is at least 10000.
     bool distinctRanks_ = false;
-    std::unique_ptr<std::atomic<uint32_t>[]> cells_;
+    // The cells: this grid's own (zeroed: not found), or a kept file's read in place.
+    ZeroedArray<std::atomic<uint32_t>> ownCells_;
+    std::atomic<uint32_t>* cells_ = nullptr;
+    // What holds the kept file's bytes a restored grid reads in place.
+    std::shared_ptr<const void> kept_;
+    int64_t keptListBytes_ = 0;
     std::unique_ptr<Part[]> parts_;
     mutable std::atomic<int32_t> partsFound_{0};
     mutable ListStore lists_;

@@ -8,6 +8,7 @@
 #include "platform/Ansi.h"
 #include "platform/Colour.h"
 #include "platform/LongWork.h"
+#include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include "platform/NameDirection.h"
 #include <algorithm>
@@ -267,6 +268,9 @@ struct PassMemory {
                 At.reset();
                 At.reset(new int32_t[size]);
                 Size = size;
+                // Megabytes a session's first pass would otherwise meet a
+                // fresh page at a time, each a fault.
+                platform::MakePagesPresent(At.get(), size * sizeof(int32_t));
                 return true;
             }
             return false;

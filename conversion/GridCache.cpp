@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <sys/mman.h>
 
 namespace gridcache {
 namespace {
@@ -38,11 +39,26 @@ std::unique_ptr<ColourGrid> Find(const std::vector<int32_t>& red, const std::vec
     platform::InputFile file(path);
     if (!file.IsOpen())
         return nullptr;
-    const std::optional<QByteArray> bytes = file.ReadAll(LargestFile);
-    if (!bytes)
+    // No save of the program's asks after it: closing it reads nothing more.
+    file.LeaveContentsUnnoted();
+    const qint64 size = file.Size();
+    if (size <= 0 || size > LargestFile)
         return nullptr;
-    std::unique_ptr<ColourGrid> grid =
-        ColourGrid::Restore(std::string_view(bytes->constData(), size_t(bytes->size())), red, green, blue, weights);
+    // Mapped, not read: the grid reads its cells and lists where the
+    // system holds the file's pages, mapped all at once, where a copy
+    // would make megabytes of fresh pages, each a fault at its first touch
+    // (the most of a session's first conversion on a machine where faults
+    // are dear). The mapping is private and read-only; the program
+    // replaces a kept file only by renaming another over it, which leaves
+    // the mapped one whole. (Like a picture mapped while it is decoded, a
+    // file cut short in place by another program meanwhile would end the
+    // program.)
+    void* const at = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.File().handle(), 0);
+    if (at == MAP_FAILED)
+        return nullptr;
+    const std::shared_ptr<const void> mapping(at, [size](const void* p) { ::munmap(const_cast<void*>(p), size_t(size)); });
+    std::unique_ptr<ColourGrid> grid = ColourGrid::Restore(
+        mapping, std::string_view(static_cast<const char*>(at), size_t(size)), red, green, blue, weights);
     // Used now: the last of the files to be removed.
     if (grid)
         file.File().setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);

@@ -45,6 +45,10 @@ QImage newWhiteImage(int width, int height)
     EnsureAddressSpaceFor(PictureBytes(QSize(width, height)));
     QImage img = Allocated(QImage(std::max(0, width), std::max(0, height), QImage::Format_RGB32),
                            PictureBytes(QSize(width, height)));
+    // A large picture's fresh pages made at once, not a fault each as the
+    // filling reaches them (a session's first conversion makes its picture).
+    if (img.sizeInBytes() >= (qsizetype(1) << 20))
+        MakePagesPresent(img.bits(), size_t(img.sizeInBytes()));
     img.fill(Qt::white);
     img.setDotsPerMeterX(kDotsPerMeter);
     img.setDotsPerMeterY(kDotsPerMeter);

@@ -54,6 +54,9 @@ public:
     // when it holds more (read no further than one byte past the bound) or a
     // read fails (Problem says which).
     std::optional<QByteArray> ReadAll(qint64 maxBytes);
+    // The file is the program's own and no save asks after its contents (a
+    // kept grid, mapped): closing it reads nothing more to note them.
+    void LeaveContentsUnnoted() { contentsNoted_ = true; }
     // Whether the last ReadAll found more than its bound.
     bool TooLarge() const { return tooLarge_; }
 

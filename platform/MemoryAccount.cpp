@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace platform {
@@ -106,6 +107,20 @@ void EnsureAddressSpaceFor(int64_t needed)
     constexpr int64_t beside = int64_t(160) << 20;
     if (held + needed + beside > int64_t(limit.rlim_cur))
         throw MemoryRefused(needed);
+}
+
+void MakePagesPresent(void* at, size_t bytes)
+{
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23;   // Linux 5.14
+#endif
+    // The whole pages within the block (the caller's writes make those at
+    // its ends, which may hold other blocks).
+    static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(at) + page - 1) & ~(page - 1),
+                    to = (reinterpret_cast<uintptr_t>(at) + bytes) & ~(page - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
 
 }   // namespace platform

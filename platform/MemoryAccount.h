@@ -7,6 +7,7 @@
 // window handing a chart to another is counted as it happens, and a step
 // that would pass the picture budget is known before it is taken.
 #include <QImage>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -51,6 +52,13 @@ private:
 // Every allocation that grows with the picture, the key or the document is
 // announced through it (Bitmap's pictures, Allocated, the key's build).
 void EnsureAddressSpaceFor(int64_t needed);
+
+// Makes the pages of `bytes` at `at` that the process has not touched yet
+// all in one call, where each would otherwise cost a fault at its first
+// touch: on some machines (virtual ones) a fault costs tens of
+// microseconds, more than writing the page. Memory the allocator hands out
+// again costs next to nothing here. Where the system cannot, nothing.
+void MakePagesPresent(void* at, size_t bytes);
 
 // Every allocation that grows with the picture, the key or the document
 // passes here before it is made or kept: where a test has arranged it

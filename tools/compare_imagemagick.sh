@@ -16,7 +16,8 @@
 # after a first conversion that finds the range's grid of the colour cube,
 # as the dialog's first conversion does for its later ones (its time is
 # given, and that of a new session's first conversion, which reads the grid
-# the first kept); and the search alone, in nanoseconds a stitch, for the
+# the first kept, in the same process and in a new one, whose memory is all
+# fresh); and the search alone, in nanoseconds a stitch, for the
 # picture's own colours, and the threads each of the five conversions took
 # (the engine counts the processors free as it starts). ImageMagick is installed with apt-get when it is
 # missing.
@@ -125,6 +126,10 @@ for round in $(seq 1 "$rounds"); do
   magick_remap=$(time_five "$magick" "$work/picture.miff" -dither FloydSteinberg -remap "$work/dmc.ppm" null:)
   magick_read=$(time_five "$magick" "$work/picture.miff" null:)
   ours=$("$bench" --picture "$work/picture.png" "${ours_options[@]}")
+  # A new process's first conversion, the grid kept by the process before.
+  [ -d "$work/cache" ] || { mkdir "$work/cache" && "$bench" --new-session "$work/picture.png" "$work/cache" "${ours_options[@]}" >/dev/null; }
+  session=$("$bench" --new-session "$work/picture.png" "$work/cache" "${ours_options[@]}")
+  read -r _ session_kept _ session_later _ <<<"$session"
   read -r _ im_best _ im_median <<<"$magick_remap"
   read -r _ rd_best _ rd_median <<<"$magick_read"
   read -r _ our_first _ our_kept _ our_best _ our_median _ our_search _ our_workers <<<"$ours"
@@ -133,6 +138,7 @@ for round in $(seq 1 "$rounds"); do
   echo "  ImageMagick reading alone:         best $rd_best ms, median $rd_median ms"
   echo "  Exact conversion:                  best $our_best ms, median $our_median ms"
   echo "  First conversion of a session:     no grid kept $our_first ms, the grid kept $our_kept ms"
+  echo "  A new process's first conversion:  the grid kept $session_kept ms (a later one $session_later ms)"
   echo "  The search alone:                  $our_search ns a stitch"
   echo "  Threads of the five conversions:   ${our_workers//,/ }"
   awk -v ib="$im_best" -v im="$im_median" -v rb="$rd_best" -v ob="$our_best" -v om="$our_median" 'BEGIN {
