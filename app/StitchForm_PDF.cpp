@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -191,9 +192,14 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
     // The file's size is asked about from a count, before the mock-up (whose
     // drawing takes time and memory of its own) or any page is made: the
     // mock-up of a piece of the chart, at the pixels a stitch the whole one
-    // is drawn with, stands for as many pieces as the chart holds.
-    int64_t mockupBytes = 0;
+    // is drawn with, stands for as many pieces as the chart holds, in the
+    // file and in the time its drawing and writing take.
+    PDFPictureForecast mockup;
     if (chart.Printout.Mockup && !chart.ChartPicture.Empty()) {
+        const std::function<double()> clock = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+        const double start = clock();
         const platform::Bitmap& whole = chart.ChartPicture;
         const QSize shown = MockupScreenSize(whole.Width(), whole.Height(), chart.Stitching,
                                              settings.ScreenPixelsPerInch);
@@ -207,10 +213,13 @@ void TPlanForm::WritePDFDocument(const QString& fileName, int selectedPage)
         const platform::Bitmap sample =
             RenderMockupPicture(platform::Bitmap(whole.Image().copy(piece)), {}, chart.Stitching, chart.FabricPictureImage,
                                 settings.ScreenPixelsPerInch, pieceRoom);
-        mockupBytes = PDFPictureFileBytes(sample) * (int64_t(whole.Width()) * whole.Height()) /
-                      (int64_t(piece.width()) * piece.height());
+        const double drawn = clock() - start;
+        const PDFPictureForecast pieceForecast = ForecastPDFPicture(sample, clock);
+        const double pieces = double(int64_t(whole.Width()) * whole.Height()) / (int64_t(piece.width()) * piece.height());
+        mockup.Bytes = int64_t(double(pieceForecast.Bytes) * pieces);
+        mockup.Seconds = (drawn + pieceForecast.Seconds) * pieces;
     }
-    if (!PDFDocumentSizeAccepted(written, source, settings, mockupBytes))
+    if (!PDFDocumentSizeAccepted(written, source, settings, mockup))
         return;
     settings.SizeAccepted = true;
     // From the mock-up's drawing to the file's last byte the run shows its

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -57,17 +58,26 @@ struct LargeChart : ChartData {
     PDFDocumentSettings Settings;
 };
 
-// Writes the chart's document once an iteration and counts the file's size.
+// Writes the chart's document once an iteration and counts the file's size,
+// and how long the size question says writing takes against how long it took
+// (AskedPerTook: 1 when the time asked is right).
 void WriteEachIteration(benchmark::State& state, LargeChart& chart)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("document.pdf");
+    double asked = 0, took = 0;
     for (auto _ : state) {
         const DocumentSource source = chart.Source();
+        asked = PDFDocumentWritingSeconds(chart.Definition, source, chart.Settings,
+                                          ForecastPDFPicture(chart.Settings.MockupPicture).Seconds);
+        const auto start = std::chrono::steady_clock::now();
         if (!WritePDFDocument(file, chart.Definition, source, chart.Settings).Written)
             state.SkipWithError("the document was not written");
+        took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+    state.counters["AskedS"] = asked;
+    state.counters["AskedPerTook"] = took > 0 ? asked / took : 0;
 }
 
 void BM_WholeDocument(benchmark::State& state)

@@ -28,11 +28,10 @@ std::atomic<int32_t> behind{0};
 #ifdef __linux__
 struct LoadReading {
     int64_t running = 0;   // runnable threads now, the one asking among them; 0: unknown
-    double minute = 0;     // the average of runnable threads over the last minute
 };
 
-// The kernel's /proc/loadavg: the minute's average, and the count of runnable
-// threads now (its fourth field: runnable/all).
+// The kernel's /proc/loadavg: the count of runnable threads now (its fourth
+// field: runnable/all).
 LoadReading ReadLoad()
 {
     LoadReading reading;
@@ -50,7 +49,6 @@ LoadReading ReadLoad()
     if (std::sscanf(text, "%lf %lf %lf %lld/%lld", &one, &five, &fifteen, &running, &all) != 5)
         return reading;
     reading.running = running;
-    reading.minute = one;
     return reading;
 }
 
@@ -95,26 +93,6 @@ int32_t FreeProcessors()
     return static_cast<int32_t>(std::clamp<int64_t>(online - others.running, 1, mine));
 #else
     return mine;
-#endif
-}
-
-double ProcessorShareOf(int64_t online, double othersRunnable)
-{
-    if (online < 1 || !(othersRunnable > 0))
-        return 1;
-    return std::min(1.0, double(online) / (othersRunnable + 1));
-}
-
-double ProcessorShare()
-{
-#ifdef __linux__
-    const int64_t online = sysconf(_SC_NPROCESSORS_ONLN);
-    // A moment's count swings with every build step another program starts;
-    // the minute's average alone lags behind a load that just began.
-    const LoadReading others = OthersRunnable();
-    return ProcessorShareOf(online, std::max(double(std::max<int64_t>(others.running, 0)), others.minute));
-#else
-    return 1;
 #endif
 }
 

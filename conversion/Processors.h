@@ -17,17 +17,6 @@ int32_t Processors();
 // processor busy. Elsewhere every processor counts as free.
 int32_t FreeProcessors();
 
-// Of one processor, the share a single thread of this process gets now (at
-// most 1): on a machine whose processors other work keeps busy, a job of one
-// thread takes longer by as much as its share falls short of 1. Counted from
-// the threads ready to run (read as FreeProcessors reads them, and their
-// average over the last minute, the larger); elsewhere 1.
-double ProcessorShare();
-
-// The rule of ProcessorShare: `online` processors shared by the thread asking
-// and `othersRunnable` threads of other work, each given an equal turn.
-double ProcessorShareOf(int64_t online, double othersRunnable);
-
 // Held by a thread of the lowest priority working behind the user's work
 // (a grid found whole to be kept): it gives its processor up to any other
 // thread, so FreeProcessors does not count it as busy.

@@ -3,7 +3,6 @@
 #include "document/PaperSize.h"
 #include "pdf/PDFDocumentLayout.h"
 #include "pdf/PDFUnit.h"
-#include "conversion/Processors.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIdentity.h"
 #include "platform/LongWork.h"
@@ -15,6 +14,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -291,6 +291,8 @@ struct ListForecast {
     int64_t Pages = 0;
     // Of which the chart sheets', the detailed key's and the stitch information's.
     int64_t ChartPages = 0, KeyPages = 0, InfoPages = 0;
+    // The stitch information's table laid out uncounted (when it is chosen).
+    keypagelayout Info;
     int64_t Images = 0;
     int64_t Bytes = 0;
 };
@@ -309,7 +311,7 @@ ListForecast ForecastLists(const printout& d, const DocumentSource& source, cons
     const int keyRows = PDFKeyRowsPerPage(settings.PDFPage, d, settings.PrintCountText);
     if (d.DetailedKey)
         f.KeyPages = CountPDFKeyPages(settings.PDFPage, source, settings.PrintCountText);
-    keypagelayout info;
+    keypagelayout& info = f.Info;
     if (d.StitchInfo)
         f.InfoPages = MostStitchInfoPages(source, settings.PDFPage, grid, info);
     f.Pages = FewPages + f.ChartPages + f.KeyPages + f.InfoPages;
@@ -340,12 +342,8 @@ ListForecast ForecastLists(const printout& d, const DocumentSource& source, cons
 // A document whose lists, beside all the memory account holds now (the
 // chart's pictures and key, the high-resolution, fabric and editor
 // pictures), would pass the budget is not begun, and the user is told why.
-bool ListsFit(const printout& definition, const DocumentSource& source, const PDFDocumentSettings& settings)
+bool ListsFit(const DocumentSource& source, const ListForecast& lists)
 {
-    const pagegrid grid =
-        LayoutPDFPages(definition, settings.PDFPage, source, settings.PrintCountText, settings.MultiplesOfTen);
-    const int selected = settings.SelectedPage <= grid.PagesDown * grid.PagesAcross ? settings.SelectedPage : 0;
-    const ListForecast lists = ForecastLists(definition, source, settings, grid, selected);
     const int64_t held = platform::MemoryHeld();
     // A few pages' lists are never refused: a chart kept whole may itself
     // hold the whole budget, and its PDF of a page or two costs next to nothing.
@@ -389,16 +387,192 @@ bool ListsFit(const printout& definition, const DocumentSource& source, const PD
     return false;
 }
 
+// The rows of a large picture deflated as a sample of it.
+constexpr int PictureSampleRows = 256;
+
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A copy of the chart view that reads `definition`.
+DocumentSource ViewReading(const DocumentSource& source, const printout& definition)
+{
+    DocumentSource view(source.ChartPicture, source.UsedThreads, source.SymbolMap, source.BackStitches,
+                        source.KeyXRef, source.RangeThreads, source.RangeBlends, definition);
+    static_cast<ChartChoices&>(view) = source;
+    view.RangeTitle = source.RangeTitle;
+    view.UseBlends = source.UseBlends;
+    view.FabricInKey = source.FabricInKey;
+    view.Complexity = source.Complexity;
+    view.CellSize = source.CellSize;
+    return view;
+}
+
+// Times sample pages written as the document writes them. Each is written
+// twice and more: the first time draws the symbol pictures the page places
+// and measures what the document measures once (the key's widest texts),
+// the times after only place them, until they take long enough to be read.
+class PageTimer {
+public:
+    PageTimer(TPDFObject& pdf, const std::function<double()>& clock) : pdf_(pdf), clock_(clock) {}
+
+    // The seconds of one such page.
+    double Time(const std::function<void()>& writePage)
+    {
+        const size_t before = pdf_.Images.size();
+        double start = clock_();
+        writePage();
+        const double first = clock_() - start;
+        drawn_ += int64_t(pdf_.Images.size() - before);
+        constexpr double ReadableSeconds = 0.02;
+        constexpr int MostTimes = 16;
+        int times = 0;
+        double again = 0;
+        start = clock_();
+        do {
+            writePage();
+            ++times;
+            again = clock_() - start;
+        } while (again < ReadableSeconds && times < MostTimes);
+        const double page = again / times;
+        firstTimes_ += std::max(0.0, first - page);
+        return page;
+    }
+    // The seconds of one symbol picture drawn and written: those of entries
+    // spread over the key that no page timed has drawn, each timed alone.
+    double ImageSeconds(PDFSymbolImages& symbols, int entries, int variant)
+    {
+        constexpr int Samples = 32;
+        double seconds = 0;
+        int timed = 0;
+        for (int k = 0; k < std::min(entries, Samples); ++k) {
+            const int e = int(int64_t(k) * entries / std::min(entries, Samples));
+            if (size_t(e) >= symbols.SymbolImages.size() || symbols.SymbolImages[size_t(e)][size_t(variant)] != 0)
+                continue;
+            const double start = clock_();
+            symbols.Image(pdf_, e, variant);
+            seconds += clock_() - start;
+            ++timed;
+        }
+        return timed > 0 ? seconds / timed : 0;
+    }
+    // What the first writes took beyond the pages written again and the
+    // pictures they drew: what the document does once.
+    double OnceSeconds(double imageSeconds) const
+    {
+        return std::max(0.0, firstTimes_ - double(drawn_) * imageSeconds);
+    }
+
+private:
+    TPDFObject& pdf_;
+    const std::function<double()>& clock_;
+    double firstTimes_ = 0;
+    int64_t drawn_ = 0;
+};
+
+// How long writing the document takes, from a sample of its writing timed
+// on this machine as it is now: the front sheet's picture as a sample of its
+// rows deflated; the mock-up's (`mockupSeconds`) as its caller timed it; the
+// middle page of each chart section, the first page of the detailed key and
+// of the stitch information written to no file, each for as many pages as
+// its section has, and what their first writing took beyond that once; and
+// each symbol picture the document makes as a sample of them took. The
+// pages of other kinds, a few of them, take next to nothing.
+double WritingSeconds(const printout& definition, const DocumentSource& source, const PDFDocumentSettings& settings,
+                      const pagegrid& grid, int selected, const ListForecast& lists, double mockupSeconds)
+{
+    const std::function<double()> clock =
+        settings.SampleClock ? settings.SampleClock : std::function<double()>(SteadySeconds);
+    const printout& d = definition;
+    double seconds = d.Mockup ? mockupSeconds : 0;
+    if (d.FrontSheet)
+        seconds += ForecastPDFPicture(settings.HighResPicture.Empty() ? source.ChartPicture : settings.HighResPicture,
+                                      clock)
+                       .Seconds;
+
+    // The pages as the writer writes them: with the fonts it maps the definition's to.
+    printout written = definition;
+    written.ImageFont = PDFFontName(written.ImageFont);
+    written.ChartCopyrightFont = PDFFontName(written.ChartCopyrightFont);
+    written.ChartFont = PDFFontName(written.ChartFont);
+    const DocumentSource view = ViewReading(source, written);
+    TPDFObject pdf;
+    pdf.OpenAfterClose = false;
+    SetPDFPaper(pdf, settings.PDFPage);
+    pdf.BeginCount();
+    PDFDocument document(pdf, written, view, settings);
+    document.Grid = grid;
+    document.MakePDFSymbolImages();
+    PageTimer timer(pdf, clock);
+
+    const int64_t chartPages = selected > 0 ? 1 : int64_t(grid.PagesAcross) * grid.PagesDown;
+    // The middle page is a whole one where the chart has pages on every side of it.
+    const int middle = selected > 0 ? selected : (grid.PagesDown / 2) * grid.PagesAcross + grid.PagesAcross / 2 + 1;
+    document.Settings.SelectedPage = middle;
+    for (const bool colour : {true, false})
+        if (colour ? d.ColourChart : d.MonochromeChart) {
+            document.Source.PrintColour = colour;
+            seconds += double(chartPages) * timer.Time([&] { document.WritePDFChartSheets(); });
+        }
+    if (d.BackStitches && !source.BackStitches.empty()) {
+        document.Source.PrintColour = true;
+        const int row = (middle - 1) / grid.PagesAcross, column = (middle - 1) % grid.PagesAcross;
+        seconds += double(chartPages) * timer.Time([&] {
+            document.WritePDFBackStitchSheets(row, column, grid.StitchesAcross, grid.StitchesDown,
+                                              d.LabelBackStitches);
+        });
+    }
+    if (d.DetailedKey && lists.KeyPages > 0)
+        seconds += double(lists.KeyPages) *
+                   timer.Time([&] { document.WritePDFDetailedKey(0, PDFDocument::KeyRowGap); });
+    if (d.StitchInfo && !view.UsedThreads.empty()) {
+        // The table's first page, each count its entry's stitches shared among the chart pages.
+        keypagelayout& k = document.Tables.KeyLayout;
+        k = lists.Info;
+        const int allChartPages = std::max(1, grid.PagesAcross * grid.PagesDown);
+        const int rows = std::max(1, k.RowsPerPage), columns = std::max(1, k.ColumnsPerPage);
+        k.ChartPages = allChartPages;
+        k.PagesAcross = PagesFor(allChartPages, columns);
+        const int first = FirstStitchInfoEntry(view);
+        const int entries = std::min(int(view.UsedThreads.size()), first + rows);
+        std::vector<int32_t> rowStarts(size_t(entries) + 1, 0);
+        std::vector<PageStitchTable::PageCount> counts;
+        for (int e = 0; e < entries; ++e) {
+            if (e >= first)
+                for (int p = 0; p < std::min(columns, allChartPages); ++p)
+                    counts.push_back({p, std::max(1, StitchedCount(view, e) / allChartPages)});
+            rowStarts[size_t(e) + 1] = int32_t(counts.size());
+        }
+        document.Tables.PageStitchCounts = PageStitchTable(entries, allChartPages, std::move(rowStarts), std::move(counts));
+        const int64_t down = PagesFor(int(view.UsedThreads.size()), rows) +
+                             (view.UseBlends ? PagesFor(CountThreadRows(view), rows) : 0);
+        seconds += double(down * k.PagesAcross) * timer.Time([&] { document.WritePDFStitchInfo(0); });
+    }
+    // The pictures in the variant most sections place: the colour symbols but
+    // for a monochrome chart alone.
+    const int variant = d.ColourChart || d.BackStitches || d.DetailedKey || d.StitchInfo
+                            ? PDFSymbolImages::ColourEdged
+                            : PDFSymbolImages::MonochromeEdged;
+    const double image = timer.ImageSeconds(document.Symbols, int(view.UsedThreads.size()), variant);
+    seconds += double(lists.Images) * image + timer.OnceSeconds(image);
+    pdf.CancelDoc();
+    document.FreePDFSymbolImages();
+    return seconds;
+}
+
 // A chart of millions of stitches, or a key of many thousand colours (a
 // photograph left unconverted), makes a file of gigabytes when every page of
-// it is written: the user is told its size before anything is written, and
-// may keep to fewer pages.
+// it is written: the user is told its size, and how long it takes, before
+// anything is written, and may keep to fewer pages.
 bool LargeFileAccepted(const printout& definition, const DocumentSource& source, const PDFDocumentSettings& settings,
-                       int64_t mockupBytes)
+                       const pagegrid& grid, int selected, const ListForecast& lists,
+                       const PDFPictureForecast& mockup)
 {
-    const int64_t bytes = PDFDocumentFileBytes(definition, source, settings, mockupBytes);
+    const int64_t bytes = MostDocumentBytes(definition, source, settings, grid, selected, mockup.Bytes);
     if (bytes <= LargeFileBytes)
         return true;
+    const double seconds = WritingSeconds(definition, source, settings, grid, selected, lists, mockup.Seconds);
     const QString text = QString("This PDF file would take about %1 GB: its chart has %2 x %3 stitches and its "
                                  "key %4 colours.\nWriting it takes %5; Cancel stops it.\nFewer sections or a "
                                  "single chart page chosen, or a picture converted to fewer colours, makes a smaller "
@@ -407,7 +581,7 @@ bool LargeFileAccepted(const printout& definition, const DocumentSource& source,
                              .arg(source.ChartWidth())
                              .arg(source.ChartHeight())
                              .arg(source.UsedThreads.size())
-                             .arg(WritingTimeText(bytes, conversion::ProcessorShare()));
+                             .arg(WritingTimeText(seconds));
     return platform::MessageBox(text, "Large PDF File", platform::MB_YESNO | platform::MB_ICONWARNING) ==
            platform::IDYES;
 }
@@ -430,13 +604,8 @@ private:
 
 } // namespace
 
-QString WritingTimeText(int64_t bytes, double processorShare)
+QString WritingTimeText(double seconds)
 {
-    // The writer, on a processor of its own, makes some 36 MB a second
-    // (16.19 GB of stitch information took 445 s); it runs on one thread, so
-    // a busy machine slows it by the share of a processor it gets.
-    constexpr double BytesPerSecond = 36e6;
-    const double seconds = double(bytes) / (BytesPerSecond * std::clamp(processorShare, 0.02, 1.0));
     if (seconds < 60)
         return "under a minute";
     const int minutes = int(std::lround(seconds / 60));
@@ -447,16 +616,39 @@ QString WritingTimeText(int64_t bytes, double processorShare)
     return QString("about %1 hours").arg(int(std::lround(minutes / 60.0)));
 }
 
+namespace {
+
+// The rows of a large picture spread over its height, or the picture itself.
+platform::Bitmap SampleRows(const platform::Bitmap& picture)
+{
+    if (picture.Height() <= PictureSampleRows)
+        return picture;
+    platform::Bitmap rows(picture.Width(), PictureSampleRows);
+    for (int r = 0; r < PictureSampleRows; ++r)
+        std::copy_n(picture.ScanLine(int(int64_t(r) * picture.Height() / PictureSampleRows)), picture.Width(),
+                    rows.ScanLine(r));
+    return rows;
+}
+
+} // namespace
+
 int64_t PDFPictureFileBytes(const platform::Bitmap& picture)
 {
-    constexpr int SampledRows = 256;
-    if (picture.Height() <= SampledRows)
-        return TPDFObject::ImageObjectBytes(picture);
-    platform::Bitmap rows(picture.Width(), SampledRows);
-    for (int r = 0; r < SampledRows; ++r)
-        std::copy_n(picture.ScanLine(int(int64_t(r) * picture.Height() / SampledRows)), picture.Width(),
-                    rows.ScanLine(r));
-    return TPDFObject::ImageObjectBytes(rows) * picture.Height() / SampledRows;
+    return ForecastPDFPicture(picture, [] { return 0.0; }).Bytes;
+}
+
+PDFPictureForecast ForecastPDFPicture(const platform::Bitmap& picture, const std::function<double()>& clock)
+{
+    const std::function<double()> now = clock ? clock : std::function<double()>(SteadySeconds);
+    const platform::Bitmap rows = SampleRows(picture);
+    // The rows deflated stand for all of them, in the file and in the time.
+    const double scale = double(std::max(1, picture.Height())) / std::max(1, rows.Height());
+    const double start = now();
+    const int64_t bytes = TPDFObject::ImageObjectBytes(rows);
+    PDFPictureForecast forecast;
+    forecast.Seconds = (now() - start) * scale;
+    forecast.Bytes = picture.Height() <= PictureSampleRows ? bytes : bytes * picture.Height() / PictureSampleRows;
+    return forecast;
 }
 
 int64_t PDFDocumentFileBytes(const printout& definition, const DocumentSource& source,
@@ -468,11 +660,26 @@ int64_t PDFDocumentFileBytes(const printout& definition, const DocumentSource& s
     return MostDocumentBytes(definition, source, settings, grid, selected, mockupFileBytes);
 }
 
-bool PDFDocumentSizeAccepted(const printout& definition, const DocumentSource& source,
-                             const PDFDocumentSettings& settings, int64_t mockupFileBytes)
+double PDFDocumentWritingSeconds(const printout& definition, const DocumentSource& source,
+                                 const PDFDocumentSettings& settings, double mockupSeconds)
 {
-    return !AnySection(definition) || (ListsFit(definition, source, settings) &&
-                                       LargeFileAccepted(definition, source, settings, mockupFileBytes));
+    const pagegrid grid =
+        LayoutPDFPages(definition, settings.PDFPage, source, settings.PrintCountText, settings.MultiplesOfTen);
+    const int selected = settings.SelectedPage <= grid.PagesDown * grid.PagesAcross ? settings.SelectedPage : 0;
+    const ListForecast lists = ForecastLists(definition, source, settings, grid, selected);
+    return WritingSeconds(definition, source, settings, grid, selected, lists, mockupSeconds);
+}
+
+bool PDFDocumentSizeAccepted(const printout& definition, const DocumentSource& source,
+                             const PDFDocumentSettings& settings, const PDFPictureForecast& mockup)
+{
+    if (!AnySection(definition))
+        return true;
+    const pagegrid grid =
+        LayoutPDFPages(definition, settings.PDFPage, source, settings.PrintCountText, settings.MultiplesOfTen);
+    const int selected = settings.SelectedPage <= grid.PagesDown * grid.PagesAcross ? settings.SelectedPage : 0;
+    const ListForecast lists = ForecastLists(definition, source, settings, grid, selected);
+    return ListsFit(source, lists) && LargeFileAccepted(definition, source, settings, grid, selected, lists, mockup);
 }
 
 int64_t PDFWriterListBytes(const printout& definition, const DocumentSource& source,
@@ -493,7 +700,8 @@ PDFDocumentResult WritePDFDocument(const QString& fileName, printout& definition
         throw std::invalid_argument("The chart view must read the definition being written");
 
     if (AnySection(definition) && !settings.SizeAccepted &&
-        !PDFDocumentSizeAccepted(definition, source, settings, PDFPictureFileBytes(settings.MockupPicture)))
+        !PDFDocumentSizeAccepted(definition, source, settings,
+                                 ForecastPDFPicture(settings.MockupPicture, settings.SampleClock)))
         return result;
 
     TPDFObject pdf;

@@ -36,6 +36,16 @@ struct PDFDocumentSettings {
     // The size question was asked (PDFDocumentSizeAccepted) and answered
     // Yes before the mock-up picture was made: it is not asked again.
     bool SizeAccepted = false;
+    // The clock, in seconds, the sample of the writing is timed by; empty
+    // for the machine's own (tests give theirs).
+    std::function<double()> SampleClock;
+};
+
+// What a picture placed whole takes in the file, and how long making and
+// writing it takes, from a sample of it.
+struct PDFPictureForecast {
+    int64_t Bytes = 0;
+    double Seconds = 0;
 };
 
 // The section writers of one document. Each writer starts its own pages.
@@ -119,11 +129,12 @@ struct PDFDocumentEvents {
 // pass the picture budget beside all that is alive now is refused with the
 // reason; one that would take more than a gigabyte of file is written when
 // the user agrees. Both are counted from its pages and key (nothing of the
-// document is built). `mockupFileBytes` is what the mock-up's picture takes
-// in the file. True when the document fits and is smaller, has no section or
-// the user agrees.
+// document is built); the question says how long writing it takes
+// (PDFDocumentWritingSeconds). `mockup` is what the mock-up's picture takes
+// in the file and how long it takes to make and write. True when the
+// document fits and is smaller, has no section or the user agrees.
 bool PDFDocumentSizeAccepted(const printout& definition, const DocumentSource& source,
-                             const PDFDocumentSettings& settings, int64_t mockupFileBytes);
+                             const PDFDocumentSettings& settings, const PDFPictureForecast& mockup);
 
 // The size of the file the document makes, in bytes, as the size question
 // gives it: counted from the sections chosen, their pages, the key and a
@@ -131,13 +142,24 @@ bool PDFDocumentSizeAccepted(const printout& definition, const DocumentSource& s
 int64_t PDFDocumentFileBytes(const printout& definition, const DocumentSource& source,
                              const PDFDocumentSettings& settings, int64_t mockupFileBytes);
 
-// How long writing a file of `bytes` takes, in words, with `processorShare`
-// of a processor (conversion::ProcessorShare) to write it on.
-QString WritingTimeText(int64_t bytes, double processorShare);
+// How long writing the document takes on this machine as it is now, in
+// seconds: a sample of its writing timed by settings.SampleClock, each kind
+// of page (a chart sheet, a key page, a page of the stitch information)
+// written to no file and counted for as many pages as the document has of
+// it, each symbol picture as the sample's took, the front sheet's picture as
+// a sample of its rows; `mockupSeconds` for the mock-up's picture.
+double PDFDocumentWritingSeconds(const printout& definition, const DocumentSource& source,
+                                 const PDFDocumentSettings& settings, double mockupSeconds);
+
+// A time in words, as the size question gives it.
+QString WritingTimeText(double seconds);
 
 // What a picture placed whole takes in the file, deflated: a large one is
 // measured on a sample of its rows.
 int64_t PDFPictureFileBytes(const platform::Bitmap& picture);
+// The same, and the seconds deflating it takes, timed by `clock` (empty for
+// the machine's own) on that sample.
+PDFPictureForecast ForecastPDFPicture(const platform::Bitmap& picture, const std::function<double()>& clock = {});
 
 // The most the writer's lists and the symbol image table hold while the
 // document is written, counted from its pages and key.

@@ -197,6 +197,20 @@ bool TPDFObject::BeginDoc(const QString& fileName)
         return false;
     }
     SetFileName(fileName);
+    StartDocument();
+    return true;
+}
+
+void TPDFObject::BeginCount()
+{
+    if (DocumentOpen)
+        return;
+    // The stream, never opened, takes the bytes into its buffer and drops them there.
+    StartDocument();
+}
+
+void TPDFObject::StartDocument()
+{
     DocumentOpen = true;
     ErrorText.clear();
     FilePosition = 0;
@@ -209,7 +223,6 @@ bool TPDFObject::BeginDoc(const QString& fileName)
     WriteLine("%PDF-1.3");
     WriteLine("%\xC7\xEC\xA2");   // bytes above 127 mark the file as binary
     PageOpen = false;
-    return true;
 }
 
 void TPDFObject::SetFileName(const QString& fileName)

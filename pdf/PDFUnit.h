@@ -105,6 +105,9 @@ public:
     // or may not be replaced (ErrorText tells why). The file itself is only
     // replaced by EndDoc, when the whole document has been written.
     bool BeginDoc(const QString& fileName);
+    // Opens a document that goes to no file: what it writes is counted
+    // (FilePosition) and let go, as a sample of the writing is timed.
+    void BeginCount();
     void SetFileName(const QString& fileName);   // ignored while a document is open
     void NewPage();
     void EndPage();
@@ -242,6 +245,7 @@ private:
     std::string TextColourOperator() const;
     void LineWidthLine(double width);
 
+    void StartDocument();   // the header and the lists of a document begun
     void CommonStart();
     void AddPoint(double X, double Y, const char* op);   // "x y m " or "x y l " (3 decimals)
     void DebugLine(const char* name, std::initializer_list<double> values);

@@ -2,7 +2,6 @@
 // document information, the font mapping, and the failures of a write.
 #include "tests/pdf/PDFTestSupport.h"
 #include "tests/support/ScriptedResponder.h"
-#include "conversion/Processors.h"
 #include "platform/MemoryAccount.h"
 #include "platform/Shell.h"
 #include "tests/pdf/test_PDFDocumentFixture.h"
@@ -11,7 +10,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -262,6 +264,18 @@ TEST_F(PDFDocumentWrite, SymbolImagesOnlyOfTheWrittenPages)
     }
 }
 
+namespace {
+
+// A clock on which each reading comes a second after the one before: each
+// sample of the writing timed by it takes a second.
+std::function<double()> SecondEachReading()
+{
+    auto seconds = std::make_shared<double>(0);
+    return [seconds] { return *seconds += 1; };
+}
+
+} // namespace
+
 TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
 {
     struct Case {
@@ -269,7 +283,6 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
         bool Unconverted;
         int Dpi;
         const char* Text;
-        int Minutes;   // how long it takes on a machine with a processor to spare
     };
     const Case cases[] = {
         // Every section of a million colours: a symbol image for each key
@@ -277,14 +290,12 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
         // a row of the key and of the stitch information for each.
         {1000, 1000, true, 600,
          "This PDF file would take about 15.4 GB: its chart has 1000 x 1000 stitches and its key 1000000 colours.\n"
-         "Writing it takes %1; Cancel stops it.",
-         7},
+         "Writing it takes %1; Cancel stops it."},
         // A chart of few colours and 16 million stitches: its symbol pictures
         // take little, but each chart sheet places a picture in each of its cells.
         {4000, 4000, false, 300,
          "This PDF file would take about 2.7 GB: its chart has 4000 x 4000 stitches and its key 5 colours.\n"
-         "Writing it takes %1; Cancel stops it.",
-         1},
+         "Writing it takes %1; Cancel stops it."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -292,6 +303,11 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
         if (c.Unconverted)
             MakeUnconverted(chart);
         chart.Settings.PDFPage.Dpi = c.Dpi;
+        // The time is that of a sample of the writing (each sample a second here).
+        chart.Settings.SampleClock = SecondEachReading();
+        const QString time = WritingTimeText(PDFDocumentWritingSeconds(
+            chart.Definition, chart.Source(), chart.Settings,
+            ForecastPDFPicture(chart.Settings.MockupPicture, SecondEachReading()).Seconds));
         {
             ScriptedResponder dialogs;
             dialogs.Answer(platform::IDNO);
@@ -299,19 +315,10 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
             EXPECT_FALSE(result.Written);
             EXPECT_FALSE(result.SectionsWritten);
             ASSERT_EQ(dialogs.messages().size(), 1u);
-            // How long depends on how busy the machine is as it asks: never less
-            // than on a quiet one.
-            QString text = dialogs.messages()[0].Text;
-            const QRegularExpressionMatch time =
-                QRegularExpression("takes (about a minute|about (\\d+) minutes|about (\\d+) hours);").match(text);
-            ASSERT_TRUE(time.hasMatch()) << text.toStdString();
-            const int minutes = time.captured(2).isEmpty() ? time.captured(3).isEmpty() ? 1 : 60 * time.captured(3).toInt()
-                                                           : time.captured(2).toInt();
-            EXPECT_GE(minutes, c.Minutes) << text.toStdString();
-            text.replace(time.capturedStart(1), time.capturedLength(1), "%1");
-            EXPECT_EQ(text.toStdString(),
-                      c.Text + std::string("\nFewer sections or a single chart page chosen, or a picture converted to "
-                                           "fewer colours, makes a smaller file.\n\nSave it all the same?"));
+            EXPECT_EQ(dialogs.messages()[0].Text.toStdString(),
+                      QString(c.Text).arg(time).toStdString() +
+                          "\nFewer sections or a single chart page chosen, or a picture converted to fewer colours, "
+                          "makes a smaller file.\n\nSave it all the same?");
             EXPECT_EQ(dialogs.messages()[0].Caption, "Large PDF File");
         }
         EXPECT_FALSE(QFile::exists(path("large.pdf")));
@@ -320,35 +327,71 @@ TEST_F(PDFDocumentWrite, AFileOfGigabytesAsksFirst)
     }
 }
 
-// The time the size question gives is the file's size at the writer's pace,
-// slowed by the share of a processor the machine leaves it: 1.5 GB was "under
-// a minute" at a load of 17 on 8 processors, and took more than three.
-TEST(PDFWritingTime, SlowsWithTheShareOfAProcessorLeft)
+// How long writing takes is timed on a sample of each kind of page the
+// sections write and counted for as many pages as the document has of that
+// kind, and a sample of the symbol pictures for each one the pages place; a
+// picture placed whole, on a sample of its rows, for all its rows. With a
+// sample that takes a second, a document of chart sheets, of a key of many
+// colours, or of the stitch information takes a second for each page it
+// writes and each symbol picture; the front sheet's and the mock-up's
+// pictures a second for each 256 of their rows. (Before, every page was counted at one pace of bytes a
+// second, slowed by the machine's load: a mock-up's picture, a chart page and
+// a key page alike.)
+TEST_F(PDFDocumentWrite, TheWritingTimeIsASampleOfEachKindOfPageForItsPages)
 {
     struct Case {
-        double Bytes;
-        int64_t Online;
-        double Others;
-        const char* Text;
+        const char* Name;
+        int Width, Height;
+        bool Unconverted;
+        std::vector<bool printout::*> Sections;
+        int MockupRows;   // the mock-up picture's, 0 for none
     };
     const Case cases[] = {
-        {1.5e9, 8, 0, "under a minute"},
-        {1.5e9, 8, 6.5, "under a minute"},           // processors to spare
-        {1.5e9, 8, 17, "about 2 minutes"},           // the loaded machine
-        {2.02e9, 8, 17, "about 2 minutes"},
-        {15.4e9, 8, 0, "about 7 minutes"},
-        {15.4e9, 8, 15, "about 14 minutes"},
-        {15.4e9, 1, 3, "about 29 minutes"},
-        {300e9, 8, 0, "about 2 hours"},
-        {3e9, 0, 40, "about a minute"},              // processors unknown: a quiet machine's pace
+        {"chart sheets", 300, 250, false, {&printout::ColourChart, &printout::MonochromeChart}, 0},
+        {"detailed key of many colours", 60, 50, true, {&printout::DetailedKey}, 0},
+        {"stitch information", 60, 50, true, {&printout::StitchInfo}, 0},
+        {"pictures", 60, 1000, false, {&printout::FrontSheet, &printout::Mockup}, 2560},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(WritingTimeText(int64_t(c.Bytes), conversion::ProcessorShareOf(c.Online, c.Others)), c.Text)
-            << c.Bytes << " bytes, " << c.Online << " processors, " << c.Others << " others";
-    EXPECT_EQ(conversion::ProcessorShareOf(8, 3), 1.0);
-    EXPECT_DOUBLE_EQ(conversion::ProcessorShareOf(8, 15), 0.5);
-    EXPECT_GT(conversion::ProcessorShare(), 0.0);
-    EXPECT_LE(conversion::ProcessorShare(), 1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PDFChartFixture chart(c.Width, c.Height);
+        if (c.Unconverted)
+            MakeUnconverted(chart);
+        printout& d = chart.Definition;
+        for (bool printout::*s : {&printout::FrontSheet, &printout::ContentsPage, &printout::ColourChart,
+                                  &printout::MonochromeChart, &printout::BackStitches, &printout::DetailedKey,
+                                  &printout::StitchInfo, &printout::FabricDetails, &printout::Mockup})
+            d.*s = std::find(c.Sections.begin(), c.Sections.end(), s) != c.Sections.end();
+        if (c.MockupRows > 0)
+            chart.Settings.MockupPicture = platform::Bitmap(200, c.MockupRows);
+        chart.Settings.SampleClock = SecondEachReading();
+        const double mockup = ForecastPDFPicture(chart.Settings.MockupPicture, SecondEachReading()).Seconds;
+        const double seconds = PDFDocumentWritingSeconds(d, chart.Source(), chart.Settings, mockup);
+
+        const ScriptedResponder dialogs;   // a small file asks nothing
+        ASSERT_TRUE(Write(chart, "timed.pdf").Written);
+        const QString file = path("timed.pdf");
+        // A second a page, and a second each symbol picture the file holds.
+        const std::string bytes = readBytes(file);
+        int images = 0;
+        for (size_t at = bytes.find("/Subtype /Image"); at != std::string::npos;
+             at = bytes.find("/Subtype /Image", at + 1))
+            ++images;
+        double expected = PageCount(file) + images;
+        if (d.FrontSheet)
+            expected += std::max(1.0, c.Height / 256.0) - 2;
+        if (d.Mockup)
+            expected += std::max(1.0, c.MockupRows / 256.0) - 2;
+        EXPECT_GT(PageCount(file), d.FrontSheet ? 1 : 2);
+        // The pictures are counted as the most the pages may place, and a few besides.
+        EXPECT_NEAR(seconds, expected, 10) << PageCount(file) << " pages, " << images << " pictures";
+        QFile::remove(file);
+    }
+    // In words, as the question gives it.
+    const std::pair<double, const char*> words[] = {
+        {59, "under a minute"}, {89, "about a minute"}, {420, "about 7 minutes"}, {7500, "about 2 hours"}};
+    for (const auto& [seconds, text] : words)
+        EXPECT_EQ(WritingTimeText(seconds), text) << seconds;
 }
 
 // The size question counts what the sections chosen place: the key alone,
