@@ -62,7 +62,20 @@ struct Pending : FileLookOnItsWay {
         std::lock_guard lock(Lock);
         return Done;
     }
+    bool Answered() const override { return Steps.load() > 0 || Ended(); }
 };
+
+struct Pause {
+    std::mutex Lock;
+    std::condition_variable Ended;
+    bool Paused = false;
+};
+
+Pause& pause()
+{
+    static Pause p;
+    return p;
+}
 
 // Starts the look on a thread of its own and waits up to `waitMs` for it.
 std::shared_ptr<Pending> start(const QString& path, std::function<void()> look, int waitMs)
@@ -95,9 +108,20 @@ void FileLookGoesOn()
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     if (lookSteps)
         ++*lookSteps;
+    std::unique_lock lock(pause().Lock);
+    pause().Ended.wait(lock, [] { return !pause().Paused; });
 }
 
 void SlowFileLooksForTests(int msPerStep) { slowStepMs = msPerStep; }
+
+void PauseFileLooksForTests(bool paused)
+{
+    {
+        std::lock_guard lock(pause().Lock);
+        pause().Paused = paused;
+    }
+    pause().Ended.notify_all();
+}
 
 int FileLookDeadlineMs()
 {
@@ -124,18 +148,14 @@ void ReleaseFileLooksForTests()
 
 int FileLooksRunning() { return running.load(); }
 
-bool RunFileLook(const QString& path, std::function<void()> look)
+namespace {
+
+// Waits for a look started with the quiet wait behind it, until it ends (or,
+// `untilAnswered`, until it first says it goes on), or it has been silent
+// past the deadline: true when it did not go silent.
+bool awaitLook(const std::shared_ptr<Pending>& pending, QDeadlineTimer deadline, bool untilAnswered)
 {
-    QDeadlineTimer deadline(FileLookDeadlineMs());
-    // A file system that answers does so within milliseconds, a busy
-    // machine's within a second: the window runs nothing meanwhile, so that
-    // no event the program has queued runs in the middle of the command that
-    // looks. Only a place that has not answered by then has the window
-    // paint and answer the desktop while it is waited for.
-    // (Half a shortened deadline, in the tests.)
-    const std::shared_ptr<Pending> pending =
-        start(path, std::move(look), std::min(QuietWaitMs, FileLookDeadlineMs() / 2));
-    if (pending->Ended())
+    if (untilAnswered ? pending->Answered() : pending->Ended())
         return true;
     // A slow one: the window paints and answers the desktop meanwhile; what
     // the user types or clicks waits for the look's end.
@@ -154,11 +174,36 @@ bool RunFileLook(const QString& path, std::function<void()> look)
         if (inWindow)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
         std::unique_lock lock(pending->Lock);
-        done = pending->Woken.wait_for(lock, std::chrono::milliseconds(10), [&] { return pending->Done; });
+        done = pending->Woken.wait_for(lock, std::chrono::milliseconds(10), [&] { return pending->Done; }) ||
+               (untilAnswered && pending->Steps.load() > 0);
     }
     if (inWindow)
         QApplication::restoreOverrideCursor();
     return done;
+}
+
+// A file system that answers does so within milliseconds, a busy machine's
+// within a second: the window runs nothing meanwhile, so that no event the
+// program has queued runs in the middle of the command that looks. Only a
+// place that has not answered by then has the window paint and answer the
+// desktop while it is waited for. (Half a shortened deadline, in the tests.)
+int quietWaitMs() { return std::min(QuietWaitMs, FileLookDeadlineMs() / 2); }
+
+}   // namespace
+
+bool RunFileLook(const QString& path, std::function<void()> look)
+{
+    const QDeadlineTimer deadline(FileLookDeadlineMs());
+    return awaitLook(start(path, std::move(look), quietWaitMs()), deadline, false);
+}
+
+std::shared_ptr<const FileLookOnItsWay> StartAnsweringFileLook(const QString& path, std::function<void()> look)
+{
+    const QDeadlineTimer deadline(FileLookDeadlineMs());
+    std::shared_ptr<Pending> pending = start(path, std::move(look), quietWaitMs());
+    if (!awaitLook(pending, deadline, true))
+        return nullptr;
+    return pending;
 }
 
 std::shared_ptr<const FileLookOnItsWay> StartFileLook(const QString& path, std::function<void()> look)

@@ -38,8 +38,18 @@ class FileLookOnItsWay {
 public:
     virtual ~FileLookOnItsWay() = default;
     virtual bool Ended() const = 0;
+    // Whether the look has ended or said it goes on (FileLookGoesOn): the
+    // place answers.
+    virtual bool Answered() const = 0;
 };
 std::shared_ptr<const FileLookOnItsWay> StartFileLook(const QString& path, std::function<void()> look);
+
+// A long look that hands over what it reads as it goes (a large folder's
+// names): waited for as RunFileLook waits, but only until the place answers
+// (the look ends or says it goes on), then left to go on while the window
+// takes the user's input. Null when the place did not answer within the
+// deadline (given up, as by RunFileLook).
+std::shared_ptr<const FileLookOnItsWay> StartAnsweringFileLook(const QString& path, std::function<void()> look);
 
 // "The folder <path> did not answer: …", what a look given up tells the
 // user; a name typed, which may be either, is named bare.
@@ -63,6 +73,9 @@ void ReleaseFileLooksForTests();
 // For the tests: each FileLookGoesOn takes this long, as a large folder on a
 // slow disk reads (0: no wait).
 void SlowFileLooksForTests(int msPerStep);
+// For the tests: while paused, a look that says it goes on (FileLookGoesOn)
+// waits there until the pause ends, as a large folder still reading.
+void PauseFileLooksForTests(bool paused);
 // Looks still running, those given up among them.
 int FileLooksRunning();
 

@@ -21,6 +21,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDirIterator>
@@ -41,9 +42,22 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <functional>
 #include <memory>
 #include <vector>
+
+// The names of a folder as they are read, handed from the reading thread to
+// the window a few hundred at a time.
+struct FolderReading {
+    std::mutex Lock;
+    bool Exists = false;
+    QString Path;          // the folder's absolute path
+    QStringList Folders;   // sub-folders' absolute paths read and not yet taken
+    QStringList Files;     // names of files the masks take, read and not yet taken
+    bool Done = false;
+    std::atomic<bool> Stop{false};   // the window has gone on: read no further
+};
 
 namespace {
 
@@ -120,47 +134,64 @@ PathFound FindPath(const QFileInfo& path)
     return found;
 }
 
-// The files of `folder` the masks take. Pipes and devices are listed as the
-// links to them are, and refused with the reason when chosen. A name that
-// begins with a dot is listed too: a chart saved as ".draft" is the user's own.
-// A folder of many thousand files is read name by name, saying at every few
-// hundred that the look goes on: a large folder is listed, however long it
-// takes, where a place that does not answer is given up.
-QStringList NamesIn(const QString& folder, const QStringList& masks, QDir::Filters filters)
+// Reads `folder` once, its sub-folders (hidden ones aside; links to folders
+// too) and its files the masks take, saying at every few hundred entries that
+// the look goes on and handing over what it has: a large folder is listed,
+// however long it takes, as it comes, where a place that does not answer is
+// given up. Pipes and devices are listed as the links to them are, and
+// refused with the reason when chosen. A name that begins with a dot is
+// listed too: a chart saved as ".draft" is the user's own.
+void ReadFolder(FolderReading& listing, const QString& folder, const QStringList& masks)
 {
-    // Every entry read counts, those the masks leave out too.
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        std::lock_guard lock(listing.Lock);
+        listing.Done = true;
+        return;
+    }
+    {
+        std::lock_guard lock(listing.Lock);
+        listing.Exists = true;
+        listing.Path = dir.absolutePath();
+    }
     std::vector<QRegularExpression> taken;
     for (const QString& mask : masks)
         taken.push_back(QRegularExpression::fromWildcard(mask, Qt::CaseInsensitive));
-    QStringList names;
-    QDirIterator entries(folder, filters | QDir::NoDotAndDotDot);
-    for (qsizetype read = 1; entries.hasNext(); ++read) {
-        const QString name = entries.nextFileInfo().fileName();
-        if (taken.empty() || std::any_of(taken.begin(), taken.end(),
-                                         [&name](const QRegularExpression& mask) { return mask.match(name).hasMatch(); }))
-            names << name;
-        if (read % 256 == 0)
+    QStringList folders, files;
+    const auto handOver = [&](bool done) {
+        std::lock_guard lock(listing.Lock);
+        listing.Folders << folders;
+        listing.Files << files;
+        listing.Done = done;
+        folders.clear();
+        files.clear();
+    };
+    QDirIterator entries(dir.absolutePath(), QDir::Dirs | QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (qsizetype read = 1; entries.hasNext() && !listing.Stop; ++read) {
+        const QFileInfo entry = entries.nextFileInfo();
+        const QString name = entry.fileName();
+        if (entry.isDir()) {
+            if (!entry.isHidden())
+                folders << entry.absoluteFilePath();
+        } else if (taken.empty() ||
+                   std::any_of(taken.begin(), taken.end(),
+                               [&name](const QRegularExpression& mask) { return mask.match(name).hasMatch(); })) {
+            files << name;
+        }
+        if (read % 256 == 0) {
+            handOver(false);
             platform::FileLookGoesOn();
+        }
     }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    return names;
+    handOver(true);
 }
 
-QStringList FilesIn(const QString& folder, const QStringList& masks)
+// The order of the lists: by name in any letter case, then by case.
+bool NameBefore(const QString& a, const QString& b)
 {
-    return NamesIn(folder, masks, QDir::Files | QDir::System | QDir::Hidden);
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
 }
-
-// What the dialogue shows of a folder, read in one look.
-struct FolderListing {
-    bool Exists = false;
-    QString Path;          // the folder's absolute path
-    QStringList Folders;   // its sub-folders' absolute paths
-    QStringList Files;     // the names of its files the masks take
-};
 
 bool IsEnter(QEvent* event)
 {
@@ -231,6 +262,7 @@ TOpenDialogueForm::TOpenDialogueForm(QWidget* owner, LastFile lastFile) : QDialo
 TOpenDialogueForm::~TOpenDialogueForm()
 {
     ++*previewWanted_;   // a preview still on its way is dropped unread
+    stopListing();       // so is the rest of a folder
     if (lastFile_ == LastFile::Remembered)
         FormDestroy();
 }
@@ -255,6 +287,7 @@ void TOpenDialogueForm::createControls()
     PreviewSplitter = new QSplitter(Qt::Horizontal, FolderSplitter);
     FileListBox = new QListWidget(PreviewSplitter);
     FileListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    fileGlyph_ = FileGlyph();
     PreviewImage = new PreviewPicture(PreviewSplitter);
     PreviewImage->resize(249, 313);
     PreviewImage->setMinimumWidth(40);
@@ -295,7 +328,13 @@ void TOpenDialogueForm::createControls()
     PreviewPopupMenu = new QMenu(this);
     CopyPreviewItem = PreviewPopupMenu->addAction(CopyGlyph(), "Copy to Clipboard");
     // A closed dialogue's preview still waiting to be drawn is never drawn.
-    connect(this, &QDialog::finished, this, [this] { ++*previewWanted_; });
+    connect(this, &QDialog::finished, this, [this] {
+        ++*previewWanted_;
+        stopListing();
+    });
+    listingTimer_ = new QTimer(this);
+    listingTimer_->setInterval(50);
+    connect(listingTimer_, &QTimer::timeout, this, &TOpenDialogueForm::takeListed);
     PreviewImage->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PreviewImage, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PreviewPopupMenu->popup(PreviewImage->mapToGlobal(at)); });
@@ -513,8 +552,9 @@ void TOpenDialogueForm::openTyped(const QString& text, Box box)
             }
         }
     // A file named in another folder is opened as it is: its folder is not
-    // listed first (one of many thousand files would wait for them all).
-    if (target.absolutePath() != folder_ && QDir::match(masks(), target.fileName())) {
+    // listed first (one of many thousand files would wait for them all); so
+    // is one of the folder still being read.
+    if ((target.absolutePath() != folder_ || listing_) && QDir::match(masks(), target.fileName())) {
         if (refusedAsOfNoKind(target.absoluteFilePath()))
             return;
         typedChoice_ = target.absoluteFilePath();
@@ -619,6 +659,8 @@ bool TOpenDialogueForm::ApplyFilePath(const QString& path)
     const QList<QListWidgetItem*> listed = FileListBox->findItems(info.fileName(), Qt::MatchExactly);
     if (!listed.isEmpty())
         FileListBox->setCurrentItem(listed.first(), QItemSelectionModel::ClearAndSelect);
+    else if (listing_)
+        FileName->setText(info.fileName());   // chosen when it comes
     return true;
 }
 
@@ -632,36 +674,143 @@ QString TOpenDialogueForm::SelectedFile() const
 
 bool TOpenDialogueForm::moveToFolder(const QString& folder)
 {
-    // The folder, its sub-folders and its files, read in one look.
+    // The folder, its sub-folders and its files, read in one pass away from
+    // the window. A folder read within a moment is shown whole; a large one
+    // is shown as it comes, the window taking the user's input meanwhile: a
+    // name typed, another folder or Cancel leaves the rest unread.
     const QStringList masks = this->masks();
-    const std::optional<FolderListing> listing =
-        platform::LookAtFiles<FolderListing>(folder, [folder, masks] {
-            FolderListing l;
-            const QDir dir(folder);
-            l.Exists = dir.exists();
-            if (!l.Exists)
-                return l;
-            l.Path = dir.absolutePath();
-            // Only folders: the listing of folders also gives links to devices.
-            for (const QString& sub : NamesIn(l.Path, {}, QDir::Dirs))
-                if (const QFileInfo info(dir.absoluteFilePath(sub)); info.isDir())
-                    l.Folders << info.absoluteFilePath();
-            l.Files = FilesIn(l.Path, masks);
-            return l;
-        });
-    if (!listing) {
+    auto reading = std::make_shared<FolderReading>();
+    const std::shared_ptr<const platform::FileLookOnItsWay> look = platform::StartAnsweringFileLook(
+        folder, [reading, folder, masks] { ReadFolder(*reading, folder, masks); });
+    if (!look) {
+        reading->Stop = true;
         refuse(platform::NotAnsweringText(QDir::cleanPath(QDir(folder_).absoluteFilePath(folder)), platform::LookedAt::Folder));
         // The folder box names the folder the lists still show.
         DirectoryEdit->setText(folder_);
         return false;
     }
-    if (!listing->Exists)
-        return false;
-    folder_ = listing->Path;
+    QString path;
+    {
+        std::lock_guard lock(reading->Lock);
+        if (!reading->Exists)
+            return false;
+        path = reading->Path;
+    }
+    stopListing();
+    folder_ = path;
     QDir::setCurrent(folder_);
-    fillFolderList(listing->Folders);
-    showFiles(listing->Files);
+    listedFolders_.clear();
+    listedFiles_.clear();
+    {
+        const QSignalBlocker blocker(FileListBox);
+        FileListBox->clear();
+    }
+    listing_ = reading;
+    FileName->setText(mask_);
+    fillFolderList(listedFolders_);
+    takeListed();
+    if (listing_) {
+        FileListBox->viewport()->setCursor(Qt::BusyCursor);
+        listingTimer_->start();
+    }
+    if (changeAttached_)
+        FileListBoxChange();
     return true;
+}
+
+// Puts what the reading has handed over into the lists: the sub-folders at
+// once, the files merged in their order with those listed at intervals that
+// leave the window most of its time for the user (showing many thousand
+// names anew takes a while).
+void TOpenDialogueForm::takeListed()
+{
+    if (!listing_)
+        return;
+    QStringList folders, files;
+    bool done = false;
+    {
+        std::lock_guard lock(listing_->Lock);
+        folders.swap(listing_->Folders);
+        files.swap(listing_->Files);
+        done = listing_->Done;
+    }
+    if (!folders.isEmpty()) {
+        listedFolders_ << folders;
+        std::sort(listedFolders_.begin(), listedFolders_.end(), [](const QString& a, const QString& b) {
+            return NameBefore(QFileInfo(a).fileName(), QFileInfo(b).fileName());
+        });
+        // The sub-folder the user has gone to in the list stays chosen.
+        const QListWidgetItem* current = DirectoryListBox->currentItem();
+        const QString chosen = current ? current->data(Qt::UserRole).toString() : QString();
+        fillFolderList(listedFolders_);
+        for (int i = 0; i < DirectoryListBox->count() && chosen != folder_; ++i)
+            if (DirectoryListBox->item(i)->data(Qt::UserRole).toString() == chosen)
+                DirectoryListBox->setCurrentRow(i);
+    }
+    waitingFiles_ << files;
+    const bool due = done || !sinceShown_.isValid() || sinceShown_.elapsed() >= std::max<qint64>(100, 4 * showCostMs_);
+    if (!waitingFiles_.isEmpty() && due) {
+        QElapsedTimer showing;
+        showing.start();
+        // The names come in the folder's own order: the new ones sorted, then
+        // merged with those listed, and the list shown anew, the file chosen
+        // and the place scrolled to kept.
+        std::sort(waitingFiles_.begin(), waitingFiles_.end(), NameBefore);
+        QStringList names;
+        names.reserve(listedFiles_.size() + waitingFiles_.size());
+        std::merge(listedFiles_.cbegin(), listedFiles_.cend(), waitingFiles_.cbegin(), waitingFiles_.cend(),
+                   std::back_inserter(names), NameBefore);
+        listedFiles_.swap(names);
+        waitingFiles_.clear();
+        const QList<QListWidgetItem*> chosen = FileListBox->selectedItems();
+        const QString chosenName = chosen.isEmpty() ? QString() : chosen.first()->text();
+        const int scrolled = FileListBox->verticalScrollBar()->value();
+        {
+            const QSignalBlocker blocker(FileListBox);
+            FileListBox->clear();
+            FileListBox->addItems(listedFiles_);
+            {
+                // (The model quiet: the list lays its rows out once, after.)
+                const QSignalBlocker quiet(FileListBox->model());
+                for (int i = 0; i < FileListBox->count(); ++i)
+                    FileListBox->item(i)->setIcon(fileGlyph_);
+            }
+            if (!chosenName.isEmpty()) {
+                const auto at = std::lower_bound(listedFiles_.cbegin(), listedFiles_.cend(), chosenName, NameBefore);
+                FileListBox->setCurrentRow(int(at - listedFiles_.cbegin()), QItemSelectionModel::ClearAndSelect);
+            } else {
+                FileListBox->setCurrentRow(-1);
+            }
+        }
+        FileListBox->verticalScrollBar()->setValue(scrolled);
+        showCostMs_ = showing.elapsed();
+        sinceShown_.start();
+        // A name the user typed before its file came is chosen as it comes.
+        if (chosenName.isEmpty() && FileName->text() != mask_) {
+            typing_ = true;
+            selectListedFile(typedName(FileName->text()));
+            typing_ = false;
+        }
+    }
+    if (done) {
+        listing_.reset();
+        listingTimer_->stop();
+        FileListBox->viewport()->unsetCursor();
+        sinceShown_.invalidate();
+        showNamesWhole();
+    }
+}
+
+void TOpenDialogueForm::stopListing()
+{
+    if (!listing_)
+        return;
+    listing_->Stop = true;
+    listing_.reset();
+    listingTimer_->stop();
+    waitingFiles_.clear();
+    sinceShown_.invalidate();
+    FileListBox->viewport()->unsetCursor();
 }
 
 void TOpenDialogueForm::fillFolderList(const QStringList& folders)
@@ -697,29 +846,11 @@ void TOpenDialogueForm::fillFolderList(const QStringList& folders)
 
 void TOpenDialogueForm::fillFileList()
 {
-    const QString folder = folder_;
-    const QStringList masks = this->masks();
-    const std::optional<QStringList> files =
-        platform::LookAtFiles<QStringList>(folder, [folder, masks] { return FilesIn(folder, masks); });
-    if (!files)
-        refuse(platform::NotAnsweringText(folder, platform::LookedAt::Folder));
-    showFiles(files.value_or(QStringList()));
-}
-
-void TOpenDialogueForm::showFiles(const QStringList& files)
-{
-    {
+    if (!moveToFolder(folder_)) {
         const QSignalBlocker blocker(FileListBox);
         FileListBox->clear();
-        const QIcon glyph = FileGlyph();
-        for (const QString& file : files)
-            new QListWidgetItem(glyph, file, FileListBox);
-        FileListBox->setCurrentRow(-1);
+        FileName->setText(mask_);
     }
-    showNamesWhole();
-    FileName->setText(mask_);
-    if (changeAttached_)
-        FileListBoxChange();
 }
 
 void TOpenDialogueForm::FormCreate()
@@ -756,9 +887,19 @@ void TOpenDialogueForm::showNamesWhole()
     const auto lacking = [](const QListWidget* list) {
         if (list->count() == 0)
             return 0;
+        // The row whose name the list's font writes widest is the widest row
+        // (every row has the same glyph): measured alone, not by asking every
+        // row of many thousand for its size.
+        const QFontMetrics metrics(list->font());
+        int widest = 0, widestAdvance = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (const int advance = metrics.horizontalAdvance(list->item(i)->text()); advance > widestAdvance) {
+                widest = i;
+                widestAdvance = advance;
+            }
         const QScrollBar* bar = list->verticalScrollBar();
-        const int needs = list->sizeHintForColumn(0) + 2 * list->frameWidth() + 2 * list->spacing() +
-                          (bar->isVisible() ? bar->width() : 0) + 4;
+        const int needs = list->sizeHintForIndex(list->model()->index(widest, 0)).width() + 2 * list->frameWidth() +
+                          2 * list->spacing() + (bar->isVisible() ? bar->width() : 0) + 4;
         return std::max(needs - list->width(), 0);
     };
     const int folders = lacking(DirectoryListBox), files = lacking(FileListBox);

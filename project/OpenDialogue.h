@@ -17,6 +17,8 @@
 #include "platform/FileLook.h"
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -32,6 +34,8 @@ class QPushButton;
 class QSplitter;
 class QWidget;
 class QAction;
+class QTimer;
+struct FolderReading;
 
 // The preview area: shows its bitmap pixel for pixel at its top left corner,
 // or a preview that is a message alone written in the area's own font at
@@ -75,6 +79,9 @@ public:
     // Whether the chosen file's preview is being drawn away from the window
     // (every preview is), the pane blank until it comes.
     bool PreviewOnItsWay() const { return previewOnItsWay_; }
+    // Whether the folder shown is still being read, its names coming into
+    // the lists (a large folder); the dialogue takes the user's input meanwhile.
+    bool Listing() const { return listing_ != nullptr; }
 
     // Handlers, named as the form's events.
     void FormCreate();
@@ -115,7 +122,8 @@ private:
     bool moveToFolder(const QString& folder);
     void fillFolderList(const QStringList& folders);
     void fillFileList();
-    void showFiles(const QStringList& files);
+    void takeListed();
+    void stopListing();
     void showNamesWhole();
     void fileSelectionChanged();
     void fileNameEdited(const QString& text);
@@ -133,6 +141,15 @@ private:
 
     LastFile lastFile_;
     QString folder_;
+    // The folder shown while it is still being read, what has come of it
+    // (listed, sorted; and not yet listed), and when and at what cost its
+    // files were last shown.
+    std::shared_ptr<FolderReading> listing_;
+    QTimer* listingTimer_ = nullptr;
+    QStringList listedFolders_, listedFiles_, waitingFiles_;
+    QElapsedTimer sinceShown_;
+    QIcon fileGlyph_;   // every file row's
+    qint64 showCostMs_ = 0;
     // A file typed in full in another folder, opened without listing that folder.
     QString typedChoice_;
     // The file list's mask as "File Name" shows it when no file is chosen.

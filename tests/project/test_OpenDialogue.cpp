@@ -799,6 +799,8 @@ TEST(OpenDialogue, ALargeFolderIsListedAndAFileInItOpensAsTyped)
         QLineEdit* box = c.folderBox ? d.DirectoryEdit : d.FileName;
         TypeInto(box, c.typed);
         PressEnter(box);
+        // (Its names come as they are read: a hang guard only.)
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.Listing(); }, 60000));
         platform::SlowFileLooksForTests(0);
         EXPECT_EQ(d.isVisible(), !c.closes);
         EXPECT_EQ(d.Folder().toStdString(), c.folder.toStdString());
@@ -818,6 +820,91 @@ TEST(OpenDialogue, ALargeFolderIsListedAndAFileInItOpensAsTyped)
         }
     }
     // The looks given up end once their disk has read.
+    EXPECT_TRUE(QTest::qWaitFor([] { return platform::FileLooksRunning() == 0; }, 60000));
+}
+
+// A large folder's names come into the lists as they are read, and the
+// dialogue takes the user's keys and clicks meanwhile: Cancel closes it, a
+// name typed opens that file (one not listed yet too), another folder is gone
+// to; the rest of the folder is left unread.
+TEST(OpenDialogue, ALargeFolderListsAsItReadsWhileTheDialogueTakesInput)
+{
+    TempAppFolder app;
+    const ChartIn chart(app.path());
+    ASSERT_TRUE(QDir(app.path()).mkpath("many"));
+    ASSERT_TRUE(QDir(app.path()).mkpath("other"));
+    const QString many = QDir(app.file("many")).absolutePath();
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_TRUE(QFile(many + QString("/f%1.png").arg(i, 4, 10, QChar('0'))).open(QIODevice::WriteOnly));
+    app.write("many/real.csv", {"x"});
+    app.write("other/o.csv", {"x"});
+    platform::SetFileLookDeadlineForTests(400);
+    // The read stops after its first few hundred names until the pause ends,
+    // as a large folder still reading; a hang guard ends it in any case.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { platform::PauseFileLooksForTests(false); });
+    const auto usual = qScopeGuard([] {
+        platform::PauseFileLooksForTests(false);
+        platform::SetFileLookDeadlineForTests(0);
+    });
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    const struct {
+        const char* what;
+        std::function<void(TOpenDialogueForm&)> input;
+        bool closes;
+        bool opened;   // closed with Open
+        QString chosen;
+        QString folder;   // the folder shown after
+    } cases[] = {
+        {"Cancel clicked", [](TOpenDialogueForm& d) { QTest::mouseClick(d.CancelButton, Qt::LeftButton); }, true,
+         false, QString(), many},
+        {"Escape", [](TOpenDialogueForm& d) { QTest::keyClick(d.FileName, Qt::Key_Escape); }, true,
+         false, QString(), many},
+        {"a file's name typed, Enter",
+         [](TOpenDialogueForm& d) {
+             TypeInto(d.FileName, "real.csv");
+             PressEnter(d.FileName);
+         },
+         true, true, many + "/real.csv", many},
+        {"another folder typed, Enter",
+         [&app](TOpenDialogueForm& d) {
+             TypeInto(d.DirectoryEdit, app.file("other"));
+             PressEnter(d.DirectoryEdit);
+         },
+         false, false, QString(), QDir(app.file("other")).absolutePath()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        TOpenDialogueForm d(nullptr);
+        d.SetFilter("All Files|*.*");
+        ShowForInput(&d);
+        platform::PauseFileLooksForTests(true);
+        guard.start(60000);
+        TypeInto(d.DirectoryEdit, many);
+        PressEnter(d.DirectoryEdit);
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+        EXPECT_EQ(d.Folder().toStdString(), many.toStdString());
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return d.FileListBox->count() > 0; }, 60000)) << "no names came";
+        EXPECT_TRUE(d.Listing());
+        EXPECT_LT(d.FileListBox->count(), 1501) << "listed whole before the dialogue took input";
+        c.input(d);
+        EXPECT_EQ(d.isVisible(), !c.closes);
+        if (c.closes) {
+            EXPECT_EQ(d.result() == platform::mrOk, c.opened);
+        }
+        EXPECT_EQ(d.SelectedFile().toStdString(), c.chosen.toStdString());
+        EXPECT_EQ(d.Folder().toStdString(), c.folder.toStdString());
+        EXPECT_FALSE(d.Listing());
+        if (!c.closes) {
+            EXPECT_EQ(Files(d), QStringList{"o.csv"});
+        }
+        platform::PauseFileLooksForTests(false);
+        guard.stop();
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+    }
     EXPECT_TRUE(QTest::qWaitFor([] { return platform::FileLooksRunning() == 0; }, 60000));
 }
 
@@ -863,3 +950,4 @@ TEST(OpenDialogue, AFileOfNoKindListedByAPatternIsRefusedInTheDialogue)
         dialogs.clear();
     }
 }
+
