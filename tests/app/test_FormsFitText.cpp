@@ -1981,6 +1981,27 @@ const DragView dragViews[] = {
 
 QStringList windowsShown;   // every window shown while the drags are tried, in turn
 
+// The left button pressed at `at` in `window`, then another window comes up
+// over it and takes the mouse, the release landing there where `releasedThere`
+// (else the button stays down); the other window goes and `window` is active
+// again.
+void AnotherWindowTakesThePress(QWidget& window, QPoint at, bool releasedThere)
+{
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    QWidget other;
+    other.setWindowTitle("Another window");
+    other.setGeometry(window.geometry().adjusted(10, 10, -10, -10));
+    other.show();
+    other.activateWindow();
+    (void)QTest::qWaitForWindowActive(&other, HangGuardMs);
+    if (releasedThere)
+        QTest::mouseRelease(other.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    other.close();
+    window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window, HangGuardMs);
+}
+
 // A press on a control that opens a window on its release, taken over by
 // another window: released there, or released over the control once the
 // other window went, it opens nothing; a click opens its window once.
@@ -2002,19 +2023,7 @@ void ClickFaults(QWidget& window, QWidget& control, QStringList& out)
                        "\" " + how;
     };
     const auto takenOver = [&](bool releasedOverControl) {
-        QTest::mousePress(surface, Qt::LeftButton, {}, centre);
-        QCoreApplication::processEvents();
-        QWidget other;
-        other.setWindowTitle("Another window");
-        other.setGeometry(window.geometry().adjusted(10, 10, -10, -10));
-        other.show();
-        other.activateWindow();
-        (void)QTest::qWaitForWindowActive(&other, HangGuardMs);
-        if (!releasedOverControl)
-            QTest::mouseRelease(other.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-        other.close();
-        window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window, HangGuardMs);
+        AnotherWindowTakesThePress(window, centre, !releasedOverControl);
         if (releasedOverControl)
             QTest::mouseRelease(surface, Qt::LeftButton, {}, centre);
     };
@@ -2144,18 +2153,7 @@ QStringList DragFaults(QWidget& window)
             continue;
         // The left button pressed, then another window takes the mouse, and
         // the release lands there.
-        QTest::mousePress(surface, Qt::LeftButton, {}, centre);
-        QCoreApplication::processEvents();
-        QWidget other;
-        other.setWindowTitle("Another window");
-        other.setGeometry(window.geometry().adjusted(10, 10, -10, -10));
-        other.show();
-        other.activateWindow();
-        (void)QTest::qWaitForWindowActive(&other, HangGuardMs);
-        QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(5, 5));
-        other.close();
-        window.activateWindow();
-        (void)QTest::qWaitForWindowActive(&window, HangGuardMs);
+        AnotherWindowTakesThePress(window, centre, true);
         moved("after its window lost the mouse");
     }
     return out;
