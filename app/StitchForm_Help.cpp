@@ -194,22 +194,21 @@ void TPlanForm::FormActivate()
         platform::IniFile ini(platform::SettingsFilePath());
         ChartSettings::WriteOpeningWizard(ini, OpeningWizard);
     }
+    // A choice runs as its menu command: the windows and questions it shows
+    // are then described where the help describes that command (F1).
+    QAction* command = nullptr;
     switch (wizard.Choice) {
-    case 0:
-        New1Click();
-        break;
-    case 1:
-        OpenChartImageClick();
-        break;
-    case 2:
-        OpenProjectFileClick();
-        break;
+    case 0: command = New1; break;
+    case 1: command = OpenChartImageItem; break;
+    case 2: command = OpenProjectFileItem; break;
     case 4:
-        PasteChartImageClick();
+        EditMenuPopup();   // (Paste's state, as the Edit menu sets it as it opens)
+        command = PasteChartImageItem;
         break;
-    default:
-        break;
+    default: break;
     }
+    if (command)
+        command->trigger();
 }
 
 bool TPlanForm::FormHelp(int32_t context)

@@ -380,8 +380,16 @@ qsizetype CaptionEnd(const QString& plain)
     return plain.contains('\t') ? plain.indexOf('\t') : plain.size();
 }
 
+// A letter or digit every keyboard types with Alt: a Latin one. (A letter of
+// another script is on its own layout only; the user of a Latin layout could
+// not press it.)
+bool TypedOnEveryKeyboard(QChar c)
+{
+    return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
 // The letters of a caption an item may be marked with, in the order they are
-// preferred: those that start a word first, then the others.
+// preferred: those that start a word first, then the others; Latin ones only.
 QList<QChar> Candidates(const QString& caption)
 {
     const QString plain = WithoutAltLetter(caption);
@@ -389,7 +397,7 @@ QList<QChar> Candidates(const QString& caption)
     QList<QChar> out;
     for (const bool wordStart : {true, false})
         for (qsizetype i = 0; i < end; ++i)
-            if (plain[i].isLetterOrNumber() && (i == 0 || !plain[i - 1].isLetterOrNumber()) == wordStart &&
+            if (TypedOnEveryKeyboard(plain[i]) && (i == 0 || !plain[i - 1].isLetterOrNumber()) == wordStart &&
                 !out.contains(plain[i].toLower()))
                 out << plain[i].toLower();
     return out;

@@ -852,7 +852,15 @@ TEST_F(HelpTest, F1InAQuestionOpensItsCommandsHelpAndLeavesTheQuestionInFront)
         {
             return Real->MessageBox(text, caption, flags);
         }
-        int ShowModal(QDialog& dialog) override { return Real->ShowModal(dialog); }
+        int ShowModal(QDialog& dialog) override
+        {
+            // The start window: the user takes its paste choice.
+            if (auto* wizard = dynamic_cast<TWizardForm*>(&dialog)) {
+                wizard->PasteImageButton->click();
+                return wizard->result();
+            }
+            return Real->ShowModal(dialog);
+        }
     };
     const auto putBack = qScopeGuard([this] { platform::SetDialogResponder(&dialogs); });
     const struct {
@@ -860,15 +868,19 @@ TEST_F(HelpTest, F1InAQuestionOpensItsCommandsHelpAndLeavesTheQuestionInFront)
         const char* Question;   // its title, or the start of its text
         const char* Page;
         bool Unsaved;   // the chart changed: the command asks to save it first
+        bool Wizard = false;   // chosen in the start window ("Paste an Image") instead
     } cases[] = {
         {Qt::Key_V, "Large Image Loaded", "index.html#paste", false},
         {Qt::Key_O, "Large Image Loaded", "index.html#open", false},
         {Qt::Key_N, "Save changes to", "index.html#new", true},
+        {Qt::Key_V, "Large Image Loaded", "index.html#paste", false, true},
     };
     for (const bool helpShown : {false, true}) {
         for (const auto& c : cases) {
-            const QString at = QString("Ctrl+%1, %2, the help %3")
-                                   .arg(QKeySequence(c.Key).toString(), c.Question,
+            const QString at = QString("%1, %2, the help %3")
+                                   .arg(c.Wizard ? QString("the start window's Paste an Image")
+                                                 : "Ctrl+" + QKeySequence(c.Key).toString(),
+                                        c.Question,
                                         helpShown ? "shown already" : "not shown yet");
             SCOPED_TRACE(at.toStdString());
             if (helpShown) {
@@ -941,7 +953,14 @@ TEST_F(HelpTest, F1InAQuestionOpensItsCommandsHelpAndLeavesTheQuestionInFront)
                     << Describe(questionFrame).toStdString();
             });
             look.start();
-            QTest::keyClick(&form, c.Key, Qt::ControlModifier);
+            if (c.Wizard) {
+                // As the window first comes up with the start window on.
+                form.OpeningWizard = true;
+                form.FormActivateAttached = true;
+                form.FormActivate();
+            } else {
+                QTest::keyClick(&form, c.Key, Qt::ControlModifier);
+            }
             look.stop();
             EXPECT_TRUE(asked) << "no question";
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question is still open";

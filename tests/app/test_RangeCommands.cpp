@@ -98,6 +98,49 @@ TEST_F(RangeCommandsTest, RangeMenuShowsAnAmpersandOfATitle)
     form->ChooseRangeMenu->close();
 }
 
+// A range's Alt letter is one a Latin keyboard types: a Latin letter of its
+// title where it has one, else none (a letter of another script is pressed on
+// its own layout only, and there it goes to another item).
+TEST_F(RangeCommandsTest, RangeMenuGivesLatinAltLettersOnly)
+{
+    UserRange("Mine.csv");
+    RegisterTwo();
+    ini.WriteString("ThreadSettings", "RangeTitle3", "\xEF\xBB\xBF" "Моя нить copy");
+    ini.WriteString("ThreadSettings", "RangeTitle4", "\xEF\xBB\xBF" "Нить");
+    form->ReadRangeFiles();
+    emit form->ChooseRangeMenu->aboutToShow();
+    form->ChooseRangeMenu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->ChooseRangeMenu, HangGuardMs));
+    const QList<QAction*> items = form->ChooseRangeMenu->actions();
+    ASSERT_EQ(items.size(), 5);
+    // The letter an item's caption marks, or none.
+    const auto letter = [](const QAction* item) {
+        const QString text = item->text();
+        for (qsizetype i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == '&') {
+                if (text[i + 1] != '&')
+                    return QString(text[i + 1]);
+                ++i;
+            }
+        return QString();
+    };
+    const struct {
+        int item;
+        const char* title;
+        const char* letters;   // it may be marked with; none: no letter
+    } cases[] = {{3, "Моя нить copy", "copy"}, {4, "Нить", ""}};
+    for (const auto& c : cases) {
+        const QString marked = letter(items[c.item]);
+        SCOPED_TRACE(items[c.item]->text().toStdString());
+        EXPECT_EQ(platform::WithoutAltLetter(items[c.item]->text()), QString::fromUtf8(c.title));
+        if (*c.letters)
+            EXPECT_TRUE(marked.size() == 1 && QString(c.letters).contains(marked.toLower())) << "no Latin Alt letter";
+        else
+            EXPECT_TRUE(marked.isEmpty()) << "an Alt letter no Latin keyboard types";
+    }
+    form->ChooseRangeMenu->close();
+}
+
 TEST_F(RangeCommandsTest, RangeMenuListsTheRegisteredRanges)
 {
     UserRange("Mine.csv");
