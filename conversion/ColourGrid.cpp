@@ -654,8 +654,8 @@ std::unique_ptr<ColourGrid> ColourGrid::Restore(std::shared_ptr<const void> owne
         || body - in.At != size_t(used) * sizeof(Unit))
         return nullptr;
     const char* units = in.Span(size_t(used) * sizeof(Unit));
-    // The cells and lists are read where they lie: on four bytes, as a
-    // mapping and the grid's own copy lay them.
+    // The cells and lists are read where they lie: on four bytes, as the
+    // memory a kept file is read into and the grid's own copy lay them.
     if (reinterpret_cast<uintptr_t>(cells) % alignof(uint32_t) != 0)
         return Restore(bytes, red, green, blue, weights);
 

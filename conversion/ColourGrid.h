@@ -104,7 +104,7 @@ public:
                                                const std::vector<int32_t>& green, const std::vector<int32_t>& blue,
                                                const Weights& weights);
     // The same read in place: the grid's cells and lists are those of
-    // `bytes` (a kept file's mapping), which `owner` keeps and the grid
+    // `bytes` (a kept file read into memory), which `owner` keeps and the grid
     // holds as long as it lives, nothing copied; bytes not laid out for
     // that (not aligned) are copied.
     static std::unique_ptr<ColourGrid> Restore(std::shared_ptr<const void> owner, std::string_view bytes,

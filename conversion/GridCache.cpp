@@ -1,12 +1,13 @@
 #include "conversion/GridCache.h"
 #include "platform/AppFolder.h"
 #include "platform/InputFile.h"
+#include "platform/MemoryAccount.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
-#include <sys/mman.h>
+#include <cstdlib>
 
 namespace gridcache {
 namespace {
@@ -44,21 +45,28 @@ std::unique_ptr<ColourGrid> Find(const std::vector<int32_t>& red, const std::vec
     const qint64 size = file.Size();
     if (size <= 0 || size > LargestFile)
         return nullptr;
-    // Mapped, not read: the grid reads its cells and lists where the
-    // system holds the file's pages, mapped all at once, where a copy
-    // would make megabytes of fresh pages, each a fault at its first touch
-    // (the most of a session's first conversion on a machine where faults
-    // are dear). The mapping is private and read-only; the program
-    // replaces a kept file only by renaming another over it, which leaves
-    // the mapped one whole. (Like a picture mapped while it is decoded, a
-    // file cut short in place by another program meanwhile would end the
-    // program.)
-    void* const at = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.File().handle(), 0);
-    if (at == MAP_FAILED)
+    // Read into memory of the program's own, its pages made present in one
+    // call where a fault at each fresh page's first touch would be the most
+    // of a session's first conversion on a machine where faults are dear;
+    // the grid then reads its cells and lists there, nothing copied again.
+    // Not mapped: another program writing over a kept file or cutting it
+    // short in place while the grid is in use would hand the conversion
+    // cells never checked, or end the program by a signal.
+    void* const at = std::malloc(size_t(size));
+    if (!at)
         return nullptr;
-    const std::shared_ptr<const void> mapping(at, [size](const void* p) { ::munmap(const_cast<void*>(p), size_t(size)); });
-    std::unique_ptr<ColourGrid> grid = ColourGrid::Restore(
-        mapping, std::string_view(static_cast<const char*>(at), size_t(size)), red, green, blue, weights);
+    const std::shared_ptr<const void> owner(at, [](const void* p) { std::free(const_cast<void*>(p)); });
+    platform::MakePagesPresent(at, size_t(size));
+    char* const into = static_cast<char*>(at);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.File().read(into + got, size - got);
+        if (n <= 0)
+            return nullptr;   // cut short or unreadable: built again
+        got += n;
+    }
+    std::unique_ptr<ColourGrid> grid =
+        ColourGrid::Restore(owner, std::string_view(into, size_t(size)), red, green, blue, weights);
     // Used now: the last of the files to be removed.
     if (grid)
         file.File().setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);

@@ -146,6 +146,36 @@ TEST(GridCache, AKeptGridServesTheNextSession)
     EXPECT_NE(gridcache::FileOf(dmc.Red, dmc.Green, dmc.Blue, other), file);
 }
 
+// A grid read from its kept file owes nothing to the file afterwards:
+// another program writing over it or cutting it short in place while the
+// grid is in use changes none of its choices and ends nothing.
+TEST(GridCache, AKeptFileChangedInPlaceLeavesTheGridReadFromItWhole)
+{
+    using namespace test_GridCache;
+    CacheHome home;
+    const Colours dmc = coloursOf(dmcThreads());
+    ColourGrid::Shared(dmc.Red, dmc.Green, dmc.Blue, DialogWeights);
+    ColourGrid::FinishKeeping();
+    const QString file = gridcache::FileOf(dmc.Red, dmc.Green, dmc.Blue, DialogWeights);
+    const QByteArray written = readFile(file);
+    ASSERT_FALSE(written.isEmpty());
+    const ColourGrid afresh(dmc.Red, dmc.Green, dmc.Blue, DialogWeights);
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "cut short" : "written over");
+        writeFile(file, written);
+        const std::unique_ptr<ColourGrid> kept = gridcache::Find(dmc.Red, dmc.Green, dmc.Blue, DialogWeights);
+        ASSERT_TRUE(kept);
+        QFile inPlace(file);   // the same file, not one renamed over it
+        ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+        if (cutShort)
+            ASSERT_TRUE(inPlace.resize(0));
+        else
+            ASSERT_EQ(inPlace.write(QByteArray(written.size(), '\xff')), written.size());
+        inPlace.close();
+        EXPECT_EQ(firstDifferentChoice(*kept, afresh), "");
+    }
+}
+
 // With no grid kept, the first conversion costs what it did before grids
 // were kept: the grid it is handed finds its cells as the searches reach
 // them, while the whole grid is found behind it, kept for the next session
