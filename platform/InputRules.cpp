@@ -272,10 +272,13 @@ protected:
             return desktopFollows_ && event != own_
                    && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
         case QEvent::MouseMove:
+        case QEvent::Enter:
             // Where the pointer stands over the program's windows, as each
-            // window's surface is told.
+            // window's surface is told: as it moves, and where it stands when
+            // a window comes under it (a window opened there, a menu closed
+            // over it) without moving.
             if (!watched->isWidgetType() && watched->isWindowType()) {
-                pointer_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                pointer_ = static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint();
                 pointerIn_ = true;
             }
             return false;

@@ -734,8 +734,16 @@ void TOpenDialogueForm::takeListed()
         files.swap(listing_->Files);
         done = listing_->Done;
     }
-    if (!folders.isEmpty()) {
-        listedFolders_ << folders;
+    waitingFolders_ << folders;
+    waitingFiles_ << files;
+    const bool due = done || !sinceShown_.isValid() || sinceShown_.elapsed() >= std::max<qint64>(100, 4 * showCostMs_);
+    if (!due)
+        return;
+    QElapsedTimer showing;
+    showing.start();
+    if (!waitingFolders_.isEmpty()) {
+        listedFolders_ << waitingFolders_;
+        waitingFolders_.clear();
         std::sort(listedFolders_.begin(), listedFolders_.end(), [](const QString& a, const QString& b) {
             return NameBefore(QFileInfo(a).fileName(), QFileInfo(b).fileName());
         });
@@ -747,11 +755,7 @@ void TOpenDialogueForm::takeListed()
             if (DirectoryListBox->item(i)->data(Qt::UserRole).toString() == chosen)
                 DirectoryListBox->setCurrentRow(i);
     }
-    waitingFiles_ << files;
-    const bool due = done || !sinceShown_.isValid() || sinceShown_.elapsed() >= std::max<qint64>(100, 4 * showCostMs_);
-    if (!waitingFiles_.isEmpty() && due) {
-        QElapsedTimer showing;
-        showing.start();
+    if (!waitingFiles_.isEmpty()) {
         // The names come in the folder's own order: the new ones sorted, then
         // merged with those listed, and the list shown anew, the file chosen
         // and the place scrolled to kept.
@@ -783,8 +787,6 @@ void TOpenDialogueForm::takeListed()
             }
         }
         FileListBox->verticalScrollBar()->setValue(scrolled);
-        showCostMs_ = showing.elapsed();
-        sinceShown_.start();
         // A name the user typed before its file came is chosen as it comes.
         if (chosenName.isEmpty() && FileName->text() != mask_) {
             typing_ = true;
@@ -792,6 +794,8 @@ void TOpenDialogueForm::takeListed()
             typing_ = false;
         }
     }
+    showCostMs_ = showing.elapsed();
+    sinceShown_.start();
     if (done) {
         listing_.reset();
         listingTimer_->stop();
@@ -808,6 +812,7 @@ void TOpenDialogueForm::stopListing()
     listing_->Stop = true;
     listing_.reset();
     listingTimer_->stop();
+    waitingFolders_.clear();
     waitingFiles_.clear();
     sinceShown_.invalidate();
     FileListBox->viewport()->unsetCursor();

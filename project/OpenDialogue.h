@@ -146,7 +146,7 @@ private:
     // files were last shown.
     std::shared_ptr<FolderReading> listing_;
     QTimer* listingTimer_ = nullptr;
-    QStringList listedFolders_, listedFiles_, waitingFiles_;
+    QStringList listedFolders_, listedFiles_, waitingFolders_, waitingFiles_;
     QElapsedTimer sinceShown_;
     QIcon fileGlyph_;   // every file row's
     qint64 showCostMs_ = 0;

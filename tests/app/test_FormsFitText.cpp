@@ -57,6 +57,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -73,10 +74,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
@@ -1111,6 +1115,24 @@ QStringList TextsBelowDesktopFont(const QWidget& window)
     return out;
 }
 
+// Shows a window for a look at it that is not its layout's: once the desktop
+// has shown it and its place holds still (a window that fills the room the
+// desktop leaves moves itself there), a minute at most.
+QStringList Shown(QWidget& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, 60000))
+        return {window.windowTitle() + ": the desktop did not show it within a minute"};
+    const QDeadlineTimer guard(60000);
+    QRect last = window.geometry();
+    for (int still = 0; still < 4 && !guard.hasExpired();) {
+        QTest::qWait(50);
+        still = window.geometry() == last ? still + 1 : 0;
+        last = window.geometry();
+    }
+    return {};
+}
+
 // Answers every dialog by inspecting the window shown and cancelling it.
 class FormInspector : public platform::UnattendedResponder {
 public:
@@ -1124,6 +1146,10 @@ public:
     // Looks further at each window shown, modal or not, once it shows; and
     // once the window named by the opening has shown the window it opens.
     std::function<void(QWidget&)> look, lookLast;
+    // Whether each window's layout is looked at too (its texts, its frame on
+    // the screen, waiting for the desktop to place it), or the window only
+    // shown for the looks above.
+    bool layout = true;
 
     // Inspects every window shown without being modal (once for each opening).
     void WatchWindows(const QWidget& owner)
@@ -1135,7 +1161,7 @@ public:
             if (w != &owner && w->isVisible() && !qobject_cast<QMenu*>(w) && !watched_.contains(w)) {
                 watched_ << w;
                 seen << w->windowTitle();
-                faults << Faults(*w, LongestStateOf(*w));
+                faults << (layout ? Faults(*w, LongestStateOf(*w)) : Shown(*w));
                 if (look)
                     look(*w);
                 if (lookLast)
@@ -1157,7 +1183,7 @@ public:
     {
         seen << dialog.windowTitle();
         watched_ << &dialog;
-        faults << Faults(dialog, LongestStateOf(dialog));
+        faults << (layout ? Faults(dialog, LongestStateOf(dialog)) : Shown(dialog));
         if (look)
             look(dialog);
         if (!inner.isEmpty() && dialog.windowTitle() == innerWindow) {
@@ -2167,18 +2193,46 @@ bool OpensAMenu(const QWidget* w)
            (w->contextMenuPolicy() == Qt::ActionsContextMenu && !w->actions().isEmpty());
 }
 
-// The windows whose views' menus the keys opened, and those that must have some.
-QStringList menusByKey;
+// The windows whose views' menus the keys opened (by Qt's test events, through
+// the X server), and those that must have some.
+QStringList menusByKey[2];
 const char* const windowsWithViewMenus[] = {"Print Preview", "Chart Preview", "Full Size Mock-up Preview",
                                             "Convert Picture to Thread Colours", "Crop Chart Image",
                                             "Chart Complexity Graph",
                                             "Back Stitch Creation over High Resolution Image"};
 
+// Runs xdotool with `arguments` (a key pressed or the pointer moved through
+// the X server, as the keyboard and mouse do), the window answering
+// meanwhile; one that has not ended within a minute is ended. False when it
+// did not run to its end.
+bool ThroughTheServer(const QStringList& arguments)
+{
+    QProcess xdotool;
+    xdotool.start("xdotool", arguments);
+    if (!xdotool.waitForStarted(HangGuardMs))
+        return false;
+    QDeadlineTimer guard(60000);
+    while (xdotool.state() != QProcess::NotRunning && !guard.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        xdotool.waitForFinished(10);
+    }
+    if (xdotool.state() != QProcess::NotRunning) {
+        xdotool.kill();
+        xdotool.waitForFinished(HangGuardMs);
+        return false;
+    }
+    return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
+// How the keys reach the window: as Qt's test events, or pressed through the
+// X server, as a keyboard's are.
+enum class KeysBy { Qt, TheXServer };
+
 // The Menu key and Shift+F10 open each pop-up menu of the window that a right
 // click opens: a control's (or a group's, a control in it having the focus)
 // beside it, a view's (a picture that takes no focus) where the pointer stands
 // over it.
-QStringList PopupKeyFaults(QWidget& window)
+QStringList PopupKeyFaultsBy(QWidget& window, KeysBy keys)
 {
     QStringList out;
     QWindow* surface = window.windowHandle();
@@ -2212,7 +2266,7 @@ QStringList PopupKeyFaults(QWidget& window)
                 }
             pointAt = owner->mapTo(&window, shown.topLeft() + QPoint(shown.width() / 3, shown.height() / 3));
             expected = QRect(window.mapToGlobal(*pointAt), QSize(1, 1));
-            menusByKey << window.windowTitle();
+            menusByKey[int(keys)] << window.windowTitle();
         }
         QCoreApplication::processEvents();
         for (const auto& [key, modifiers, name] : {std::tuple{Qt::Key_Menu, Qt::NoModifier, "the Menu key"},
@@ -2224,30 +2278,81 @@ QStringList PopupKeyFaults(QWidget& window)
                     popup->close();
                 }
             };
-            if (pointAt) {
+            const QString what = window.windowTitle() + ": " + name + " over " + DescribeControl(owner);
+            if (pointAt && keys == KeysBy::Qt) {
                 // (The pointer brought there anew: the desktop tells no move
                 // to where it stands already.)
                 QTest::mouseMove(surface, *pointAt + QPoint(1, 1));
                 QTest::mouseMove(surface, *pointAt);
+            } else if (pointAt) {
+                // The real pointer, in the screen's own pixels.
+                const QPoint at = window.mapToGlobal(*pointAt);
+                const QPoint device = (QPointF(at) * window.devicePixelRatio()).toPoint();
+                if (!ThroughTheServer({"mousemove", QString::number(device.x()), QString::number(device.y())}) ||
+                    !QTest::qWaitFor([&at] { return (QCursor::pos() - at).manhattanLength() <= 2; }, 60000)) {
+                    out << what + ": the pointer could not be brought over it";
+                    continue;
+                }
             }
             QTimer closer;
             QObject::connect(&closer, &QTimer::timeout, close);
             closer.start(20);
-            QTest::keyClick(surface, key, modifiers);
-            QCoreApplication::processEvents();
+            if (keys == KeysBy::Qt) {
+                QTest::keyClick(surface, key, modifiers);
+                QCoreApplication::processEvents();
+            } else {
+                // The window has the keyboard, as the desktop gives it.
+                window.activateWindow();
+                (void)QTest::qWaitForWindowActive(&window, 60000);
+                if (!ThroughTheServer({"key", "--clearmodifiers", key == Qt::Key_Menu ? "Menu" : "shift+F10"}))
+                    out << what + ": xdotool did not end";
+                // (The key's events come from the server after xdotool has
+                // ended; a menu not shown within a minute is none.)
+                (void)QTest::qWaitFor([&menu] { return !menu.isNull(); }, 60000);
+            }
             close();
             closer.stop();
-            const QString what = window.windowTitle() + ": " + name + " over " + DescribeControl(owner);
-            // (A menu the screen's edge pushes aside stands with a corner there.)
+            // (A menu the screen's edge pushes aside stands with a corner
+            // there, or, pushed only part of the way, over it.)
             const QRect around = expected.adjusted(-2, -2, 2, 2);
+            const QRect screen = window.screen()->geometry();
+            const bool pushed = menu.bottom() >= screen.bottom() - 1 || menu.right() >= screen.right() - 1 ||
+                                menu.top() <= screen.top() || menu.left() <= screen.left();
             if (menu.isNull())
                 out << what + " opened no menu";
             else if (!around.intersects(QRect(menu.topLeft(), QSize(1, 1))) && !around.contains(menu.topRight()) &&
-                     !around.contains(menu.bottomLeft()) && !around.contains(menu.bottomRight()))
-                out << what + QString(" opened a menu at %1,%2, away from it").arg(menu.x()).arg(menu.y());
+                     !around.contains(menu.bottomLeft()) && !around.contains(menu.bottomRight()) &&
+                     !(pushed && menu.intersects(around)))
+                out << what + QString(" opened a menu at %1,%2, away from it (%3,%4 %5 x %6; the pointer at %7,%8)")
+                                  .arg(menu.x())
+                                  .arg(menu.y())
+                                  .arg(expected.x())
+                                  .arg(expected.y())
+                                  .arg(expected.width())
+                                  .arg(expected.height())
+                                  .arg(QCursor::pos().x())
+                                  .arg(QCursor::pos().y());
         }
     }
     return out;
+}
+
+QStringList PopupKeyFaults(QWidget& window)
+{
+    return PopupKeyFaultsBy(window, KeysBy::Qt);
+}
+
+// (Only where there is an X server and xdotool to press its keys.)
+bool KeysThroughTheXServer()
+{
+    return QGuiApplication::platformName() == "xcb" && !QStandardPaths::findExecutable("xdotool").isEmpty();
+}
+
+QStringList PopupKeyFaultsThroughTheXServer(QWidget& window)
+{
+    if (!KeysThroughTheXServer())
+        return {};
+    return PopupKeyFaultsBy(window, KeysBy::TheXServer);
 }
 
 // The window tables' windows, looked at once at the desktop's font of the
@@ -2268,8 +2373,10 @@ protected:
 
     // Opens every window the user can open, and the main window itself, with
     // each of `checks` looking at each in turn: the faults each found.
-    std::vector<QStringList> EachWindow(const std::vector<Walking>& checks, bool inner = true)
+    std::vector<QStringList> EachWindow(const std::vector<Walking>& checks, bool inner = true, bool layout = true)
     {
+        inspector.layout = layout;
+        const auto layoutAgain = qScopeGuard([this] { inspector.layout = true; });
         std::vector<QStringList> out(checks.size());
         const auto looker = [&out, &checks](bool last) {
             return [&out, &checks, last](QWidget& w) {
@@ -2301,9 +2408,9 @@ protected:
             faults.removeDuplicates();
         return out;
     }
-    QStringList EachWindow(Check check, bool inner = true)
+    QStringList EachWindow(Check check, bool inner = true, bool layout = true)
     {
-        return EachWindow(std::vector<Walking>{{check}}, inner).front();
+        return EachWindow(std::vector<Walking>{{check}}, inner, layout).front();
     }
 
     // The faults `test`'s check finds over every window, from one walk
@@ -2336,7 +2443,8 @@ protected:
 };
 
 const std::vector<std::pair<std::string, EveryWindowInput::Walking>> EveryWindowInput::sharedWalk = {
-    {"EveryMenuShowsEachItemInSight", {MenuSightFaults, true}}, {"TheMenuKeyOpensEveryPopupMenu", {PopupKeyFaults}}};
+    {"EveryMenuShowsEachItemInSight", {MenuSightFaults, true}},
+    {"TheMenuKeyOpensEveryPopupMenu", {PopupKeyFaults}}};
 
 } // namespace
 
@@ -2384,7 +2492,21 @@ TEST_P(EveryWindowInput, TheMenuKeyOpensEveryPopupMenu)
     const QStringList faults = FromSharedWalk("TheMenuKeyOpensEveryPopupMenu");
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     for (const char* window : windowsWithViewMenus)
-        EXPECT_TRUE(menusByKey.contains(window)) << window << ": no view's menu was opened by the keys";
+        EXPECT_TRUE(menusByKey[int(KeysBy::Qt)].contains(window)) << window << ": no view's menu was opened by the keys";
+}
+
+// The same keys pressed on a keyboard of the X server (xdotool): they reach
+// the window as the desktop hands them over, and open the same menus.
+TEST_P(EveryWindowInput, TheMenuKeyPressedThroughTheXServerOpensEveryPopupMenu)
+{
+    if (!KeysThroughTheXServer())
+        GTEST_SKIP() << "no X server, or no xdotool to press its keys";
+    // (Only the keys are looked at: the windows' layouts, and the waits for
+    // the desktop to place each window, are the window tables'.)
+    const QStringList faults = EachWindow(PopupKeyFaultsThroughTheXServer, true, false);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    for (const char* window : windowsWithViewMenus)
+        EXPECT_TRUE(menusByKey[int(KeysBy::TheXServer)].contains(window)) << window << ": no view's menu was opened by the keys";
 }
 
 INSTANTIATE_TEST_SUITE_P(TheDesktopFont, EveryWindowInput, ::testing::Values(DesktopFont{10, false}),
