@@ -287,7 +287,13 @@ int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& nam
                                    int64_t* colours)
 {
     const int64_t most = platform::LargestKeyColours(QSize(picture.Width(), picture.Height()), heldBeside);
-    const int64_t counted = platform::CountColours(picture, most);
+    int64_t counted = 0;
+    {
+        // Seconds for a picture of tens of millions of pixels: shown, with Cancel.
+        platform::LongWork work("Counting the Colours", this);
+        work.Step(QString("Counting the colours of %1 x %2 pixels").arg(picture.Width()).arg(picture.Height()));
+        counted = platform::CountColours(picture, most);
+    }
     if (colours)
         *colours = std::min(counted, most);
     if (counted <= most)

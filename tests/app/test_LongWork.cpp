@@ -502,7 +502,8 @@ TEST_F(LongWorkTest, CancelledKeyBuildOfAPictureThatReplacedTheChartLeavesAWhole
 }
 
 // Open Chart Image of a large picture kept at its full size ("No, I want a
-// detailed conversion"): its decoding shows in a window with Cancel, which
+// detailed conversion"): its decoding, then the count of its colours (which
+// decides whether a key of them fits), show in a window with Cancel, which
 // stops the open with the chart as it was (before, the window froze for the
 // seconds a picture of 64 million pixels takes, with nothing to stop it).
 TEST_F(LongWorkTest, ALargePictureOpenedWholeShowsItsReadingAndStopsOnCancel)
@@ -517,28 +518,51 @@ TEST_F(LongWorkTest, ALargePictureOpenedWholeShowsItsReadingAndStopsOnCancel)
     const platform::Bitmap before = form->ChartPicture();
     const size_t keyBefore = form->UsedThreads.size();
     const QString titleBefore = form->windowTitle();
-    form->SystemDialogues = true;
-    form->ChartModified = form->ProjectModified = false;
-    dialogs.OpenFile(folder.file("large.png"));
-    dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // "No, I want a detailed conversion"
-    {
-        Watcher watch(*form, "Opening the Picture", "Reading large.png (2400 x 1800 pixels)");
-        bool ended = false;
-        QTimer::singleShot(0, form.get(), [&] {
-            const auto end = qScopeGuard([&] { ended = true; });
-            form->OpenChartImageItem->trigger();
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
-        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
-        EXPECT_FALSE(watch.MainMoved);
+    const std::pair<const char*, const char*> stops[] = {
+        {"Opening the Picture", "Reading large.png (2400 x 1800 pixels)"},
+        {"Counting the Colours", "Counting the colours of 2400 x 1800 pixels"},
+    };
+    for (const auto& [title, step] : stops) {
+        SCOPED_TRACE(step);
+        form->SystemDialogues = true;
+        form->ChartModified = form->ProjectModified = false;
+        dialogs.OpenFile(folder.file("large.png"));
+        dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // "No, I want a detailed conversion"
+        {
+            Watcher watch(*form, title, step);
+            bool ended = false;
+            QTimer::singleShot(0, form.get(), [&] {
+                const auto end = qScopeGuard([&] { ended = true; });
+                form->OpenChartImageItem->trigger();
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
+            EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+            EXPECT_FALSE(watch.MainMoved);
+        }
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_TRUE(form->isVisible());
+        // No conversion offered, no key built: the chart as it was.
+        EXPECT_EQ(form->ChartPicture().Width(), before.Width());
+        EXPECT_EQ(form->ChartPicture().Height(), before.Height());
+        EXPECT_EQ(form->UsedThreads.size(), keyBefore);
+        EXPECT_EQ(form->windowTitle(), titleBefore);
+        dialogs.clear();
     }
+}
+
+// Image Info > All Image Details counts the colours of every 10 x 10 square
+// of the chart (seconds on a chart of 64 million stitches): the count shows
+// its progress, and Cancel stops it with no details shown (before, the
+// window froze with the menu drawn over it and nothing to stop it).
+TEST_F(LongWorkTest, AllImageDetailsShowsItsCountAndStopsOnCancel)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    Watcher watch(*form, "Image Details", "Counting the colours of each 10 x 10 square of 120 x 90 stitches");
+    form->ImageDetails1->trigger();   // no details window may open: the script has none
+    EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+    EXPECT_FALSE(watch.MainMoved);
     EXPECT_TRUE(dialogs.messages().empty());
-    EXPECT_TRUE(form->isVisible());
-    // No conversion offered, no key built: the chart as it was.
-    EXPECT_EQ(form->ChartPicture().Width(), before.Width());
-    EXPECT_EQ(form->ChartPicture().Height(), before.Height());
-    EXPECT_EQ(form->UsedThreads.size(), keyBefore);
-    EXPECT_EQ(form->windowTitle(), titleBefore);
 }
 
 // Print Preview and PDF Preview of a chart whose key holds 30,000 colours:
