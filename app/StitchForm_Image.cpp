@@ -21,6 +21,7 @@
 #include "platform/Colour.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/LongWork.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryAccount.h"
 #include "platform/Numbers.h"
@@ -434,9 +435,13 @@ void TPlanForm::ImageDetailsClick(QAction* item)
 {
     const int tag = item->property("Tag").toInt();
     TImageDetailsForm window(this);
-    {
+    // The squares of a chart of tens of millions of stitches take seconds:
+    // the work shows its progress, and Cancel leaves the details unshown.
+    try {
         platform::BusyCursor busy;
+        platform::LongWork work("Image Details", this);
         if (tag == 0 || tag == 1) {
+            work.Step(QString("Listing the key's %1 colours").arg(UsedThreads.size()));
             // The details' lines are 1252 text; a range title beyond it is
             // kept whole, as a data file stores it.
             const std::string rangeTitle = platform::StoredPath(platform::Utf8Path(Catalogue.RangeTitle));
@@ -455,10 +460,15 @@ void TPlanForm::ImageDetailsClick(QAction* item)
             window.AddLines(ImageThreadSection(input), ImageDetailsTitle(ChartFileName));
         }
         if (tag == 0 || tag == 2) {
+            work.Step(QString("Counting the colours of each 10 x 10 square of %1 x %2 stitches")
+                          .arg(ChartPicture().Width())
+                          .arg(ChartPicture().Height()));
             const bool skipFabric = FabricInKey && !UsedThreads.empty() && !Background->isChecked();
             window.AddLines(
                 ImageSquareSection(ScanSquares(ChartPicture(), skipFabric, skipFabric ? UsedThreads[0].Colour : 0)));
         }
+    } catch (const platform::WorkCancelled&) {
+        return;
     }
     window.DetailsText->moveCursor(QTextCursor::Start);
     platform::ShowModal(window);

@@ -9,6 +9,7 @@
 #include "platform/ColourBudget.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
+#include "platform/LongWork.h"
 #include "platform/PathText.h"
 #include "platform/Printer.h"
 #include "platform/SafeFile.h"
@@ -47,6 +48,19 @@ QSize ShrunkPictureSize(int width, int height)
 // asked: a raster picture the decoders take at the size asked. A metafile is
 // drawn at that size quickly, and a picture refused for its size is refused
 // before any question.
+// A picture of millions of pixels takes seconds to decode whole: its rows
+// show in a window with Cancel, which stops the open with the chart as it was.
+void LoadWholeUnderWork(QWidget* owner, platform::Bitmap& picture, const QString& fileName, int32_t background,
+                        QSize size, bool& whole, platform::PictureBreak* broken)
+{
+    platform::LongWork work("Opening the Picture", owner);
+    work.Step(QString("Reading %1 (%2 x %3 pixels)")
+                  .arg(platform::ShownName(QFileInfo(fileName).fileName()))
+                  .arg(size.width())
+                  .arg(size.height()));
+    whole = picture.LoadFromFile(fileName, background, QSize(), broken);
+}
+
 bool DecodedWhileAsked(const QString& fileName, QSize size, QSize shrunk)
 {
     const QString extension = QFileInfo(fileName).suffix().toLower();
@@ -108,7 +122,7 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
                                       LargestWholePicture(arrived ? *arrived : platform::Bitmap())) {
                 // Kept at its full size: the shrunk picture is not waited for.
                 coming.Abandon();
-                whole = picture.LoadFromFile(fileName, background, QSize(), &broken);
+                LoadWholeUnderWork(this, picture, fileName, background, size, whole, &broken);
             } else {
                 whole = coming.Take(picture, &broken);
             }
@@ -137,7 +151,8 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
         QFileInfo(fileName).fileName(), picture, fullSize, reduced,
         [&] {
             try {
-                picture.LoadFromFile(fileName, background);
+                bool read = true;
+                LoadWholeUnderWork(this, picture, fileName, background, size, read, nullptr);
                 return true;
             } catch (const platform::PictureError& e) {
                 cannotOpen(e);
@@ -272,7 +287,13 @@ int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& nam
                                    int64_t* colours)
 {
     const int64_t most = platform::LargestKeyColours(QSize(picture.Width(), picture.Height()), heldBeside);
-    const int64_t counted = platform::CountColours(picture, most);
+    int64_t counted = 0;
+    {
+        // Seconds for a picture of tens of millions of pixels: shown, with Cancel.
+        platform::LongWork work("Counting the Colours", this);
+        work.Step(QString("Counting the colours of %1 x %2 pixels").arg(picture.Width()).arg(picture.Height()));
+        counted = platform::CountColours(picture, most);
+    }
     if (colours)
         *colours = std::min(counted, most);
     if (counted <= most)

@@ -523,19 +523,41 @@ double WritingSeconds(const printout& definition, const DocumentSource& source, 
                                               d.LabelBackStitches);
         });
     }
+    // The first pages of the key and of the stitch information are written
+    // from the key's first entries alone: the widths of a key of a million
+    // names, measured once for the whole document, would hold as much
+    // memory as the sample means to spare.
+    const int keyRows = std::max(PDFKeyRowsPerPage(settings.PDFPage, written, settings.PrintCountText),
+                                 std::max(1, lists.Info.RowsPerPage));
+    const size_t sampled = std::min(view.UsedThreads.size(), size_t(keyRows) + 8);
+    const std::vector<DMCColourData> firstEntries(view.UsedThreads.begin(), view.UsedThreads.begin() + sampled);
+    const std::vector<BlendXRef> firstXRef(view.KeyXRef.begin(),
+                                           view.KeyXRef.begin() + std::min(view.KeyXRef.size(), sampled));
+    DocumentSource keyView(view.ChartPicture, firstEntries, view.SymbolMap, view.BackStitches, firstXRef,
+                           view.RangeThreads, view.RangeBlends, written);
+    static_cast<ChartChoices&>(keyView) = view;
+    keyView.RangeTitle = view.RangeTitle;
+    keyView.UseBlends = view.UseBlends;
+    keyView.FabricInKey = view.FabricInKey;
+    keyView.Complexity = view.Complexity;
+    keyView.CellSize = view.CellSize;
+    PDFDocument keyDocument(pdf, written, keyView, settings);
+    keyDocument.Grid = grid;
+    if (d.DetailedKey || d.StitchInfo)
+        keyDocument.MakePDFSymbolImages();
     if (d.DetailedKey && lists.KeyPages > 0)
         seconds += double(lists.KeyPages) *
-                   timer.Time([&] { document.WritePDFDetailedKey(0, PDFDocument::KeyRowGap); });
+                   timer.Time([&] { keyDocument.WritePDFDetailedKey(0, PDFDocument::KeyRowGap); });
     if (d.StitchInfo && !view.UsedThreads.empty()) {
         // The table's first page, each count its entry's stitches shared among the chart pages.
-        keypagelayout& k = document.Tables.KeyLayout;
+        keypagelayout& k = keyDocument.Tables.KeyLayout;
         k = lists.Info;
         const int allChartPages = std::max(1, grid.PagesAcross * grid.PagesDown);
         const int rows = std::max(1, k.RowsPerPage), columns = std::max(1, k.ColumnsPerPage);
         k.ChartPages = allChartPages;
         k.PagesAcross = PagesFor(allChartPages, columns);
         const int first = FirstStitchInfoEntry(view);
-        const int entries = std::min(int(view.UsedThreads.size()), first + rows);
+        const int entries = std::min(int(keyView.UsedThreads.size()), first + rows);
         std::vector<int32_t> rowStarts(size_t(entries) + 1, 0);
         std::vector<PageStitchTable::PageCount> counts;
         for (int e = 0; e < entries; ++e) {
@@ -544,11 +566,13 @@ double WritingSeconds(const printout& definition, const DocumentSource& source, 
                     counts.push_back({p, std::max(1, StitchedCount(view, e) / allChartPages)});
             rowStarts[size_t(e) + 1] = int32_t(counts.size());
         }
-        document.Tables.PageStitchCounts = PageStitchTable(entries, allChartPages, std::move(rowStarts), std::move(counts));
+        keyDocument.Tables.PageStitchCounts =
+            PageStitchTable(entries, allChartPages, std::move(rowStarts), std::move(counts));
         const int64_t down = PagesFor(int(view.UsedThreads.size()), rows) +
                              (view.UseBlends ? PagesFor(CountThreadRows(view), rows) : 0);
-        seconds += double(down * k.PagesAcross) * timer.Time([&] { document.WritePDFStitchInfo(0); });
+        seconds += double(down * k.PagesAcross) * timer.Time([&] { keyDocument.WritePDFStitchInfo(0); });
     }
+    keyDocument.FreePDFSymbolImages();
     // The pictures in the variant most sections place: the colour symbols but
     // for a monochrome chart alone.
     const int variant = d.ColourChart || d.BackStitches || d.DetailedKey || d.StitchInfo

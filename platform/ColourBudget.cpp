@@ -1,4 +1,5 @@
 #include "platform/ColourBudget.h"
+#include "platform/LongWork.h"
 #include <algorithm>
 #include <vector>
 
@@ -20,6 +21,10 @@ int64_t CountColours(const Bitmap& picture, int64_t stopAbove, int mergedBits)
     int64_t colours = 0;
     const int width = picture.Image().width(), height = picture.Image().height();
     for (int y = 0; y < height; ++y) {
+        // A picture of millions of pixels takes a second or more: under long
+        // work its rows show and Cancel stops the count.
+        if (y % 64 == 0)
+            ReportProgress(y, height);
         const QRgb* row = picture.ScanLine(y);
         for (int x = 0; x < width; ++x) {
             // Red, green and blue in any order: only the count matters.

@@ -28,7 +28,8 @@ int64_t LargestKeyColours(QSize chartSize, int64_t heldBeside = 0);
 // The distinct colours of the picture with the lowest `mergedBits` bits of
 // each of red, green and blue left out, counted up to `stopAbove` + 1: the
 // count stops there. A table of one bit for every colour value (2 MB) and
-// one pass over the rows, nothing that grows with the colours.
+// one pass over the rows, nothing that grows with the colours. Under long
+// work it reports its rows and stops on Cancel (WorkCancelled).
 int64_t CountColours(const Bitmap& picture, int64_t stopAbove, int mergedBits = 0);
 
 // The fewest low bits of each of red, green and blue whose merging leaves the

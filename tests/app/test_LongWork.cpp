@@ -453,6 +453,118 @@ TEST_F(LongWorkTest, CancelledKeyBuildStopsAndTellsNothing)
     EXPECT_EQ(form->UsedThreads.size(), 200u * 150u);
 }
 
+// The same where the conversion of the picture opened needs the room of the
+// chart it replaces, so that chart is let go as the conversion is offered:
+// Cancel in the key's count then leaves the picture opened as a whole chart
+// (its key of all its colours, its commands offered), never a picture named
+// in the title with no key ("Number of Colours 0", its symbols missing,
+// the editor and the mock-up offered on it).
+TEST_F(LongWorkTest, CancelledKeyBuildOfAPictureThatReplacedTheChartLeavesAWholeChart)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    platform::Bitmap many(200, 150);
+    for (int y = 0; y < many.Height(); ++y)
+        for (int x = 0; x < many.Width(); ++x)
+            many.SetPixel(x, y, (x * 1237 + y * 40503) & 0xFFFFFF);
+    many.Image().save(folder.file("many.png"));
+    // Others hold the memory but a little more than the picture takes as it
+    // is opened: its conversion at its full size does not fit beside the
+    // chart shown now. They let it go while the conversion is offered.
+    const int64_t held = platform::MemoryHeld();
+    bool crowded = true;
+    const platform::MemoryMeter others{
+        [&] { return crowded ? platform::PictureMemoryBudget - held - (int64_t(300) << 10) : 0; }};
+    form->SystemDialogues = true;
+    form->ChartModified = form->ProjectModified = false;
+    dialogs.OpenFile(folder.file("many.png"));
+    dialogs.Modal([&](QDialog& d) {
+        EXPECT_TRUE(dynamic_cast<TThreadConversionForm*>(&d));
+        crowded = false;
+        return int(platform::mrCancel);
+    });
+    dialogs.AllowMessages();   // what the key says of its colours and symbols
+    {
+        Watcher watch(*form, "Building the Key", "Counting the colours of 200 x 150 stitches");
+        bool ended = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            const auto end = qScopeGuard([&] { ended = true; });
+            form->OpenChartImageItem->trigger();
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
+        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+    }
+    EXPECT_EQ(form->ChartPicture().Width(), 200);
+    EXPECT_EQ(form->windowTitle(), "many.bmp");
+    EXPECT_EQ(form->UsedThreads.size(), 200u * 150u);
+    EXPECT_EQ(form->ColourCountLabel->text().remove(',').toStdString(), "30000");
+    EXPECT_TRUE(form->ColourReduction1->isEnabled());
+}
+
+// Open Chart Image of a large picture kept at its full size ("No, I want a
+// detailed conversion"): its decoding, then the count of its colours (which
+// decides whether a key of them fits), show in a window with Cancel, which
+// stops the open with the chart as it was (before, the window froze for the
+// seconds a picture of 64 million pixels takes, with nothing to stop it).
+TEST_F(LongWorkTest, ALargePictureOpenedWholeShowsItsReadingAndStopsOnCancel)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    platform::Bitmap large(2400, 1800);
+    for (int y = 0; y < large.Height(); ++y)
+        for (int x = 0; x < large.Width(); ++x)
+            large.SetPixel(x, y, (x * 1237 + y * 40503) & 0xFFFFFF);
+    large.Image().save(folder.file("large.png"));
+    const platform::Bitmap before = form->ChartPicture();
+    const size_t keyBefore = form->UsedThreads.size();
+    const QString titleBefore = form->windowTitle();
+    const std::pair<const char*, const char*> stops[] = {
+        {"Opening the Picture", "Reading large.png (2400 x 1800 pixels)"},
+        {"Counting the Colours", "Counting the colours of 2400 x 1800 pixels"},
+    };
+    for (const auto& [title, step] : stops) {
+        SCOPED_TRACE(step);
+        form->SystemDialogues = true;
+        form->ChartModified = form->ProjectModified = false;
+        dialogs.OpenFile(folder.file("large.png"));
+        dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // "No, I want a detailed conversion"
+        {
+            Watcher watch(*form, title, step);
+            bool ended = false;
+            QTimer::singleShot(0, form.get(), [&] {
+                const auto end = qScopeGuard([&] { ended = true; });
+                form->OpenChartImageItem->trigger();
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
+            EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+            EXPECT_FALSE(watch.MainMoved);
+        }
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_TRUE(form->isVisible());
+        // No conversion offered, no key built: the chart as it was.
+        EXPECT_EQ(form->ChartPicture().Width(), before.Width());
+        EXPECT_EQ(form->ChartPicture().Height(), before.Height());
+        EXPECT_EQ(form->UsedThreads.size(), keyBefore);
+        EXPECT_EQ(form->windowTitle(), titleBefore);
+        dialogs.clear();
+    }
+}
+
+// Image Info > All Image Details counts the colours of every 10 x 10 square
+// of the chart (seconds on a chart of 64 million stitches): the count shows
+// its progress, and Cancel stops it with no details shown (before, the
+// window froze with the menu drawn over it and nothing to stop it).
+TEST_F(LongWorkTest, AllImageDetailsShowsItsCountAndStopsOnCancel)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    Watcher watch(*form, "Image Details", "Counting the colours of each 10 x 10 square of 120 x 90 stitches");
+    form->ImageDetails1->trigger();   // no details window may open: the script has none
+    EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+    EXPECT_FALSE(watch.MainMoved);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
 // Print Preview and PDF Preview of a chart whose key holds 30,000 colours:
 // the page count measures every colour of the key for the stitch tables'
 // columns, and looks in for Cancel as it goes (on a key of a million colours
