@@ -5,6 +5,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QTest>
+#include <QWidget>
+#include "platform/Clipboard.h"
+#include "tests/support/HangGuard.h"
 
 // A picture's file in `format` ("PNG", "JPEG", "BMP"), as bytes.
 inline QByteArray EncodedPicture(const QImage& picture, const char* format, int quality = -1)
@@ -43,6 +47,19 @@ inline QByteArray PngHeaderDeclaring(int width, int height)
         for (int i = 0; i < 4; ++i)
             bytes[at + i] = char((uint32_t(value) >> (24 - 8 * i)) & 0xFF);
     return bytes;
+}
+
+// Waits until the program has learnt of the picture another program offers
+// on the X clipboard (it has just taken the clipboard), and `window` is the
+// active window again, for a paste to be given in it. False where either
+// does not come.
+inline bool OfferTakenUpIn(QWidget* window)
+{
+    QTest::qWait(100);
+    if (!QTest::qWaitFor([] { return platform::ClipboardHasBitmap(); }, HangGuardMs))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window, HangGuardMs);
 }
 
 // Empties the clipboard as it goes, so the tests after find it as they expect.
