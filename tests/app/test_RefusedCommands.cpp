@@ -583,6 +583,11 @@ TEST_F(RefusedCommandsTest, AnOpenWhosePictureIsRefusedItsKeyTwiceLeavesNoHalfCh
                 "key needs was refused again. The chart shown before it was closed to make room for the command: "
                 "open it again from its file, garden.png."))
                 << messages.back().Text.toStdString();
+            // The session goes on: the chart before opens again from its file.
+            OpenPicture(garden);
+            EXPECT_EQ(form->ChartPicture().Width(), 60);
+            EXPECT_FALSE(form->Chart().UsedThreads.empty());
+            EXPECT_TRUE(form->ColourReduction1->isEnabled());
         }
         if (::testing::Test::HasFailure())
             return;
