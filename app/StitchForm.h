@@ -172,6 +172,10 @@ public:
     // `title` as it was (empty: by its file's name); the key is built again
     // where its copy was not kept.
     void ShowChartPutBack(bool keyKept, const QString& title);
+    // The window as before any chart: a picture put back whose key the
+    // system refused to build again is let go, rather than shown with
+    // stitches of no thread.
+    void ShowNoChart();
 
     // ---- Refreshes after a change (StitchForm_Refresh.cpp); every command
     // that changes the chart ends with the one that matches its change.

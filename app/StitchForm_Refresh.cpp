@@ -15,6 +15,7 @@
 #include "platform/NameDirection.h"
 #include "platform/PathText.h"
 #include "symbols/SymbolStrip.h"
+#include "symbols/SymbolStripView.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -33,12 +34,13 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     QString refusal;
     // A refusal after the command let the chart shown until now go for its
     // room (a picture opened, converted at its full size) tells of that chart
-    // and of the file it can be opened again from, where it has one.
-    QString refusalLetGo;
-    const QString letGo = [this] {
-        QString kept = "The command was stopped where it was, and the picture it brought is kept.";
+    // and of the file it can be opened again from, where it has one; and of
+    // the picture the command brought, kept, or closed as well where the
+    // memory its key needs was refused again as it was put back.
+    QString refusalLetGo, refusalAllGone;
+    const QString previous = [this] {
         if (!HasChart())
-            return kept;
+            return QString();
         // The binary project it was opened from or saved as, else the chart
         // picture it was saved as, else the picture or project it was
         // opened from, whose name its chart picture takes ("Pasted
@@ -52,11 +54,15 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         else if (!OpenChartImageFileName.isEmpty() && opened.absolutePath() == chartFile.absolutePath() &&
                  opened.completeBaseName() == chartFile.completeBaseName())
             file = opened;
-        kept += " The chart shown before it was closed to make room for the command";
+        const QString closed = " The chart shown before it was closed to make room for the command";
         if (file.fileName().isEmpty() || !file.isAbsolute() || !file.isFile())
-            return kept + "; it had no file to open it again from.";
-        return kept + ": open it again from its file, " + platform::ShownName(file.fileName()) + ".";
+            return closed + "; it had no file to open it again from.";
+        return closed + ": open it again from its file, " + platform::ShownName(file.fileName()) + ".";
     }();
+    const QString letGo = "The command was stopped where it was, and the picture it brought is kept." + previous;
+    const QString allGone = "The command was stopped where it was, and the picture it brought was closed as well: "
+                            "the memory its key needs was refused again." +
+                            previous;
     bool stopped = false;
     try {
         change.emplace(Chart());
@@ -83,6 +89,7 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         stopped = true;
         refusal = platform::ErrorText(e);
         refusalLetGo = platform::ErrorText(e, letGo);
+        refusalAllGone = platform::ErrorText(e, allGone);
     }
     chartChanging_ = false;
     chartChange_ = nullptr;
@@ -102,16 +109,31 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     const bool arrived = change->NewPictureKept();
     change->Restore();
     change.reset();   // the pictures the command made are given back before the window draws
+    const uint64_t keysBuilt = KeysBuilt;
+    // A chart that arrived in place of the one shown (a picture opened or
+    // pasted) holds nothing of the user's own beside its new picture.
+    const bool arriving = ChartArriving;
     try {
         // What the window shows of the chart put back (its key, its page
         // index) runs to its end: a second Cancel would leave it half shown.
         const platform::UncancellableWork whole;
         ShowChartPutBack(keyKept, arrived ? QString() : title);
-    } catch (const std::bad_alloc&) {
-        // The chart is whole; what the window draws of it waits for the next refresh.
+    } catch (const std::bad_alloc& e) {
+        // The chart is whole; what the window draws of it waits for the next
+        // refresh. But a key built again that the system refused too would
+        // leave the picture kept without its key, its stitches of no thread
+        // and without symbols: where it arrived in place of the chart shown
+        // before, which was let go already, that picture goes as well, and
+        // the window is as before any chart.
+        if (!keyKept && arrived && arriving && KeysBuilt == keysBuilt && HasChart()) {
+            ShowNoChart();
+            platform::Application::ShowTopLevelError(refusal.isEmpty() ? platform::ErrorText(e, allGone)
+                                                                       : refusalAllGone);
+            return;
+        }
     }
-    // Its commands are offered even where its key's build was refused: a
-    // conversion or a smaller size is what makes it a chart.
+    // Its commands are offered: a conversion or a smaller size may be what
+    // makes it the chart the user wants.
     if (arrived && HasChart())
         try {
             EnableChartCommands(false);
@@ -163,6 +185,37 @@ void TPlanForm::ShowChartPutBack(bool keyKept, const QString& title)
     ShowKeyList();
     UpdateFinishedSize();
     AfterKeyChanged();
+}
+
+void TPlanForm::ShowNoChart()
+{
+    ResetChartState();
+    ChartArriving = false;
+    ChartPicture() = platform::Bitmap();
+    std::vector<DMCColourData>().swap(UsedThreads);
+    std::vector<BlendXRef>().swap(KeyXRef);
+    BackStitches.clear();
+    ChartFileName.clear();
+    PageIndexPictureBox->Picture = platform::Bitmap();
+    PageIndexPictureBox->PictureChanged();
+    ChartPictureBox->PictureChanged();
+    setWindowTitle(platform::ApplicationTitle());
+    HeightLabel->setText("0 Pixels");
+    WidthLabel->setText("0 Pixels");
+    FinishedHeightLabel->clear();
+    FinishedWidthLabel->clear();
+    PageCountLabel->setText("# Pages");
+    ShowKeyList();
+    SymbolStrip->SetCells(SymbolStripCells());
+    // The chart's commands are greyed again, as in a window that has had none.
+    for (QWidget* w : std::initializer_list<QWidget*>{PrintPagesCaption, PageCountLabel, SymbolsPerPageLabel,
+                                                      PageNumber, UseAnchor, PrintColour})
+        w->setEnabled(false);
+    for (QAction* item : {CopyPlanSheetXRef1, PrintWholeChartDocument1, SavePDFFile1, SetPageMargins1, CropImage1,
+                          ChangeChartImageSize1, ColourReduction1, MergeSubstituteColours1, OpenFabricPicture1,
+                          BackStitch1, ImageEditor1, SaveChartImageAsItem, SaveProjectFile1, TransparencyBackStitch1,
+                          ReverttoOriginalImage1, SetChartSymbolsItem, CopyHighResImage1, PasteHighResImage1})
+        item->setEnabled(false);
 }
 
 void TPlanForm::AfterPictureChanged()

@@ -1,4 +1,5 @@
 #include "platform/JpegEighth.h"
+#include "platform/LongWork.h"
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -468,13 +469,38 @@ bool decodeMcu(Bits& state, const Layout& l, Run& run)
     return decoded;
 }
 
+// The user's Cancel as the decoding threads see it: each notes the MCUs it
+// has read every so many, the thread of the user interface (the only one
+// long work answers) then shows how far the whole is and asks whether
+// Cancel was pressed, and every thread stops at its next look once it was.
+struct CancelWatch {
+    static constexpr int64_t kEvery = 2048;   // MCUs between looks
+    int64_t Total = 1;                        // the picture's MCUs
+    std::atomic<int64_t> Done{0};
+    std::atomic<bool> Stopped{false};
+
+    // After `mcus` more MCUs read on this thread: whether to stop.
+    bool Stop(int64_t mcus)
+    {
+        const int64_t done = Done.fetch_add(mcus, std::memory_order_relaxed) + mcus;
+        if (StepCancelled(std::min(done, Total), Total))
+            Stopped = true;
+        return Stopped.load(std::memory_order_relaxed);
+    }
+};
+
 // Reads MCUs into the run until one would start at or past `stop` (a
-// position) or past the data. A reading that `guesses` takes bits that are
+// position) or past the data, or Cancel stops it. A reading that `guesses` takes bits that are
 // no codes for the sign of a wrong start and starts again a bit further on;
 // else it stops there (Failed).
-void readRun(Bits& b, const Layout& l, Run& run, int64_t stop, bool guesses)
+void readRun(Bits& b, const Layout& l, Run& run, int64_t stop, bool guesses, CancelWatch& watch)
 {
-    for (;;) {
+    for (int64_t read = 0;; ++read) {
+        if (read == CancelWatch::kEvery) {
+            if (watch.Stop(read))
+                return;
+            read = 0;
+        }
         b.Fill();
         const int64_t at = b.Position();
         if (at >= stop || b.PastEnd())
@@ -906,6 +932,8 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
     std::vector<Piece> joined;
     std::vector<Run> runs;
     std::vector<Run> carried;
+    CancelWatch watch;
+    watch.Total = std::max<int64_t>(1, l.Mcus);
     if (l.Restart) {
         // Restart intervals are independent: share them out.
         const int64_t intervals = (l.Mcus + l.Restart - 1) / l.Restart;
@@ -929,6 +957,10 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
                 b.End = data + (i + 1 == intervals ? dataEnd : all.Restarts[size_t(i)]);
                 const int64_t mcus = std::min<int64_t>(l.Restart, l.Mcus - i * l.Restart);
                 starts[size_t(s)].push_back(run.Size());
+                if (watch.Stop(mcus)) {
+                    bad = true;
+                    return;
+                }
                 for (int64_t m = 0; m < mcus; ++m) {
                     b.Fill();
                     run.Position.push_back(b.Position());
@@ -939,7 +971,7 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
                 }
             }
         });
-        if (bad)
+        if (bad || watch.Stopped)
             return std::nullopt;
         for (int s = 0; s < shares; ++s) {
             const int64_t first = intervals * s / shares;
@@ -978,8 +1010,10 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
             const int64_t share = k + 1 < chunks ? cut[size_t(k) + 1] - cut[size_t(k)] : dataEnd - cut[size_t(k)];
             // Room for its share of the MCUs, and no more than its bytes can hold.
             run.Reserve(size_t(std::min(l.Mcus * share / std::max<int64_t>(1, dataEnd) * 9 / 8, share * 8 / l.Blocks) + 64), l);
-            readRun(b, l, run, startBit[size_t(k) + 1], k > 0);
+            readRun(b, l, run, startBit[size_t(k) + 1], k > 0, watch);
         });
+        if (watch.Stopped)
+            return std::nullopt;
         // Carried on: each piece's reading, from where it stopped, until one
         // of its MCUs starts where a later piece's reading has one.
         shareOut(chunks - 1, threads, [&](int k) {

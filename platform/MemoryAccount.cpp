@@ -68,8 +68,10 @@ int64_t MemoryHeld()
 
 namespace {
 
-// The test's arranged refusal: announcements until it, and those made.
+// The test's arranged refusals: announcements until the first, how many
+// are refused from it (negative: all), and the announcements made.
 std::atomic<int64_t> refusalIn{0};
+std::atomic<int64_t> refusalsLeft{0};
 std::atomic<int64_t> announced{0};
 
 }   // namespace
@@ -77,13 +79,20 @@ std::atomic<int64_t> announced{0};
 void AnnounceAllocation(int64_t needed)
 {
     ++announced;
-    if (refusalIn.load() > 0 && --refusalIn == 0)
-        throw MemoryRefused(needed);
+    if (refusalIn.load() > 0 && --refusalIn > 0)
+        return;
+    if (refusalsLeft.load() == 0)
+        return;
+    if (refusalsLeft.load() > 0)
+        --refusalsLeft;
+    throw MemoryRefused(needed);
 }
 
-int64_t RefuseAllocationAfter(int64_t n)
+int64_t RefuseAllocationAfter(int64_t n, int64_t count)
 {
+    refusalsLeft = 0;
     refusalIn = std::max<int64_t>(n, 0);
+    refusalsLeft = n > 0 ? count : 0;
     return announced.exchange(0);
 }
 

@@ -66,9 +66,11 @@ void MakePagesPresent(void* at, size_t bytes);
 // MemoryRefused for `needed` bytes.
 void AnnounceAllocation(int64_t needed);
 // For tests: the `n`-th allocation announced from now on is refused (1 the
-// next, 0 none), and only that one, as a system short of memory for a
-// moment refuses one. Gives how many were announced since the last call.
-int64_t RefuseAllocationAfter(int64_t n);
+// next, 0 none), and with it the `count - 1` announced next (a negative
+// `count`: every one from the `n`-th on), as a system short of memory for a
+// moment refuses one, or one left short refuses all that follow. Gives how
+// many were announced since the last call.
+int64_t RefuseAllocationAfter(int64_t n, int64_t count = 1);
 
 // Runs `work`, which was counted to need `needed` bytes (a document's lists,
 // a page index, a mock-up, a preview's page): where the system refuses it an

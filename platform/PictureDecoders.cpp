@@ -1025,7 +1025,9 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
                 continue;
             column = 0;
             emitRow(frameRow);
-            if (noMemory || ++rowsDone == height) {
+            // Long work that decodes a large picture shows its rows and
+            // stops on Cancel; its caller then raises.
+            if (noMemory || ++rowsDone == height || StepCancelled(rowsDone, height)) {
                 done = true;
                 break;
             }
@@ -1144,6 +1146,9 @@ DecodedPicture DecodeJpeg(const QString& path, QRgb background, QSize reducedTo,
         } catch (const std::exception&) {
             eighth.reset();   // memory or a thread refused: libjpeg's road needs less
         }
+        // Stopped by the user's Cancel: its caller raises.
+        if (CancelRequested())
+            return out;
         if (eighth) {
             // Every pixel is written from the eighth, into pages as the
             // decoder's own (JpegEighth.h).

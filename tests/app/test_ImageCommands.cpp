@@ -1334,10 +1334,7 @@ TEST_F(ImageCommandsTest, AnotherProgramOffersAPictureRefusedByItsHeaderAsItCome
         SCOPED_TRACE(std::string(c.mimeType) + " on road " + std::to_string(int(c.road)));
         OfferingProgram offering(c.mimeType, c.bytes, partBytes, 0);
         ASSERT_TRUE(offering.Owns());
-        QTest::qWait(100);
-        ASSERT_TRUE(QTest::qWaitFor([] { return platform::ClipboardHasBitmap(); }, HangGuardMs));
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), HangGuardMs));
+        ASSERT_TRUE(OfferTakenUpIn(form.get()));
         dialogs.clear();
         double grown = 0;
         const auto paste = [&](const std::function<void()>& give) {
@@ -1426,11 +1423,7 @@ TEST_F(ImageCommandsTest, APictureAnotherProgramOffersComesOverWithProgressAndCa
         MakeChart(30, 20);
         OfferingProgram offering("image/png", c.bytes, 8 * 1024, 10, c.partsBeforeStuck);
         ASSERT_TRUE(offering.Owns());
-        // The window learns of the new owner and what it offers.
-        QTest::qWait(100);
-        ASSERT_TRUE(QTest::qWaitFor([] { return platform::ClipboardHasBitmap(); }, HangGuardMs));
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), HangGuardMs));
+        ASSERT_TRUE(OfferTakenUpIn(form.get()));
         dialogs.clear();
         QStringList steps;
         int barMost = 0, partsAtCancel = -1;

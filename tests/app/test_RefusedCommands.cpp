@@ -8,6 +8,7 @@
 #include "app/IncreaseSize.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "conversion/ConversionEngine.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
 #include "platform/MemoryAccount.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTest>
 #include <QGuiApplication>
@@ -498,6 +500,99 @@ TEST_F(RefusedCommandsTest, AnOpenRefusedAfterItLetThePreviousChartGoSaysWhereIt
         }
         EXPECT_GT(letGo, 0);
     }
+}
+
+// A picture opened over a chart, whose conversion is cancelled where the
+// memory beside that chart would not hold it at its full size, lets that
+// chart go for its room. Where the system then refuses the picture's key,
+// and refuses it again as the picture is put back, the window is never
+// left with the picture and no key (its stitches of no thread, no symbols,
+// its commands offered): it is as before any chart, and the refusal says
+// that the picture was closed as well, and where the chart before can be
+// opened again. The system is short from the refusal on.
+TEST_F(RefusedCommandsTest, AnOpenWhosePictureIsRefusedItsKeyTwiceLeavesNoHalfChart)
+{
+    const QString opened = PictureToConvert("meadow.png");
+    const QString garden = folder.file("garden.png");
+    {
+        platform::Bitmap chart(60, 40);
+        chart.Fill(Thread("3865"));
+        chart.SetPixel(5, 5, Thread("310"));
+        ASSERT_TRUE(chart.Image().save(garden));
+    }
+    // Until the dialog shows, the memory beside the chart leaves no more than
+    // the picture's conversion at its full size takes: with the picture
+    // read, less.
+    int64_t besideBytes = 0;
+    const platform::MemoryMeter beside{[&besideBytes] { return besideBytes; }};
+    const auto openCancelled = [&] {
+        dialogs.OpenFile(opened);
+        // (A refusal that stops the open's first conversion has the picture's
+        // key build offer it again.)
+        for (int shown = 0; shown < 3; ++shown)
+            dialogs.Modal([&besideBytes](QDialog& dialog) {
+                besideBytes = 0;
+                auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
+                QTest::mouseClick(c.CancelButton, Qt::LeftButton);
+                return c.result();
+            });
+        besideBytes = platform::PictureMemoryBudget - platform::MemoryHeld() -
+                      int64_t(45) * 35 * (8 + ConversionEngine::WorkingBytesPerStitch);
+        form->SystemDialogues = true;
+        ChooseItem(form->OpenChartImageItem);
+        besideBytes = 0;
+        dialogs.DropUnused();
+    };
+    const auto previous = [&] {
+        form = std::make_unique<TPlanForm>();
+        form->SystemDialogues = true;
+        OpenPicture(garden);
+        ASSERT_EQ(form->ChartPicture().Width(), 60);
+    };
+    previous();
+    platform::RefuseAllocationAfter(0);
+    openCancelled();
+    const int64_t allocations = platform::RefuseAllocationAfter(0);
+    ASSERT_EQ(form->ChartPicture().Width(), 45);
+    int closed = 0;
+    for (int64_t n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(n);
+        previous();
+        dialogs.clear();
+        platform::RefuseAllocationAfter(n, -1);
+        openCancelled();
+        platform::RefuseAllocationAfter(0);
+        const auto messages = dialogs.messages();
+        if (form->HasChart()) {
+            // A chart shown has its own key (its conversion declined, it is
+            // not offered again here).
+            EXPECT_FALSE(form->Chart().UsedThreads.empty());
+            const QScopedValueRollback declined(form->ConversionDeclined, true);
+            EXPECT_TRUE(KeyIsTheChartsOwn(*form));
+        } else {
+            ++closed;
+            EXPECT_EQ(form->windowTitle(), TPlanForm().windowTitle());
+            EXPECT_EQ(form->ColourCountLabel->text(), "0");
+            emit form->EditMenu->aboutToShow();
+            for (QAction* command : {form->ColourReduction1, form->ChangeChartImageSize1, form->ImageEditor1,
+                                     form->PrintWholeChartDocument1, form->SavePDFFile1})
+                EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
+            ASSERT_FALSE(messages.empty());
+            EXPECT_TRUE(messages.back().Text.contains(
+                "The command was stopped where it was, and the picture it brought was closed as well: the memory its "
+                "key needs was refused again. The chart shown before it was closed to make room for the command: "
+                "open it again from its file, garden.png."))
+                << messages.back().Text.toStdString();
+            // The session goes on: the chart before opens again from its file.
+            OpenPicture(garden);
+            EXPECT_EQ(form->ChartPicture().Width(), 60);
+            EXPECT_FALSE(form->Chart().UsedThreads.empty());
+            EXPECT_TRUE(form->ColourReduction1->isEnabled());
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(closed, 0);
 }
 
 // A dialog left with Cancel or Escape draws the chart's page index again as

@@ -2,6 +2,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Colour.h"
 #include "platform/ErrorText.h"
+#include "platform/LongWork.h"
 #include "platform/MemoryAccount.h"
 #include "platform/PictureDecoders.h"
 
@@ -15,6 +16,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
@@ -889,6 +893,75 @@ TEST(Bitmap, APngWhoseDataGoesOnFarPastItsRowsIsNotTakenWhole)
         EXPECT_FALSE(Bitmap().LoadFromFile(dir.filePath("long.png")));
     } catch (const PictureError& e) {
         EXPECT_NE(std::string(e.what()).find("long.png"), std::string::npos) << e.what();
+    }
+}
+
+
+// A large picture decoded under long work (an open, a paste) shows how far
+// its decoding is and stops on Cancel, whatever its kind and whether it is
+// decoded whole or shrunk: a JPEG's eighth (decoded by the program itself)
+// and quarter, a GIF whole and shrunk. The picture decoded into is left as
+// it was.
+TEST(Bitmap, ALargePictureDecodedShowsItsProgressAndStopsOnCancel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Noise packs badly: many rows, each taking its time.
+    QImage noise(2400, 1600, QImage::Format_RGB32);
+    uint32_t seed = 11;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    const QString jpeg = dir.filePath("noise.jpg"), gif = dir.filePath("quarters.gif");
+    ASSERT_TRUE(noise.save(jpeg, "JPEG", 95));
+    writeBytes(gif, quartersGif(quarters(2400, 1600)));
+    const struct {
+        const char* name;
+        QString path;
+        QSize reducedTo;
+    } cases[] = {{"JPEG at an eighth", jpeg, QSize(300, 200)},
+                 {"JPEG at a quarter", jpeg, QSize(600, 400)},
+                 {"GIF whole", gif, QSize()},
+                 {"GIF shrunk", gif, QSize(600, 400)}};
+    SetProgressShowAfter(0);
+    struct Usual {
+        ~Usual()
+        {
+            SetProgressShowAfter(-1);
+            SetProgressHook(nullptr);
+        }
+    } usual;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Let run, it decodes.
+        Bitmap whole;
+        {
+            LongWork work("Open");
+            work.Step("Reading the picture…");
+            whole.LoadFromFile(c.path, 0xFFFFFF, c.reducedTo);
+        }
+        EXPECT_EQ(QSize(whole.Width(), whole.Height()), c.reducedTo.isValid() ? c.reducedTo : QSize(2400, 1600));
+        int barMost = 0;
+        SetProgressHook([&barMost](ProgressWindow& window) {
+            barMost = std::max(barMost, window.Bar->value());
+            if (window.Bar->value() > 0 && !window.Cancelled())
+                QTest::mouseClick(window.CancelButton, Qt::LeftButton);
+        });
+        Bitmap picture(3, 2);
+        picture.Fill(0x123456);
+        bool cancelled = false;
+        try {
+            LongWork work("Open");
+            work.Step("Reading the picture…");
+            picture.LoadFromFile(c.path, 0xFFFFFF, c.reducedTo);
+        } catch (const WorkCancelled&) {
+            cancelled = true;
+        }
+        SetProgressHook(nullptr);
+        EXPECT_TRUE(cancelled);
+        EXPECT_GT(barMost, 0);
+        EXPECT_EQ(picture.Width(), 3);
+        EXPECT_EQ(picture.Pixel(1, 1), 0x123456);
     }
 }
 

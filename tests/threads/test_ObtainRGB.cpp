@@ -220,7 +220,7 @@ TEST_F(ObtainRGBTest, PasteTakesTheClipboardPicture)
     EXPECT_EQ(editor->ZoomLabel->text(), "Zoom = 100%");
 }
 
-// A large picture pasted with Ctrl+V (a PNG, a JPEG) shows its reading in
+// A large picture pasted with Ctrl+V (a PNG, a JPEG, a GIF) shows its reading in
 // the progress window with Cancel; Cancel part way leaves the picture pasted before, and
 // nothing is told. Let run, the picture is taken.
 TEST_F(ObtainRGBTest, PastingALargePictureShowsItsProgressAndStopsOnCancel)
@@ -242,14 +242,18 @@ TEST_F(ObtainRGBTest, PastingALargePictureShowsItsProgressAndStopsOnCancel)
         platform::SetProgressShowAfter(-1);
         platform::SetProgressHook(nullptr);
     });
+    const QByteArray png = EncodedPicture(noise, "PNG");
     const struct {
         const char* mimeType;
-        const char* format;
+        QByteArray bytes;
         bool cancel;
-    } cases[] = {{"image/png", "PNG", true}, {"image/png", "PNG", false}, {"image/jpeg", "JPEG", true}};
-    for (const auto& [mimeType, format, cancel] : cases) {
-        SCOPED_TRACE(std::string(format) + (cancel ? " cancelled" : " let run"));
-        OfferOnClipboard(mimeType, EncodedPicture(noise, format));
+    } cases[] = {{"image/png", png, true},
+                 {"image/png", png, false},
+                 {"image/jpeg", EncodedPicture(noise, "JPEG"), true},
+                 {"image/gif", NoiseGif(1500, 1200, 7), true}};
+    for (const auto& [mimeType, bytes, cancel] : cases) {
+        SCOPED_TRACE(std::string(mimeType) + (cancel ? " cancelled" : " let run"));
+        OfferOnClipboard(mimeType, bytes);
         QStringList steps;
         int barMost = 0;
         platform::SetProgressHook([&](platform::ProgressWindow& window) {
