@@ -302,19 +302,28 @@ void TFabricSelectionForm::WidenListsToTheirLines()
     const QSize fitted = platform::FitControls(this, true).needs;
     const int available = platform::RoomForWindow(this).width();
     int room = available - std::max(width(), fitted.width());
-    // A screen too narrow for the panels side by side, or for both lists
-    // whole side by side, has the window stack them on a page that scrolls
-    // down (where the lists, widened each for itself, reach past the
-    // screen): each list then has the room its panel leaves to the window's
-    // edge, past the page's scroll bar, and the room its panel has spare
-    // beside its controls (grown for a wider caption below), the panel
-    // growing no more than its controls need. (Side by side, the first list
-    // would take the room the second needs, leaving it cut with the room
-    // there is below.)
-    int bothNeed = 0;
-    for (const QListWidget* list : {FabricListBox, ThreadListBox})
-        bothNeed += std::max(0, ThreadColourDelegate::ListWidthFor(list) - list->width());
-    const bool stacked = room < 0 || bothNeed > room;
+    // Where the window has the width for the panels side by side they stay
+    // so, the two lists sharing the room the screen leaves: the list that
+    // needs less takes up to half of it, the other the rest (a line longer
+    // than its list ends in "…"). Stacked on a page that scrolls down, the
+    // lists would leave the width beside them blank and hide the controls
+    // below them.
+    int needs[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const QListWidget* list = i == 0 ? FabricListBox : ThreadListBox;
+        needs[i] = std::max(0, ThreadColourDelegate::ListWidthFor(list) - list->width());
+    }
+    const bool stacked = room < 0;
+    int shares[2] = {needs[0], needs[1]};
+    if (!stacked && needs[0] + needs[1] > room) {
+        const int less = needs[0] <= needs[1] ? 0 : 1;
+        shares[less] = std::min(needs[less], room / 2);
+        shares[1 - less] = room - shares[less];
+    }
+    // A screen too narrow for the panels side by side has the window stack
+    // them on a page that scrolls down: each list then fills the width its
+    // panel has to the window's edge, past the page's scroll bar (no blank
+    // band beside the stacked panels), its panel taking that width too.
     // (The page keeps a margin each side of its controls, of up to 8 pixels.)
     const int stackedRoom = available - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) - 2 - 16;
     const auto panelOf = [this](const QWidget* list) -> QWidget* {
@@ -345,12 +354,12 @@ void TFabricSelectionForm::WidenListsToTheirLines()
     QPoint searchAt[std::size(search)];
     for (size_t i = 0; i < std::size(search); ++i)
         searchAt[i] = search[i]->pos();
-    for (QListWidget* list : {FabricListBox, ThreadListBox}) {
+    for (int i = 0; i < 2; ++i) {
+        QListWidget* const list = i == 0 ? FabricListBox : ThreadListBox;
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const int need = ThreadColourDelegate::ListWidthFor(list) - list->width();
         QWidget* const panel = stacked ? panelOf(list) : nullptr;
         if (!panel) {
-            const int by = std::clamp(need, 0, std::max(room, 0));
+            const int by = std::clamp(shares[i], 0, std::max(room, 0));
             if (by == 0)
                 continue;
             WidenColumn(this, list->geometry().right() + 1, by);
@@ -363,7 +372,7 @@ void TFabricSelectionForm::WidenListsToTheirLines()
         // only by what its controls then lack.
         const std::vector<QWidget*> controls = inside(panel);
         const int slack = std::max(0, panel->geometry().right() - 8 - extentOf(controls).right());
-        const int by = std::clamp(need, 0, std::max(stackedRoom - panel->width() + slack, 0));
+        const int by = std::max(stackedRoom - panel->width() + slack, 0);
         if (by == 0)
             continue;
         const int edge = panel->geometry().right() + 1;

@@ -1,21 +1,24 @@
 #include "editor/library/PickerPlacement.h"
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/ScreenRoom.h"
 #include <QWidget>
 
-QPoint PickerPosition(const QRect& buttonOnScreen, const QSize& picker, int screenHeight)
+QPoint PickerPosition(const QRect& buttonOnScreen, const QSize& picker, int areaBottom)
 {
     const int left = buttonOnScreen.left() + buttonOnScreen.width() + 5;
     int top = buttonOnScreen.top() - picker.height() / 2;
-    if (top + picker.height() > screenHeight)
-        top = screenHeight - picker.height() - 10;
+    if (top + picker.height() > areaBottom)
+        top = areaBottom - picker.height() - 10;
     return {left, top};
 }
 
 void PlacePickerBeside(QWidget& picker, const QWidget& button)
 {
     const QRect onScreen(button.mapToGlobal(QPoint(0, 0)), button.size());
-    const QScreen* screen = button.screen() ? button.screen() : QGuiApplication::primaryScreen();
-    const int screenHeight = screen ? screen->geometry().bottom() + 1 : onScreen.bottom() + picker.height();
-    picker.move(PickerPosition(onScreen, picker.size(), screenHeight));
+    // The picker stays above the bottom of the screen's available area (a
+    // task bar along the bottom stays clear), its frame counted as the
+    // button's window has one: the picker has none yet.
+    const QRect area = platform::placement::AvailableArea(button.window());
+    const QMargins frame = platform::placement::FrameMargins(button.window());
+    const int bottom = area.isEmpty() ? onScreen.bottom() + picker.height() : area.bottom() + 1 - frame.top() - frame.bottom();
+    picker.move(PickerPosition(onScreen, picker.size(), bottom));
 }

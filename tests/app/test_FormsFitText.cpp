@@ -4,6 +4,7 @@
 #include "tests/app/ControlsInSight.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/DescribeControl.h"
+#include "tests/support/StackedFabricLists.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/RulerNumbers.h"
 #include "tests/support/Photograph.h"
@@ -388,6 +389,19 @@ QStringList HeadingFaults(const QWidget& window)
                           " px apart, read as one caption";
     }
     return faults;
+}
+
+// Select Fabric Colour stacks its two lists only to fit the screen: stacked
+// on a page, they leave no blank band beside them.
+QStringList StackedListsBesideBlank(const QWidget& window)
+{
+    const auto* fabric = dynamic_cast<const TFabricSelectionForm*>(&window);
+    const std::optional<int> blank = fabric ? BlankBesideStackedLists(*fabric) : std::nullopt;
+    if (!blank || *blank <= StackedListsMargin)
+        return {};
+    return {window.windowTitle() + QString(": the lists stand one below the other on a page of %1, %2 px blank beside them")
+                                       .arg(Size(fabric->findChild<QScrollArea*>()->widget()->size()))
+                                       .arg(*blank)};
 }
 
 // No control of a hand-placed window covers another, wherever a narrow screen
@@ -993,7 +1007,8 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                   QString::number(gapWas);
             }
     }
-    faults << HeadingFaults(window) << ControlsOverOneAnother(window) << ButtonsApart(window);
+    faults << HeadingFaults(window) << ControlsOverOneAnother(window) << ButtonsApart(window)
+           << StackedListsBesideBlank(window);
     return faults;
 }
 

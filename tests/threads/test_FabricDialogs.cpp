@@ -2,6 +2,7 @@
 #include "tests/support/DesktopFont.h"
 #include "tests/support/GeneratedNames.h"
 #include "tests/support/RefusalTip.h"
+#include "tests/support/StackedFabricLists.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/WidgetInput.h"
 #include "tests/support/TempAppFolder.h"
@@ -186,8 +187,11 @@ TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
         if (stacked) {
             EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
         }
-        // (A screen without the room has the window as wide as it allows.)
-        const bool room = stacked || form.width() < platform::RoomForWindow(&form).width();
+        // (A screen without the room has the window as wide as it allows, the
+        // lists side by side sharing that width: as wide as the room counted
+        // before it showed, with the frame guessed then, up to a few pixels
+        // short of the room its frame leaves.)
+        const bool room = stacked || form.width() + 16 < platform::RoomForWindow(&form).width();
         // (Stacked, a list whose panel spans the page, but for its scroll bar
         // and margins, has the room there is.)
         const auto panelSpansThePage = [&](const QListWidget* list) {
@@ -219,6 +223,32 @@ TEST_F(FabricDialogTest, ListsShowTheirLongestLinesWhole)
             EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
                 << control->metaObject()->className();
         }
+    });
+}
+
+// Where the lists stand one below the other on a page (the screen too narrow
+// for the panels side by side), they fill its width: no blank band stands
+// beside them. Where the window has the width, they stand side by side.
+TEST_F(FabricDialogTest, StackedListsLeaveNoBlankBesideThem)
+{
+    QStringList fabrics = {"3865,Winter White Extra Long Fabric Colour Name,249,247,241"};
+    for (int i = 0; i < 24; ++i)
+        fabrics << QString("F%1,Fabric %1,%2,%2,%2").arg(i).arg(i * 10);
+    folder.write("background.csv", fabrics);
+    ForEachDesktopFont({9, 13}, [&](int points, bool styleSheet) {
+        SCOPED_TRACE(std::to_string(points) + (styleSheet ? " pt by a style sheet" : " pt"));
+        TFabricSelectionForm form{nullptr};
+        form.Threads = Threads();
+        form.Threads.push_back(ReadThreadLine("158,Cornflower Blue Medium Very Dark Extra,76,82,110,7230028"));
+        for (int i = 0; i < 24; ++i)
+            form.Threads.push_back(ReadThreadLine(QString("T%1,Thread %1,%2,40,40,%2").arg(i).arg(i * 10).toStdString()));
+        form.LoadFabricColours();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, HangGuardMs));
+        const std::optional<int> blank = BlankBesideStackedLists(form);
+        if (blank)
+            EXPECT_LE(*blank, StackedListsMargin) << "the lists stand one below the other in a window of "
+                                                  << form.width() << "x" << form.height();
     });
 }
 
