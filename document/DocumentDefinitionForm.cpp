@@ -238,8 +238,10 @@ void TDocumentDefinitionForm::FoldIntoRoom()
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const QRect reach = extent(controls);
     const int width = room.width() - (reach.bottom() + 1 + Margin > room.height() ? bar : 0);
-    if (reach.right() + 1 + Margin <= width)
+    if (reach.right() + 1 + Margin <= width) {
+        FitPageToControls(controls);
         return;
+    }
     for (QWidget* w : controls)
         unfolded_.emplace_back(w, w->geometry());
 
@@ -327,30 +329,46 @@ void TDocumentDefinitionForm::FoldIntoRoom()
             if (std::find(block.begin(), block.end(), w) == block.end() && w->y() > oldBottom)
                 w->move(w->x(), w->y() + grown);
     }
-    // A page that scrolls holds what the controls reach now, no wider; a
-    // window that holds them gives up the width they left empty, centred again.
-    const QRect folded = extent(controls);
+    // A window that holds its controls itself gives up the width they left
+    // empty, centred again.
     if (surface != this) {
-        surface->resize(folded.right() + 1 + Margin, std::max(surface->height(), folded.bottom() + 1 + Margin));
-        // The window, sized to the screen for the page as it was, gives up
-        // what the page no longer fills (it keeps its scroll bar down where
-        // the page stays taller than the view), centred again.
-        if (auto* scroll = qobject_cast<QScrollArea*>(surface->parentWidget()->parentWidget())) {
-            const QSize blank = scroll->viewport()->size() - surface->size();
-            const QSize smaller(this->width() - std::max(blank.width(), 0),
-                                this->height() - std::max(blank.height(), 0));
-            if (smaller != this->size()) {
-                if (minimumSize() == maximumSize())
-                    setFixedSize(smaller);
-                else
-                    resize(smaller);
-                platform::WindowPlacement::Of(this).CentreOverOwner();
-            }
-        }
-    } else if (minimumSize() == maximumSize() && folded.right() + 1 + Margin < this->width()) {
-        setFixedSize(folded.right() + 1 + Margin, height());
+        FitPageToControls(controls);
+    } else if (minimumSize() == maximumSize() && extent(controls).right() + 1 + Margin < this->width()) {
+        setFixedSize(extent(controls).right() + 1 + Margin, height());
         platform::WindowPlacement::Of(this).CentreOverOwner();
     }
+}
+
+void TDocumentDefinitionForm::FitPageToControls(const std::vector<QWidget*>& controls)
+{
+    // A page that scrolls holds what the controls reach now, no wider and no
+    // lower: it was made for them as they stood before they were lined up
+    // (or stacked), and would keep a blank band below the buttons.
+    QWidget* const surface = PageNumber->parentWidget();
+    auto* scroll = surface != this ? qobject_cast<QScrollArea*>(surface->parentWidget()->parentWidget()) : nullptr;
+    if (!scroll)
+        return;
+    constexpr int Margin = 8;   // as the window is fitted beside its controls
+    QRect reach;
+    for (const QWidget* w : controls)
+        reach |= w->geometry();
+    surface->resize(reach.right() + 1 + Margin, reach.bottom() + 1 + Margin);
+    // The window, sized to the screen for the page as it was, gives up what
+    // the page no longer fills (it keeps its scroll bar down where the page
+    // stays taller than the view), centred again. (Counted from the room the
+    // view has inside the window: the view itself takes its size only once
+    // the window's layout has run.)
+    QSize blank = scroll->maximumViewportSize() - surface->size();
+    if (blank.height() < 0)
+        blank.rwidth() -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QSize smaller(width() - std::max(blank.width(), 0), height() - std::max(blank.height(), 0));
+    if (smaller == size())
+        return;
+    if (minimumSize() == maximumSize())
+        setFixedSize(smaller);
+    else
+        resize(smaller);
+    platform::WindowPlacement::Of(this).CentreOverOwner();
 }
 
 void TDocumentDefinitionForm::LineUpTitleFields()

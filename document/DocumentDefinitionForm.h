@@ -139,6 +139,9 @@ private:
     // and copyright captions stand above their fields too. The window
     // scrolls down, never sideways. Where the controls fit, nothing moves.
     void FoldIntoRoom();
+    // A page that scrolls is as large as its controls reach, no larger, and
+    // the window gives up what that page leaves empty of its room.
+    void FitPageToControls(const std::vector<QWidget*>& controls);
     // Where folding took the controls from, put back before the window is
     // laid out again as it shows.
     std::vector<std::pair<QWidget*, QRect>> unfolded_;

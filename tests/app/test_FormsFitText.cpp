@@ -805,6 +805,25 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                       .arg(blank)
                                       .arg(Size(window.size()));
         }
+        // Nor does the page of the print and PDF windows (which line up
+        // their controls anew as they show), or the window round it, reach
+        // below its last control by more than the margin kept beside it:
+        // scrolled to its end, the window would show a blank band under its
+        // buttons.
+        if (column && dynamic_cast<const TDocumentDefinitionForm*>(&window) && column->parentWidget() == &window &&
+            column->widget() && !(window.windowState() & Qt::WindowMaximized)) {
+            int lowest = 0;
+            for (const QWidget* control : column->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (control->isVisible() && !control->isWindow() && !Decoration(control))
+                    lowest = std::max(lowest, control->geometry().bottom() + 1);
+            const int reach = std::max(column->widget()->height(), column->viewport()->height());
+            if (lowest > 0 && reach - lowest > 12)
+                faults << where + QString("its page of controls %1 leaves a blank of %2 px below its last control "
+                                          "in a window of %3")
+                                      .arg(Size(column->widget()->size()))
+                                      .arg(reach - lowest)
+                                      .arg(Size(window.size()));
+        }
         // Captions, the pictures of the chart and text boxes show without scrolling while the screen has room.
         const QSize needs = TextNeeds(w);
         const bool picture = w->inherits("PictureView") || w->inherits("PictureBox") ||
