@@ -658,6 +658,11 @@ void WindowPlacement::Showing()
     if (opensMaximised) {
         w->setWindowState(w->windowState() & ~maximised);
         w->resize(w->size().expandedTo(w->sizeHint()));
+    } else if (maximised && !Headless() && !DesktopMaximises()) {
+        // (Shown again maximised where the desktop never maximises: it fills
+        // the area once framed, as below.)
+        asked_.restoredGeometry = w->geometry();
+        w->setWindowState(w->windowState() & ~maximised);
     }
     // A dialog centred as it shows remembers where it stood
     // before (where it was made, or where it showed last), and is
@@ -792,8 +797,10 @@ void WindowPlacement::Resized(bool byDesktop, QSize oldSize)
 void WindowPlacement::StateChanged(bool restored)
 {
     desktop_.restoreFrame.reset();
-    if (!restored)
+    if (!restored) {
+        MaximisedWhileShown();
         return;
+    }
     // A desktop that offers no maximise for the window (jwm, for a dialog)
     // takes it out of the maximised state the program asked for as it maps it.
     if (FillAreaUnmaximised())
@@ -802,6 +809,29 @@ void WindowPlacement::StateChanged(bool restored)
     // double click on its title): it is looked at once the desktop has given
     // it its restored size.
     LookAtRestoredSoon();
+}
+
+// A window maximised while it is shown, on a desktop that never maximises a
+// window (i3): the desktop leaves it at its size, marked maximised all the
+// same, and nothing would fill the area. It is taken out of the maximised
+// state and fills the area itself, as a window that opens maximised there.
+void WindowPlacement::MaximisedWhileShown()
+{
+    QWidget* w = window_;
+    if (!IsMaximised(w) || !w->isVisible() || !asked_.fitted || Headless() || DesktopMaximises())
+        return;
+    asked_.maximised = true;
+    asked_.restoredGeometry = w->geometry();
+    // (After the state change has been delivered: the toolkit is still telling it.)
+    QTimer::singleShot(0, w, [this] {
+        QWidget* window = window_;
+        const Qt::WindowStates maximised = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        if (!maximised || !window->isVisible())
+            return;
+        window->setWindowState(window->windowState() & ~maximised);
+        if (!FillAreaUnmaximised())
+            LookSoon();
+    });
 }
 
 // A window the program asked to show maximised that the desktop shows

@@ -149,6 +149,7 @@ private:
     bool KeptOtherSize() const;
     void LookAtKeptSize();
     bool FillAreaUnmaximised();
+    void MaximisedWhileShown();
 
     QWidget* window_;
 
