@@ -395,11 +395,13 @@ double SteadySeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// A copy of the chart view that reads `definition`.
-DocumentSource ViewReading(const DocumentSource& source, const printout& definition)
+// A copy of the chart view that reads `definition`, its key `usedThreads`
+// and `keyXRef` (which it reads where they lie: they outlive it).
+DocumentSource ViewReading(const DocumentSource& source, const printout& definition,
+                           const std::vector<DMCColourData>& usedThreads, const std::vector<BlendXRef>& keyXRef)
 {
-    DocumentSource view(source.ChartPicture, source.UsedThreads, source.SymbolMap, source.BackStitches,
-                        source.KeyXRef, source.RangeThreads, source.RangeBlends, definition);
+    DocumentSource view(source.ChartPicture, usedThreads, source.SymbolMap, source.BackStitches, keyXRef,
+                        source.RangeThreads, source.RangeBlends, definition);
     static_cast<ChartChoices&>(view) = source;
     view.RangeTitle = source.RangeTitle;
     view.UseBlends = source.UseBlends;
@@ -407,6 +409,12 @@ DocumentSource ViewReading(const DocumentSource& source, const printout& definit
     view.Complexity = source.Complexity;
     view.CellSize = source.CellSize;
     return view;
+}
+
+// A copy of the chart view that reads `definition`.
+DocumentSource ViewReading(const DocumentSource& source, const printout& definition)
+{
+    return ViewReading(source, definition, source.UsedThreads, source.KeyXRef);
 }
 
 // Times sample pages written as the document writes them. Each is written
@@ -533,14 +541,7 @@ double WritingSeconds(const printout& definition, const DocumentSource& source, 
     const std::vector<DMCColourData> firstEntries(view.UsedThreads.begin(), view.UsedThreads.begin() + sampled);
     const std::vector<BlendXRef> firstXRef(view.KeyXRef.begin(),
                                            view.KeyXRef.begin() + std::min(view.KeyXRef.size(), sampled));
-    DocumentSource keyView(view.ChartPicture, firstEntries, view.SymbolMap, view.BackStitches, firstXRef,
-                           view.RangeThreads, view.RangeBlends, written);
-    static_cast<ChartChoices&>(keyView) = view;
-    keyView.RangeTitle = view.RangeTitle;
-    keyView.UseBlends = view.UseBlends;
-    keyView.FabricInKey = view.FabricInKey;
-    keyView.Complexity = view.Complexity;
-    keyView.CellSize = view.CellSize;
+    const DocumentSource keyView = ViewReading(view, written, firstEntries, firstXRef);
     PDFDocument keyDocument(pdf, written, keyView, settings);
     keyDocument.Grid = grid;
     if (d.DetailedKey || d.StitchInfo)
