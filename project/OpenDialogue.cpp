@@ -287,6 +287,9 @@ void TOpenDialogueForm::createControls()
     PreviewSplitter = new QSplitter(Qt::Horizontal, FolderSplitter);
     FileListBox = new QListWidget(PreviewSplitter);
     FileListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every row is a glyph and a name on one line: the list lays out many
+    // thousand of them without asking each its size.
+    FileListBox->setUniformItemSizes(true);
     fileGlyph_ = FileGlyph();
     PreviewImage = new PreviewPicture(PreviewSplitter);
     PreviewImage->resize(249, 313);
@@ -360,6 +363,9 @@ void TOpenDialogueForm::createControls()
     for (QWidget* box : {static_cast<QWidget*>(FileName), static_cast<QWidget*>(DirectoryEdit),
                          static_cast<QWidget*>(DirectoryListBox)})
         box->installEventFilter(this);
+    // What the user types as the dialogue opens is the name of the file to
+    // open, as in every file dialog.
+    FileName->setFocus();
 }
 
 bool TOpenDialogueForm::eventFilter(QObject* watched, QEvent* event)
@@ -399,7 +405,7 @@ QString TOpenDialogueForm::typedName(const QString& text) const
 {
     // Read from the lists, not the file system: this runs at every key.
     if (!text.trimmed().isEmpty() && text != text.trimmed()) {
-        if (listedNames().contains(text))
+        if (const qsizetype at = listedIndex(text); at >= 0 && listedFiles_.at(at) == text)
             return text;
         for (int i = 0; i < DirectoryListBox->count(); ++i)
             if (DirectoryListBox->item(i)->data(Qt::UserRole).toString() == QDir(folder_).filePath(text))
@@ -414,7 +420,7 @@ bool TOpenDialogueForm::selectListedFile(const QString& name)
 {
     if (name.isEmpty())
         return false;
-    const int i = int(platform::OnlyMatchInAnyCase(name, listedNames()));
+    const int i = int(listedIndex(name));
     if (i < 0)
         return false;
     if (!FileListBox->item(i)->isSelected())
@@ -423,12 +429,22 @@ bool TOpenDialogueForm::selectListedFile(const QString& name)
     return true;
 }
 
-QStringList TOpenDialogueForm::listedNames() const
+// The row of the listed file of that name, or of the one listed file whose
+// name is that name in another letter case; -1 for none (or for several in
+// other cases: which one was meant is not for the program to guess). The
+// names are listed in their order, which puts a name's every letter case
+// together: a look at many thousand names at every key takes no longer than
+// at a few.
+qsizetype TOpenDialogueForm::listedIndex(const QString& name) const
 {
-    QStringList names;
-    for (int i = 0; i < FileListBox->count(); ++i)
-        names << FileListBox->item(i)->text();
-    return names;
+    const auto exact = std::lower_bound(listedFiles_.cbegin(), listedFiles_.cend(), name, NameBefore);
+    if (exact != listedFiles_.cend() && *exact == name)
+        return exact - listedFiles_.cbegin();
+    const auto anyCase = std::equal_range(listedFiles_.cbegin(), listedFiles_.cend(), name,
+                                          [](const QString& a, const QString& b) {
+                                              return a.compare(b, Qt::CaseInsensitive) < 0;
+                                          });
+    return anyCase.second - anyCase.first == 1 ? anyCase.first - listedFiles_.cbegin() : -1;
 }
 
 void TOpenDialogueForm::refuse(const QString& text)
@@ -485,7 +501,7 @@ void TOpenDialogueForm::openTyped(const QString& text, Box box)
     // The chosen file, also when its name was typed in another letter case
     // and no other listed file has that name in any case.
     const auto typedNamesChosen = [&] {
-        const qsizetype one = platform::OnlyMatchInAnyCase(typed, listedNames());
+        const qsizetype one = listedIndex(typed);
         return one >= 0 && FileListBox->item(int(one)) == chosen.first();
     };
     if (!chosen.isEmpty() && (typed.isEmpty() || typedNamesChosen())) {
@@ -675,9 +691,10 @@ QString TOpenDialogueForm::SelectedFile() const
 bool TOpenDialogueForm::moveToFolder(const QString& folder)
 {
     // The folder, its sub-folders and its files, read in one pass away from
-    // the window. A folder read within a moment is shown whole; a large one
-    // is shown as it comes, the window taking the user's input meanwhile: a
-    // name typed, another folder or Cancel leaves the rest unread.
+    // the window. A folder of a few hundred entries is shown whole; a larger
+    // one is shown as it comes, from its first few hundred names on, the
+    // window taking the user's input meanwhile: a name typed, another folder
+    // or Cancel leaves the rest unread.
     const QStringList masks = this->masks();
     auto reading = std::make_shared<FolderReading>();
     const std::shared_ptr<const platform::FileLookOnItsWay> look = platform::StartAnsweringFileLook(
@@ -854,6 +871,7 @@ void TOpenDialogueForm::fillFileList()
     if (!moveToFolder(folder_)) {
         const QSignalBlocker blocker(FileListBox);
         FileListBox->clear();
+        listedFiles_.clear();
         FileName->setText(mask_);
     }
 }

@@ -131,7 +131,7 @@ private:
     enum class Box { FileName, Folder };
     void openTyped(const QString& text, Box box);
     bool selectListedFile(const QString& name);
-    QStringList listedNames() const;
+    qsizetype listedIndex(const QString& name) const;
     void refuse(const QString& text);
     // Refuses, saying why, a file no kind of the file types list takes.
     bool refusedAsOfNoKind(const QString& file);
