@@ -3,6 +3,7 @@
 // the dialogue can show, the longest time the window answers nothing while
 // the names come in, and how long one key typed in "File Name" takes.
 #include "bench/BenchMain.h"
+#include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/FileLook.h"
 #include "project/OpenDialogue.h"
@@ -24,6 +25,8 @@ QTemporaryDir* folder = nullptr;
 void MakeFolder()
 {
     folder = new QTemporaryDir;
+    // The dialogue's settings (the last file) go to the run's own folder.
+    platform::SetApplicationFolder(folder->path());
     const int files = qEnvironmentVariableIsSet("BENCH_FILES") ? qEnvironmentVariableIntValue("BENCH_FILES") : 200000;
     for (int i = 0; i < files; ++i)
         QFile(folder->filePath(QString("f%1.png").arg(i, 6, 10, QChar('0')))).open(QIODevice::WriteOnly);

@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +40,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -210,7 +212,73 @@ QFont FormFont()
     return f;
 }
 
+// The widths of names in a font, each letter's width asked once: an
+// estimate (kerning aside) that finds the few widest of many thousand names
+// without laying each out whole, which would keep the window from the user
+// for seconds.
+class LetterWidths {
+public:
+    explicit LetterWidths(const QFont& font) : metrics_(font) {}
+
+    int Of(const QString& name)
+    {
+        int width = 0;
+        for (const QChar letter : name) {
+            if (letter.isSurrogate())
+                return metrics_.horizontalAdvance(name);   // (a letter of two halves)
+            auto known = widths_.constFind(letter.unicode());
+            if (known == widths_.cend())
+                known = widths_.insert(letter.unicode(), metrics_.horizontalAdvance(letter));
+            width += *known;
+        }
+        return width;
+    }
+
+    // The place in `names` of the one the font writes widest (the few widest
+    // by their letters measured whole); -1 for none.
+    qsizetype Widest(const QStringList& names)
+    {
+        std::vector<std::pair<int, qsizetype>> estimates;
+        estimates.reserve(size_t(names.size()));
+        for (qsizetype i = 0; i < names.size(); ++i)
+            estimates.emplace_back(Of(names.at(i)), i);
+        const size_t measured = std::min<size_t>(estimates.size(), 16);
+        std::partial_sort(estimates.begin(), estimates.begin() + ptrdiff_t(measured), estimates.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        qsizetype widest = -1;
+        int widestAdvance = -1;
+        for (size_t k = 0; k < measured; ++k)
+            if (const int advance = metrics_.horizontalAdvance(names.at(estimates[k].second)); advance > widestAdvance) {
+                widest = estimates[k].second;
+                widestAdvance = advance;
+            }
+        return widest;
+    }
+
+    int Advance(const QString& name) const { return metrics_.horizontalAdvance(name); }
+
+private:
+    QFontMetrics metrics_;
+    QHash<char16_t, int> widths_;
+};
+
 } // namespace
+
+// Every row of the file list is a glyph and a name on one line, each given
+// the width of the widest: the list lays out many thousand rows by the size
+// of one, and still scrolls to the end of the longest name.
+class WidestRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int Widest = 0;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::max(size.width(), Widest));
+        return size;
+    }
+};
 
 // ---- PreviewPicture
 
@@ -287,8 +355,8 @@ void TOpenDialogueForm::createControls()
     PreviewSplitter = new QSplitter(Qt::Horizontal, FolderSplitter);
     FileListBox = new QListWidget(PreviewSplitter);
     FileListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Every row is a glyph and a name on one line: the list lays out many
-    // thousand of them without asking each its size.
+    rowSizes_ = new WidestRowDelegate(FileListBox);
+    FileListBox->setItemDelegate(rowSizes_);
     FileListBox->setUniformItemSizes(true);
     fileGlyph_ = FileGlyph();
     PreviewImage = new PreviewPicture(PreviewSplitter);
@@ -718,6 +786,8 @@ bool TOpenDialogueForm::moveToFolder(const QString& folder)
     QDir::setCurrent(folder_);
     listedFolders_.clear();
     listedFiles_.clear();
+    widestName_.clear();
+    widestAdvance_ = -1;
     {
         const QSignalBlocker blocker(FileListBox);
         FileListBox->clear();
@@ -777,6 +847,12 @@ void TOpenDialogueForm::takeListed()
         // merged with those listed, and the list shown anew, the file chosen
         // and the place scrolled to kept.
         std::sort(waitingFiles_.begin(), waitingFiles_.end(), NameBefore);
+        LetterWidths letters(FileListBox->font());
+        if (const qsizetype widest = letters.Widest(waitingFiles_);
+            widest >= 0 && letters.Advance(waitingFiles_.at(widest)) > widestAdvance_) {
+            widestName_ = waitingFiles_.at(widest);
+            widestAdvance_ = letters.Advance(widestName_);
+        }
         QStringList names;
         names.reserve(listedFiles_.size() + waitingFiles_.size());
         std::merge(listedFiles_.cbegin(), listedFiles_.cend(), waitingFiles_.cbegin(), waitingFiles_.cend(),
@@ -796,6 +872,13 @@ void TOpenDialogueForm::takeListed()
                 for (int i = 0; i < FileListBox->count(); ++i)
                     FileListBox->item(i)->setIcon(fileGlyph_);
             }
+            // Every row as wide as the widest name's.
+            rowSizes_->Widest = 0;
+            const auto widestAt = std::lower_bound(listedFiles_.cbegin(), listedFiles_.cend(), widestName_, NameBefore);
+            if (widestAt != listedFiles_.cend())
+                rowSizes_->Widest =
+                    FileListBox->sizeHintForIndex(FileListBox->model()->index(int(widestAt - listedFiles_.cbegin()), 0))
+                        .width();
             if (!chosenName.isEmpty()) {
                 const auto at = std::lower_bound(listedFiles_.cbegin(), listedFiles_.cend(), chosenName, NameBefore);
                 FileListBox->setCurrentRow(int(at - listedFiles_.cbegin()), QItemSelectionModel::ClearAndSelect);
@@ -872,6 +955,8 @@ void TOpenDialogueForm::fillFileList()
         const QSignalBlocker blocker(FileListBox);
         FileListBox->clear();
         listedFiles_.clear();
+        widestName_.clear();
+        widestAdvance_ = -1;
         FileName->setText(mask_);
     }
 }
@@ -913,13 +998,11 @@ void TOpenDialogueForm::showNamesWhole()
         // The row whose name the list's font writes widest is the widest row
         // (every row has the same glyph): measured alone, not by asking every
         // row of many thousand for its size.
-        const QFontMetrics metrics(list->font());
-        int widest = 0, widestAdvance = -1;
+        QStringList names;
+        names.reserve(list->count());
         for (int i = 0; i < list->count(); ++i)
-            if (const int advance = metrics.horizontalAdvance(list->item(i)->text()); advance > widestAdvance) {
-                widest = i;
-                widestAdvance = advance;
-            }
+            names << list->item(i)->text();
+        const int widest = int(LetterWidths(list->font()).Widest(names));
         const QScrollBar* bar = list->verticalScrollBar();
         const int needs = list->sizeHintForIndex(list->model()->index(widest, 0)).width() + 2 * list->frameWidth() +
                           2 * list->spacing() + (bar->isVisible() ? bar->width() : 0) + 4;

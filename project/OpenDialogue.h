@@ -149,6 +149,10 @@ private:
     QStringList listedFolders_, listedFiles_, waitingFolders_, waitingFiles_;
     QElapsedTimer sinceShown_;
     QIcon fileGlyph_;   // every file row's
+    // The widest name listed, each row given its width.
+    QString widestName_;
+    int widestAdvance_ = -1;
+    class WidestRowDelegate* rowSizes_ = nullptr;
     qint64 showCostMs_ = 0;
     // A file typed in full in another folder, opened without listing that folder.
     QString typedChoice_;
