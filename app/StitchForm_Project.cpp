@@ -629,7 +629,14 @@ QString TPlanForm::ChartFolder() const
 {
     const platform::IniFile ini(platform::SettingsFilePath());
     const std::string lastFile = ChartSettings::ReadLastFile(ini);
-    const QString lastOpened = lastFile == platform::Utf8Path(ini.FileName()) ? QString() : Q(lastFile);
+    // The open dialogue remembers the last file of whatever kind it opened:
+    // only a chart (a project or a picture) says where the charts are; a
+    // thread range or a library the user took from its own folder does not.
+    const QString lastSuffix = QFileInfo(Q(lastFile)).suffix().toLower();
+    const bool lastIsChart =
+        lastSuffix == "bs" || lastSuffix == "bsb" || platform::IsPictureExtension(lastSuffix);
+    const QString lastOpened =
+        lastFile == platform::Utf8Path(ini.FileName()) || !lastIsChart ? QString() : Q(lastFile);
     for (const QString& file : {Q(ChartFileName), OpenChartImageFileName, lastOpened}) {
         const QFileInfo info(file);
         if (!file.isEmpty() && info.isAbsolute() && QFileInfo(info.absolutePath()).isDir())

@@ -47,9 +47,6 @@ void waitIfHeld(const QString& path)
     hold.Released.wait(lock, [&] { return !within(); });
 }
 
-// The progress of the look running on this thread, if any.
-thread_local std::atomic<uint64_t>* lookSteps = nullptr;
-
 // What the look and its waiter share; the look keeps it alive after its
 // waiter has gone.
 struct Pending : FileLookOnItsWay {
@@ -65,6 +62,9 @@ struct Pending : FileLookOnItsWay {
     bool Answered() const override { return Steps.load() > 0 || Ended(); }
 };
 
+// The look running on this thread, if any.
+thread_local Pending* lookPending = nullptr;
+
 struct Pause {
     std::mutex Lock;
     std::condition_variable Ended;
@@ -77,16 +77,18 @@ Pause& pause()
     return p;
 }
 
-// Starts the look on a thread of its own and waits up to `waitMs` for it.
-std::shared_ptr<Pending> start(const QString& path, std::function<void()> look, int waitMs)
+// Starts the look on a thread of its own and waits up to `waitMs` for it to
+// end, or, `untilAnswered`, only until it first says it goes on: the rest of
+// a long look (a large folder's names) comes while the window runs.
+std::shared_ptr<Pending> start(const QString& path, std::function<void()> look, int waitMs, bool untilAnswered = false)
 {
     auto pending = std::make_shared<Pending>();
     ++running;
     std::thread([pending, look = std::move(look), path = QDir::cleanPath(path)] {
         waitIfHeld(path);
-        lookSteps = &pending->Steps;
+        lookPending = pending.get();
         look();
-        lookSteps = nullptr;
+        lookPending = nullptr;
         {
             std::lock_guard lock(pending->Lock);
             pending->Done = true;
@@ -96,7 +98,7 @@ std::shared_ptr<Pending> start(const QString& path, std::function<void()> look, 
     }).detach();
     std::unique_lock lock(pending->Lock);
     pending->Woken.wait_for(lock, std::chrono::milliseconds(std::min(FileLookDeadlineMs(), waitMs)),
-                            [&] { return pending->Done; });
+                            [&] { return pending->Done || (untilAnswered && pending->Steps.load() > 0); });
     return pending;
 }
 
@@ -106,8 +108,14 @@ void FileLookGoesOn()
 {
     if (const int ms = slowStepMs.load(); ms > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    if (lookSteps)
-        ++*lookSteps;
+    if (Pending* pending = lookPending) {
+        {
+            // (Under the lock: a waiter between its check and its wait is woken.)
+            std::lock_guard lock(pending->Lock);
+            ++pending->Steps;
+        }
+        pending->Woken.notify_all();
+    }
     std::unique_lock lock(pause().Lock);
     pause().Ended.wait(lock, [] { return !pause().Paused; });
 }
@@ -200,7 +208,7 @@ bool RunFileLook(const QString& path, std::function<void()> look)
 std::shared_ptr<const FileLookOnItsWay> StartAnsweringFileLook(const QString& path, std::function<void()> look)
 {
     const QDeadlineTimer deadline(FileLookDeadlineMs());
-    std::shared_ptr<Pending> pending = start(path, std::move(look), quietWaitMs());
+    std::shared_ptr<Pending> pending = start(path, std::move(look), quietWaitMs(), true);
     if (!awaitLook(pending, deadline, true))
         return nullptr;
     return pending;

@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +40,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -210,7 +212,73 @@ QFont FormFont()
     return f;
 }
 
+// The widths of names in a font, each letter's width asked once: an
+// estimate (kerning aside) that finds the few widest of many thousand names
+// without laying each out whole, which would keep the window from the user
+// for seconds.
+class LetterWidths {
+public:
+    explicit LetterWidths(const QFont& font) : metrics_(font) {}
+
+    int Of(const QString& name)
+    {
+        int width = 0;
+        for (const QChar letter : name) {
+            if (letter.isSurrogate())
+                return metrics_.horizontalAdvance(name);   // (a letter of two halves)
+            auto known = widths_.constFind(letter.unicode());
+            if (known == widths_.cend())
+                known = widths_.insert(letter.unicode(), metrics_.horizontalAdvance(letter));
+            width += *known;
+        }
+        return width;
+    }
+
+    // The place in `names` of the one the font writes widest (the few widest
+    // by their letters measured whole); -1 for none.
+    qsizetype Widest(const QStringList& names)
+    {
+        std::vector<std::pair<int, qsizetype>> estimates;
+        estimates.reserve(size_t(names.size()));
+        for (qsizetype i = 0; i < names.size(); ++i)
+            estimates.emplace_back(Of(names.at(i)), i);
+        const size_t measured = std::min<size_t>(estimates.size(), 16);
+        std::partial_sort(estimates.begin(), estimates.begin() + ptrdiff_t(measured), estimates.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        qsizetype widest = -1;
+        int widestAdvance = -1;
+        for (size_t k = 0; k < measured; ++k)
+            if (const int advance = metrics_.horizontalAdvance(names.at(estimates[k].second)); advance > widestAdvance) {
+                widest = estimates[k].second;
+                widestAdvance = advance;
+            }
+        return widest;
+    }
+
+    int Advance(const QString& name) const { return metrics_.horizontalAdvance(name); }
+
+private:
+    QFontMetrics metrics_;
+    QHash<char16_t, int> widths_;
+};
+
 } // namespace
+
+// Every row of the file list is a glyph and a name on one line, each given
+// the width of the widest: the list lays out many thousand rows by the size
+// of one, and still scrolls to the end of the longest name.
+class WidestRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int Widest = 0;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::max(size.width(), Widest));
+        return size;
+    }
+};
 
 // ---- PreviewPicture
 
@@ -287,6 +355,9 @@ void TOpenDialogueForm::createControls()
     PreviewSplitter = new QSplitter(Qt::Horizontal, FolderSplitter);
     FileListBox = new QListWidget(PreviewSplitter);
     FileListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    rowSizes_ = new WidestRowDelegate(FileListBox);
+    FileListBox->setItemDelegate(rowSizes_);
+    FileListBox->setUniformItemSizes(true);
     fileGlyph_ = FileGlyph();
     PreviewImage = new PreviewPicture(PreviewSplitter);
     PreviewImage->resize(249, 313);
@@ -360,6 +431,9 @@ void TOpenDialogueForm::createControls()
     for (QWidget* box : {static_cast<QWidget*>(FileName), static_cast<QWidget*>(DirectoryEdit),
                          static_cast<QWidget*>(DirectoryListBox)})
         box->installEventFilter(this);
+    // What the user types as the dialogue opens is the name of the file to
+    // open, as in every file dialog.
+    FileName->setFocus();
 }
 
 bool TOpenDialogueForm::eventFilter(QObject* watched, QEvent* event)
@@ -399,7 +473,7 @@ QString TOpenDialogueForm::typedName(const QString& text) const
 {
     // Read from the lists, not the file system: this runs at every key.
     if (!text.trimmed().isEmpty() && text != text.trimmed()) {
-        if (listedNames().contains(text))
+        if (const qsizetype at = listedIndex(text); at >= 0 && listedFiles_.at(at) == text)
             return text;
         for (int i = 0; i < DirectoryListBox->count(); ++i)
             if (DirectoryListBox->item(i)->data(Qt::UserRole).toString() == QDir(folder_).filePath(text))
@@ -414,7 +488,7 @@ bool TOpenDialogueForm::selectListedFile(const QString& name)
 {
     if (name.isEmpty())
         return false;
-    const int i = int(platform::OnlyMatchInAnyCase(name, listedNames()));
+    const int i = int(listedIndex(name));
     if (i < 0)
         return false;
     if (!FileListBox->item(i)->isSelected())
@@ -423,12 +497,22 @@ bool TOpenDialogueForm::selectListedFile(const QString& name)
     return true;
 }
 
-QStringList TOpenDialogueForm::listedNames() const
+// The row of the listed file of that name, or of the one listed file whose
+// name is that name in another letter case; -1 for none (or for several in
+// other cases: which one was meant is not for the program to guess). The
+// names are listed in their order, which puts a name's every letter case
+// together: a look at many thousand names at every key takes no longer than
+// at a few.
+qsizetype TOpenDialogueForm::listedIndex(const QString& name) const
 {
-    QStringList names;
-    for (int i = 0; i < FileListBox->count(); ++i)
-        names << FileListBox->item(i)->text();
-    return names;
+    const auto exact = std::lower_bound(listedFiles_.cbegin(), listedFiles_.cend(), name, NameBefore);
+    if (exact != listedFiles_.cend() && *exact == name)
+        return exact - listedFiles_.cbegin();
+    const auto anyCase = std::equal_range(listedFiles_.cbegin(), listedFiles_.cend(), name,
+                                          [](const QString& a, const QString& b) {
+                                              return a.compare(b, Qt::CaseInsensitive) < 0;
+                                          });
+    return anyCase.second - anyCase.first == 1 ? anyCase.first - listedFiles_.cbegin() : -1;
 }
 
 void TOpenDialogueForm::refuse(const QString& text)
@@ -485,7 +569,7 @@ void TOpenDialogueForm::openTyped(const QString& text, Box box)
     // The chosen file, also when its name was typed in another letter case
     // and no other listed file has that name in any case.
     const auto typedNamesChosen = [&] {
-        const qsizetype one = platform::OnlyMatchInAnyCase(typed, listedNames());
+        const qsizetype one = listedIndex(typed);
         return one >= 0 && FileListBox->item(int(one)) == chosen.first();
     };
     if (!chosen.isEmpty() && (typed.isEmpty() || typedNamesChosen())) {
@@ -675,9 +759,10 @@ QString TOpenDialogueForm::SelectedFile() const
 bool TOpenDialogueForm::moveToFolder(const QString& folder)
 {
     // The folder, its sub-folders and its files, read in one pass away from
-    // the window. A folder read within a moment is shown whole; a large one
-    // is shown as it comes, the window taking the user's input meanwhile: a
-    // name typed, another folder or Cancel leaves the rest unread.
+    // the window. A folder of a few hundred entries is shown whole; a larger
+    // one is shown as it comes, from its first few hundred names on, the
+    // window taking the user's input meanwhile: a name typed, another folder
+    // or Cancel leaves the rest unread.
     const QStringList masks = this->masks();
     auto reading = std::make_shared<FolderReading>();
     const std::shared_ptr<const platform::FileLookOnItsWay> look = platform::StartAnsweringFileLook(
@@ -701,6 +786,8 @@ bool TOpenDialogueForm::moveToFolder(const QString& folder)
     QDir::setCurrent(folder_);
     listedFolders_.clear();
     listedFiles_.clear();
+    widestName_.clear();
+    widestAdvance_ = -1;
     {
         const QSignalBlocker blocker(FileListBox);
         FileListBox->clear();
@@ -760,6 +847,12 @@ void TOpenDialogueForm::takeListed()
         // merged with those listed, and the list shown anew, the file chosen
         // and the place scrolled to kept.
         std::sort(waitingFiles_.begin(), waitingFiles_.end(), NameBefore);
+        LetterWidths letters(FileListBox->font());
+        if (const qsizetype widest = letters.Widest(waitingFiles_);
+            widest >= 0 && letters.Advance(waitingFiles_.at(widest)) > widestAdvance_) {
+            widestName_ = waitingFiles_.at(widest);
+            widestAdvance_ = letters.Advance(widestName_);
+        }
         QStringList names;
         names.reserve(listedFiles_.size() + waitingFiles_.size());
         std::merge(listedFiles_.cbegin(), listedFiles_.cend(), waitingFiles_.cbegin(), waitingFiles_.cend(),
@@ -779,6 +872,13 @@ void TOpenDialogueForm::takeListed()
                 for (int i = 0; i < FileListBox->count(); ++i)
                     FileListBox->item(i)->setIcon(fileGlyph_);
             }
+            // Every row as wide as the widest name's.
+            rowSizes_->Widest = 0;
+            const auto widestAt = std::lower_bound(listedFiles_.cbegin(), listedFiles_.cend(), widestName_, NameBefore);
+            if (widestAt != listedFiles_.cend())
+                rowSizes_->Widest =
+                    FileListBox->sizeHintForIndex(FileListBox->model()->index(int(widestAt - listedFiles_.cbegin()), 0))
+                        .width();
             if (!chosenName.isEmpty()) {
                 const auto at = std::lower_bound(listedFiles_.cbegin(), listedFiles_.cend(), chosenName, NameBefore);
                 FileListBox->setCurrentRow(int(at - listedFiles_.cbegin()), QItemSelectionModel::ClearAndSelect);
@@ -854,6 +954,9 @@ void TOpenDialogueForm::fillFileList()
     if (!moveToFolder(folder_)) {
         const QSignalBlocker blocker(FileListBox);
         FileListBox->clear();
+        listedFiles_.clear();
+        widestName_.clear();
+        widestAdvance_ = -1;
         FileName->setText(mask_);
     }
 }
@@ -895,13 +998,11 @@ void TOpenDialogueForm::showNamesWhole()
         // The row whose name the list's font writes widest is the widest row
         // (every row has the same glyph): measured alone, not by asking every
         // row of many thousand for its size.
-        const QFontMetrics metrics(list->font());
-        int widest = 0, widestAdvance = -1;
+        QStringList names;
+        names.reserve(list->count());
         for (int i = 0; i < list->count(); ++i)
-            if (const int advance = metrics.horizontalAdvance(list->item(i)->text()); advance > widestAdvance) {
-                widest = i;
-                widestAdvance = advance;
-            }
+            names << list->item(i)->text();
+        const int widest = int(LetterWidths(list->font()).Widest(names));
         const QScrollBar* bar = list->verticalScrollBar();
         const int needs = list->sizeHintForIndex(list->model()->index(widest, 0)).width() + 2 * list->frameWidth() +
                           2 * list->spacing() + (bar->isVisible() ? bar->width() : 0) + 4;

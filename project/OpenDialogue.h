@@ -131,7 +131,7 @@ private:
     enum class Box { FileName, Folder };
     void openTyped(const QString& text, Box box);
     bool selectListedFile(const QString& name);
-    QStringList listedNames() const;
+    qsizetype listedIndex(const QString& name) const;
     void refuse(const QString& text);
     // Refuses, saying why, a file no kind of the file types list takes.
     bool refusedAsOfNoKind(const QString& file);
@@ -149,6 +149,10 @@ private:
     QStringList listedFolders_, listedFiles_, waitingFolders_, waitingFiles_;
     QElapsedTimer sinceShown_;
     QIcon fileGlyph_;   // every file row's
+    // The widest name listed, each row given its width.
+    QString widestName_;
+    int widestAdvance_ = -1;
+    class WidestRowDelegate* rowSizes_ = nullptr;
     qint64 showCostMs_ = 0;
     // A file typed in full in another folder, opened without listing that folder.
     QString typedChoice_;

@@ -3,6 +3,7 @@
 // the picture dialogue of Open Chart Image, and the save prompt of closing.
 #include "tests/app/RangeThreads.h"
 #include "tests/app/WindowScripts.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
 #include "tests/support/TestMetafile.h"
@@ -14,11 +15,13 @@
 #include "document/PageSize.h"
 #include "threads/ColourSwatch.h"
 #include "platform/AppFolder.h"
+#include "platform/FileLook.h"
 #include "platform/IniFile.h"
 #include "platform/TextLines.h"
 #include "project/OpenDialogue.h"
 #include "project/OpenImageDialogue.h"
 #include "project/TextProjectReader.h"
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -482,6 +486,44 @@ TEST_F(ProjectCommandsTest, OpenDialoguesStartInTheLastFolder)
         return int(platform::mrCancel);
     });
     form->OpenChartImageItem->trigger();
+}
+
+// In a folder of many thousand files, Open Chart Image shows its dialogue
+// while the names still come in from the disk, and what the user types at
+// once goes into its "File Name" box; the file so named is chosen as it comes.
+TEST_F(ProjectCommandsTest, OpenChartImageInALargeFolderShowsAtOnceAndTakesWhatIsTyped)
+{
+    QDir(folder.path()).mkdir("many");
+    const QString many = QDir(folder.file("many")).absolutePath();
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_TRUE(QFile(many + QString("/f%1.png").arg(i, 4, 10, QChar('0'))).open(QIODevice::WriteOnly));
+    OpenChart("many/garden.png");
+    AsSaved();
+    form->SystemDialogues = false;
+    // The disk hands the names over a few hundred at a time, each batch a
+    // moment after the last.
+    platform::SlowFileLooksForTests(60);
+    const auto usual = qScopeGuard([] { platform::SlowFileLooksForTests(0); });
+    bool listingAsShown = false;
+    QString typed, chosen;
+    dialogs.Modal([&](QDialog& d) {
+        auto& open = dynamic_cast<TOpenImageDialogueForm&>(d);
+        listingAsShown = open.Listing();
+        ShowForInput(&open);
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClicks(focus, "f1234.png");
+        typed = open.FileName->text();
+        // (A hang guard only.)
+        EXPECT_TRUE(QTest::qWaitFor([&open] { return !open.Listing(); }, HangGuardMs));
+        chosen = open.SelectedFile();
+        return int(platform::mrCancel);
+    });
+    form->FormActivateAttached = false;   // (no opening wizard)
+    ShowForInput(form.get());
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(listingAsShown) << "the dialogue waited for the whole folder";
+    EXPECT_EQ(typed.toStdString(), "f1234.png");
+    EXPECT_EQ(chosen.toStdString(), (many + "/f1234.png").toStdString());
 }
 
 TEST_F(ProjectCommandsTest, PicturesNamedByTheTextProject)

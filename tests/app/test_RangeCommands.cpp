@@ -11,10 +11,12 @@
 #include "platform/AppFolder.h"
 #include "platform/IniFile.h"
 #include "project/OpenDialogue.h"
+#include "project/OpenImageDialogue.h"
 #include "threads/AddThreadRange.h"
 #include "threads/DeleteThreadRange.h"
 #include "threads/ObtainRGB.h"
 #include <QAction>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -283,6 +285,43 @@ TEST_F(RangeCommandsTest, RegisterAddsTheRangeWithoutSwitchingToIt)
     dialogs.OpenFile(QString());
     form->AddFlossRange1Click();
     EXPECT_EQ(form->Catalogue.RangeFiles.size(), 4u);
+}
+
+// Each kind of file keeps to its own folder: a range registered from a
+// folder of ranges leaves Open Chart Image where pictures are opened, in the
+// same run and after a restart.
+TEST_F(RangeCommandsTest, ARangeRegisteredLeavesThePictureDialogueOutOfItsFolder)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("ranges"));
+    const QString ranges = QDir(folder.file("ranges")).absolutePath();
+    const QString path = UserRange("ranges/Mine.csv");
+    dialogs.Modal([&path](QDialog& d) {
+              EXPECT_TRUE(dynamic_cast<TOpenDialogueForm&>(d).ApplyFilePath(path));
+              return platform::mrOk;
+          })
+        .Modal([](QDialog& d) {
+            auto& reg = dynamic_cast<TAddThreadRangeForm&>(d);
+            reg.ThreadName->setText("My Reds");
+            reg.OKButtonClick();
+            return reg.result();
+        });
+    form->AddFlossRange1->trigger();
+    ASSERT_EQ(form->Catalogue.RangeFiles.size(), 4u);
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "in the same run");
+        if (restarted) {
+            form.reset();
+            form = std::make_unique<TPlanForm>();
+        }
+        QString shown;
+        dialogs.Modal([&shown](QDialog& d) {
+            shown = dynamic_cast<TOpenImageDialogueForm&>(d).Folder();
+            return int(platform::mrCancel);
+        });
+        form->OpenChartImageItem->trigger();
+        EXPECT_NE(shown.toStdString(), ranges.toStdString());
+        EXPECT_FALSE(shown.isEmpty());
+    }
 }
 
 TEST_F(RangeCommandsTest, DeRegisterMovesTheCurrentRangeNumber)
