@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QLabel>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -60,12 +61,16 @@ void TPlanForm::MergeSubstituteColours1Click()
                              "Merge/Substitute Colours", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    TThreadMergeForm dialog(this);
+    // A key of many colours takes a while to take in: the opening shows its
+    // progress from the click on and stops on Cancel, the chart untouched.
+    std::unique_ptr<TThreadMergeForm> opened;
     try {
-        // A key of many colours takes a while to take in: the opening shows
-        // its progress and stops on Cancel, the chart untouched.
         platform::LongWork work("Merge/Substitute Colours", this);
+        // One bar over the whole opening, from the click on.
+        const platform::ProgressShare opening(0, 1);
         work.Step("Taking in the key of " + QString::number(UsedThreads.size()) + " colours");
+        opened = std::make_unique<TThreadMergeForm>(this);
+        TThreadMergeForm& dialog = *opened;
         dialog.RangeThreads = Catalogue.RangeThreads;
         dialog.UsedThreads = UsedThreads;
         dialog.RangeBlends = Catalogue.RangeBlends;
@@ -79,6 +84,7 @@ void TPlanForm::MergeSubstituteColours1Click()
     } catch (const platform::WorkCancelled&) {
         return;
     }
+    TThreadMergeForm& dialog = *opened;
     // Kept for "Revert to Original Image".
     Chart().KeepOriginalPicture();
     if (platform::ShowModal(dialog) != platform::mrOk || !dialog.Changed)
