@@ -72,7 +72,18 @@ void TPlanForm::MergeSubstituteColours1Click()
         opened = std::make_unique<TThreadMergeForm>(this);
         TThreadMergeForm& dialog = *opened;
         dialog.RangeThreads = Catalogue.RangeThreads;
-        dialog.UsedThreads = UsedThreads;
+        {
+            // The key's copy takes a second for a million colours: entry by
+            // entry, its bar moving, Cancel heard.
+            const platform::ProgressShare copying(0, 0.35);
+            const int64_t entries = int64_t(UsedThreads.size());
+            dialog.UsedThreads.reserve(UsedThreads.size());
+            for (int64_t i = 0; i < entries; ++i) {
+                if (i % 4096 == 0)
+                    platform::ReportProgress(i, entries);
+                dialog.UsedThreads.push_back(UsedThreads[size_t(i)]);
+            }
+        }
         dialog.RangeBlends = Catalogue.RangeBlends;
         dialog.RangeTitle = Catalogue.RangeTitle;
         dialog.InitialPicture = ChartPicture();
@@ -80,6 +91,7 @@ void TPlanForm::MergeSubstituteColours1Click()
         dialog.StatusPanels[0]->SetText("No. Colours = " + QString::number(UsedThreads.size()));
         dialog.UseBlends = Catalogue.UseBlends;
         dialog.NextItemNumber = Chart().LargestItemNumber();
+        const platform::ProgressShare setting(0.35, 1);
         dialog.SetupMergeDialog();
     } catch (const platform::WorkCancelled&) {
         return;

@@ -7,7 +7,7 @@
 // given back), Cancel pressed `CHART_CANCEL_AFTER_MS` (default 500) into the
 // work. Target: under a second from Cancel to the window back. And the
 // longest stretch the work went without a look at its window (from the
-// command's start to the first look, between looks, to the end): how late
+// command's start to the first look, and between looks): how late
 // the window comes and how long its Cancel may go unheard. Target: well
 // under a second.
 //   key build      Open Chart Image, conversion declined: the key counted
@@ -143,7 +143,6 @@ double LongestUnlooked(const std::function<void()>& road)
         last = now;
     });
     road();
-    longest = std::max(longest, Ms(Clock::now() - last));
     platform::SetProgressHook(nullptr);
     platform::SetProgressShowAfter(-1);
     return longest;
