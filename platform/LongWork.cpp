@@ -133,10 +133,6 @@ LongWork::LongWork(const QString& title, QWidget* owner, int showAfterMs)
         workThread = std::this_thread::get_id();
     running.store(this);
     started_ = polled_ = nowMs();
-    // What the command closed before the work (a question, a file dialog)
-    // leaves the windows below it to draw their part again.
-    if (!outer_ && QApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (showAfterMs_ == 0)
         poll(true);
 }
@@ -206,7 +202,9 @@ void LongWork::awaitFirstPaint()
     // has mapped the window and the window has drawn itself once, it would
     // stand empty (black under some desktops, no text, no Cancel) for as
     // long as the work goes without a look. So the work waits for that first
-    // drawing here; the user's input waits for the work's own looks.
+    // drawing here (the windows below, where a closed dialog stood, draw
+    // their part again meanwhile); the user's input waits for the work's
+    // own looks.
     if (window_->Painted())
         return;
     QEventLoop wait;
@@ -272,13 +270,8 @@ bool LongWork::poll(bool now)
         return cancelled_ = outer_->poll(true);
     if (!window_ && showAfterMs_ >= 0 && t - started_ >= showAfterMs_ && QApplication::instance())
         show();
-    if (!window_ || !window_->isVisible()) {
-        // Until the window shows, the windows still draw what the desktop
-        // asks of them (the part a closed dialog bared); input waits.
-        if (QApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!window_ || !window_->isVisible())
         return cancelled_;
-    }
     window_->ShowStep(step_);
     if (total_ > 0) {
         // The bar counts in thousandths: a count of stitches would not fit its int.
