@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QLabel>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -60,14 +61,29 @@ void TPlanForm::MergeSubstituteColours1Click()
                              "Merge/Substitute Colours", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    TThreadMergeForm dialog(this);
+    // A key of many colours takes a while to take in: the opening shows its
+    // progress from the click on and stops on Cancel, the chart untouched.
+    std::unique_ptr<TThreadMergeForm> opened;
     try {
-        // A key of many colours takes a while to take in: the opening shows
-        // its progress and stops on Cancel, the chart untouched.
         platform::LongWork work("Merge/Substitute Colours", this);
+        // One bar over the whole opening, from the click on.
+        const platform::ProgressShare opening(0, 1);
         work.Step("Taking in the key of " + QString::number(UsedThreads.size()) + " colours");
+        opened = std::make_unique<TThreadMergeForm>(this);
+        TThreadMergeForm& dialog = *opened;
         dialog.RangeThreads = Catalogue.RangeThreads;
-        dialog.UsedThreads = UsedThreads;
+        {
+            // The key's copy takes a second for a million colours: entry by
+            // entry, its bar moving, Cancel heard.
+            const platform::ProgressShare copying(0, 0.35);
+            const int64_t entries = int64_t(UsedThreads.size());
+            dialog.UsedThreads.reserve(UsedThreads.size());
+            for (int64_t i = 0; i < entries; ++i) {
+                if (i % 4096 == 0)
+                    platform::ReportProgress(i, entries);
+                dialog.UsedThreads.push_back(UsedThreads[size_t(i)]);
+            }
+        }
         dialog.RangeBlends = Catalogue.RangeBlends;
         dialog.RangeTitle = Catalogue.RangeTitle;
         dialog.InitialPicture = ChartPicture();
@@ -75,10 +91,12 @@ void TPlanForm::MergeSubstituteColours1Click()
         dialog.StatusPanels[0]->SetText("No. Colours = " + QString::number(UsedThreads.size()));
         dialog.UseBlends = Catalogue.UseBlends;
         dialog.NextItemNumber = Chart().LargestItemNumber();
+        const platform::ProgressShare setting(0.35, 1);
         dialog.SetupMergeDialog();
     } catch (const platform::WorkCancelled&) {
         return;
     }
+    TThreadMergeForm& dialog = *opened;
     // Kept for "Revert to Original Image".
     Chart().KeepOriginalPicture();
     if (platform::ShowModal(dialog) != platform::mrOk || !dialog.Changed)

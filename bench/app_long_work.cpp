@@ -5,16 +5,23 @@
 // not open at the usual fabric count. For each road: the time the whole work takes, and the
 // time from the press of Cancel to the command's return (the main window
 // given back), Cancel pressed `CHART_CANCEL_AFTER_MS` (default 500) into the
-// work. Target: under a second from Cancel to the window back.
+// work. Target: under a second from Cancel to the window back. And the
+// longest stretch the work went without a look at its window (from the
+// command's start to the first look, and between looks): how late
+// the window comes and how long its Cancel may go unheard. Target: well
+// under a second.
 //   key build      Open Chart Image, conversion declined: the key counted
 //   large chart    Open Chart Image of the 5000 x 5000 chart: its key counted
 //   merge opening  Merge/Substitute Colours opening on that key
 //   mock-up        a setting changed in the open Full Size Mock-up Preview
+//   preview count  Print Chart Document > Print Preview, Detailed Key and
+//                  Stitch Info for each Chart Page, on the key of 970,000
 #include "app/StitchForm.h"
 #include "backstitch/Mockup.h"
 #include "bench/WindowBench.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
+#include "document/DefinePrintout.h"
 #include "platform/Colour.h"
 #include "threads/ObtainRGB.h"
 #include <QClipboard>
@@ -22,6 +29,7 @@
 #include "platform/LongWork.h"
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
@@ -123,6 +131,23 @@ struct Session {
     }
 };
 
+// The longest stretch without a look at the long work's window while `road` runs.
+double LongestUnlooked(const std::function<void()>& road)
+{
+    platform::SetProgressShowAfter(0);
+    Clock::time_point last = Clock::now();
+    double longest = 0;
+    platform::SetProgressHook([&](platform::ProgressWindow&) {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, Ms(now - last));
+        last = now;
+    });
+    road();
+    platform::SetProgressHook(nullptr);
+    platform::SetProgressShowAfter(-1);
+    return longest;
+}
+
 // Runs `road` whole once, then cancelled once in the work titled `title`; reports both.
 void Measure(benchmark::State& state, const QString& title, const std::function<void()>& road)
 {
@@ -130,6 +155,7 @@ void Measure(benchmark::State& state, const QString& title, const std::function<
         const Clock::time_point start = Clock::now();
         road();
         state.counters["whole_ms"] = Ms(Clock::now() - start);
+        state.counters["longest_unlooked_ms"] = LongestUnlooked(road);
         CancelPress press(title, CancelAfterMs);
         // Where the command leaves the work to the event loop's top level, which ends it quietly.
         try {
@@ -159,6 +185,22 @@ void MergeOpening(benchmark::State& state)
     Measure(state, "Merge/Substitute Colours", [&] { s.form.MergeSubstituteColours1->trigger(); });
 }
 BENCHMARK(MergeOpening)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void PreviewCount(benchmark::State& state)
+{
+    Session s;
+    s.Open(ManyColours(1000));
+    state.counters["key_entries"] = double(s.form.UsedThreads.size());
+    s.answers.InDialog = [](QDialog& d) {
+        if (auto* definition = dynamic_cast<TDefinePrintoutForm*>(&d)) {
+            for (QCheckBox* box : definition->findChildren<QCheckBox*>())
+                box->setChecked(box == definition->DetailedKey || box == definition->StitchesPerPage);
+            definition->PrintPreviewButton->click();
+        }
+    };
+    Measure(state, "Print Preview", [&] { s.form.PrintWholeChartDocument1->trigger(); });
+}
+BENCHMARK(PreviewCount)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // `side` x `side` stitches in patches of 64 thread colours.
 platform::Bitmap ThreadChart(const TPlanForm& form, int side)

@@ -6,6 +6,7 @@
 #include "threads/ColourSwatch.h"
 #include "threads/ThreadColourCombo.h"
 #include "threads/ThreadColourDelegate.h"
+#include "platform/LongWork.h"
 #include "platform/FitToText.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
@@ -355,7 +356,10 @@ void TThreadMergeForm::SetupMergeDialog()
 {
     picture_ = QSize(InitialPicture.Width(), InitialPicture.Height());
     ArrangeImages();
-    FillColourCombos();
+    {
+        const platform::ProgressShare filling(0, 0.1);
+        FillColourCombos();
+    }
     RedEditChange();
     SetStatus(2, " Scale = " + QString::number(Scale));
     RedrawViews();
@@ -369,9 +373,16 @@ void TThreadMergeForm::SetupMergeDialog()
     UseDMCButton->setText("Replace with " + RangeTitle);
     // The lists' widths are taken now, while a long key's opening shows its
     // progress and can be cancelled, not as the window shows.
+    // The first list of the key reads every entry's text, which takes most
+    // of the bar; the lists after it take the longest entries it found.
+    double filled = 0.1;
     for (ThreadColourCombo* combo :
-         {MergeColour1, MergeColour2, ReplacementColour, SubstituteColour, ReplacementColour2, TweedPallette})
+         {MergeColour1, MergeColour2, ReplacementColour, SubstituteColour, ReplacementColour2, TweedPallette}) {
+        const double share = combo == MergeColour1 ? 0.75 : 0.03;
+        const platform::ProgressShare measuring(filled, filled + share);
+        filled += share;
         combo->WidthForLongestEntry();
+    }
 }
 
 void TThreadMergeForm::ArrangeImages()

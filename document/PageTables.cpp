@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 bool UnstitchedFabric(const DocumentSource& source, int e)
 {
@@ -311,6 +312,8 @@ void CountCharged(PageTables& tables, const DocumentSource& source, const pagegr
         int64_t pairs = 0;
         // The unstitched fabric's cells take no thread: only its back stitches count.
         const bool fabricCells = !UnstitchedFabric(source, 0);
+        // The two passes fill one bar, half each.
+        std::optional<platform::ProgressShare> share(std::in_place, 0.0, 0.5);
         VisitStitchesByPage(source, grid, index, keys, [&](int e, int page) {
             if (e == 0 && !fabricCells)
                 return;
@@ -331,6 +334,8 @@ void CountCharged(PageTables& tables, const DocumentSource& source, const pagegr
         std::vector<int32_t>& at = last;
         for (int e = 0; e < n; ++e)
             at[size_t(e)] = rowStarts[size_t(e)] - 1;
+        share.reset();
+        share.emplace(0.5, 1.0);
         VisitStitchesByPage(source, grid, index, keys, [&](int e, int page) {
             if (e == 0 && !fabricCells)
                 return;
@@ -503,7 +508,12 @@ void LayoutKeyTables(PageTables& tables, platform::Canvas& canvas, int pageWidth
     const bool hasBlend = source.UseBlends && std::any_of(source.KeyXRef.begin(), source.KeyXRef.end(), [](const BlendXRef& x) {
                               return x.Kind == BlendXRef::Blend;
                           });
+    // Each size tried measures the key again: the first takes most of the
+    // bar, each next most of what is left.
+    double filled = 0;
     for (int size = d.ChartFontSize + 2;; --size) {
+        const platform::ProgressShare pass(filled, filled + (1 - filled) * 0.9);
+        filled += (1 - filled) * 0.9;
         canvas.font.Size = size;
         gap = canvas.TextWidth("88");
         k.FontSize = size;
@@ -598,7 +608,13 @@ PageTables BuildPageTables(platform::Canvas& canvas, int pageWidth, int pageHeig
                            const DocumentSource& source)
 {
     PageTables tables;
-    CountPageStitches(tables, source, grid);
+    // One bar over both: the stitches counted, then the key measured (for a
+    // key of a million colours each takes seconds).
+    {
+        const platform::ProgressShare stitches(0.0, 0.5);
+        CountPageStitches(tables, source, grid);
+    }
+    const platform::ProgressShare key(0.5, 1.0);
     LayoutKeyTables(tables, canvas, pageWidth, pageHeight, source);
     return tables;
 }

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QEventLoop>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -24,6 +26,17 @@ int showAfterForTests = -1;
 bool delayedHiddenForTests = false;
 // How many UncancellableWork are held.
 int uncancellable = 0;
+// The part of the whole bar the step's own progress fills (ProgressShare).
+bool shareHeld = false;
+double shareFrom = 0, shareTo = 1;
+// A share's progress counts in millionths of the whole.
+constexpr int64_t ShareScale = 1000000;
+
+// How long a window just shown is given to draw itself before the work goes
+// on: a desktop that maps it at once (most) draws it within a few
+// milliseconds; one that never shows it (another workspace) costs the work
+// no more than this, once.
+constexpr int FirstPaintMs = 1000;
 
 // How often a poll lets the window be drawn and its Cancel be pressed: often
 // enough that Cancel stops the work well within a second, seldom enough that
@@ -75,6 +88,20 @@ void ProgressWindow::ShowStep(const QString& text)
     StepLabel->setText(text);
     StepLabel->repaint();
     repaint();
+}
+
+void ProgressWindow::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    painted_ = true;
+    if (paintWait_)
+        paintWait_->quit();
+}
+
+void ProgressWindow::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    painted_ = false;
 }
 
 void ProgressWindow::closeEvent(QCloseEvent* event)
@@ -166,6 +193,28 @@ void LongWork::show()
     // stand half a title bar low).
     window_->show();
     window_->raise();
+    awaitFirstPaint();
+}
+
+void LongWork::awaitFirstPaint()
+{
+    // The work runs on the thread that draws the windows: until the desktop
+    // has mapped the window and the window has drawn itself once, it would
+    // stand empty (black under some desktops, no text, no Cancel) for as
+    // long as the work goes without a look. So the work waits for that first
+    // drawing here (the windows below, where a closed dialog stood, draw
+    // their part again meanwhile); the user's input waits for the work's
+    // own looks.
+    if (window_->Painted())
+        return;
+    QEventLoop wait;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &wait, &QEventLoop::quit);
+    bound.start(FirstPaintMs);
+    window_->paintWait_ = &wait;
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    window_->paintWait_ = nullptr;
 }
 
 void LongWork::Step(const QString& text)
@@ -179,7 +228,7 @@ void LongWork::Step(const QString& text)
     // move the bar back.
     stepNoted_ = noted_;
     if (!noted_)
-        note(0, 0);
+        noteStep(0, 0);
     noted_ = false;
     if (poll(true))
         throw WorkCancelled();
@@ -191,6 +240,16 @@ void LongWork::note(int64_t done, int64_t total)
     total_ = total;
     if (outer_)
         outer_->note(done, total);
+}
+
+void LongWork::noteStep(int64_t done, int64_t total)
+{
+    if (!shareHeld) {
+        note(done, total);
+        return;
+    }
+    const double part = total > 0 ? std::clamp(double(done) / double(total), 0.0, 1.0) : 0.0;
+    note(int64_t((shareFrom + (shareTo - shareFrom) * part) * ShareScale), ShareScale);
 }
 
 void LongWork::Progress(int64_t done, int64_t total)
@@ -236,6 +295,26 @@ bool CancelRequested()
     return work->poll(false) && uncancellable == 0;
 }
 
+ProgressShare::ProgressShare(double from, double to)
+    : outerFrom_(shareFrom), outerTo_(shareTo), outerHeld_(shareHeld)
+{
+    const double span = outerTo_ - outerFrom_;
+    shareFrom = outerFrom_ + span * std::clamp(from, 0.0, 1.0);
+    shareTo = outerFrom_ + span * std::clamp(to, from, 1.0);
+    shareHeld = true;
+    // The bar stands at the share's start until the step says more.
+    LongWork* work = running.load(std::memory_order_relaxed);
+    if (work && std::this_thread::get_id() == workThread && !work->stepNoted_)
+        work->noteStep(0, 0);
+}
+
+ProgressShare::~ProgressShare()
+{
+    shareFrom = outerFrom_;
+    shareTo = outerTo_;
+    shareHeld = outerHeld_;
+}
+
 UncancellableWork::UncancellableWork()
 {
     ++uncancellable;
@@ -259,7 +338,7 @@ void ReportProgress(int64_t done, int64_t total)
 {
     LongWork* work = running.load(std::memory_order_relaxed);
     if (work && std::this_thread::get_id() == workThread && !work->stepNoted_)
-        work->note(done, total);
+        work->noteStep(done, total);
     CheckCancel();
 }
 
@@ -269,7 +348,7 @@ bool StepCancelled(int64_t done, int64_t total)
     if (!work || std::this_thread::get_id() != workThread)
         return false;
     if (!work->stepNoted_)
-        work->note(done, total);
+        work->noteStep(done, total);
     return CancelRequested();
 }
 

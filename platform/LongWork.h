@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -42,6 +43,8 @@ public:
     QProgressBar* Bar = nullptr;
     QPushButton* CancelButton = nullptr;
     bool Cancelled() const { return cancelled_; }
+    // Whether the window has drawn itself since it was last shown.
+    bool Painted() const { return painted_; }
 
     // Shows the step and repaints at once.
     void ShowStep(const QString& text);
@@ -49,9 +52,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    friend class LongWork;
     bool cancelled_ = false;
+    bool painted_ = false;
+    QEventLoop* paintWait_ = nullptr;   // the work waiting for the first drawing
 };
 
 class LongWork {
@@ -85,10 +93,13 @@ private:
     friend void NoteProgress(int64_t done, int64_t total);
     friend void ReportProgress(int64_t done, int64_t total);
     friend bool StepCancelled(int64_t done, int64_t total);
-// The same without the check: for work that asks CancelRequested itself.
-void NoteProgress(int64_t done, int64_t total);
+    friend class ProgressShare;
     // Keeps how far the work is, here and in the work it is part of.
     void note(int64_t done, int64_t total);
+    // The same for how far the step is, within the share of the whole held now.
+    void noteStep(int64_t done, int64_t total);
+    // Lets the window draw itself whole before the work goes on.
+    void awaitFirstPaint();
     // Lets the window be drawn and pressed when due; whether Cancel was pressed.
     bool poll(bool now);
     void show();
@@ -132,6 +143,25 @@ void NoteProgress(int64_t done, int64_t total);
 
 // Whether long work runs now.
 bool WorkRunning();
+
+// While one is held, how far the innermost long work's step is, as its loops
+// report it (ReportProgress, StepCancelled), fills only the part of the bar
+// from `from` to `to` (fractions of the whole): work of several passes (the
+// stitches counted twice, then the key measured) fills one bar over them
+// all, never starting over. A share taken inside a share divides its part.
+// Where how far the whole work is was noted before the step (NoteProgress),
+// that stands for the step, shares or not.
+class ProgressShare {
+public:
+    ProgressShare(double from, double to);
+    ~ProgressShare();
+    ProgressShare(const ProgressShare&) = delete;
+    ProgressShare& operator=(const ProgressShare&) = delete;
+
+private:
+    double outerFrom_, outerTo_;
+    bool outerHeld_;
+};
 
 // While one is held, long work runs to its end: its window shows Cancel
 // greyed and CheckCancel never raises. For work that puts back what a

@@ -63,6 +63,18 @@ int ThreadColourCombo::LongestText(const QFontMetrics& metrics, const QString& b
     // Which entries to measure depends on their texts only: a new font
     // measures the same few again.
     if (longestEntries_.empty() || longestEntriesOf_ != n) {
+        // The lists beside this one that show the same entries (the merge
+        // dialog's four lists of the key) found them once for all.
+        if (QWidget* around = window())
+            for (const ThreadColourCombo* other : around->findChildren<ThreadColourCombo*>())
+                if (other != this && other->watched_ == entries && other->longestEntriesOf_ == n &&
+                    !other->longestEntries_.empty()) {
+                    longestEntries_ = other->longestEntries_;
+                    longestEntriesOf_ = n;
+                    break;
+                }
+    }
+    if (longestEntries_.empty() || longestEntriesOf_ != n) {
         std::vector<int> measure;
         if (n <= MeasuredWhole) {
             measure.resize(size_t(n));
@@ -70,9 +82,12 @@ int ThreadColourCombo::LongestText(const QFontMetrics& metrics, const QString& b
                 measure[size_t(i)] = i;
         } else {
             std::vector<std::pair<int, int>> lengths(static_cast<size_t>(n));
+            // Reading a million entries' texts takes seconds: the bar of
+            // the work around shows how far it is.
+            const platform::ProgressShare reading(0, 0.9);
             for (int i = 0; i < n; ++i) {
                 if (i % 4096 == 0)
-                    platform::CheckCancel();
+                    platform::ReportProgress(i, n);
                 lengths[size_t(i)] = {int(itemText(i).size()), i};
             }
             std::nth_element(lengths.begin(), lengths.begin() + MeasuredWhole, lengths.end(), std::greater<>());
@@ -84,9 +99,10 @@ int ThreadColourCombo::LongestText(const QFontMetrics& metrics, const QString& b
     }
     const std::vector<int>& measure = longestEntries_;
     int longest = 0;
+    const platform::ProgressShare measuring(0.9, 1);
     for (size_t i = 0; i < measure.size(); ++i) {
         if (i % 256 == 0)
-            platform::CheckCancel();
+            platform::ReportProgress(int64_t(i), int64_t(measure.size()));
         longest = std::max(longest, metrics.horizontalAdvance(before + itemText(measure[i])));
     }
     measured_.push_back({fontKey, before, n, longest});

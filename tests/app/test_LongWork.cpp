@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,8 +35,10 @@
 #include "tests/support/Photograph.h"
 #include "threads/PictureView.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace test_LongWork {
@@ -798,6 +801,130 @@ TEST_F(LongWorkTest, TheBarFillsWhereTheWorkKnowsItsTotal)
         EXPECT_TRUE(partWay) << looks.size() << " looks, the last at " << looks.back().Step.toStdString();
         dialogs.clear();
     }
+}
+
+// Work of several passes over a key of many colours — the merge dialog's
+// opening (the key and the picture taken in, the lists filled and measured),
+// the preview's page count (the stitches counted twice, then the key's
+// columns measured) — fills one bar: from the first look at which the bar
+// measures, it measures at every look, never goes back, and passes through
+// many places on the way. (A bar that moves to and fro tells nothing of how
+// long is left; one that fills and starts over tells something untrue.)
+TEST_F(LongWorkTest, WorkOfSeveralPassesFillsOneBar)
+{
+    platform::Bitmap many(200, 150);
+    for (int y = 0; y < many.Height(); ++y)
+        for (int x = 0; x < many.Width(); ++x)
+            many.SetPixel(x, y, (x * 1237 + y * 40503) & 0xFFFFFF);
+    many.Image().save(folder.file("many.png"));
+    form->SystemDialogues = true;
+    form->ChartModified = form->ProjectModified = false;
+    dialogs.OpenFile(folder.file("many.png"));
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the conversion declined
+    dialogs.AllowMessages();   // what the key says of its colours and symbols
+    form->OpenChartImageItem->trigger();
+    ASSERT_EQ(form->UsedThreads.size(), 200u * 150u);
+    dialogs.clear();
+    dialogs.AllowMessages(false);
+
+    platform::SetProgressShowAfter(0);
+    struct Look {
+        QString Title;
+        int Maximum, Value;
+    };
+    std::vector<Look> looks;
+    platform::SetProgressHook([&](platform::ProgressWindow& window) {
+        looks.push_back({window.windowTitle(), window.Bar->maximum(), window.Bar->value()});
+    });
+    const auto usual = qScopeGuard([] {
+        platform::SetProgressShowAfter(-1);
+        platform::SetProgressHook(nullptr);
+    });
+    struct Road {
+        QString Title;
+        std::function<void()> Take;
+    };
+    const std::vector<Road> roads = {
+        {"Merge/Substitute Colours",
+         [&] {
+             dialogs.Modal([](QDialog& d) {
+                 EXPECT_TRUE(dynamic_cast<TThreadMergeForm*>(&d));
+                 return int(platform::mrCancel);
+             });
+             form->MergeSubstituteColours1->trigger();
+         }},
+        {"Print Preview",
+         [&] {
+             dialogs.Modal([&](QDialog& d) {
+                 auto& definition = dynamic_cast<TDefinePrintoutForm&>(d);
+                 for (QCheckBox* box : definition.findChildren<QCheckBox*>())
+                     box->setChecked(box == definition.DetailedKey || box == definition.StitchesPerPage);
+                 dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the preview
+                 definition.PrintPreviewButton->click();
+                 return int(platform::mrCancel);
+             });
+             form->PrintWholeChartDocument1->trigger();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.Title.toStdString());
+        looks.clear();
+        road.Take();
+        dialogs.DropUnused();
+        EXPECT_TRUE(dialogs.messages().empty());
+        dialogs.clear();
+        std::vector<Look> work;
+        for (const Look& l : looks)
+            if (l.Title == road.Title)
+                work.push_back(l);
+        const auto first = std::find_if(work.begin(), work.end(), [](const Look& l) { return l.Maximum > 0; });
+        ASSERT_NE(first, work.end()) << work.size() << " looks, none measured";
+        std::set<int> places;
+        for (auto l = first; l != work.end(); ++l) {
+            const size_t at = size_t(l - work.begin());
+            EXPECT_GT(l->Maximum, 0) << "look " << at << " of " << work.size();
+            if (l != first && l->Maximum > 0 && (l - 1)->Maximum > 0)
+                EXPECT_GE(l->Value * int64_t((l - 1)->Maximum), (l - 1)->Value * int64_t(l->Maximum))
+                    << "look " << at << " of " << work.size();
+            if (l->Maximum > 0)
+                places.insert(l->Value * 100 / l->Maximum);
+        }
+        EXPECT_GE(places.size(), 10u);
+    }
+}
+
+// The progress window is on the screen whole — its step, its bar, its
+// Cancel — at the work's first look after it shows: the desktop has mapped
+// it and it has drawn itself before the work goes on. (Left to the work's
+// looks, a window shown by work that goes long without one stands empty,
+// black under some desktops, its Cancel out of sight.)
+TEST_F(LongWorkTest, TheProgressWindowIsDrawnBeforeTheWorkGoesOn)
+{
+    platform::SetProgressShowAfter(0);
+    QImage onScreen, drawn;
+    platform::SetProgressHook([&](platform::ProgressWindow& window) {
+        if (!onScreen.isNull() || window.windowTitle() != "Image Details")
+            return;
+        onScreen = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (onScreen.isNull())
+            onScreen = QImage(1, 1, QImage::Format_RGB32);   // nothing on the screen to grab
+    });
+    const auto usual = qScopeGuard([] {
+        platform::SetProgressShowAfter(-1);
+        platform::SetProgressHook(nullptr);
+    });
+    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the details shown
+    form->ImageDetails1->trigger();
+    dialogs.DropUnused();
+    ASSERT_FALSE(drawn.isNull());
+    ASSERT_EQ(onScreen.size(), drawn.size());
+    int64_t same = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            same += onScreen.pixel(x, y) == drawn.pixel(x, y);
+    EXPECT_GE(same * 10, int64_t(drawn.width()) * drawn.height() * 9)
+        << same << " of " << drawn.width() << " x " << drawn.height() << " pixels as the window draws them";
 }
 
 // A PDF written whole and handed to a viewer that cannot open it: the
