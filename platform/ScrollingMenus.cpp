@@ -4,19 +4,55 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace platform {
 
 namespace {
 
 // The desktop's style, but for menus, which scroll where they are taller
-// than the screen.
+// than the screen, and for the handles of scroll bars in Qt's own style.
 class ScrollingMenuStyle : public QProxyStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    explicit ScrollingMenuStyle(const QString& key) : QProxyStyle(key), fusion_(key.compare("fusion", Qt::CaseInsensitive) == 0) {}
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        // Qt's own style draws a handle in the light shades of the window
+        // and the track beside it darker: where the page is only a little
+        // taller than its view, the handle fills nearly all the bar and the
+        // short dark track below it reads as the handle, at the end. The
+        // track is drawn light, the handle darker, as most desktops draw them.
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (!fusion_ || control != CC_ScrollBar || !bar || bar->minimum == bar->maximum)
+            return;
+        const QRect sub = subControlRect(control, option, SC_ScrollBarSubPage, widget);
+        const QRect add = subControlRect(control, option, SC_ScrollBarAddPage, widget);
+        const QRect handle = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        const bool vertical = bar->orientation == Qt::Vertical;
+        const QColor track = option->palette.color(QPalette::Base);
+        QColor face = option->palette.color(QPalette::Mid);
+        if (bar->activeSubControls & SC_ScrollBarSlider && bar->state & (State_MouseOver | State_Sunken))
+            face = face.darker(bar->state & State_Sunken ? 125 : 110);
+        painter->save();
+        for (const QRect& page : {sub, add})
+            if (page.isValid())
+                painter->fillRect(vertical ? page.adjusted(1, 0, -1, 0) : page.adjusted(0, 1, 0, -1), track);
+        if (handle.isValid()) {
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(face.darker(130));
+            painter->setBrush(face);
+            painter->drawRoundedRect(QRectF(vertical ? handle.adjusted(2, 1, -2, -1) : handle.adjusted(1, 2, -1, -2))
+                                         .adjusted(0.5, 0.5, -0.5, -0.5),
+                                     2, 2);
+        }
+        painter->restore();
+    }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returned) const override
     {
@@ -24,6 +60,9 @@ public:
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returned);
     }
+
+private:
+    bool fusion_;
 };
 
 // A menu's captions may change as it shows (its items' Alt letters are

@@ -181,11 +181,14 @@ private:
 
     // The press and release of the mouse on the view as one gesture: the
     // button whose press began it, whether that press began the tool's drag
-    // state, and whether the gesture was given up.
+    // state, and whether the gesture was given up; the id the next object
+    // would take and the length of the undo log as the gesture began.
     void AbandonGesture();
     Qt::MouseButton gestureButton_ = Qt::NoButton;
     bool gestureStartedDrag_ = false;
     bool gestureAbandoned_ = false;
+    int32_t gestureNextItem_ = 0;
+    size_t gestureUndoLength_ = 0;
 
     // Feedback primitives; a line whose ends coincide draws nothing.
     void Line(QPoint from, QPoint to);

@@ -35,6 +35,8 @@ void EditorTools::PictureMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     }
     gestureButton_ = button;
     gestureStartedDrag_ = false;
+    gestureNextItem_ = model_.NextItemNumber;
+    gestureUndoLength_ = model_.UndoLog.size();
     bool off = false;
     const QPoint cell = host_.ViewToStitch(x, y, &off);
     if (off)
@@ -53,6 +55,12 @@ void EditorTools::AbandonGesture()
     if (EditorTool* tool = ToolFor(ToolMode))
         tool->Abandon(gestureStartedDrag_);
     gestureStartedDrag_ = false;
+    // The id an object of the drag took is free again once the object went
+    // with its undo step: the editor is as unchanged as before the drag.
+    if (model_.NextItemNumber > gestureNextItem_ && model_.UndoLog.size() == gestureUndoLength_ &&
+        std::none_of(model_.DisplayList.begin(), model_.DisplayList.end(),
+                     [this](const displaylist& entry) { return entry.ItemNumber >= gestureNextItem_; }))
+        model_.NextItemNumber = gestureNextItem_;
 }
 
 platform::Bitmap EditorTools::ComposeAtStitchScale(bool withBase)

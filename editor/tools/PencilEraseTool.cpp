@@ -3,6 +3,7 @@
 #include "editor/tools/ToolRecords.h"
 #include "editor/model/EditorModel.h"
 #include <algorithm>
+#include <cstdlib>
 
 using toolrecords::NewEntry;
 using toolrecords::Num;
@@ -26,7 +27,7 @@ void PencilEraseTool::Move(const ToolPointer& pointer)
     if (!tools_.Dragging)
         return;
     if (tools_.ToolMode == ToolMode::Pencil) {
-        AddPencilStitch(pointer.Cell, false);
+        JoinTo(pointer.Cell, [this](QPoint cell) { AddPencilStitch(cell, false); });
         return;
     }
     // Only while the stroke's object is still the one on top.
@@ -34,7 +35,32 @@ void PencilEraseTool::Move(const ToolPointer& pointer)
     if (!model.DisplayList.empty() && !model.EraseList.empty() &&
         model.DisplayList.back().DisplayType == DisplayType::EraseObject &&
         model.DisplayList.back().ItemNumber == model.EraseList.back().ItemNumber)
-        AddEraseStitch(pointer.Cell, false);
+        JoinTo(pointer.Cell, [this](QPoint cell) { AddEraseStitch(cell, false); });
+    else
+        lastCell_ = pointer.Cell;
+}
+
+template <class Add> void PencilEraseTool::JoinTo(QPoint cell, Add add)
+{
+    // The stitches of a line from the last one (drawn already) to this one.
+    const QPoint from = lastCell_;
+    lastCell_ = cell;
+    const int dx = std::abs(cell.x() - from.x()), dy = -std::abs(cell.y() - from.y());
+    const int sx = from.x() < cell.x() ? 1 : -1, sy = from.y() < cell.y() ? 1 : -1;
+    int error = dx + dy;
+    QPoint at = from;
+    while (at != cell) {
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            at.rx() += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            at.ry() += sy;
+        }
+        add(at);
+    }
 }
 
 void PencilEraseTool::Release(const ToolPointer&)
@@ -114,6 +140,7 @@ void PencilEraseTool::PressPencil(Qt::MouseButton button, QPoint cell)
         tools_.StartNewObject = false;
     }
     AddPencilStitch(cell, true);
+    lastCell_ = cell;
     tools_.Dragging = true;
 }
 
@@ -155,6 +182,7 @@ void PencilEraseTool::PressErase(QPoint cell)
         model.RebuildIdIndex();
     }
     AddEraseStitch(cell, true);
+    lastCell_ = cell;
     tools_.Dragging = true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The pencil and the erase tool: a press starts a stroke, or goes on with the
 // pencil (erase) object on top while the colour stays the same; every stitch
-// the pointer crosses with a button held joins it.
+// the pointer crosses with a button held joins it, also those between two
+// positions when the pointer moved more than one stitch between them.
 #include "editor/tools/EditorTool.h"
 
 class PencilEraseTool : public EditorTool {
@@ -27,6 +28,10 @@ private:
         size_t Before = 0;
     };
     Stroke stroke_;
+    QPoint lastCell_;   // the stitch of the stroke's last press or move
+
+    // The stitches from the last one of the stroke to `cell`, in a line.
+    template <class Add> void JoinTo(QPoint cell, Add add);
 
     void PressPencil(Qt::MouseButton button, QPoint cell);
     void PressErase(QPoint cell);

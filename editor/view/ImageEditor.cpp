@@ -1144,10 +1144,17 @@ bool TImageEditorForm::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ContextMenu:
         // A greyed tool button (a library tool while its library is empty)
         // takes its right-click without a word: its What's This? shows all the same.
+        // From the keyboard (the Menu key, Shift+F10) a tool button's menu
+        // opens on the button itself, whatever point the key's event names
+        // (the desktop's may name one of the window's, not the button's).
         if (auto* button = qobject_cast<QToolButton*>(watched);
-            button && !button->isEnabled() && button->contextMenuPolicy() == Qt::CustomContextMenu) {
+            button && button->contextMenuPolicy() == Qt::CustomContextMenu &&
+            (!button->isEnabled() || (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard &&
+                                      ToolButton(button->objectName()) == button))) {
+            const auto* menu = static_cast<QContextMenuEvent*>(event);
             WhatsThisMenuPopup(button);
-            WhatsThisMenu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            WhatsThisMenu->popup(menu->reason() == QContextMenuEvent::Keyboard ? button->mapToGlobal(button->rect().center())
+                                                                                : menu->globalPos());
             return true;
         }
         break;

@@ -20,6 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -327,4 +331,42 @@ TEST_F(DefaultSettingsTest, OkGivesTheOpenChartOnlyWhatTheUserChanged)
     EXPECT_EQ(plan.Printout, expected);
     EXPECT_EQ(plan.ChartCountComboBox->currentText(), "14");
     EXPECT_TRUE(plan.ProjectModified);
+}
+
+// The window opens lower than its page, showing the page's top: the scroll
+// bar's handle stands at the bar's top, and reads as the handle, darker than
+// the track beside it (in Qt's own style the track was the darker, and a long
+// handle left a short dark track at the bar's end that read as a handle there).
+TEST_F(DefaultSettingsTest, TheScrollBarsHandleReadsAsTheHandleWhereThePageShowsItsTop)
+{
+    TDefaultSettingsForm form(nullptr);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* page = form.findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    // Only a little lower than its page, as on a laptop's screen.
+    if (QScrollBar* bar = page->verticalScrollBar(); bar->maximum() > 40)
+        form.resize(form.width(), form.height() + bar->maximum() - 40);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = page->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "the page is not taller than the window";
+    ASSERT_EQ(bar->value(), 0);
+
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect track = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+    ASSERT_FALSE(track.isEmpty());
+    const QImage shown = bar->grab().toImage();
+    const auto grey = [&shown](QPoint at) { return qGray(shown.pixel(at * shown.devicePixelRatio())); };
+    EXPECT_LT(grey(handle.center()), grey(track.center()) - 24)
+        << "handle " << grey(handle.center()) << ", track " << grey(track.center());
 }

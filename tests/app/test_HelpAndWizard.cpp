@@ -40,6 +40,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QTimer>
 #include <QDir>
@@ -138,6 +140,61 @@ TEST_F(HelpTest, EveryPageAndAnchorOfTheTableIsShipped)
     }
     for (const char* page : {"fabricselection.html", "obtainrgb.html", "customdither.html", "imageeditor.html"})
         EXPECT_TRUE(QFile::exists(QString(CHART_RESOURCES) + "/help/" + page)) << page;
+}
+
+namespace {
+
+// The commands a user finds in a window: the texts of the items its menus
+// show, as they read (the access-key marks left out), submenus included.
+void AddMenuTexts(const QList<QAction*>& actions, QStringList& texts)
+{
+    for (QAction* action : actions) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        QString text = action->text().section('\t', 0, 0);
+        text.replace("&&", QChar(1)).remove('&').replace(QChar(1), '&');
+        texts << text;
+        if (QMenu* menu = action->menu()) {
+            emit menu->aboutToShow();
+            AddMenuTexts(menu->actions(), texts);
+        }
+    }
+}
+
+} // namespace
+
+// Every name the help pages give in quotes is a command the user finds with
+// that very text in a menu of the program's windows, or one of the few
+// quoted settings and captions listed here.
+TEST_F(HelpTest, TheHelpPagesNameOnlyCommandsTheMenusHave)
+{
+    const QStringList notCommands = {"...", "Thread Sort Method", "Update on Setting Change",
+                                     "Cross Stitch Picture Information"};
+    TPlanForm form;
+    TMockupForm mockup(nullptr);
+    TBackStitchForm backStitch(nullptr);
+    TTransparencyForm highRes(nullptr);
+    QStringList commands;
+    for (QWidget* window : std::initializer_list<QWidget*>{&form, &mockup, &backStitch, &highRes})
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            AddMenuTexts(bar->actions(), commands);
+    ASSERT_TRUE(commands.contains("Save Project File"));
+
+    const QDir shipped(QString(CHART_RESOURCES) + "/help");
+    const QStringList pages = shipped.entryList({"*.html"}, QDir::Files);
+    ASSERT_FALSE(pages.isEmpty());
+    const QRegularExpression tag("<[^>]*>"), quoted("\"([^\"\n]+)\"");
+    for (const QString& page : pages) {
+        QFile file(shipped.filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+        QString text = QString::fromUtf8(file.readAll()).remove(tag);
+        text.replace("&quot;", "\"").replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">");
+        for (auto it = quoted.globalMatch(text); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            EXPECT_TRUE(commands.contains(name) || notCommands.contains(name))
+                << page.toStdString() << " names \"" << name.toStdString() << "\", which no menu has";
+        }
+    }
 }
 
 TEST_F(HelpTest, HelpMenuAndHelpButtons)

@@ -74,7 +74,11 @@ TEST(PressErase, KeepsTheBaseColourOfTheMomentAndIgnoresTheColumnPastThePicture)
     Up(e, {5, 4});
     Down(e, {4, 4});
     ASSERT_EQ(e.Model.EraseList.size(), 1u);
-    EXPECT_EQ(e.Model.EraseList[0].Points, (std::vector<pixel>{{4, 4, 0x123456}, {5, 4, 0xFFFFFF}}));
+    // The stitches the pointer passed over on its way join the stroke, up to the picture's last column.
+    std::vector<pixel> erased{{4, 4, 0x123456}};
+    for (int x = 5; x < 30; ++x)
+        erased.push_back({x, 4, 0xFFFFFF});
+    EXPECT_EQ(e.Model.EraseList[0].Points, erased);
     EXPECT_EQ(e.LogSince(0), (std::vector<std::string>{"Title,Add Erase Object", "Delete,0,"}));
     EXPECT_EQ(e.Model.DisplayList[0].UndoName, "Erase Object (0)");
 }

@@ -3,6 +3,7 @@
 // drag stays (no object, no undo step, no feedback left on the picture), the
 // user's later releases do nothing, and the tool's next drag works.
 #include "tests/editor/view/EditorFixture.h"
+#include "tests/support/ScriptedResponder.h"
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -117,6 +118,30 @@ TEST(DragsGivenUp, AnotherButtonOrAMenuDuringADragLeavesNothingAndTheNextDragWor
             EXPECT_GT(f->UndoLog.size(), log.size()) << "the next drag did nothing";
             EXPECT_EQ(f->GetLastUndoTitle().rfind(tool.undoTitle, 0), 0u) << f->GetLastUndoTitle();
         }
+}
+
+// A drag given up changes nothing, so closing the editor after it asks no
+// question and the editor simply closes. (The poly-line and free-form tools
+// add a corner at each press, which stays: they have no drag to give up.)
+TEST(DragsGivenUp, ClosingAfterADragGivenUpAsksNothing)
+{
+    const char* buttons[] = {"PixelEditButton", "EraseButton", "LineButton",       "RectangleButton", "CircleButton",
+                             "BlockButton",     "SelectButton", "BackStitchButton", "PanButton"};
+    for (const char* button : buttons) {
+        SCOPED_TRACE(button);
+        DragEditor f;
+        f->show();
+        f->ToolButton(button)->click();
+        f.Press(Qt::LeftButton, DragEditor::View(2, 2));
+        f.MoveHeld(DragEditor::View(7, 4), Qt::LeftButton);
+        f.Press(Qt::RightButton, DragEditor::View(7, 4));
+        f.Release(Qt::RightButton, DragEditor::View(7, 4));
+        f.Release(Qt::LeftButton, DragEditor::View(8, 4));
+        ScriptedResponder dialogs;
+        f->close();
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].Text.toStdString();
+        EXPECT_FALSE(f->isVisible());
+    }
 }
 
 } // namespace test_DragsGivenUp
