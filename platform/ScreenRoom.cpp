@@ -90,20 +90,53 @@ bool DesktopTellsFrames()
     return tells;
 }
 
-// Whether the desktop has put the X window into a frame of its own: its
-// parent is no longer the root window.
-bool InDesktopFrame(const QWidget* window)
+// The window the desktop framed the X window `window` in (a child of the
+// root window; the window itself where it has no frame), and the root.
+std::pair<xcb_window_t, xcb_window_t> TopOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        if (!tree)
+            return {XCB_WINDOW_NONE, XCB_WINDOW_NONE};
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            return {window, root};
+        window = parent;
+    }
+}
+
+// The frame the desktop put the X window of `window` into, measured in the
+// X server's tree as it stands now: the window the frame is (the root's
+// child) around the window itself, both at the sizes the server holds. Null
+// where the window has no frame yet, or one not yet grown around it.
+QMargins FrameInTree(const QWidget* window)
 {
     xcb_connection_t* connection = Connection();
-    if (!connection || !window->internalWinId())
-        return false;
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, xcb_window_t(window->internalWinId())), nullptr);
-    if (!tree)
-        return false;
-    const bool framed = tree->parent != tree->root && tree->parent != XCB_WINDOW_NONE;
-    std::free(tree);
-    return framed;
+    const auto own = xcb_window_t(window->internalWinId());
+    if (!connection || !own)
+        return QMargins();
+    const xcb_window_t top = TopOf(connection, own).first;
+    if (top == XCB_WINDOW_NONE || top == own)
+        return QMargins();
+    const xcb_get_geometry_cookie_t frameAsked = xcb_get_geometry(connection, top);
+    const xcb_get_geometry_cookie_t ownAsked = xcb_get_geometry(connection, own);
+    const xcb_translate_coordinates_cookie_t placeAsked = xcb_translate_coordinates(connection, own, top, 0, 0);
+    xcb_get_geometry_reply_t* frame = xcb_get_geometry_reply(connection, frameAsked, nullptr);
+    xcb_get_geometry_reply_t* inside = xcb_get_geometry_reply(connection, ownAsked, nullptr);
+    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(connection, placeAsked, nullptr);
+    QMargins pixels;
+    if (frame && inside && place)
+        pixels = QMargins(place->dst_x, place->dst_y, frame->width - inside->width - place->dst_x,
+                          frame->height - inside->height - place->dst_y);
+    std::free(frame);
+    std::free(inside);
+    std::free(place);
+    if (pixels.left() < 0 || pixels.top() < 0 || pixels.right() < 0 || pixels.bottom() < 0)
+        return QMargins();
+    const qreal ratio = window->devicePixelRatioF();
+    return QMargins(qRound(pixels.left() / ratio), qRound(pixels.top() / ratio), qRound(pixels.right() / ratio),
+                    qRound(pixels.bottom() / ratio));
 }
 
 } // namespace
@@ -119,17 +152,20 @@ bool InDesktopFrame(const QWidget* window)
 // the window then reads a side as wide as the two sizes differ (0,0,192,13),
 // and a dialog kept inside the screen's room with it would be made that much
 // narrower. Neither is a frame. A desktop that tells no frames (i3) leaves
-// the toolkit's measure as the only one: on an X server it counts once the
-// desktop has put the window into its frame.
+// the frame to be measured: on an X server it is measured in the server's
+// tree, the frame window around the window at the sizes the server holds
+// (the toolkit's measure counts the window at the last size it heard of,
+// which a late notice of a size asked for on the way keeps stale: a dialog
+// read a frame 182 px deep below it and was centred that far off).
 QMargins ReportedFrame(const QWidget* window)
 {
     const bool tells = DesktopTellsFrames();
+    if (!tells && Connection())
+        return FrameInTree(window);
     if (tells && !FramesTold().contains(unsigned(window->internalWinId())))
         return QMargins();
     const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
-        return QMargins();
-    if (!tells && !frame.isNull() && Connection() && !InDesktopFrame(window))
         return QMargins();
     return frame;
 }
@@ -535,26 +571,6 @@ QSize ServerSize(const QWidget* window)
     std::free(reply);
     return size;
 }
-
-namespace {
-
-// The window the desktop framed the X window `window` in (a child of the
-// root window; the window itself where it has no frame), and the root.
-std::pair<xcb_window_t, xcb_window_t> TopOf(xcb_connection_t* connection, xcb_window_t window)
-{
-    for (;;) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
-        if (!tree)
-            return {XCB_WINDOW_NONE, XCB_WINDOW_NONE};
-        const xcb_window_t parent = tree->parent, root = tree->root;
-        std::free(tree);
-        if (parent == root || parent == XCB_WINDOW_NONE)
-            return {window, root};
-        window = parent;
-    }
-}
-
-} // namespace
 
 std::optional<bool> StackedBeneath(const QWidget* window, const QWidget* other)
 {

@@ -186,6 +186,10 @@ void WindowPlacement::Fit(bool showAll)
     }
     const QSize asFitted = window->size();
     bool heldBack = false;   // the screen's room kept the window smaller than its content
+    // (A window whose content narrows to the room it gets needs no more in
+    // the next round: the room held it back all the same.)
+    bool everHeldBack = false;
+    QSize neededHeldBack(0, 0);   // what the content needed where the room held it back
     // A window measures again once its layout has placed what grew: views
     // side by side each lack room that the first round, measuring each
     // against the old layout, cannot add up.
@@ -218,6 +222,10 @@ void WindowPlacement::Fit(bool showAll)
         needs = needs.expandedTo(window->size() + lacking);
         const QSize bounded = needs.boundedTo(available);
         heldBack = bounded != needs;
+        if (heldBack) {
+            neededHeldBack = neededHeldBack.expandedTo(needs);
+            everHeldBack = true;
+        }
         const bool fixed = window->minimumSize() == window->maximumSize();
         // (A hand-placed window of fixed size already as large as the room,
         // its controls reaching past it, still takes its scrolling page.)
@@ -277,8 +285,10 @@ void WindowPlacement::Fit(bool showAll)
     // than its content grows into the room the frame the desktop finally
     // draws leaves, however late that frame comes.
     asked_.frameThatHeldBack.reset();
-    if (showAll && heldBack)
+    if (showAll && everHeldBack) {
         NoteFrameThatHeldBack();
+        asked_.neededWhenHeldBack = neededHeldBack;
+    }
     KeepFrameOnScreen();
     asked_.size = window->size();
 }
@@ -313,9 +323,18 @@ void WindowPlacement::RefitToKnownFrame()
     if (FrameMargins(window_) == *asked_.frameThatHeldBack)
         return;
     asked_.frameThatHeldBack.reset();
-    QTimer::singleShot(0, window_, [this] {
+    const QSize needed = asked_.neededWhenHeldBack;
+    QTimer::singleShot(0, window_, [this, needed] {
         if (!window_->isVisible() || !HasGivenSize() || IsMaximised(window_))
             return;
+        // (A window that narrowed its content to the room the guessed frame
+        // left first takes the room it needed then, as far as the told frame
+        // leaves it: measured as it stands, its content needs no more.)
+        if (window_->minimumSize() != window_->maximumSize()) {
+            const QSize grown = window_->size().expandedTo(needed.boundedTo(AvailableFor(window_)));
+            if (grown != window_->size())
+                ResizeInside(grown);
+        }
         Fit(true);
         if (asked_.centred)
             CentreOverOwner();

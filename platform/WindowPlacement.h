@@ -170,6 +170,9 @@ private:
         // The frame the window was last grown to its content with where the
         // screen's room, counted with that frame, kept it smaller.
         std::optional<QMargins> frameThatHeldBack;
+        // What the window's content needed then, before the room kept it
+        // smaller (a window may narrow its content to the room it gets).
+        QSize neededWhenHeldBack;
         // The place and size a window opened maximised takes when the user restores it.
         QRect restoredGeometry;
         // The window showed last maximised by the program's request.

@@ -754,10 +754,12 @@ TEST(FineScreenPlaces, ADialogKeepsItsFittedSizeWhateverSizesTheDesktopReportsAs
 
 // A dialog whose window was made before it took the size it shows at (the
 // About box grows for its description in the desktop's font as it is
-// polished, after the toolkit made its window), opened over its owner while
-// the desktop maps it: the desktop's notice of the size the window was made
-// at comes late. The dialog keeps the size it shows at and stands centred
-// over its owner at that size (it stood half its growth low).
+// polished, after the toolkit made its window), opened over its owner: the
+// desktop's notice of the size the window was made at comes late, while the
+// desktop maps it, or once it has framed and shown the dialog (a loaded
+// desktop answers in its own order). The dialog keeps the size it shows at
+// and stands centred over its owner at that size (it stood half its growth
+// low).
 TEST(FineScreenPlaces, ADialogMadeSmallerThanItShowsStandsCentredAtTheSizeItShowsAt)
 {
     if (QGuiApplication::platformName() != "xcb")
@@ -767,22 +769,37 @@ TEST(FineScreenPlaces, ADialogMadeSmallerThanItShowsStandsCentredAtTheSizeItShow
     const QRect area = owner.screen()->availableGeometry();
     const qreal ratio = owner.devicePixelRatio();
 
-    QDialog dialog(&owner);
-    new QLabel("Chart Creator", &dialog);
-    dialog.setFixedSize(area.width() / 4, area.height() / 6);
-    dialog.winId();
-    const QSize made = dialog.size();
-    dialog.setFixedSize(made.width(), area.height() / 3);
-    QSize shows;
-    ASSERT_NO_FATAL_FAILURE(ShowReportingMadeSizeLate(dialog, made, &shows, [] {}));
-    ASSERT_GT(shows.height(), made.height());
-    EXPECT_EQ(dialog.size(), shows);
-    // (To the pixel or two a desktop scaled by a fraction rounds.)
-    const ScreenPixels ownerAt = InScreenPixels(owner), dialogAt = InScreenPixels(dialog);
-    const QPoint off = dialogAt.Frame.center() - ownerAt.Frame.center();
-    EXPECT_LE(off.manhattanLength(), 2 * int(std::ceil(ratio)))
-        << "the dialog " << Describe(dialogAt.Frame).toStdString() << " over its owner "
-        << Describe(ownerAt.Frame).toStdString();
+    for (const bool framedFirst : {false, true}) {
+        SCOPED_TRACE(framedFirst ? "the notice after the desktop framed the dialog" : "the notice as it maps it");
+        QDialog dialog(&owner);
+        new QLabel("Chart Creator", &dialog);
+        dialog.setFixedSize(area.width() / 4, area.height() / 6);
+        dialog.winId();
+        const QSize made = dialog.size();
+        dialog.setFixedSize(made.width(), area.height() / 3);
+        QSize shows;
+        if (!framedFirst) {
+            ASSERT_NO_FATAL_FAILURE(ShowReportingMadeSizeLate(dialog, made, &shows, [] {}));
+        } else {
+            dialog.show();
+            shows = dialog.size();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, HangGuardMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return platform::FrameLookedAt(&dialog); }, HangGuardMs));
+            WaitUntilStill(dialog);
+            FirstReportedSize late(dialog, [] {});
+            ReportPassingPlace(dialog, dialog.geometry().topLeft() * ratio, made * ratio);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return late.Reported; }, HangGuardMs));
+            WaitUntilStill(dialog);
+        }
+        ASSERT_GT(shows.height(), made.height());
+        EXPECT_EQ(dialog.size(), shows);
+        // (To the pixel or two a desktop scaled by a fraction rounds.)
+        const ScreenPixels ownerAt = InScreenPixels(owner), dialogAt = InScreenPixels(dialog);
+        const QPoint off = dialogAt.Frame.center() - ownerAt.Frame.center();
+        EXPECT_LE(off.manhattanLength(), 2 * int(std::ceil(ratio)))
+            << "the dialog " << Describe(dialogAt.Frame).toStdString() << " over its owner "
+            << Describe(ownerAt.Frame).toStdString();
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
-// The main window keeps its size and place after each dialog it opened,
-// whether the user closed it with OK, with Cancel or with Esc: a small chart
-// leaves the window no larger than its controls, where any refit shows.
+// The main window keeps its size as a small chart arrives, and its size and
+// place after each dialog it opened, whether the user closed it with OK, with
+// Cancel or with Esc: a small chart leaves the window no larger than its
+// controls, where any refit shows.
 #include "app/StitchForm.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/HangGuard.h"
@@ -96,6 +97,8 @@ TEST_P(MainWindowAfterDialogs, KeepsItsSizeAndPlaceAfterEachDialogClosedEitherWa
     ScriptedResponder dialogs;
     dialogs.AllowMessages();
     QStringList faults;
+    Settle(form);
+    const QRect empty = Place(form);
     if (GetParam()) {
         SmallChart(5, 5).Picture.Image().save(folder.file("small.png"));
         dialogs.OpenFile(folder.file("small.png"));
@@ -111,6 +114,16 @@ TEST_P(MainWindowAfterDialogs, KeepsItsSizeAndPlaceAfterEachDialogClosedEitherWa
     ASSERT_EQ(form.ChartPicture().Width(), 5);
     Settle(form);
     const QRect before = Place(form);
+    // A chart this small fits the window it arrives in: the window keeps the
+    // size it showed at (one the screen held back, fitted with the frame
+    // guessed before the desktop told its own, took the room that frame left
+    // only as the chart came: a few pixels more).
+    if (before.size() != empty.size())
+        faults << QString("the main window %1x%2 became %3x%4 as the chart arrived")
+                      .arg(empty.width())
+                      .arg(empty.height())
+                      .arg(before.width())
+                      .arg(before.height());
     for (const Round& round : rounds) {
         // (A new chart has no original to go back to.)
         if (!GetParam() && QString(round.Command).contains("Revert"))
