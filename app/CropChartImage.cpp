@@ -1,6 +1,7 @@
 #include "app/CropChartImage.h"
 #include "app/EventHook.h"
 #include "app/HelpPages.h"
+#include "backstitch/StatusPanels.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -19,15 +20,6 @@
 #include <utility>
 
 namespace {
-
-platform::StatusText* Panel(QWidget* parent, int width, const QString& widest)
-{
-    auto* panel = new platform::StatusText(QString(), parent);
-    panel->setFrameShape(QFrame::StyledPanel);
-    if (width > 0)
-        panel->SetWidest(width, widest);
-    return panel;
-}
 
 void Hint(QWidget* control, const QString& hint)
 {
@@ -70,24 +62,23 @@ TCropChartImageForm::TCropChartImageForm(QWidget* owner) : QDialog(owner)
     for (QPushButton* b : {OKButton, CancelButton, HelpButton})
         panel->addWidget(b);
     panel->addStretch();
-    auto* statusBar = new QHBoxLayout;
-    statusBar->setSpacing(2);
     // The selection and the pointer read-outs at their longest (a chart is
-    // offered shrunk to 1000 stitches a side); the hint takes the rest, and
-    // the window opens with room for a part of it.
-    const std::pair<int, QString> panels[] = {
-        {150, " 1000,1000->1000,1000"}, {100, " X = 1000"}, {100, " Y = 1000"}, {0, QString()}};
-    for (int i = 0; i < 4; ++i) {
-        StatusBar[i] = Panel(this, panels[i].first, panels[i].second);
-        statusBar->addWidget(StatusBar[i], i == 3 ? 1 : 0);
-    }
-    StatusBar[3]->setMinimumWidth(150);
+    // offered shrunk to 1000 stitches a side); the hint takes the rest of
+    // their row, or a row of its own below them where the window leaves too
+    // little room beside them for its longest hint.
+    auto* statusBar = new StatusPanels({{QString(), 150, " 1000,1000->1000,1000"},
+                                        {QString(), 100, " X = 1000"},
+                                        {QString(), 100, " Y = 1000"},
+                                        {QString(), 150, QString()}},
+                                       this);
+    for (int i = 0; i < 4; ++i)
+        StatusBar[i] = statusBar->Label(i);
     auto* top = new QHBoxLayout;
     top->addWidget(scroll_, 1);
     top->addLayout(panel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
-    layout->addLayout(statusBar);
+    layout->addWidget(statusBar);
 
     connect(OKButton, &QPushButton::clicked, this, &TCropChartImageForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, [this] { done(platform::mrCancel); });

@@ -28,6 +28,22 @@ void StatusPanels::SetText(int panel, const QString& text)
 {
     if (panel >= 0 && size_t(panel) < labels_.size())
         labels_[size_t(panel)]->SetText(text);
+    if (size_t(panel) + 1 == labels_.size())
+        ShowHintOrReadOuts();
+}
+
+void StatusPanels::HintsOverReadOutsFrom(int first)
+{
+    overFrom_ = first;
+    PlaceHints();
+}
+
+void StatusPanels::ShowHintOrReadOuts()
+{
+    const bool hint = place_ != HintPlace::Over || !labels_.back()->Text().trimmed().isEmpty();
+    labels_.back()->setVisible(hint);
+    for (size_t i = std::max(overFrom_, 0); i + 1 < labels_.size(); ++i)
+        labels_[i]->setVisible(place_ != HintPlace::Over || !hint);
 }
 
 QString StatusPanels::Text(int panel) const
@@ -61,18 +77,27 @@ void StatusPanels::PlaceHints()
 {
     if (labels_.size() < 2)
         return;
-    int readOuts = 0;
-    for (size_t i = 0; i + 1 < labels_.size(); ++i)
-        readOuts += labels_[i]->minimumWidth() + grid_->horizontalSpacing();
-    const bool below = width() - readOuts < LongestHint();
-    if (below == hintsBelow_)
-        return;
-    hintsBelow_ = below;
-    platform::StatusText* hints = labels_.back();
     const int last = int(labels_.size()) - 1;
+    int readOuts = 0, kept = 0;
+    for (int i = 0; i < last; ++i) {
+        readOuts += labels_[size_t(i)]->minimumWidth() + grid_->horizontalSpacing();
+        if (i < overFrom_)
+            kept += labels_[size_t(i)]->minimumWidth() + grid_->horizontalSpacing();
+    }
+    const int longest = LongestHint();
+    const HintPlace place = width() - readOuts >= longest                         ? HintPlace::Beside
+                            : overFrom_ >= 0 && overFrom_ < last && width() - kept >= longest ? HintPlace::Over
+                                                                                  : HintPlace::Below;
+    if (place == place_)
+        return;
+    place_ = place;
+    platform::StatusText* hints = labels_.back();
     grid_->removeWidget(hints);
-    if (below)
+    if (place == HintPlace::Below)
         grid_->addWidget(hints, 1, 0, 1, last + 1);
+    else if (place == HintPlace::Over)
+        grid_->addWidget(hints, 0, overFrom_, 1, last - overFrom_ + 1);
     else
         grid_->addWidget(hints, 0, last);
+    ShowHintOrReadOuts();
 }

@@ -26,8 +26,15 @@ public:
 
     void SetText(int panel, const QString& text);
     QString Text(int panel) const;
+    platform::StatusText* Label(int panel) const { return labels_.at(size_t(panel)); }
     // Whether the hints stand on a row of their own below the read-outs.
-    bool HintsBelow() const { return hintsBelow_; }
+    bool HintsBelow() const { return place_ == HintPlace::Below; }
+    // The read-outs from `first` on tell the pointer's place over a picture,
+    // which no control with a hint covers: where the room beside the
+    // read-outs is too narrow for the longest hint, a hint takes their room
+    // while it shows, rather than a row of its own that stands empty
+    // whenever the pointer is over no such control.
+    void HintsOverReadOutsFrom(int first);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -44,7 +51,12 @@ private:
     // window's controls and commands.
     int LongestHint() const;
 
+    // Over the pointer's read-outs: the hint shows in their stead while it is not blank.
+    void ShowHintOrReadOuts();
+
+    enum class HintPlace { Beside, Over, Below };
     std::vector<platform::StatusText*> labels_;
     QGridLayout* grid_ = nullptr;
-    bool hintsBelow_ = false;
+    HintPlace place_ = HintPlace::Beside;
+    int overFrom_ = -1;   // the first read-out a hint may cover, or none
 };

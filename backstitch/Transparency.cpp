@@ -247,6 +247,10 @@ void TTransparencyForm::CreateControls()
                                   {" Y = 0.0", 65, " Y = 1000.00"},
                                   {" ", 50, QString()}},
                                  this);
+    // The read-outs of the pointer's place over the picture give way to the
+    // hint of a control the pointer is over, where the bar is too narrow for
+    // both (a large font on a small screen).
+    StatusBar->HintsOverReadOutsFrom(1);
     outer->addWidget(StatusBar);
 
     for (QPushButton* b : findChildren<QPushButton*>())

@@ -1026,6 +1026,33 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                   QString::number(gapWas);
             }
     }
+    // The crop window's hint panel shows each of its hints whole, whichever
+    // control the pointer is over: a hint cut short tells half the rule.
+    if (auto* crop = dynamic_cast<TCropChartImageForm*>(&window)) {
+        platform::StatusText& hint = *crop->StatusBar[3];
+        for (QWidget* w : window.findChildren<QWidget*>())
+            if (!w->statusTip().isEmpty() && w->isVisible()) {
+                QTest::mouseMove(w);
+                settle();
+                if (hint.text() != hint.Text())
+                    faults << where + QString("the hint \"%1\" shows as \"%2\" in a panel %3 wide")
+                                          .arg(hint.Text().trimmed(), hint.text().trimmed())
+                                          .arg(hint.width());
+            }
+        QTest::mouseMove(crop->OriginalPicture, QPoint(2, 2));
+        settle();
+    }
+    // No row of the status bar over the high-resolution picture stands
+    // empty while the pointer is over the picture, where no hint shows.
+    if (auto* over = dynamic_cast<TTransparencyForm*>(&window)) {
+        QTest::mouseMove(over->CompositeView, over->CompositeView->rect().center());
+        settle();
+        const QRect first = over->StatusBar->Label(0)->geometry();
+        for (const platform::StatusText* panel : over->StatusBar->findChildren<platform::StatusText*>())
+            if (panel->isVisible() && panel->y() > first.bottom() && panel->Text().trimmed().isEmpty())
+                faults << where + QString("a row of the status bar %1 high stands empty below its read-outs")
+                                      .arg(panel->height());
+    }
     faults << HeadingFaults(window) << ControlsOverOneAnother(window) << ButtonsApart(window)
            << StackedListsBesideBlank(window);
     return faults;
