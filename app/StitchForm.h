@@ -736,7 +736,17 @@ private:
     // whole, it comes on top of all the memory account holds now, the chart
     // shown until now with its key and pictures among it (`replaced`, the
     // picture read so far, goes); the new chart then holds it twice.
-    static int64_t LargestWholePicture(const platform::Bitmap& replaced);
+    // `freed`: what the chart shown until now holds that goes before the
+    // picture is read whole (ReplacedChartBytes).
+    static int64_t LargestWholePicture(const platform::Bitmap& replaced, int64_t freed = 0);
+    // What the chart a picture opened or pasted replaces holds (its pictures,
+    // key and page index), where it is still kept to be put back should the
+    // command stop; else 0.
+    int64_t ReplacedChartBytes() const;
+    // Closes the chart a picture opened or pasted replaces before the
+    // picture is read whole, for its room: the user has let it go already
+    // (saved, or No to saving). A stop after this leaves the window empty.
+    void LetReplacedChartGo();
     // The size questions alone, for a picture that is converted or kept
     // beside the chart rather than keyed: one of more than `largestWhole`
     // pixels is kept only shrunk.

@@ -2,6 +2,7 @@
 #include "app/PictureOnTheWay.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "chart/ChartChange.h"
 #include "platform/MemoryAccount.h"
 #include "platform/Ansi.h"
 #include "platform/Canvas.h"
@@ -25,6 +26,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -162,21 +164,59 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
         shrinkAnswer);
 }
 
-int64_t TPlanForm::LargestWholePicture(const platform::Bitmap& replaced)
+int64_t TPlanForm::LargestWholePicture(const platform::Bitmap& replaced, int64_t freed)
 {
     // Kept whole, the picture comes on top of all the memory account holds
-    // now, the chart shown until now with its key and pictures among it (the
-    // picture read so far is replaced); the new chart then holds it twice.
-    const int64_t room = platform::PictureMemoryBudget - platform::MemoryHeld() +
+    // now, the chart shown until now with its key and pictures among it
+    // unless it goes first (`freed`); the picture read so far is replaced.
+    // The new chart then holds it twice.
+    const int64_t room = platform::PictureMemoryBudget - platform::MemoryHeld() + freed +
                          platform::PictureBytes(QSize(replaced.Width(), replaced.Height()));
     return std::clamp<int64_t>(room / 4, 0, platform::LargestFullSizeChartPixels);
+}
+
+int64_t TPlanForm::ReplacedChartBytes() const
+{
+    if (!chartChange_ || chartChange_->NewPictureKept() || !HasChart())
+        return 0;
+    // Each picture once: the chart and its original, say, may share their pixels.
+    std::vector<const uchar*> counted;
+    int64_t bytes = 0;
+    for (const platform::Bitmap* p : std::initializer_list<const platform::Bitmap*>{
+             &ChartPicture(), &OriginalPicture, &HighResPicture, &FabricPictureImage,
+             &EditorBaseImage, &EditorBaseImageOriginal}) {
+        if (p->Empty() || std::find(counted.begin(), counted.end(), p->Image().constBits()) != counted.end())
+            continue;
+        counted.push_back(p->Image().constBits());
+        bytes += platform::PictureBytes(QSize(p->Width(), p->Height()));
+    }
+    return bytes + PageIndexBytes() + int64_t(UsedThreads.size()) * platform::KeyEntryBytes;
+}
+
+void TPlanForm::LetReplacedChartGo()
+{
+    if (ReplacedChartBytes() == 0)
+        return;
+    // The window shows no chart while the picture is read; the copy kept to
+    // put back is the empty window's.
+    ShowNoChart();
+    chartChange_->KeepChartAsItStands();
 }
 
 bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
                                  const std::function<bool()>& loadWhole, std::optional<bool> shrinkAnswer)
 {
-    return SettlePictureSize(name, picture, size, reduced, loadWhole, LargestWholePicture(picture), false,
-                             shrinkAnswer) &&
+    // The picture kept whole is counted against the room the chart it
+    // replaces leaves once closed; that chart goes only where the picture
+    // does not fit beside it.
+    const int64_t beside = LargestWholePicture(picture);
+    const int64_t largest = LargestWholePicture(picture, ReplacedChartBytes());
+    const auto readWhole = [&] {
+        if (int64_t(size.width()) * size.height() > beside)
+            LetReplacedChartGo();
+        return loadWhole();
+    };
+    return SettlePictureSize(name, picture, size, reduced, readWhole, largest, false, shrinkAnswer) &&
            KeepKeyWithinBudget(picture, name, true) >= 0;
 }
 

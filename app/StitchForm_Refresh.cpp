@@ -37,7 +37,7 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     // and of the file it can be opened again from, where it has one; and of
     // the picture the command brought, kept, or closed as well where the
     // memory its key needs was refused again as it was put back.
-    QString refusalLetGo, refusalAllGone;
+    QString refusalLetGo, refusalAllGone, refusalClosed;
     const QString previous = [this] {
         if (!HasChart())
             return QString();
@@ -63,6 +63,9 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     const QString allGone = "The command was stopped where it was, and the picture it brought was closed as well: "
                             "the memory its key needs was refused again." +
                             previous;
+    // Stopped before its picture was read, after that chart was closed for
+    // the picture's room: the window is left empty.
+    const QString closed = "The command was stopped where it was." + previous;
     bool stopped = false;
     try {
         change.emplace(Chart());
@@ -90,6 +93,7 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         refusal = platform::ErrorText(e);
         refusalLetGo = platform::ErrorText(e, letGo);
         refusalAllGone = platform::ErrorText(e, allGone);
+        refusalClosed = platform::ErrorText(e, closed);
     }
     chartChanging_ = false;
     chartChange_ = nullptr;
@@ -141,7 +145,7 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
             // Laid out again at the window's next refresh.
         }
     if (!refusal.isEmpty())
-        platform::Application::ShowTopLevelError(arrived ? refusalLetGo : refusal);
+        platform::Application::ShowTopLevelError(!arrived ? refusal : HasChart() ? refusalLetGo : refusalClosed);
 }
 
 void TPlanForm::ConnectChartCommand(QAction* item, void (TPlanForm::*command)())

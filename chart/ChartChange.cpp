@@ -29,6 +29,16 @@ ChartContent WithoutKey(ChartContent& chart)
     return chart;
 }
 
+// Whether a chart holds no picture and no key: the window before any chart.
+bool HoldsNothing(const ChartContent& chart)
+{
+    for (const platform::Bitmap* p : {&chart.ChartPicture, &chart.HighResPicture, &chart.OriginalPicture,
+                                      &chart.FabricPictureImage, &chart.EditorBaseImage, &chart.EditorBaseImageOriginal})
+        if (!p->Empty())
+            return false;
+    return chart.UsedThreads.empty() && chart.KeyXRef.empty();
+}
+
 }   // namespace
 
 ChartChange::ChartChange(ChartDocument& chart)
@@ -46,6 +56,12 @@ void ChartChange::GiveUpPicture()
 
 void ChartChange::KeepChartAsItStands()
 {
+    // A window that held no chart has none to let go: the command's new
+    // chart frees no room by taking its place, and a stop after this
+    // leaves the window as empty as it was rather than a chart the user
+    // stopped opening.
+    if (pictureKept_ && HoldsNothing(before_))
+        return;
     // The chart let go first: its pictures are not held beside the copy.
     before_ = ChartContent();
     keyKept_ = false;

@@ -35,7 +35,9 @@ public:
     // a whole new chart in place of the old one (a picture opened) then has
     // the room for long work on the new one, and a stop after this leaves
     // the new chart as the command had made it so far. The key put back is
-    // built again from its picture.
+    // built again from its picture. A change that began with no chart (a
+    // window that held none) keeps that: a stop still leaves the window
+    // empty.
     void KeepChartAsItStands();
 
     // The largest key whose copy is kept, in bytes of its entries.

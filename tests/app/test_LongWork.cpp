@@ -504,6 +504,62 @@ TEST_F(LongWorkTest, CancelledKeyBuildOfAPictureThatReplacedTheChartLeavesAWhole
     EXPECT_TRUE(form->ColourReduction1->isEnabled());
 }
 
+// The same in a window that held no chart (the start window's "Open a Chart
+// Image"): there was no chart to let go for the conversion's room, so Cancel
+// in the key's count gives the open up whole and the window is as it was,
+// empty, its chart commands greyed. Before, it kept the picture the user
+// stopped opening (and built its key again, seconds of a count nothing could
+// stop for a picture of 64 million pixels).
+TEST_F(LongWorkTest, CancelledKeyBuildOfAPictureOpenedInAnEmptyWindowLeavesItEmpty)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    form = std::make_unique<TPlanForm>();
+    form->OpeningWizard = false;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), HangGuardMs));
+    const QString titleBefore = form->windowTitle();
+    platform::Bitmap many(200, 150);
+    for (int y = 0; y < many.Height(); ++y)
+        for (int x = 0; x < many.Width(); ++x)
+            many.SetPixel(x, y, (x * 1237 + y * 40503) & 0xFFFFFF);
+    many.Image().save(folder.file("many.png"));
+    // Others hold the memory but a little more than the picture takes as it
+    // is opened: its conversion at its full size does not fit beside it.
+    const int64_t held = platform::MemoryHeld();
+    bool crowded = true;
+    const platform::MemoryMeter others{
+        [&] { return crowded ? platform::PictureMemoryBudget - held - (int64_t(300) << 10) : 0; }};
+    form->SystemDialogues = true;
+    dialogs.OpenFile(folder.file("many.png"));
+    dialogs.Modal([&](QDialog& d) {
+        EXPECT_TRUE(dynamic_cast<TThreadConversionForm*>(&d));
+        crowded = false;
+        return int(platform::mrCancel);
+    });
+    {
+        Watcher watch(*form, "Building the Key", "Counting the colours of 200 x 150 stitches");
+        bool ended = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            const auto end = qScopeGuard([&] { ended = true; });
+            form->OpenChartImageItem->trigger();
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
+        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(form->HasChart());
+    EXPECT_EQ(form->windowTitle(), titleBefore);
+    EXPECT_EQ(form->ColourCountLabel->text(), "0");
+    EXPECT_EQ(form->WidthLabel->text(), "0 Pixels");
+    emit form->EditMenu->aboutToShow();
+    emit form->ImageInfoMenu->aboutToShow();
+    for (QAction* command : {form->ColourReduction1, form->ChangeChartImageSize1, form->ImageEditor1,
+                             form->SetChartSymbolsItem, form->ImageDetails1, form->PrintWholeChartDocument1,
+                             form->SavePDFFile1})
+        EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
+}
+
 // Open Chart Image of a large picture kept at its full size ("No, I want a
 // detailed conversion"): its decoding, then the count of its colours (which
 // decides whether a key of them fits), show in a window with Cancel, which

@@ -910,10 +910,11 @@ const Road Roads[] = {
      "again in its window",
      "noise9000.bs", Way::Project, "is 9000 x 9000 pixels: with the chart and the project's other pictures", false,
      false, 0, false, 0, "noise9000.bs"},
+    // The chart before is let go (No to saving it) for the picture's room:
+    // the picture opens whole.
     {"text project of a 3000 x 3000 chart of noise beside 9000 x 9000 and 5000 x 4000 pictures of noise, then a "
      "PNG of 9700 x 9700 opened at full size in its window",
-     "noise9000.bs", Way::Project, "grey9700.png is 9700 x 9700 pixels: at its full size", false, false, 0, false, 0,
-     "grey9700.png"},
+     "noise9000.bs", Way::Project, "chart: 9700 x 9700", false, false, 0, false, 0, "grey9700.png"},
     // A key of a hundred thousand colours: the file holds the symbol
     // pictures of its pages, not of the whole key.
     {"photograph of 4000 x 4000 shrunk and unconverted, one chart page saved as PDF", "photo4000.png", Way::SavedPDF,

@@ -595,6 +595,176 @@ TEST_F(RefusedCommandsTest, AnOpenWhosePictureIsRefusedItsKeyTwiceLeavesNoHalfCh
     EXPECT_GT(closed, 0);
 }
 
+// The same open in a window that held no chart (the start window's "Open a
+// Chart Image"), the memory beside it too short for the picture's conversion
+// at its full size: there is no chart to let go for the room, and wherever
+// the system refuses memory after the conversion was cancelled, the open is
+// given up whole, as its refusal says: the window is empty again, titled as
+// before, "Number of Colours 0", its chart commands greyed. Before, the
+// picture stayed as a chart the user had been told was given up, or was
+// kept though nothing had been closed for it.
+TEST_F(RefusedCommandsTest, AnOpenRefusedInAnEmptyWindowLeavesItEmpty)
+{
+    // Of no thread's colours from its first pixels on: the conversion is
+    // offered as it opens.
+    const QString opened = folder.file("meadow.png");
+    {
+        platform::Bitmap picture(45, 35);
+        picture.Fill(0x336699);
+        ASSERT_TRUE(picture.Image().save(opened));
+    }
+    int64_t besideBytes = 0;
+    const platform::MemoryMeter beside{[&besideBytes] { return besideBytes; }};
+    int conversions = 0;
+    const auto openCancelled = [&] {
+        conversions = 0;
+        dialogs.OpenFile(opened);
+        for (int shown = 0; shown < 3; ++shown)
+            dialogs.Modal([&](QDialog& dialog) {
+                ++conversions;
+                besideBytes = 0;
+                auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
+                QTest::mouseClick(c.CancelButton, Qt::LeftButton);
+                return c.result();
+            });
+        besideBytes = platform::PictureMemoryBudget - platform::MemoryHeld() -
+                      int64_t(45) * 35 * (8 + ConversionEngine::WorkingBytesPerStitch);
+        form->SystemDialogues = true;
+        ChooseItem(form->OpenChartImageItem);
+        besideBytes = 0;
+        dialogs.DropUnused();
+    };
+    const QString emptyTitle = form->windowTitle();
+    platform::RefuseAllocationAfter(0);
+    openCancelled();
+    const int64_t allocations = platform::RefuseAllocationAfter(0);
+    ASSERT_EQ(form->ChartPicture().Width(), 45);
+    int emptied = 0;
+    for (int64_t n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(n);
+        form = std::make_unique<TPlanForm>();
+        dialogs.clear();
+        platform::RefuseAllocationAfter(n);
+        openCancelled();
+        platform::RefuseAllocationAfter(0);
+        const auto messages = dialogs.messages();
+        const bool stopped =
+            !messages.empty() && messages.back().Text.contains("The command was stopped");
+        if (form->HasChart()) {
+            // A chart kept is whole: its own key, its commands offered; and
+            // no refusal stopped an open that had closed nothing (a second
+            // conversion offered, after the first was refused, may have
+            // given up the picture it was offered on).
+            EXPECT_FALSE(form->Chart().UsedThreads.empty());
+            const QScopedValueRollback declined(form->ConversionDeclined, true);
+            EXPECT_TRUE(KeyIsTheChartsOwn(*form));
+            EXPECT_TRUE(form->ColourReduction1->isEnabled());
+            if (conversions <= 1) {
+                EXPECT_FALSE(stopped) << messages.back().Text.toStdString();
+            }
+        } else {
+            ++emptied;
+            EXPECT_EQ(form->windowTitle(), emptyTitle);
+            EXPECT_EQ(form->ColourCountLabel->text(), "0");
+            EXPECT_EQ(form->WidthLabel->text(), "0 Pixels");
+            emit form->EditMenu->aboutToShow();
+            for (QAction* command : {form->ColourReduction1, form->ChangeChartImageSize1, form->ImageEditor1,
+                                     form->SetChartSymbolsItem, form->PrintWholeChartDocument1, form->SavePDFFile1})
+                EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
+            if (stopped) {
+                EXPECT_FALSE(messages.back().Text.contains("is kept")) << messages.back().Text.toStdString();
+            }
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(emptied, 0);
+}
+
+// A picture opened over a chart that holds much of the memory, kept at its
+// full size ("No, I want a detailed conversion"): the user has let that
+// chart go (it was saved), so the picture is counted against the room left
+// once it is closed, and opens whole. Before, it was offered only shrunk, as
+// though "a chart may take" no more than what the chart being replaced left.
+// Where the open then stops, the window is left empty, and the refusal says
+// where the chart before can be opened again.
+TEST_F(RefusedCommandsTest, APictureOpenedWholeOverALargeChartHasTheRoomThatChartLeaves)
+{
+    const QString before = folder.file("before.png"), opened = folder.file("opened.png");
+    {
+        platform::Bitmap chart(1000, 1000);
+        chart.Fill(Thread("3865"));
+        chart.SetPixel(5, 5, Thread("310"));
+        ASSERT_TRUE(chart.Image().save(before));
+        platform::Bitmap picture(1100, 1000);
+        picture.Fill(Thread("310"));
+        picture.SetPixel(7, 7, Thread("3865"));
+        ASSERT_TRUE(picture.Image().save(opened));
+    }
+    // Others hold all but 2 MB beside the chart before.
+    int64_t othersBytes = 0;
+    const platform::MemoryMeter others{[&othersBytes] { return othersBytes; }};
+    const auto previous = [&] {
+        form = std::make_unique<TPlanForm>();
+        OpenPicture(before);
+        ASSERT_EQ(form->ChartPicture().Width(), 1000);
+        othersBytes = platform::PictureMemoryBudget - platform::MemoryHeld() - (int64_t(2) << 20);
+    };
+    const auto openWhole = [&] {
+        dialogs.Answer(platform::IDNO);   // "Save changes …?" No: the chart before is let go
+        dialogs.OpenFile(opened);
+        dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // "No, I want a detailed conversion"
+        form->SystemDialogues = true;
+        ChooseItem(form->OpenChartImageItem);
+        dialogs.DropUnused();
+    };
+    previous();
+    dialogs.clear();
+    platform::RefuseAllocationAfter(0);
+    openWhole();
+    const int64_t allocations = platform::RefuseAllocationAfter(0);
+    for (const auto& m : dialogs.messages())
+        if (!m.Text.startsWith("Save changes"))
+            ADD_FAILURE() << m.Caption.toStdString() << ": " << m.Text.toStdString();
+    EXPECT_EQ(form->ChartPicture().Width(), 1100);
+    EXPECT_EQ(form->windowTitle(), "opened.bmp");
+    EXPECT_FALSE(form->Chart().UsedThreads.empty());
+    if (::testing::Test::HasFailure())
+        return;
+    int emptied = 0;
+    for (int64_t n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(n);
+        previous();
+        dialogs.clear();
+        platform::RefuseAllocationAfter(n);
+        openWhole();
+        platform::RefuseAllocationAfter(0);
+        const auto messages = dialogs.messages();
+        if (form->ChartPicture().Width() == 1000)
+            continue;   // refused before the chart before was closed: it is back
+        if (form->HasChart()) {
+            EXPECT_EQ(form->ChartPicture().Width(), 1100);
+            const QScopedValueRollback declined(form->ConversionDeclined, true);
+            EXPECT_TRUE(KeyIsTheChartsOwn(*form));
+        } else {
+            ++emptied;
+            EXPECT_EQ(form->windowTitle(), TPlanForm().windowTitle());
+            EXPECT_EQ(form->ColourCountLabel->text(), "0");
+            emit form->EditMenu->aboutToShow();
+            for (QAction* command : {form->ColourReduction1, form->ImageEditor1, form->SavePDFFile1})
+                EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
+            ASSERT_FALSE(messages.empty());
+            EXPECT_TRUE(messages.back().Text.contains(
+                "The command was stopped where it was. The chart shown before it was closed to make room for the "
+                "command: open it again from its file, before.png."))
+                << messages.back().Text.toStdString();
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(emptied, 0);
+}
+
 // A dialog left with Cancel or Escape draws the chart's page index again as
 // the command ends; refused its memory there (the index of a chart left
 // without one by an earlier refusal), the command ends quietly, the index
