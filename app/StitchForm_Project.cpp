@@ -18,6 +18,7 @@
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
+#include "platform/LongWork.h"
 #include "platform/MemoryAccount.h"
 #include "platform/NameDirection.h"
 #include "platform/PathText.h"
@@ -454,7 +455,17 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     BinaryProject p;
     std::string problem;
     platform::BusyCursor busy;
-    switch (ReadBinaryProjectFile(Q(fileName), p, problem)) {
+    BinaryReadResult result;
+    try {
+        // A project of large pictures takes seconds to read. Cancel leaves
+        // the window as it was: nothing of the file is taken before it is read whole.
+        platform::LongWork work("Open Project File", this);
+        work.Step("Reading " + platform::ShownName(QFileInfo(Q(fileName)).fileName()));
+        result = ReadBinaryProjectFile(Q(fileName), p, problem);
+    } catch (const platform::WorkCancelled&) {
+        return false;
+    }
+    switch (result) {
     case BinaryReadResult::Read:
         break;
     case BinaryReadResult::CannotOpen:
@@ -835,10 +846,16 @@ bool TPlanForm::WriteBinaryProject(const std::string& fileName)
     bool written;
     QString reason;
     int error = 0;
-    {
+    try {
+        // Cancel, like a failed write, leaves the file there was as it was
+        // and the chart still to be saved.
         platform::BusyCursor busy;
+        platform::LongWork work("Save Project File", this);
+        work.Step("Writing " + platform::ShownName(QFileInfo(Q(fileName)).fileName()));
         written = WriteChartBinaryProject(Chart(), ProjectChoices(), PageIndexPictureBox->Picture, Q(fileName), &reason,
                                           &error);
+    } catch (const platform::WorkCancelled&) {
+        return false;
     }
     if (!written && reason == platform::KeptChangedFileReason())
         return false;   // the user keeps the file another program changed
