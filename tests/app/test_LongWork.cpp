@@ -352,10 +352,20 @@ TEST_F(LongWorkTest, CancelledProjectSaveOrOpenLeavesTheFileAndTheWindowAsTheyWe
         platform::SetProgressHook(nullptr);
     });
     form->SystemDialogues = true;
-    dialogs.SaveFile(dir.filePath("first.bsb"));
-    form->SaveProjectFile1->trigger();
+    // The user's earlier projects, in both forms.
+    for (const char* file : {"first.bs", "first.bsb"}) {
+        dialogs.SaveFile(dir.filePath(file));
+        form->SaveProjectFile1->trigger();
+    }
     ASSERT_EQ(form->windowTitle(), "Project: first");
-    ASSERT_TRUE(QFile::copy(dir.filePath("first.bsb"), dir.filePath("garden.bsb")));
+    for (const char* ext : {".bsb", ".bs", ".bmp"})
+        ASSERT_TRUE(QFile::copy(dir.filePath(QString("first") + ext), dir.filePath(QString("garden") + ext)));
+    const auto saveProject = [&](const char* file) {
+        dialogs.SaveFile(dir.filePath(file));
+        // The user's earlier file, not yet the chart's own, is replaced when the user agrees.
+        dialogs.Answer(platform::IDYES);
+        form->SaveProjectFile1->trigger();
+    };
     struct Road {
         const char* Name;
         const char* CountAfter;   // the count the window shows once the road ran whole (null: the one chosen)
@@ -364,12 +374,10 @@ TEST_F(LongWorkTest, CancelledProjectSaveOrOpenLeavesTheFileAndTheWindowAsTheyWe
     };
     const std::vector<Road> roads = {
         {"Save Project File", nullptr, "Save Project File: Writing garden.bsb", "Project: garden",
-         [&] {
-             dialogs.SaveFile(dir.filePath("garden.bsb"));
-             // The user's earlier file, not yet the chart's own, is replaced when the user agrees.
-             dialogs.Answer(platform::IDYES);
-             form->SaveProjectFile1->trigger();
-         }},
+         [&] { saveProject("garden.bsb"); }},
+        // The text project: its chart picture and project file.
+        {"Save Project File", nullptr, "Save Project File: Writing garden.bs", "garden.bmp",
+         [&] { saveProject("garden.bs"); }},
         {"Open Project File", "5", "Open Project File: Reading first.bsb", "Project: first",
          [&] {
              dialogs.Answer(platform::IDNO);   // the unsaved changes are not saved
@@ -378,13 +386,19 @@ TEST_F(LongWorkTest, CancelledProjectSaveOrOpenLeavesTheFileAndTheWindowAsTheyWe
          }},
     };
     for (const Road& road : roads) {
-        SCOPED_TRACE(road.Name);
+        SCOPED_TRACE(road.Shown.toStdString());
         watched = road.Name;
         // A change to save: the next count chosen.
         QTest::keyClick(form->ChartCountComboBox, Qt::Key_Down);
         ASSERT_TRUE(form->ProjectModified);
         const QString title = form->windowTitle(), count = form->ChartCountComboBox->currentText();
-        const QByteArray old = Checksum(dir.filePath("garden.bsb"));
+        const auto checksums = [&] {
+            QList<QByteArray> sums;
+            for (const char* ext : {".bsb", ".bs", ".bmp"})
+                sums << Checksum(dir.filePath(QString("garden") + ext));
+            return sums;
+        };
+        const QList<QByteArray> old = checksums();
         const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
         for (cancelAt = 1; cancelAt < 1000; ++cancelAt) {
             SCOPED_TRACE(cancelAt);
@@ -396,7 +410,7 @@ TEST_F(LongWorkTest, CancelledProjectSaveOrOpenLeavesTheFileAndTheWindowAsTheyWe
             dialogs.clear();
             if (looks < cancelAt)
                 break;   // no look was left to cancel at: the run was whole
-            EXPECT_EQ(Checksum(dir.filePath("garden.bsb")), old);
+            EXPECT_EQ(checksums(), old);
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
             EXPECT_EQ(form->windowTitle(), title);
             EXPECT_EQ(form->ChartCountComboBox->currentText(), count);
