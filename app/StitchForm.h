@@ -424,9 +424,10 @@ public:
     void InstallProjectCommands();
     void OpenProjectFileClick();
     // Both true when the chart was saved. `agreed`: the files the save
-    // dialog already asked about replacing.
+    // dialog already asked about replacing; `command`: the title of the
+    // writing's progress window.
     bool SaveChartImageAsClick();
-    bool SaveChartProject(const std::string& fileName, const QStringList& agreed);
+    bool SaveChartProject(const std::string& fileName, const QStringList& agreed, const QString& command);
     // The files besides `chosen` that a save of the chart's text project
     // under that name writes (its chart picture when `chartPicture`, its
     // project, high-resolution and editor pictures) and that are not yet the

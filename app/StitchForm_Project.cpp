@@ -18,6 +18,7 @@
 #include "platform/FormControls.h"
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
+#include "platform/LongWork.h"
 #include "platform/MemoryAccount.h"
 #include "platform/NameDirection.h"
 #include "platform/PathText.h"
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <string_view>
 
@@ -217,6 +219,48 @@ std::string NamedPictureFile(const std::string& path, const std::string& project
     // A path written where letter case is not told apart finds the one file it names.
     const std::string found = ExtractFileName(path) == path && Found(beside) ? beside : platform::FoundPath(path);
     return Found(found) ? found : std::string();
+}
+
+// Passes a file's bytes on while files are written together, and reports
+// how far the writing of them all is: `made` of `total` bytes. Inside long
+// work, Cancel raises there, and nothing of the save replaces anything.
+class ReportingSink : public platform::FileSink {
+public:
+    ReportingSink(platform::FileSink& sink, int64_t& made, int64_t total) : sink_(sink), made_(made), total_(total) {}
+    bool Write(const char* data, qint64 size) override
+    {
+        const bool written = sink_.Write(data, size);
+        made_ += size;
+        if (made_ >= reportAt_) {
+            reportAt_ = made_ + (int64_t(1) << 16);
+            platform::ReportProgress(std::min(made_, total_), total_);
+        }
+        return written;
+    }
+
+private:
+    platform::FileSink& sink_;
+    int64_t& made_;
+    int64_t total_;
+    int64_t reportAt_ = 0;
+};
+
+// The files' writers made to report how far they are; `total` is about the
+// bytes they will write, all of them.
+void ReportWriting(std::vector<platform::FileContents>& files, int64_t total)
+{
+    const auto made = std::make_shared<int64_t>(0);
+    for (platform::FileContents& f : files)
+        f.Write = [write = std::move(f.Write), made, total](platform::FileSink& sink) {
+            ReportingSink reporting(sink, *made, std::max<int64_t>(total, 1));
+            write(reporting);
+        };
+}
+
+// About the bytes of a picture written as a 24-bit bitmap.
+int64_t BmpBytes(const platform::Bitmap& picture)
+{
+    return picture.Empty() ? 0 : 54 + int64_t((picture.Width() * 3 + 3) / 4 * 4) * picture.Height();
 }
 
 } // namespace
@@ -454,7 +498,17 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
     BinaryProject p;
     std::string problem;
     platform::BusyCursor busy;
-    switch (ReadBinaryProjectFile(Q(fileName), p, problem)) {
+    BinaryReadResult result;
+    try {
+        // A project of large pictures takes seconds to read. Cancel leaves
+        // the window as it was: nothing of the file is taken before it is read whole.
+        platform::LongWork work("Open Project File", this);
+        work.Step("Reading " + platform::ShownName(QFileInfo(Q(fileName)).fileName()));
+        result = ReadBinaryProjectFile(Q(fileName), p, problem);
+    } catch (const platform::WorkCancelled&) {
+        return false;
+    }
+    switch (result) {
     case BinaryReadResult::Read:
         break;
     case BinaryReadResult::CannotOpen:
@@ -562,7 +616,8 @@ bool TPlanForm::SaveChartImageAsClick()
     options.Companions = [this](const QString& chosen) { return ChartProjectCompanions(chosen, true); };
     QString fileName = Q(ProposedSaveName(".bmp"));
     return platform::Dialogs().SaveFile(options, fileName) &&
-           SaveChartProject(platform::Utf8Path(fileName), QStringList{fileName} + ChartProjectCompanions(fileName, true));
+           SaveChartProject(platform::Utf8Path(fileName), QStringList{fileName} + ChartProjectCompanions(fileName, true),
+                            options.Caption);
 }
 
 QStringList TPlanForm::ChartProjectCompanions(const QString& chosen, bool chartPicture) const
@@ -725,7 +780,7 @@ std::string TPlanForm::HighResFileToWrite(const std::string& chartFile, const ch
     return ChangeFileExt(chartFile, suffix);
 }
 
-bool TPlanForm::SaveChartProject(const std::string& fileName, const QStringList& agreed)
+bool TPlanForm::SaveChartProject(const std::string& fileName, const QStringList& agreed, const QString& command)
 {
     const std::string chartFile = WithOwnExt(fileName, ".bmp");
     // The high-resolution picture is kept beside the chart, and its project names it.
@@ -742,7 +797,18 @@ bool TPlanForm::SaveChartProject(const std::string& fileName, const QStringList&
         // The picture and its project are one chart: both are replaced or neither.
         for (platform::FileContents& f : TextProjectFiles(Chart(), ProjectChoices(), WithOwnExt(fileName, ".bs")))
             files.push_back(std::move(f));
-        written = ConfirmReplacing(files, chartFile, agreed) && WriteChartFiles(files, chartFile);
+        if (ConfirmReplacing(files, chartFile, agreed)) {
+            // A large chart's pictures take seconds to write. Cancel, like a
+            // failed write, leaves the files there were as they were and the
+            // chart still to be saved.
+            platform::LongWork work(command, this);
+            work.Step("Writing " + platform::ShownName(QFileInfo(Q(fileName)).fileName()));
+            ReportWriting(files, BmpBytes(ChartPicture()) + (highResFile.empty() ? 0 : BmpBytes(HighResPicture)) +
+                                     (int64_t(1) << 16));
+            written = WriteChartFiles(files, chartFile);
+        }
+    } catch (const platform::WorkCancelled&) {
+        written = false;
     } catch (const std::runtime_error& e) {
         ErrorBox(platform::ErrorText(e));
     }
@@ -829,7 +895,7 @@ bool TPlanForm::SaveBinaryProjectClick()
     }
     if (ext == ".bs") {
         ProjectIsBinary = false;
-        return SaveChartProject(chosen, QStringList{fileName} + ChartProjectCompanions(fileName, true));
+        return SaveChartProject(chosen, QStringList{fileName} + ChartProjectCompanions(fileName, true), options.Caption);
     }
     return false;
 }
@@ -842,10 +908,16 @@ bool TPlanForm::WriteBinaryProject(const std::string& fileName)
     bool written;
     QString reason;
     int error = 0;
-    {
+    try {
+        // Cancel, like a failed write, leaves the file there was as it was
+        // and the chart still to be saved.
         platform::BusyCursor busy;
+        platform::LongWork work("Save Project File", this);
+        work.Step("Writing " + platform::ShownName(QFileInfo(Q(fileName)).fileName()));
         written = WriteChartBinaryProject(Chart(), ProjectChoices(), PageIndexPictureBox->Picture, Q(fileName), &reason,
                                           &error);
+    } catch (const platform::WorkCancelled&) {
+        return false;
     }
     if (!written && reason == platform::KeptChangedFileReason())
         return false;   // the user keeps the file another program changed

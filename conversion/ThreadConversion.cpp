@@ -311,8 +311,6 @@ void TThreadConversionForm::CreateControls()
     connect(NumberofColoursEdit, &QLineEdit::textEdited, this, &TThreadConversionForm::NumberofColoursEditChange);
     connect(DivisionsUpButton, &QToolButton::clicked, this, [this] { DivisionsStepClick(1); });
     connect(DivisionsDownButton, &QToolButton::clicked, this, [this] { DivisionsStepClick(-1); });
-    connect(ImageWidth, &QLineEdit::textEdited, this, &TThreadConversionForm::ImageWidthChange);
-    connect(ImageHeight, &QLineEdit::textEdited, this, &TThreadConversionForm::ImageHeightChange);
     connect(StitchCount, &QComboBox::activated, this, &TThreadConversionForm::StitchCountChange);
     connect(MergeColours, &QCheckBox::clicked, this, &TThreadConversionForm::MergeColoursClick);
     connect(MergeThresholdEdit, &QLineEdit::textEdited, this, &TThreadConversionForm::MergeThresholdEditChange);

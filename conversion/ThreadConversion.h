@@ -119,8 +119,6 @@ public:
     void MergeColoursClick();
     void MergeThresholdEditChange();
     void MergeThresholdUpDownClick();
-    void ImageWidthChange();
-    void ImageHeightChange();
     void SettingsMenuPopup();
     void SolidPreferenceMenuPopup();
     void SolidPreferenceClick(int preference);

@@ -116,11 +116,12 @@ void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bo
         return;
     double value = own;
     const std::string text = platform::ToAnsi(changed->text().trimmed());
-    // A number is checked when it is complete (Enter or OK, TakeTypedNumber):
-    // while it is typed, an empty box, one below a stitch, past the picture's
-    // own size or past what the memory beside the chart allows is left as
-    // typed, and the other size, the finished size and the conversion keep
-    // to the size in use meanwhile.
+    // A size typed is taken when it is complete (Enter, moving on from the
+    // box or OK: TakeTypedNumber), not digit by digit: 8000 typed would
+    // otherwise convert the picture at 8, 80 and 800 stitches first, each a
+    // whole conversion. An empty box, one below a stitch, past the picture's
+    // own size or past what the memory beside the chart allows is told of
+    // there.
     if (text.empty() || !platform::TryStrToFloat(text, value) || value < 1 || value > own)
         return;
     const int64_t typed = int64_t(std::trunc(value)), derived = ProportionalSize(across, value, own);
@@ -159,8 +160,13 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
         const double own = width ? source.width() : source.height();
         const double across = width ? source.height() : source.width();
         const int64_t derived = ProportionalSize(across, double(typed), own);
-        if (typed * derived <= LargestStitches)
+        if (typed * derived <= LargestStitches) {
+            // The size complete is taken, and converted to once; the same
+            // size as in use converts nothing again.
+            if (typed != (width ? sizeInUse_.width() : sizeInUse_.height()))
+                SizeChanged(box, other, width);
             return false;
+        }
         const QSize wanted = width ? QSize(int(typed), int(derived)) : QSize(int(derived), int(typed));
         const QSize fits = SizeWithinBudget(wanted, source);
         const QSize before = sizeInUse_;
@@ -258,16 +264,6 @@ bool TThreadConversionForm::TakeTypedWeight(int i)
                                           "hue weighting", "saturation weighting", "brightness weighting"};
     platform::TellNumberTaken(WeightEdits[size_t(i)], names[i], i < 4, shown(0), shown(LargestWeight), shown(taken));
     return true;
-}
-
-void TThreadConversionForm::ImageWidthChange()
-{
-    SizeChanged(ImageWidth, ImageHeight, true);
-}
-
-void TThreadConversionForm::ImageHeightChange()
-{
-    SizeChanged(ImageHeight, ImageWidth, false);
 }
 
 void TThreadConversionForm::SettingsMenuPopup()

@@ -309,6 +309,23 @@ void WriteBinaryProject(ByteWriter& w, const BinaryProject& p)
     w.Zeros(512 - frameBytes);
 }
 
+// About the bytes the file will hold: its pictures and lists, which are all
+// but a few kilobytes of it. How far a write is shows against this.
+int64_t ExpectedBytes(const BinaryProject& p)
+{
+    int64_t bytes = 4096;
+    for (const platform::Bitmap* picture : {&p.HighResPicture, &p.OriginalPicture, &p.ChartPicture,
+                                            &p.PageIndexPicture, &p.FabricPictureImage, &p.EditorBaseImage})
+        if (!picture->Empty())
+            bytes += 9 + int64_t(picture->Width()) * picture->Height() * 4;
+    constexpr int64_t ThreadBytes = 80 + 80 + 80 + 4 + 1 + 7 * 4 + 3 * 8;
+    bytes += int64_t(p.RangeThreads.size() + p.UsedThreads.size() + p.FabricColours.size()) * ThreadBytes;
+    bytes += int64_t(p.RangeBlends.size()) * (ThreadBytes + 256);
+    bytes += int64_t(p.KeyXRef.size()) * (4 + 256 + 80 + 4);
+    bytes += int64_t(p.BackStitches.size()) * 32;
+    return bytes;
+}
+
 } // namespace
 
 std::string BinaryProjectBytes(const BinaryProject& project)
@@ -323,6 +340,7 @@ bool WriteBinaryProjectFile(const QString& path, const BinaryProject& project, Q
     platform::SafeFile file;
     if (file.Open(path)) {
         ByteWriter w(file);
+        w.ReportProgressOf(ExpectedBytes(project));
         WriteBinaryProject(w, project);
         w.Finish();
     }

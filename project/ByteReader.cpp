@@ -1,6 +1,7 @@
 #include "project/ByteReader.h"
 #include "project/ProjectFormatError.h"
 #include "platform/Colour.h"
+#include "platform/LongWork.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -41,6 +42,16 @@ void ByteReader::Raw(void* data, size_t size)
     if (device_.read(static_cast<char*>(data), qint64(size)) != qint64(size))
         throw ProjectFormatError("the file could not be read to its end");
     pos_ += qint64(size);
+    // A file of large pictures or a long key takes seconds: how far the
+    // reading is shows, and Cancel stops it, every stretch of the file.
+    // The page index is read last from where it was passed over: the bar
+    // stays where the reading got to.
+    readSince_ += qint64(size);
+    if (readSince_ >= ReportEvery) {
+        readSince_ = 0;
+        furthest_ = std::max(furthest_, pos_);
+        platform::ReportProgress(furthest_, size_);
+    }
 }
 
 int32_t ByteReader::Int()

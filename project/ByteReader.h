@@ -6,7 +6,8 @@
 // together take no more than a chart's pictures may, counted as the window
 // counts them (the chart picture twice, for the page index that repeats it,
 // and each other picture once, as a text project's too): one more raises
-// platform::PictureError before it is decoded.
+// platform::PictureError before it is decoded. Inside long work the reading
+// reports how far it is and raises platform::WorkCancelled on Cancel.
 #include "platform/Bitmap.h"
 #include <QIODevice>
 #include <cstdint>
@@ -67,6 +68,9 @@ private:
     QIODevice& device_;
     qint64 size_;
     qint64 pos_ = 0;
+    // Reading reports how far it is each time it passes this many bytes more.
+    static constexpr qint64 ReportEvery = qint64(1) << 16;
+    qint64 readSince_ = 0, furthest_ = 0;
     int64_t budgetLeft_;
     std::vector<platform::Bitmap> pictures_;   // each picture read, once
     qint64 pageIndexAt_ = -1;                  // where the page index passed over starts

@@ -1,5 +1,7 @@
 #include "project/ByteWriter.h"
 #include "platform/Colour.h"
+#include "platform/LongWork.h"
+#include <algorithm>
 #include <cstring>
 
 void ByteWriter::Int(int32_t value)
@@ -53,6 +55,7 @@ bool ByteWriter::Finish()
 {
     if (sink_) {
         refused_ = refused_ || !sink_->Write(bytes_.data(), qint64(bytes_.size()));
+        passed_ += int64_t(bytes_.size());
         bytes_.clear();
     }
     return !refused_;
@@ -63,4 +66,11 @@ void ByteWriter::Picture(const platform::Bitmap& picture)
     Flag(!picture.Empty());
     if (!picture.Empty())
         BarePicture(picture);
+}
+
+void ByteWriter::report()
+{
+    const int64_t made = passed_ + int64_t(bytes_.size());
+    reportAt_ = made + ReportEvery;
+    platform::ReportProgress(std::min(made, total_), total_);
 }

@@ -42,6 +42,10 @@ public:
     void Picture(const platform::Bitmap& picture);
     // Passes on what is not passed on yet. False once the sink refused a write.
     bool Finish();
+    // Inside long work: reports how far the bytes made are out of `total`
+    // (what the file is expected to hold) every stretch of bytes, which
+    // raises platform::WorkCancelled once Cancel was pressed.
+    void ReportProgressOf(int64_t total) { total_ = total; }
 
     const std::string& Bytes() const { return bytes_; }
     size_t Size() const { return bytes_.size(); }
@@ -54,8 +58,14 @@ private:
     {
         if (sink_ && bytes_.size() >= PieceSize)
             Finish();
+        if (total_ > 0 && passed_ + int64_t(bytes_.size()) >= reportAt_)
+            report();
     }
+    void report();
+    static constexpr int64_t ReportEvery = int64_t(1) << 16;
     std::string bytes_;
     platform::FileSink* sink_ = nullptr;
     bool refused_ = false;
+    int64_t passed_ = 0;   // the bytes passed on to the sink
+    int64_t total_ = 0, reportAt_ = 0;
 };

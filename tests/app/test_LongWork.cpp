@@ -330,6 +330,105 @@ TEST_F(LongWorkTest, PDFCancelledAtAnyPollKeepsTheFileOrWritesItWhole)
     }
 }
 
+// Save Project File over the user's earlier project, and Open Project File
+// with unsaved changes in the window, cancelled at each look of their
+// progress window in turn: the earlier file keeps every byte and nothing is
+// left beside it; the window keeps its chart, title and unsaved mark. The
+// first run that is not cancelled saves, or opens, whole (before, both ran
+// with nothing shown and nothing to stop them).
+TEST_F(LongWorkTest, CancelledProjectSaveOrOpenLeavesTheFileAndTheWindowAsTheyWere)
+{
+    platform::SetProgressShowAfter(0);
+    int looks = 0, cancelAt = 0;
+    QString watched, shown;
+    // Only the command's own window is looked at: the page index drawn for
+    // the project opened has a window of its own.
+    platform::SetProgressHook([&](platform::ProgressWindow& window) {
+        if (window.windowTitle() != watched)
+            return;
+        shown = window.windowTitle() + ": " + window.StepLabel->text();
+        if (++looks == cancelAt)
+            QTest::mouseClick(window.CancelButton, Qt::LeftButton);
+    });
+    const auto usual = qScopeGuard([] {
+        platform::SetProgressShowAfter(-1);
+        platform::SetProgressHook(nullptr);
+    });
+    form->SystemDialogues = true;
+    // The user's earlier projects, in both forms.
+    for (const char* file : {"first.bs", "first.bsb"}) {
+        dialogs.SaveFile(dir.filePath(file));
+        form->SaveProjectFile1->trigger();
+    }
+    ASSERT_EQ(form->windowTitle(), "Project: first");
+    for (const char* ext : {".bsb", ".bs", ".bmp"})
+        ASSERT_TRUE(QFile::copy(dir.filePath(QString("first") + ext), dir.filePath(QString("garden") + ext)));
+    const auto saveProject = [&](const char* file) {
+        dialogs.SaveFile(dir.filePath(file));
+        // The user's earlier file, not yet the chart's own, is replaced when the user agrees.
+        dialogs.Answer(platform::IDYES);
+        form->SaveProjectFile1->trigger();
+    };
+    struct Road {
+        const char* Name;
+        const char* CountAfter;   // the count the window shows once the road ran whole (null: the one chosen)
+        QString Shown, TitleAfter;
+        std::function<void()> Take;
+    };
+    const std::vector<Road> roads = {
+        {"Save Project File", nullptr, "Save Project File: Writing garden.bsb", "Project: garden",
+         [&] { saveProject("garden.bsb"); }},
+        // The text project: its chart picture and project file.
+        {"Save Project File", nullptr, "Save Project File: Writing garden.bs", "garden.bmp",
+         [&] { saveProject("garden.bs"); }},
+        {"Open Project File", "5", "Open Project File: Reading first.bsb", "Project: first",
+         [&] {
+             dialogs.Answer(platform::IDNO);   // the unsaved changes are not saved
+             dialogs.OpenFile(dir.filePath("first.bsb"));
+             form->OpenProjectFileItem->trigger();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.Shown.toStdString());
+        watched = road.Name;
+        // A change to save: the next count chosen.
+        QTest::keyClick(form->ChartCountComboBox, Qt::Key_Down);
+        ASSERT_TRUE(form->ProjectModified);
+        const QString title = form->windowTitle(), count = form->ChartCountComboBox->currentText();
+        const auto checksums = [&] {
+            QList<QByteArray> sums;
+            for (const char* ext : {".bsb", ".bs", ".bmp"})
+                sums << Checksum(dir.filePath(QString("garden") + ext));
+            return sums;
+        };
+        const QList<QByteArray> old = checksums();
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        for (cancelAt = 1; cancelAt < 1000; ++cancelAt) {
+            SCOPED_TRACE(cancelAt);
+            looks = 0;
+            shown.clear();
+            road.Take();
+            EXPECT_TRUE(dialogs.messages().size() <= 1u);   // the replace or unsaved-changes question only
+            dialogs.DropUnused();
+            dialogs.clear();
+            if (looks < cancelAt)
+                break;   // no look was left to cancel at: the run was whole
+            EXPECT_EQ(checksums(), old);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
+            EXPECT_EQ(form->windowTitle(), title);
+            EXPECT_EQ(form->ChartCountComboBox->currentText(), count);
+            EXPECT_TRUE(form->ProjectModified);
+            EXPECT_TRUE(form->isVisible());
+        }
+        // Cancel was there to press at the start, part way and at the end.
+        EXPECT_GE(cancelAt, 4);
+        EXPECT_EQ(shown.toStdString(), road.Shown.toStdString());
+        EXPECT_EQ(form->windowTitle(), road.TitleAfter);
+        EXPECT_EQ(form->ChartCountComboBox->currentText(), road.CountAfter ? road.CountAfter : count);
+        EXPECT_FALSE(form->ProjectModified);
+    }
+}
+
 // Work that comes before a window: cancelled, the window does not open and
 // the chart is as it was (the scripted dialogs fail on any window shown).
 TEST_F(LongWorkTest, CancelledWorkBeforeAWindowOpensNone)

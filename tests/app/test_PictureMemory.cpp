@@ -505,6 +505,8 @@ public:
         if (auto* conversion = dynamic_cast<TThreadConversionForm*>(&dialog); conversion && ConversionWidth > 0) {
             conversion->BlendCheckBox->click();
             TypeInto(conversion->ImageWidth, QString::number(ConversionWidth));
+            // The width is taken, and converted to, once the user presses Enter.
+            QTest::keyClick(conversion->ImageWidth, Qt::Key_Return);
             if (!conversion->AutoUpdating)
                 conversion->UpdateButton->click();
             conversion->grab();   // the dialog painted, as the user sees it

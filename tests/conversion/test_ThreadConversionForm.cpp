@@ -127,6 +127,12 @@ protected:
         edit->setText(text);
         emit edit->textEdited(text);
     }
+    // Typed and taken with Enter, as a size is converted to once complete.
+    static void TypeAndEnter(QLineEdit* edit, const QString& text)
+    {
+        Type(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
 
     TempAppFolder folder;
     ScriptedResponder dialogs;
@@ -175,9 +181,9 @@ TEST_F(ConversionFormTest, ConvertsAsTheEngineAndUndoesStepByStep)
 TEST_F(ConversionFormTest, UndoBringsBackThePicturesSizeInItsBoxes)
 {
     Open(Gradient(30, 20));
-    Type(form->ImageWidth, "20");
+    TypeAndEnter(form->ImageWidth, "20");
     ASSERT_EQ(form->ConvertedPicture->Picture.Width(), 20);
-    Type(form->ImageWidth, "10");
+    TypeAndEnter(form->ImageWidth, "10");
     ASSERT_EQ(form->ConvertedPicture->Picture.Width(), 10);
     form->UndoButton->click();
     EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 20);
@@ -259,12 +265,12 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
         const char* height;
     } sizes[] = {{"50", "25"}, {"3", "2"}, {"200", "100"}};
     for (const auto& c : sizes) {
-        Type(form->ImageWidth, c.width);
+        TypeAndEnter(form->ImageWidth, c.width);
         EXPECT_EQ(form->ImageHeight->text(), c.height) << c.width;
     }
     EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 200);
     EXPECT_EQ(form->ImageWidth->text(), "200");
-    Type(form->ImageHeight, "20");
+    TypeAndEnter(form->ImageHeight, "20");
     EXPECT_EQ(form->ImageWidth->text(), "40");
     EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 40);
     EXPECT_EQ(form->ConvertedPicture->Picture.Height(), 20);
@@ -622,6 +628,42 @@ TEST_F(ConversionFormTest, NumbersTypedPastTheLargestShowTheLargestAndSaySo)
     EXPECT_EQ(form->ConvertedPicture->Picture.Height(), 100);
 }
 
+// A size typed converts once, when it is taken (moving on from the box with
+// Tab, or Enter, which then is OK too), not at each digit: 150 typed
+// converted at 1 and 15 stitches first, and on a large picture each was a
+// whole conversion of seconds.
+TEST_F(ConversionFormTest, ATypedSizeConvertsOnceWhenItIsTaken)
+{
+    Open(Gradient(300, 200));
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const struct {
+        QLineEdit* Box;
+        const char* Typed;
+        Qt::Key Taken;
+        QSize Converted;
+    } roads[] = {{form->ImageHeight, "40", Qt::Key_Tab, QSize(60, 40)},
+                 {form->ImageWidth, "150", Qt::Key_Return, QSize(150, 100)}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Typed);
+        const platform::Bitmap before = form->ConvertedPicture->Picture;
+        const size_t steps = form->UndoSteps.size();
+        road.Box->setFocus();
+        road.Box->selectAll();
+        QTest::keyClicks(road.Box, road.Typed);
+        EXPECT_EQ(form->ConvertedPicture->Picture, before);
+        EXPECT_EQ(form->UndoSteps.size(), steps);
+        QTest::keyClick(road.Box, road.Taken);
+        EXPECT_EQ(QSize(form->ConvertedPicture->Picture.Width(), form->ConvertedPicture->Picture.Height()), road.Converted);
+        EXPECT_EQ(form->UndoSteps.size(), steps + 1);
+        EXPECT_EQ(form->ImageWidth->text().toInt(), road.Converted.width());
+        EXPECT_EQ(form->ImageHeight->text().toInt(), road.Converted.height());
+    }
+    EXPECT_EQ(form->result(), int(platform::mrOk));
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
 // Every road that sets the converted size keeps within the stitches the
 // memory beside the chart leaves: the size the dialog proposes, a width or a
 // height typed (told on Enter, and held to the largest that fits), the Update button
@@ -877,14 +919,14 @@ private:
 TEST_F(ConversionFormTest, AWidthWhosePictureTheSystemRefusesLeavesThePictureBeforeIt)
 {
     Open(Gradient(3000, 2000));
-    Type(form->ImageWidth, "300");
+    TypeAndEnter(form->ImageWidth, "300");
     const platform::Bitmap before = form->ConvertedPicture->Picture;
     ASSERT_EQ(before.Width(), 300);
     const size_t steps = form->UndoSteps.size();
     dialogs.AllowMessages();
     {
         const AddressSpaceLimit limit(rlim_t(8) << 20);
-        Type(form->ImageWidth, "3000");
+        TypeAndEnter(form->ImageWidth, "3000");
     }
     const auto shown = dialogs.messages();
     ASSERT_EQ(shown.size(), 1u);
@@ -892,7 +934,7 @@ TEST_F(ConversionFormTest, AWidthWhosePictureTheSystemRefusesLeavesThePictureBef
     EXPECT_EQ(form->ConvertedPicture->Picture, before);
     EXPECT_EQ(form->ImageWidth->text(), "300");
     EXPECT_EQ(form->UndoSteps.size(), steps);
-    Type(form->ImageWidth, "3000");
+    TypeAndEnter(form->ImageWidth, "3000");
     EXPECT_EQ(form->ConvertedPicture->Picture.Width(), 3000);
     form->OKButton->click();
     EXPECT_EQ(form->result(), int(platform::mrOk));
@@ -905,7 +947,7 @@ TEST_F(ConversionFormTest, AWidthWhosePictureTheSystemRefusesLeavesThePictureBef
 TEST_F(ConversionFormTest, ALargestThatFitsTheSystemRefusesIsNotOffered)
 {
     Open(Gradient(3000, 2000));
-    Type(form->ImageWidth, "300");
+    TypeAndEnter(form->ImageWidth, "300");
     const platform::Bitmap before = form->ConvertedPicture->Picture;
     ASSERT_EQ(before.Width(), 300);
     form->LargestStitches = 1000 * 1000;
