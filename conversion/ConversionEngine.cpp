@@ -99,19 +99,27 @@ private:
     size_t used_ = 0;
 };
 
-// Why the blends of `in` cannot be converted with: one names a thread not in its list.
-QString blendRefusalFor(const ConversionInput& in)
+// The first blend of `in` in use that names a thread not in its list, if any.
+const TweedColourData* blendNamingNoThread(const ConversionInput& in)
 {
     if (!in.BlendMode)
-        return {};
+        return nullptr;
     const int32_t threads = static_cast<int32_t>(in.Threads.size());
     for (const TweedColourData& blend : in.Blends) {
         const bool valid = !blend.Pairs.empty() && blend.Pairs[0].x() >= 0 && blend.Pairs[0].x() < threads
                            && blend.Pairs[0].y() >= 0 && blend.Pairs[0].y() < threads;
         if (!valid)
-            return QStringLiteral("The blend %1 names a thread that is not in the thread list.")
-                .arg(platform::Isolated(platform::TextFromStored(blend.Blend.Number)));
+            return &blend;
     }
+    return nullptr;
+}
+
+// Why the blends of `in` cannot be converted with: one names a thread not in its list.
+QString blendRefusalFor(const ConversionInput& in)
+{
+    if (const TweedColourData* blend = blendNamingNoThread(in))
+        return QStringLiteral("The blend %1 names a thread that is not in the thread list.")
+            .arg(platform::Isolated(platform::TextFromStored(blend->Blend.Number)));
     return {};
 }
 
@@ -1040,7 +1048,7 @@ ThreadMatcher matcherFor(const ConversionInput& in, const ConversionWeights& wei
 void ConversionEngine::ReadKeptGrids(const ConversionInput& in)
 {
     // What a conversion would refuse before it searches is read for none.
-    if (in.Threads.empty() || !blendRefusalFor(in).isEmpty())
+    if (in.Threads.empty() || blendNamingNoThread(in))
         return;
     ConversionWeights weights = in.Weights;
     weights.ApplyResetRule();

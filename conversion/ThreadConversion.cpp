@@ -1,6 +1,7 @@
 // The conversion dialog: its controls, set-up, the update rule, the custom
 // dither, the settings record and the conversion itself.
 #include "conversion/ThreadConversion.h"
+#include "conversion/GridCache.h"
 #include "platform/ErrorText.h"
 #include "conversion/CustomDitherForm.h"
 #include "threads/ColourSwatch.h"
@@ -803,8 +804,9 @@ std::jthread TThreadConversionForm::ReadKeptGridsAhead(std::vector<DMCColourData
     try {
         // At the thread's own priority: a conversion asking for a grid while
         // it is being read waits for the reading.
-        return std::jthread([in = std::move(in)] {
+        return std::jthread([in = std::move(in), folder = gridcache::Folder()] {
             try {
+                const gridcache::FolderGiven given(folder);
                 ConversionEngine::ReadKeptGrids(in);
             } catch (...) {
                 // Memory refused: the conversion reads or finds the grids itself.
