@@ -459,6 +459,7 @@ void TPlanForm::FormCreate()
     // a second reading would tell a missing file twice.
     if (RangeLoads == 0)
         LoadThreadRange();
+    ReadKeptGridsAhead();
 
     ChartSymbols = false;
     UserSelectsFabricColour = false;

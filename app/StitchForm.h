@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class ChartSettings;
@@ -868,4 +869,9 @@ private:
         bool operator==(const PageIndexSource&) const = default;
     };
     std::optional<PageIndexSource> pageIndexDrawn_;
+    // The grids the next conversion of a picture will search, read from
+    // those a session before kept while the window waits for the picture
+    // (the first conversion would wait for them); joined on the window's end.
+    void ReadKeptGridsAhead();
+    std::jthread keptGridsAhead_;
 };

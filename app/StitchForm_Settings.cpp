@@ -3,6 +3,7 @@
 #include "app/ChartSettings.h"
 #include "app/CountChoice.h"
 #include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
@@ -85,7 +86,14 @@ bool TPlanForm::TakeThreadRange(int32_t index)
         return false;
     Catalogue.CurrentRange = index;
     LoadThreadRange();
+    ReadKeptGridsAhead();
     return true;
+}
+
+void TPlanForm::ReadKeptGridsAhead()
+{
+    keptGridsAhead_ = TThreadConversionForm::ReadKeptGridsAhead(Catalogue.RangeThreads, Catalogue.RangeBlends,
+                                                                Catalogue.UseBlends, ConversionSettings);
 }
 
 void TPlanForm::LoadSymbolToGlyphXRef()
@@ -206,6 +214,7 @@ void TPlanForm::TakeSettings(const ChartSettings& s, const ChartSettings* before
         OpeningWizard = s.Initial.OpeningWizard;
     if (!before || before->Initial.SystemDialogues != s.Initial.SystemDialogues)
         SystemDialogues = s.Initial.SystemDialogues;
+    ReadKeptGridsAhead();
 }
 
 void TPlanForm::ReadStitchingDataFromControls()

@@ -26,10 +26,13 @@
 // their blends) once with no grid kept, once more as a new session would with
 // the grid kept, then five times, and prints "first <ms> kept <ms> best <ms>
 // median <ms> search <ns a stitch> workers <threads of each of the five>".
-// With "--new-session FILE CACHE [--workers N] [--blends]" it converts FILE
-// as a new process's first conversion with the grids kept in the folder
-// CACHE (an absolute path), then five times more, and prints "kept <ms>
-// later <ms> faults <first's> <later's>" (the later: the best of the five;
+// With "--new-session FILE CACHE [--workers N] [--blends] [--read-ahead]" it
+// converts FILE as a new process's first conversion with the grids kept in
+// the folder CACHE (an absolute path), then five times more, and prints
+// "kept <ms> later <ms> faults <first's> <later's>" (the later: the best of
+// the five; with --read-ahead the grids are read before the first, as the
+// program reads them while it waits for a picture, and "read ahead <ms>"
+// follows;
 // faults: the fresh pages each met, made at a fault each or several at
 // once): the first conversion of a session as a user meets it, with a
 // process's fresh memory (a profiler's run of it counts that road alone).
@@ -51,6 +54,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
 #include <unordered_set>
@@ -158,14 +162,16 @@ void convertExact(benchmark::State& state)
 
 // A new session's first conversion: no grid shared yet; with none kept
 // either (state.range(1) 0: the grid finds its cells as the searches reach
-// them while the whole grid is found behind it and kept) or with the one the
-// session before kept (1). state.range(0): blends on (1) or off (0). The
+// them while the whole grid is found behind it and kept), with the one the
+// session before kept (1), or with that one read ahead of the conversion as
+// the program reads it while it waits for a picture (2: the reading not
+// timed). state.range(0): blends on (1) or off (0). The
 // counters: "best ms" the best first conversion of the runs, "later ms" the
 // best of five later conversions of the same session, "kept after ms" the
 // longest wait after a first conversion for the whole grid to be kept.
 void firstConversion(benchmark::State& state)
 {
-    const bool kept = state.range(1) != 0;
+    const bool kept = state.range(1) != 0, readAhead = state.range(1) == 2;
     const ConversionInput in = exactInput(photograph(), state.range(0) != 0, 0);
     auto convertOnce = [&in] {
         platform::Bitmap out;
@@ -180,6 +186,8 @@ void firstConversion(benchmark::State& state)
         ColourGrid::ForgetShared();
         if (!kept)
             QDir(gridcache::Folder()).removeRecursively();
+        if (readAhead)
+            ConversionEngine::ReadKeptGrids(in);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         convertOnce();
@@ -205,13 +213,16 @@ void firstConversion(benchmark::State& state)
     state.counters["later ms"] = later;
     if (!kept)
         state.counters["kept after ms"] = behind;
-    state.SetLabel(std::string(in.BlendMode ? "blends" : "single threads") + (kept ? ", grid kept" : ", no grid kept"));
+    state.SetLabel(std::string(in.BlendMode ? "blends" : "single threads")
+                   + (readAhead ? ", grid kept, read ahead" : kept ? ", grid kept" : ", no grid kept"));
 }
 BENCHMARK(firstConversion)
     ->Args({0, 0})
     ->Args({0, 1})
+    ->Args({0, 2})
     ->Args({1, 0})
     ->Args({1, 1})
+    ->Args({1, 2})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -311,6 +322,18 @@ BENCHMARK(convertExact)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The exact conversion's settings for the picture file at `path`, read
+// into `picture`; none (and a line on the errors) when it cannot be read.
+std::optional<ConversionInput> pictureInput(const QString& path, int32_t workers, bool blends, platform::Bitmap& picture)
+{
+    picture.LoadFromFile(path);
+    if (picture.Empty()) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return std::nullopt;
+    }
+    return exactInput(picture, blends, workers);
+}
+
 // The exact conversion of a picture file: once to find the grid, as the
 // dialog's first conversion does, then five times; the first time, the best
 // and the median of the five, and the search alone for every stitch of the
@@ -318,12 +341,10 @@ BENCHMARK(convertExact)
 int convertPictureFile(const QString& path, int32_t workers, bool blends)
 {
     platform::Bitmap picture;
-    picture.LoadFromFile(path);
-    if (picture.Empty()) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+    const std::optional<ConversionInput> read = pictureInput(path, workers, blends, picture);
+    if (!read)
         return 1;
-    }
-    const ConversionInput in = exactInput(picture, blends, workers);
+    const ConversionInput& in = *read;
     std::string taken;   // the threads each timed conversion took, in order
     auto timed = [&in, &taken] {
         platform::Bitmap out;
@@ -360,16 +381,15 @@ int convertPictureFile(const QString& path, int32_t workers, bool blends)
 }
 
 // A new process's first conversion with the grids kept in XDG_CACHE_HOME
-// (the caller's folder), then five later ones.
-int newSession(const QString& path, int32_t workers, bool blends)
+// (the caller's folder), then five later ones; with `readAhead` the grids
+// are read first as the program reads them while it waits for a picture.
+int newSession(const QString& path, int32_t workers, bool blends, bool readAhead)
 {
     platform::Bitmap picture;
-    picture.LoadFromFile(path);
-    if (picture.Empty()) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+    const std::optional<ConversionInput> read = pictureInput(path, workers, blends, picture);
+    if (!read)
         return 1;
-    }
-    const ConversionInput in = exactInput(picture, blends, workers);
+    const ConversionInput& in = *read;
     // The time of a conversion and the fresh pages it met.
     auto timed = [&in](long& faults) {
         platform::Bitmap out;
@@ -382,6 +402,12 @@ int newSession(const QString& path, int32_t workers, bool blends)
         faults = after.ru_minflt + after.ru_majflt - before.ru_minflt - before.ru_majflt;
         return ms;
     };
+    double ahead = 0;
+    if (readAhead) {
+        const auto start = std::chrono::steady_clock::now();
+        ConversionEngine::ReadKeptGrids(in);
+        ahead = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
     long keptFaults = 0, laterFaults = 0;
     const double kept = timed(keptFaults);
     double later = 1e9;
@@ -394,37 +420,46 @@ int newSession(const QString& path, int32_t workers, bool blends)
     // Grids found here (none when the folder held them) are kept whole
     // before the process ends.
     ColourGrid::FinishKeeping();
-    std::printf("kept %.1f later %.1f faults %ld %ld\n", kept, later, keptFaults, laterFaults);
+    std::printf("kept %.1f later %.1f faults %ld %ld", kept, later, keptFaults, laterFaults);
+    if (readAhead)
+        std::printf(" read ahead %.1f", ahead);
+    std::printf("\n");
     return 0;
+}
+
+// "--workers N", "--blends" and "--read-ahead" among the arguments from
+// `from` on.
+struct Options {
+    int32_t Workers = 0;   // 0: the engine's choice
+    bool Blends = false, ReadAhead = false;
+};
+Options conversionOptions(int argc, char** argv, int from)
+{
+    Options options;
+    for (int i = from; i < argc; ++i) {
+        if (std::string(argv[i]) == "--workers" && i + 1 < argc)
+            options.Workers = std::atoi(argv[++i]);
+        else if (std::string(argv[i]) == "--blends")
+            options.Blends = true;
+        else if (std::string(argv[i]) == "--read-ahead")
+            options.ReadAhead = true;
+    }
+    return options;
 }
 
 int main(int argc, char** argv)
 {
     if (argc >= 4 && std::string(argv[1]) == "--new-session") {
         qputenv("XDG_CACHE_HOME", argv[3]);
-        int32_t workers = 0;
-        bool blends = false;
-        for (int i = 4; i < argc; ++i) {
-            if (std::string(argv[i]) == "--workers" && i + 1 < argc)
-                workers = std::atoi(argv[++i]);
-            else if (std::string(argv[i]) == "--blends")
-                blends = true;
-        }
-        return newSession(QString::fromLocal8Bit(argv[2]), workers, blends);
+        const Options options = conversionOptions(argc, argv, 4);
+        return newSession(QString::fromLocal8Bit(argv[2]), options.Workers, options.Blends, options.ReadAhead);
     }
     // The grids this run keeps go to a folder of its own, removed at its end.
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     if (argc >= 3 && std::string(argv[1]) == "--picture") {
-        int32_t workers = 0;
-        bool blends = false;
-        for (int i = 3; i < argc; ++i) {
-            if (std::string(argv[i]) == "--workers" && i + 1 < argc)
-                workers = std::atoi(argv[++i]);
-            else if (std::string(argv[i]) == "--blends")
-                blends = true;
-        }
-        return convertPictureFile(QString::fromLocal8Bit(argv[2]), workers, blends);
+        const Options options = conversionOptions(argc, argv, 3);
+        return convertPictureFile(QString::fromLocal8Bit(argv[2]), options.Workers, options.Blends);
     }
     std::unordered_set<QRgb> distinct;
     for (int y = 0; y < photograph().Height(); ++y)

@@ -333,7 +333,8 @@ void keepWhole(const std::shared_ptr<SharedGrids::Keeping>& keeping);
 
 std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>& red,
                                                      const std::vector<int32_t>& green,
-                                                     const std::vector<int32_t>& blue, const Weights& weights)
+                                                     const std::vector<int32_t>& blue, const Weights& weights,
+                                                     bool keptOnly)
 {
     SharedGrids& shared = sharedGrids();
     const std::lock_guard<std::mutex> lock(shared.Lock);
@@ -350,6 +351,8 @@ std::shared_ptr<const ColourGrid> ColourGrid::Shared(const std::vector<int32_t>&
     // time as the searches reach it.
     const bool worthKeeping = red.size() >= gridcache::KeptFromColours;
     std::shared_ptr<const ColourGrid> grid = worthKeeping ? gridcache::Find(red, green, blue, weights) : nullptr;
+    if (!grid && keptOnly)
+        return nullptr;
     SharedGrids::Key key{red, green, blue, weights};
     if (!grid) {
         grid = std::make_shared<const ColourGrid>(red, green, blue, weights);

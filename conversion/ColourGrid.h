@@ -78,8 +78,11 @@ public:
     // least, while a second is found whole behind it, on one thread at the
     // lowest priority, kept on disk for the sessions after and shared in
     // place of the first once whole.
+    // With `keptOnly` a grid neither shared nor kept is not found: none is
+    // handed back (a reading ahead of what a conversion will ask for).
     static std::shared_ptr<const ColourGrid> Shared(const std::vector<int32_t>& red, const std::vector<int32_t>& green,
-                                                    const std::vector<int32_t>& blue, const Weights& weights);
+                                                    const std::vector<int32_t>& blue, const Weights& weights,
+                                                    bool keptOnly = false);
     // Finds the grids being found whole behind the conversions on the
     // calling thread beside their own, and waits until they are kept (a
     // session's end gives them up instead).

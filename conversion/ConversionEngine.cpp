@@ -99,6 +99,30 @@ private:
     size_t used_ = 0;
 };
 
+// The first blend of `in` in use that names a thread not in its list, if any.
+const TweedColourData* blendNamingNoThread(const ConversionInput& in)
+{
+    if (!in.BlendMode)
+        return nullptr;
+    const int32_t threads = static_cast<int32_t>(in.Threads.size());
+    for (const TweedColourData& blend : in.Blends) {
+        const bool valid = !blend.Pairs.empty() && blend.Pairs[0].x() >= 0 && blend.Pairs[0].x() < threads
+                           && blend.Pairs[0].y() >= 0 && blend.Pairs[0].y() < threads;
+        if (!valid)
+            return &blend;
+    }
+    return nullptr;
+}
+
+// Why the blends of `in` cannot be converted with: one names a thread not in its list.
+QString blendRefusalFor(const ConversionInput& in)
+{
+    if (const TweedColourData* blend = blendNamingNoThread(in))
+        return QStringLiteral("The blend %1 names a thread that is not in the thread list.")
+            .arg(platform::Isolated(platform::TextFromStored(blend->Blend.Number)));
+    return {};
+}
+
 QString refusalFor(const ConversionInput& in)
 {
     if (in.Source.Empty())
@@ -108,16 +132,7 @@ QString refusalFor(const ConversionInput& in)
     const int32_t threads = static_cast<int32_t>(in.Threads.size());
     if (in.FillOutside && (in.FillIndex < 0 || in.FillIndex >= threads))
         return QStringLiteral("No fill colour is selected.");
-    if (in.BlendMode) {
-        for (const TweedColourData& blend : in.Blends) {
-            const bool valid = !blend.Pairs.empty() && blend.Pairs[0].x() >= 0 && blend.Pairs[0].x() < threads
-                               && blend.Pairs[0].y() >= 0 && blend.Pairs[0].y() < threads;
-            if (!valid)
-                return QStringLiteral("The blend %1 names a thread that is not in the thread list.")
-                    .arg(platform::Isolated(platform::TextFromStored(blend.Blend.Number)));
-        }
-    }
-    return {};
+    return blendRefusalFor(in);
 }
 
 // The source picture at the target size as colour values; a smaller size
@@ -1021,6 +1036,25 @@ QString ConversionEngine::SizeRefusal(QSize size, QSize source, int64_t stitches
         .arg(largest.height());
 }
 
+namespace {
+// The matcher of a conversion of `in` with these weights (the reset rule applied).
+ThreadMatcher matcherFor(const ConversionInput& in, const ConversionWeights& weights, bool keptGridsOnly = false)
+{
+    return ThreadMatcher(in.Threads, in.BlendMode ? in.Blends : std::span<const TweedColourData>(), weights,
+                         std::clamp(in.BlendPreference, 1, 4), keptGridsOnly);
+}
+} // namespace
+
+void ConversionEngine::ReadKeptGrids(const ConversionInput& in)
+{
+    // What a conversion would refuse before it searches is read for none.
+    if (in.Threads.empty() || blendNamingNoThread(in))
+        return;
+    ConversionWeights weights = in.Weights;
+    weights.ApplyResetRule();
+    matcherFor(in, weights, true);
+}
+
 ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::Bitmap& converted)
 {
     ConversionResult result;
@@ -1064,9 +1098,7 @@ ConversionResult ConversionEngine::Convert(const ConversionInput& in, platform::
         ErrorDiffuser Diffuser;
     };
     const auto common = std::make_shared<const Common>(Common{
-        SourceRows(in.Source, width, height), quantiser,
-        ThreadMatcher(in.Threads, in.BlendMode ? in.Blends : std::span<const TweedColourData>(), result.Weights,
-                      std::clamp(in.BlendPreference, 1, 4)),
+        SourceRows(in.Source, width, height), quantiser, matcherFor(in, result.Weights),
         ErrorDiffuser(in.DitherMethod, in.CustomDither)});
     const ThreadMatcher& matcher = common->Matcher;
     const int32_t threadCount = static_cast<int32_t>(in.Threads.size());

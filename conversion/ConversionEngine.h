@@ -97,6 +97,11 @@ public:
     // changed.
     // A size past the input's largest is refused, naming the largest that fits.
     static ConversionResult Convert(const ConversionInput& input, platform::Bitmap& converted);
+    // Reads the grids of the colour cube that a conversion of `input` (its
+    // threads, blends and weights) searches, where a session before kept
+    // them, so that the conversion finds them shared; finds none that is
+    // not kept. Meant for a thread of its own ahead of the conversion.
+    static void ReadKeptGrids(const ConversionInput& input);
 
     // What a conversion holds a stitch besides the converted picture: the
     // area's mask.

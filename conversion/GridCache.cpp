@@ -16,7 +16,14 @@ namespace {
 constexpr qint64 LargestFile = qint64(256) << 20;
 } // namespace
 
-QString Folder() { return platform::UserCacheFolder() + QStringLiteral("/grids"); }
+namespace {
+thread_local const QString* givenFolder = nullptr;
+} // namespace
+
+QString Folder() { return givenFolder ? *givenFolder : platform::UserCacheFolder() + QStringLiteral("/grids"); }
+
+FolderGiven::FolderGiven(QString folder) : folder_(std::move(folder)) { givenFolder = &folder_; }
+FolderGiven::~FolderGiven() { givenFolder = nullptr; }
 
 namespace {
 QString FileIn(const QString& folder, const std::vector<int32_t>& red, const std::vector<int32_t>& green,

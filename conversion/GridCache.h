@@ -14,8 +14,22 @@
 
 namespace gridcache {
 
-// The folder of the kept grids: <UserCacheFolder()>/grids.
+// The folder of the kept grids: <UserCacheFolder()>/grids, or the one a
+// FolderGiven on the calling thread names.
 QString Folder();
+// Names the folder of the kept grids for the calling thread while it lives:
+// a thread of its own is given the folder its starter read (the user's
+// folders come from the environment, which only the main thread reads).
+class FolderGiven {
+public:
+    explicit FolderGiven(QString folder);
+    ~FolderGiven();
+    FolderGiven(const FolderGiven&) = delete;
+    FolderGiven& operator=(const FolderGiven&) = delete;
+
+private:
+    QString folder_;
+};
 // The file of these colours' and weights' grid.
 QString FileOf(const std::vector<int32_t>& red, const std::vector<int32_t>& green, const std::vector<int32_t>& blue,
                const ColourGrid::Weights& weights);

@@ -1,6 +1,7 @@
 // The conversion dialog: its controls, set-up, the update rule, the custom
 // dither, the settings record and the conversion itself.
 #include "conversion/ThreadConversion.h"
+#include "conversion/GridCache.h"
 #include "platform/ErrorText.h"
 #include "conversion/CustomDitherForm.h"
 #include "threads/ColourSwatch.h"
@@ -765,14 +766,53 @@ void TThreadConversionForm::SetDivisionsFromRecord(int32_t colourSpace)
     ShowDivisions();
 }
 
-void TThreadConversionForm::SetWeightEdits(const threadconvsettings& s)
+std::array<double, 8> TThreadConversionForm::WeightsOf(const threadconvsettings& s)
 {
-    const double weights[8] = {s.RGBWeight, s.RedWeight, s.GreenWeight, s.BlueWeight,
-                               s.HSBWeight, s.HueWeight, s.SaturationWeight, s.BrightnessWeight};
+    std::array<double, 8> weights = {s.RGBWeight, s.RedWeight, s.GreenWeight, s.BlueWeight,
+                                     s.HSBWeight, s.HueWeight, s.SaturationWeight, s.BrightnessWeight};
     // A record holds what the boxes took (or a project's numbers): the boxes
     // show and use them within their range.
+    for (size_t i = 0; i < weights.size(); ++i)
+        weights[i] = std::clamp(i < 4 ? std::round(weights[i]) : weights[i], 0.0, LargestWeight);
+    return weights;
+}
+
+ConversionWeights TThreadConversionForm::ConversionWeightsOf(const std::array<double, 8>& w)
+{
+    return {int32_t(w[0]), int32_t(w[1]), int32_t(w[2]), int32_t(w[3]), w[4], w[5], w[6], w[7]};
+}
+
+void TThreadConversionForm::SetWeightEdits(const threadconvsettings& s)
+{
+    const std::array<double, 8> weights = WeightsOf(s);
     for (int i = 0; i < 8; ++i)
-        SetWeight(i, std::clamp(i < 4 ? std::round(weights[i]) : weights[i], 0.0, LargestWeight));
+        SetWeight(i, weights[size_t(i)]);
+}
+
+std::jthread TThreadConversionForm::ReadKeptGridsAhead(std::vector<DMCColourData> threads,
+                                                       std::vector<TweedColourData> blends, bool blendMode,
+                                                       const threadconvsettings& settings)
+{
+    ConversionInput in;
+    in.Threads = std::move(threads);
+    in.Blends = std::move(blends);
+    in.BlendMode = blendMode;
+    in.Weights = ConversionWeightsOf(WeightsOf(settings));
+    in.BlendPreference = settings.BlendPreferenceForSolids;
+    try {
+        // At the thread's own priority: a conversion asking for a grid while
+        // it is being read waits for the reading.
+        return std::jthread([in = std::move(in), folder = gridcache::Folder()] {
+            try {
+                const gridcache::FolderGiven given(folder);
+                ConversionEngine::ReadKeptGrids(in);
+            } catch (...) {
+                // Memory refused: the conversion reads or finds the grids itself.
+            }
+        });
+    } catch (const std::system_error&) {
+        return {};   // no thread to be had: the conversion reads them
+    }
 }
 
 void TThreadConversionForm::SetWeight(int i, double percent)
@@ -982,8 +1022,7 @@ ConversionInput TThreadConversionForm::GatherInput()
     in.FabricColour = SelectedFabric.Colour;
     in.UserSelectsFabricColour = UserSelectsFabricColour;
     in.Divisions = Divisions;
-    const std::array<double, 8>& w = weightsInUse_;
-    in.Weights = {int32_t(w[0]), int32_t(w[1]), int32_t(w[2]), int32_t(w[3]), w[4], w[5], w[6], w[7]};
+    in.Weights = ConversionWeightsOf(weightsInUse_);
     in.BlendPreference = BlendPreference;
     in.Dithering = Dithering->isChecked();
     in.DitherMethod = DitherMethod();

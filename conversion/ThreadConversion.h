@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class ColourSwatch;
@@ -54,6 +55,14 @@ public:
     // the dialog's source, original and converted pictures, and the one the
     // window that opened the dialog takes.
     static constexpr int PastedPictureCopies = 4;
+
+    // Reads, on a thread of its own, the grids of the colour cube that the
+    // dialog's first conversion with these threads, blends and settings
+    // searches, where a session before kept them: the first conversion then
+    // finds them read. The thread ends once they are read (or none is
+    // kept); destroying what this hands back waits for it.
+    static std::jthread ReadKeptGridsAhead(std::vector<DMCColourData> threads, std::vector<TweedColourData> blends,
+                                           bool blendMode, const threadconvsettings& settings);
 
     // ---- Operations
     void SetupConversionDialog();
@@ -233,6 +242,10 @@ private:
     void ShowDivisions();
     void SetDivisionsFromRecord(int32_t colourSpace);
     void SetWeightEdits(const threadconvsettings& s);
+    // The weights a record's numbers give the boxes: each within its range.
+    static std::array<double, 8> WeightsOf(const threadconvsettings& s);
+    // The conversion's weights from the boxes' numbers.
+    static ConversionWeights ConversionWeightsOf(const std::array<double, 8>& w);
     void SetMergeNumberEnabled();
     void SetStatus(int panel, const QString& text);
     int DitherMethod() const;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 ThreadMatcher::ThreadMatcher(std::span<const DMCColourData> threads, std::span<const TweedColourData> blends,
-                             const ConversionWeights& weights, int32_t blendPreference)
+                             const ConversionWeights& weights, int32_t blendPreference, bool keptGridsOnly)
     : threads_(static_cast<int32_t>(threads.size())),
       preference_(blendPreference),
       wRed_(weights.Red), wGreen_(weights.Green), wBlue_(weights.Blue), wOverall_(weights.RGB),
@@ -54,12 +54,12 @@ ThreadMatcher::ThreadMatcher(std::span<const DMCColourData> threads, std::span<c
     const ColourGrid::Weights w{wRed_, wGreen_, wBlue_, wOverall_};
     const std::vector<int32_t> red(red_.begin(), red_.begin() + threads_), green(green_.begin(), green_.begin() + threads_),
         blue(blue_.begin(), blue_.begin() + threads_);
-    threadGrid_ = ColourGrid::Shared(red, green, blue, w);
+    threadGrid_ = ColourGrid::Shared(red, green, blue, w, keptGridsOnly);
     nearest_ = threadGrid_.get();
     if (!blends.empty()) {
         // The first candidate of least distance among all is the best thread
         // or a blend strictly nearer than every thread.
-        candidateGrid_ = ColourGrid::Shared(red_, green_, blue_, w);
+        candidateGrid_ = ColourGrid::Shared(red_, green_, blue_, w, keptGridsOnly);
         nearest_ = preference_ == 1 ? candidateGrid_.get() : nullptr;
     }
 }

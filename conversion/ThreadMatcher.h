@@ -17,8 +17,11 @@ class ThreadMatcher {
 public:
     // `weights` are used as given (the reset rule already applied). The blends'
     // pairs must name threads of `threads` (the engine checks this).
+    // With `keptGridsOnly` the grids are those shared already or kept by a
+    // session before, none found: such a matcher only reads them ahead of
+    // the conversion that will ask for them, and searches for nothing.
     ThreadMatcher(std::span<const DMCColourData> threads, std::span<const TweedColourData> blends,
-                  const ConversionWeights& weights, int32_t blendPreference);
+                  const ConversionWeights& weights, int32_t blendPreference, bool keptGridsOnly = false);
 
     // The candidate chosen for the search components (r, g, b), each 0..255:
     // an index below ThreadCount() names a thread, one above a blend (index -

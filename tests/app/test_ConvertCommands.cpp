@@ -3,6 +3,8 @@
 #include "app/GraphDetails.h"
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "conversion/ColourGrid.h"
+#include "conversion/GridCache.h"
 #include "conversion/ThreadConversion.h"
 #include "document/Graph.h"
 #include "platform/AppFolder.h"
@@ -10,6 +12,7 @@
 #include "platform/Clipboard.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryAccount.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/Photograph.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
@@ -19,6 +22,8 @@
 #include "threads/PictureView.h"
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -104,6 +109,35 @@ TEST_F(ConvertCommandsTest, OpeningAPhotographConvertsItIntoRangeThreads)
     EXPECT_EQ(QString::fromStdString(form->ChartFileName), folder.file("cat reduced colours.bmp"));
     EXPECT_TRUE(form->ChartModified);
     EXPECT_TRUE(form->ProjectModified);
+}
+
+// The grid a session before kept for the range is read as the program
+// starts, while it waits for a picture, not by the first conversion.
+TEST_F(ConvertCommandsTest, TheGridKeptForTheRangeIsReadAsTheProgramStarts)
+{
+    // A session converts a picture with the range and keeps its grid (none
+    // shared or kept by the tests before).
+    ColourGrid::ForgetShared();
+    QDir(gridcache::Folder()).removeRecursively();
+    NewChart(Photo(40, 30));
+    AcceptConversion();
+    form->ColourReduction1Click();
+    ColourGrid::ForgetShared();
+    const QFileInfoList kept = QDir(gridcache::Folder()).entryInfoList({QStringLiteral("grid-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    // Kept long ago: a reading marks it used now.
+    const QDateTime longAgo = QDateTime::currentDateTimeUtc().addDays(-30);
+    {
+        QFile file(kept[0].filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    form.reset();
+
+    // The next session's window, and no picture yet.
+    form = std::make_unique<TPlanForm>();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(kept[0].filePath()).lastModified() > longAgo.addDays(1); },
+                                HangGuardMs));
 }
 
 // A picture opened in place of a chart, where the memory left beside that
