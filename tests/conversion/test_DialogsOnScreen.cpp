@@ -371,6 +371,10 @@ TEST_P(DialogsOnScreen, ConversionDialogShowsAShrunkPhotographsConversionAsFully
     // user types the width of the conversion.
     RangeOwner owner;
     const std::unique_ptr<TThreadConversionForm> form = OpenConversion(owner, Photograph(1000, 625), 200);
+    // The width is taken as the user moves on from its box with Tab.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->ImageWidth->setFocus();
     form->ImageWidth->selectAll();
     QTest::keyClicks(form->ImageWidth, "300");
     QTest::keyClick(form->ImageWidth, Qt::Key_Tab);
@@ -404,10 +408,16 @@ TEST_P(DialogsOnScreen, ConversionDialogGrowsToAConversionTypedLarger)
     // Opened again after a small conversion; the user types the photograph's own width.
     RangeOwner owner;
     const std::unique_ptr<TThreadConversionForm> form = OpenConversion(owner, QSize(360, 320));
+    // Each width is taken as the user moves on from its box with Tab.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->ImageWidth->setFocus();
     form->ImageWidth->selectAll();
     QTest::keyClicks(form->ImageWidth, "90");
     QTest::keyClick(form->ImageWidth, Qt::Key_Tab);
     Settle();
+    ASSERT_EQ(form->ConvertedPicture->width(), 90);
+    form->ImageWidth->setFocus();
     form->ImageWidth->selectAll();
     QTest::keyClicks(form->ImageWidth, "360");
     QTest::keyClick(form->ImageWidth, Qt::Key_Tab);
