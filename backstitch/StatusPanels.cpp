@@ -78,16 +78,16 @@ void StatusPanels::PlaceHints()
     if (labels_.size() < 2)
         return;
     const int last = int(labels_.size()) - 1;
-    int readOuts = 0, kept = 0;
-    for (int i = 0; i < last; ++i) {
+    int readOuts = 0;
+    for (int i = 0; i < last; ++i)
         readOuts += labels_[size_t(i)]->minimumWidth() + grid_->horizontalSpacing();
-        if (i < overFrom_)
-            kept += labels_[size_t(i)]->minimumWidth() + grid_->horizontalSpacing();
-    }
     const int longest = LongestHint();
-    const HintPlace place = width() - readOuts >= longest                         ? HintPlace::Beside
-                            : overFrom_ >= 0 && overFrom_ < last && width() - kept >= longest ? HintPlace::Over
-                                                                                  : HintPlace::Below;
+    // Where the hint may cover the pointer's read-outs it does so even when
+    // it must be cut short there (its whole text is its tip): a row of its
+    // own would stand empty whenever the pointer is over the picture.
+    const HintPlace place = width() - readOuts >= longest           ? HintPlace::Beside
+                            : overFrom_ >= 0 && overFrom_ < last ? HintPlace::Over
+                                                                 : HintPlace::Below;
     if (place == place_)
         return;
     place_ = place;
