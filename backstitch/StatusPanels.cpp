@@ -40,9 +40,13 @@ void StatusPanels::HintsOverReadOutsFrom(int first)
 
 void StatusPanels::ShowHintOrReadOuts()
 {
-    const bool hint = place_ != HintPlace::Over || !labels_.back()->Text().trimmed().isEmpty();
+    // Where the hint may give way to the pointer's read-outs, it shows only
+    // while it is not blank: over them in their stead, or on its row below
+    // (no row stands empty while the pointer is over the picture).
+    const bool blank = labels_.back()->Text().trimmed().isEmpty();
+    const bool hint = overFrom_ < 0 || place_ == HintPlace::Beside || !blank;
     labels_.back()->setVisible(hint);
-    for (size_t i = std::max(overFrom_, 0); i + 1 < labels_.size(); ++i)
+    for (size_t i = std::max(overAt_, 0); i + 1 < labels_.size(); ++i)
         labels_[i]->setVisible(place_ != HintPlace::Over || !hint);
 }
 
@@ -78,25 +82,36 @@ void StatusPanels::PlaceHints()
     if (labels_.size() < 2)
         return;
     const int last = int(labels_.size()) - 1;
-    int readOuts = 0;
+    std::vector<int> before(size_t(last) + 1, 0);   // the read-outs' width before each
     for (int i = 0; i < last; ++i)
-        readOuts += labels_[size_t(i)]->minimumWidth() + grid_->horizontalSpacing();
+        before[size_t(i) + 1] = before[size_t(i)] + labels_[size_t(i)]->minimumWidth() + grid_->horizontalSpacing();
     const int longest = LongestHint();
-    // Where the hint may cover the pointer's read-outs it does so even when
-    // it must be cut short there (its whole text is its tip): a row of its
-    // own would stand empty whenever the pointer is over the picture.
-    const HintPlace place = width() - readOuts >= longest           ? HintPlace::Beside
-                            : overFrom_ >= 0 && overFrom_ < last ? HintPlace::Over
-                                                                 : HintPlace::Below;
-    if (place == place_)
+    // Beside the read-outs where it fits; else over the pointer's read-outs
+    // from the first it may cover, or as many more as it needs; else on a
+    // row of its own below them.
+    HintPlace place = HintPlace::Beside;
+    int at = -1;
+    if (width() - before[size_t(last)] < longest) {
+        place = HintPlace::Below;
+        for (int k = std::min(overFrom_, last - 1); k >= 0; --k)
+            if (width() - before[size_t(k)] >= longest) {
+                place = HintPlace::Over;
+                at = k;
+                break;
+            }
+    }
+    if (place == place_ && at == overAt_)
         return;
+    for (size_t i = 0; i + 1 < labels_.size(); ++i)
+        labels_[i]->setVisible(true);
+    overAt_ = at;
     place_ = place;
     platform::StatusText* hints = labels_.back();
     grid_->removeWidget(hints);
     if (place == HintPlace::Below)
         grid_->addWidget(hints, 1, 0, 1, last + 1);
     else if (place == HintPlace::Over)
-        grid_->addWidget(hints, 0, overFrom_, 1, last - overFrom_ + 1);
+        grid_->addWidget(hints, 0, overAt_, 1, last - overAt_ + 1);
     else
         grid_->addWidget(hints, 0, last);
     ShowHintOrReadOuts();

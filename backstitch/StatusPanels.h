@@ -32,8 +32,10 @@ public:
     // The read-outs from `first` on tell the pointer's place over a picture,
     // which no control with a hint covers: where the room beside the
     // read-outs is too narrow for the longest hint, a hint takes their room
-    // while it shows, rather than a row of its own that stands empty
-    // whenever the pointer is over no such control.
+    // (and that of read-outs before them, where it needs it) while it shows;
+    // where even that is too narrow it shows on a row of its own below, and
+    // that row only while a hint shows, never standing empty while the
+    // pointer is over the picture.
     void HintsOverReadOutsFrom(int first);
 
 protected:
@@ -59,4 +61,5 @@ private:
     QGridLayout* grid_ = nullptr;
     HintPlace place_ = HintPlace::Beside;
     int overFrom_ = -1;   // the first read-out a hint may cover, or none
+    int overAt_ = -1;     // the first read-out the hint covers now
 };
