@@ -122,6 +122,29 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), HangGuardMs));
     }
 
+    // A picture of 200 x 150 stitches, each of a colour of its own.
+    static platform::Bitmap ManyColours()
+    {
+        platform::Bitmap many(200, 150);
+        for (int y = 0; y < many.Height(); ++y)
+            for (int x = 0; x < many.Width(); ++x)
+                many.SetPixel(x, y, (x * 1237 + y * 40503) & 0xFFFFFF);
+        return many;
+    }
+
+    // That picture opened through the menu, its conversion declined: the
+    // chart's key holds its 30,000 colours.
+    void OpenManyColoursUnconverted()
+    {
+        ManyColours().Image().save(folder.file("many.png"));
+        form->SystemDialogues = true;
+        form->ChartModified = form->ProjectModified = false;
+        dialogs.OpenFile(folder.file("many.png"));
+        dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the conversion declined
+        dialogs.AllowMessages();   // what the key says of its colours and symbols
+        form->OpenChartImageItem->trigger();
+    }
+
     static void EverySection(TDocumentDefinitionForm& d)
     {
         for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
@@ -509,10 +532,7 @@ TEST_F(LongWorkTest, CancelledKeyBuildStopsAndTellsNothing)
 {
     platform::SetProgressShowAfter(0);
     const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
-    platform::Bitmap many(200, 150);
-    for (int y = 0; y < many.Height(); ++y)
-        for (int x = 0; x < many.Width(); ++x)
-            many.SetPixel(x, y, (x * 1237 + y * 40503) & 0xFFFFFF);
+    const platform::Bitmap many = ManyColours();
     const auto open = [&](const QString& name) {
         many.Image().save(folder.file(name));
         form->SystemDialogues = true;
@@ -565,10 +585,7 @@ TEST_F(LongWorkTest, CancelledKeyBuildOfAPictureThatReplacedTheChartLeavesAWhole
 {
     platform::SetProgressShowAfter(0);
     const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
-    platform::Bitmap many(200, 150);
-    for (int y = 0; y < many.Height(); ++y)
-        for (int x = 0; x < many.Width(); ++x)
-            many.SetPixel(x, y, (x * 1237 + y * 40503) & 0xFFFFFF);
+    const platform::Bitmap many = ManyColours();
     many.Image().save(folder.file("many.png"));
     // Others hold the memory but a little more than the picture takes as it
     // is opened: its conversion at its full size does not fit beside the
@@ -618,10 +635,7 @@ TEST_F(LongWorkTest, CancelledKeyBuildOfAPictureOpenedInAnEmptyWindowLeavesItEmp
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), HangGuardMs));
     const QString titleBefore = form->windowTitle();
-    platform::Bitmap many(200, 150);
-    for (int y = 0; y < many.Height(); ++y)
-        for (int x = 0; x < many.Width(); ++x)
-            many.SetPixel(x, y, (x * 1237 + y * 40503) & 0xFFFFFF);
+    const platform::Bitmap many = ManyColours();
     many.Image().save(folder.file("many.png"));
     // Others hold the memory but a little more than the picture takes as it
     // is opened: its conversion at its full size does not fit beside it.
@@ -731,17 +745,7 @@ TEST_F(LongWorkTest, AllImageDetailsShowsItsCountAndStopsOnCancel)
 // no preview opens.
 TEST_F(LongWorkTest, PreviewCountStopsOnCancelWhileItMeasuresALargeKey)
 {
-    platform::Bitmap many(200, 150);
-    for (int y = 0; y < many.Height(); ++y)
-        for (int x = 0; x < many.Width(); ++x)
-            many.SetPixel(x, y, (x * 1237 + y * 40503) & 0xFFFFFF);
-    many.Image().save(folder.file("many.png"));
-    form->SystemDialogues = true;
-    form->ChartModified = form->ProjectModified = false;
-    dialogs.OpenFile(folder.file("many.png"));
-    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the conversion declined
-    dialogs.AllowMessages();   // what the key says of its colours and symbols
-    form->OpenChartImageItem->trigger();
+    OpenManyColoursUnconverted();
     const int64_t colours = int64_t(form->UsedThreads.size());
     ASSERT_EQ(colours, 200 * 150);
     dialogs.clear();
@@ -967,17 +971,7 @@ TEST_F(LongWorkTest, TheBarFillsWhereTheWorkKnowsItsTotal)
 // long is left; one that fills and starts over tells something untrue.)
 TEST_F(LongWorkTest, WorkOfSeveralPassesFillsOneBar)
 {
-    platform::Bitmap many(200, 150);
-    for (int y = 0; y < many.Height(); ++y)
-        for (int x = 0; x < many.Width(); ++x)
-            many.SetPixel(x, y, (x * 1237 + y * 40503) & 0xFFFFFF);
-    many.Image().save(folder.file("many.png"));
-    form->SystemDialogues = true;
-    form->ChartModified = form->ProjectModified = false;
-    dialogs.OpenFile(folder.file("many.png"));
-    dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the conversion declined
-    dialogs.AllowMessages();   // what the key says of its colours and symbols
-    form->OpenChartImageItem->trigger();
+    OpenManyColoursUnconverted();
     ASSERT_EQ(form->UsedThreads.size(), 200u * 150u);
     dialogs.clear();
     dialogs.AllowMessages(false);

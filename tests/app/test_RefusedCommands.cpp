@@ -124,6 +124,32 @@ public:
 
     int32_t Thread(const std::string& number) const { return RangeThreadColour(*form, number); }
 
+    // Opens `file` through the menu and presses Cancel in each conversion
+    // offered (a refusal that stops the open's first conversion has the
+    // picture's key build offer it again), the memory beside the chart,
+    // until the first shows, no more than a 45 x 35 conversion at full size
+    // takes. Returns the conversions offered.
+    int OpenCancellingConversions(const QString& file, int64_t& besideBytes)
+    {
+        int conversions = 0;
+        dialogs.OpenFile(file);
+        for (int shown = 0; shown < 3; ++shown)
+            dialogs.Modal([&](QDialog& dialog) {
+                ++conversions;
+                besideBytes = 0;
+                auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
+                QTest::mouseClick(c.CancelButton, Qt::LeftButton);
+                return c.result();
+            });
+        besideBytes = platform::PictureMemoryBudget - platform::MemoryHeld() -
+                      int64_t(45) * 35 * (8 + ConversionEngine::WorkingBytesPerStitch);
+        form->SystemDialogues = true;
+        ChooseItem(form->OpenChartImageItem);
+        besideBytes = 0;
+        dialogs.DropUnused();
+        return conversions;
+    }
+
     // A chart of 60 x 40 stitches of three threads, converted from an
     // original of another thread, with a back stitch and a pencil object,
     // saved as it is.
@@ -525,24 +551,7 @@ TEST_F(RefusedCommandsTest, AnOpenWhosePictureIsRefusedItsKeyTwiceLeavesNoHalfCh
     // read, less.
     int64_t besideBytes = 0;
     const platform::MemoryMeter beside{[&besideBytes] { return besideBytes; }};
-    const auto openCancelled = [&] {
-        dialogs.OpenFile(opened);
-        // (A refusal that stops the open's first conversion has the picture's
-        // key build offer it again.)
-        for (int shown = 0; shown < 3; ++shown)
-            dialogs.Modal([&besideBytes](QDialog& dialog) {
-                besideBytes = 0;
-                auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
-                QTest::mouseClick(c.CancelButton, Qt::LeftButton);
-                return c.result();
-            });
-        besideBytes = platform::PictureMemoryBudget - platform::MemoryHeld() -
-                      int64_t(45) * 35 * (8 + ConversionEngine::WorkingBytesPerStitch);
-        form->SystemDialogues = true;
-        ChooseItem(form->OpenChartImageItem);
-        besideBytes = 0;
-        dialogs.DropUnused();
-    };
+    const auto openCancelled = [&] { OpenCancellingConversions(opened, besideBytes); };
     const auto previous = [&] {
         form = std::make_unique<TPlanForm>();
         form->SystemDialogues = true;
@@ -616,24 +625,7 @@ TEST_F(RefusedCommandsTest, AnOpenRefusedInAnEmptyWindowLeavesItEmpty)
     int64_t besideBytes = 0;
     const platform::MemoryMeter beside{[&besideBytes] { return besideBytes; }};
     int conversions = 0;
-    const auto openCancelled = [&] {
-        conversions = 0;
-        dialogs.OpenFile(opened);
-        for (int shown = 0; shown < 3; ++shown)
-            dialogs.Modal([&](QDialog& dialog) {
-                ++conversions;
-                besideBytes = 0;
-                auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
-                QTest::mouseClick(c.CancelButton, Qt::LeftButton);
-                return c.result();
-            });
-        besideBytes = platform::PictureMemoryBudget - platform::MemoryHeld() -
-                      int64_t(45) * 35 * (8 + ConversionEngine::WorkingBytesPerStitch);
-        form->SystemDialogues = true;
-        ChooseItem(form->OpenChartImageItem);
-        besideBytes = 0;
-        dialogs.DropUnused();
-    };
+    const auto openCancelled = [&] { conversions = OpenCancellingConversions(opened, besideBytes); };
     const QString emptyTitle = form->windowTitle();
     platform::RefuseAllocationAfter(0);
     openCancelled();
