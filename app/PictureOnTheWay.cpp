@@ -1,4 +1,5 @@
 #include "app/PictureOnTheWay.h"
+#include "platform/JpegEighth.h"
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -13,6 +14,7 @@ struct PictureOnTheWay::State {
     bool Whole = true;
     platform::PictureBreak Broken;
     std::exception_ptr Failure;
+    platform::DecodingHands Hands;   // the window's thread, lent once it waits for the picture
     std::shared_ptr<std::atomic<bool>> Done = std::make_shared<std::atomic<bool>>(false);
 };
 
@@ -74,10 +76,12 @@ PictureOnTheWay::PictureOnTheWay(const QString& path, int32_t background, QSize 
         if (hook)
             hook();
         try {
+            const platform::DecodingHands::Use hands(&state->Hands);
             state->Whole = state->Picture.LoadFromFile(path, background, reducedTo, &state->Broken);
         } catch (...) {
             state->Failure = std::current_exception();
         }
+        state->Hands.Finish();
         state->Done->store(true, std::memory_order_release);
     });
 }
@@ -97,8 +101,11 @@ const platform::Bitmap* PictureOnTheWay::Arrived() const
 
 bool PictureOnTheWay::Take(platform::Bitmap& picture, platform::PictureBreak* broken)
 {
-    if (decoding_.joinable())
+    if (decoding_.joinable()) {
+        // Rather than wait idle, this thread decodes pieces of the picture too.
+        state_->Hands.Lend();
         decoding_.join();
+    }
     if (state_->Failure)
         std::rethrow_exception(state_->Failure);
     picture = std::move(state_->Picture);

@@ -22,9 +22,10 @@ public:
     // The picture once decoded, to be shown; null until then and when it
     // could not be decoded.
     const platform::Bitmap* Arrived() const;
-    // Waits for the decoding and hands the picture over: whether the file
-    // held the whole picture, and where not, why (as Bitmap::LoadFromFile).
-    // Throws what the decoding threw.
+    // Waits for the decoding, taking part in it (platform::DecodingHands),
+    // and hands the picture over: whether the file held the whole picture,
+    // and where not, why (as Bitmap::LoadFromFile). Throws what the decoding
+    // threw.
     bool Take(platform::Bitmap& picture, platform::PictureBreak* broken = nullptr);
     // The picture is not wanted any more: nobody waits for its decoding,
     // which ends on its own and keeps nothing of this object's. The program

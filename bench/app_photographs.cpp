@@ -164,8 +164,11 @@ void ShowConversionDialog(QDialog& dialog)
 // question: the time and peak memory up to the conversion dialog shown with
 // its first conversion. With `whenShown`, "Yes" comes once the question
 // shows the picture's preview, as a user answers after a look at it (the
-// shrunk picture is decoded by then); else at once. The counter "yes ms" is
-// the time from "Yes" to the conversion dialog shown, the best of the runs.
+// shrunk picture is decoded by then); else at once, as a user who knows the
+// question answers it: the window's thread then takes part in the decoding
+// still under way. The counter "yes ms" is the time from "Yes" to the
+// conversion dialog shown, "best ms" from the choice of file, the best of
+// the runs each.
 // With `throughDialogue`, the file is chosen in the program's own open
 // dialogue (its preview started) and the time counts from Open; "to question
 // ms" is then the time from Open to the question.
@@ -176,7 +179,7 @@ void OpenLargePicture(benchmark::State& state, const QString& path, bool whenSho
     TPlanForm form;
     form.OpenChartImageFileName = path;
     form.SystemDialogues = false;
-    double toQuestion = 0, peak = 0, fromYes = 1e9, shownIn = 1e9;
+    double toQuestion = 0, peak = 0, fromYes = 1e9, shownIn = 1e9, best = 1e9;
     int width = 0, height = 0;
     for (auto _ : state) {
         benchmem::ResetPeak();
@@ -217,12 +220,14 @@ void OpenLargePicture(benchmark::State& state, const QString& path, bool whenSho
             form.OpenChartImage();
         const double yesToConversion = toConversion - std::chrono::duration<double>(yes - start).count();
         fromYes = std::min(fromYes, yesToConversion);
+        best = std::min(best, toConversion);
         state.SetIterationTime(whenShown ? yesToConversion : toConversion);
         width = form.ChartPicture().Width();
         height = form.ChartPicture().Height();
     }
     state.counters["to question ms"] = toQuestion * 1000;
     state.counters["yes ms"] = fromYes * 1000;
+    state.counters["best ms"] = best * 1000;   // from the choice of file (or Open) to the dialog shown
     state.counters["show ms"] = shownIn * 1000;   // the conversion dialog's showing and painting alone
     state.counters["peak MB"] = peak;
     state.SetLabel(QString("shrunk to %1 x %2").arg(width).arg(height).toStdString() +

@@ -469,6 +469,9 @@ bool decodeMcu(Bits& state, const Layout& l, Run& run)
     return decoded;
 }
 
+// Set on a thread while it works lent to a decoding (DecodingHands::Lend).
+thread_local bool gLent = false;
+
 // The user's Cancel as the decoding threads see it: each notes the MCUs it
 // has read every so many, the thread of the user interface (the only one
 // long work answers) then shows how far the whole is and asks whether
@@ -479,11 +482,13 @@ struct CancelWatch {
     std::atomic<int64_t> Done{0};
     std::atomic<bool> Stopped{false};
 
-    // After `mcus` more MCUs read on this thread: whether to stop.
+    // After `mcus` more MCUs read on this thread: whether to stop. A thread
+    // lent to the decoding only counts: it is not the decoding's own, and
+    // where it is the window's, the window's own long work is not this.
     bool Stop(int64_t mcus)
     {
         const int64_t done = Done.fetch_add(mcus, std::memory_order_relaxed) + mcus;
-        if (StepCancelled(std::min(done, Total), Total))
+        if (!gLent && StepCancelled(std::min(done, Total), Total))
             Stopped = true;
         return Stopped.load(std::memory_order_relaxed);
     }
@@ -551,22 +556,43 @@ void onThreads(int count, Work work)
 // included, each thread taking the next i as it finishes one: pieces of
 // the same bytes take unlike times, and a few pieces a thread keep the
 // threads busy to the end.
+//
+// A thread lent to the decoding (DecodingHands) takes pieces beside them.
 template <typename Work>
 void shareOut(int count, int threads, Work work)
 {
     std::atomic<int> next{0};
-    onThreads(std::min(count, std::max(1, threads)), [&](int) {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+    DecodingHands* const hands = DecodingHands::OfThisThread();
+    const auto take = [&](bool lent) {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
             work(i);
-    });
+            if (lent)
+                hands->NotePiece();
+        }
+    };
+    struct Offered {
+        DecodingHands* Hands;
+        ~Offered()
+        {
+            if (Hands)
+                Hands->Withdraw();
+        }
+    } offered{count > 1 ? hands : nullptr};
+    const std::function<void()> lent = [&take] { take(true); };
+    if (offered.Hands)
+        offered.Hands->Offer(lent);
+    onThreads(std::min(count, std::max(1, threads)), [&](int) { take(false); });
 }
 
 // The most pieces the data is cut into for each thread.
 constexpr int kPiecesAThread = 4;
 
+// For the decoding's own threads, and one more where a thread may be lent
+// to it.
 int mostPieces(int threads)
 {
-    return threads > 1 ? threads * kPiecesAThread : 1;
+    const int hands = threads + (DecodingHands::OfThisThread() ? 1 : 0);
+    return hands > 1 ? hands * kPiecesAThread : 1;
 }
 
 // The layout of the scan libjpeg's header holds; false when this decoder
@@ -790,6 +816,75 @@ bool writePiece(const Layout& l, const Piece& p, JpegEighthPlanes& out)
 }
 
 } // namespace jpeg_eighth
+
+namespace {
+thread_local DecodingHands* gHands = nullptr;
+} // namespace
+
+DecodingHands::Use::Use(DecodingHands* hands) : before_(gHands)
+{
+    gHands = hands;
+}
+
+DecodingHands::Use::~Use()
+{
+    gHands = before_;
+}
+
+DecodingHands* DecodingHands::OfThisThread()
+{
+    return gHands;
+}
+
+void DecodingHands::Lend()
+{
+    std::unique_lock<std::mutex> hold(lock_);
+    uint64_t taken = 0;
+    for (;;) {
+        changed_.wait(hold, [&] { return finished_ || (offered_ && offers_ != taken); });
+        if (finished_)
+            return;
+        taken = offers_;
+        const std::function<void()>* take = offered_;
+        taking_ = true;
+        hold.unlock();
+        jpeg_eighth::gLent = true;
+        // As on the decoding's own threads, work that throws ends the program
+        // (the decoding's other threads still hold what it uses).
+        [take]() noexcept { (*take)(); }();
+        jpeg_eighth::gLent = false;
+        hold.lock();
+        taking_ = false;
+        changed_.notify_all();
+    }
+}
+
+void DecodingHands::Finish()
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    finished_ = true;
+    changed_.notify_all();
+}
+
+int DecodingHands::PiecesTaken() const
+{
+    return pieces_.load(std::memory_order_relaxed);
+}
+
+void DecodingHands::Offer(const std::function<void()>& take)
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    offered_ = &take;
+    ++offers_;
+    changed_.notify_all();
+}
+
+void DecodingHands::Withdraw()
+{
+    std::unique_lock<std::mutex> hold(lock_);
+    offered_ = nullptr;
+    changed_.wait(hold, [this] { return !taking_; });
+}
 
 namespace {
 std::mutex gThreadsMutex;
@@ -1114,11 +1209,7 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
     // The DC values before each piece from the sums of the pieces before it
     // (summed on the threads; the last piece's is not needed), then the
     // planes written piece by piece.
-    const int writers = int(std::clamp<size_t>(joined.size(), 1, size_t(std::max(1, threads))));
-    onThreads(writers, [&](int w) {
-        for (size_t i = size_t(w); i + 1 < joined.size(); i += size_t(writers))
-            sumPiece(l, joined[i]);
-    });
+    shareOut(int(joined.size()) - 1, threads, [&](int i) { sumPiece(l, joined[size_t(i)]); });
     uint32_t dc[3] = {0, 0, 0};
     for (Piece& p : joined) {
         if (p.Resets)
@@ -1129,10 +1220,9 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
         }
     }
     std::atomic<bool> wild{false};
-    onThreads(writers, [&](int w) {
-        for (size_t i = size_t(w); i < joined.size() && !wild; i += size_t(writers))
-            if (!writePiece(l, joined[i], out))
-                wild = true;
+    shareOut(int(joined.size()), threads, [&](int i) {
+        if (!wild && !writePiece(l, joined[size_t(i)], out))
+            wild = true;
     });
     if (wild)
         return std::nullopt;

@@ -19,9 +19,12 @@
 // joined, so the result is the one a single pass gives.
 #include <QImage>
 #include <QSize>
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -91,5 +94,52 @@ std::optional<JpegEighthPlanes> DecodeJpegEighth(const jpeg_decompress_struct& i
 // threads started) until it is given.
 void SetPictureDecodingThreads(std::function<int()> count);
 int PictureDecodingThreads();
+
+// A thread that waits for a decoding made on another thread (the window's,
+// once the user wants the picture) lends itself to it: it takes pieces of
+// the decoding's shared work beside the decoding's own threads, until the
+// decoding ends. The picture is the same whoever decodes which piece.
+//
+// The decoding's thread names the hands its work may take
+// (DecodingHands::Use, for that thread's decodings while it is held) and
+// says when its decoding ended (Finish); the waiting thread calls Lend.
+class DecodingHands {
+public:
+    // On the waiting thread: takes part in the decoding's shared work as it
+    // comes, and returns once Finish was called.
+    void Lend();
+    // On the decoding's thread: the decoding ended (or never started).
+    void Finish();
+    // Pieces of shared work taken by the lent thread so far (for tests).
+    int PiecesTaken() const;
+
+    // While held, decodings on this thread share their work with `hands`.
+    class Use {
+    public:
+        explicit Use(DecodingHands* hands);
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        DecodingHands* before_;
+    };
+    // The hands the decodings of this thread may take; null when none.
+    static DecodingHands* OfThisThread();
+
+    // Used by the decoder: while `take` is offered, the lent thread calls it
+    // (once); Withdraw waits for that call to return.
+    void Offer(const std::function<void()>& take);
+    void Withdraw();
+    void NotePiece() { pieces_.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    const std::function<void()>* offered_ = nullptr;
+    uint64_t offers_ = 0;   // offers made: the lent thread takes each once
+    bool taking_ = false, finished_ = false;
+    std::atomic<int> pieces_{0};
+};
 
 } // namespace platform

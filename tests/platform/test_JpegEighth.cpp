@@ -17,6 +17,7 @@
 #include <optional>
 #include <rapidcheck/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -181,6 +182,37 @@ RC_GTEST_PROP(JpegEighth, GeneratedPhotographsAreLibjpegsEighthWhateverThePieces
     const std::optional<JpegEighthPlanes> shared = eighth(jpeg, *rc::gen::inRange(2, 9), *rc::gen::inRange(1, 400));
     RC_ASSERT(shared.has_value());
     RC_ASSERT(samePlanes(*whole, *shared));
+}
+
+// A thread that waits for the decoding (the window's, once the user wants
+// the picture) takes pieces of it beside the decoding's own thread: the
+// planes are the single pass's whoever decoded which piece.
+TEST(JpegEighth, AThreadLentToTheDecodingTakesPiecesOfItAndThePlanesAreTheSame)
+{
+    for (const Case& c : {kCases[0], kCases[1]}) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray jpeg = TestPhotoJpeg(c.Width * 4, c.Height * 4, c.Form);
+        const std::optional<JpegEighthPlanes> whole = eighth(jpeg, 1, 1 << 30);
+        ASSERT_TRUE(whole.has_value());
+        // Whether the lent thread comes in before the decoding's own thread
+        // took every piece is the system's to say: a few tries.
+        int taken = 0;
+        for (int attempt = 0; attempt < 50 && taken == 0; ++attempt) {
+            DecodingHands hands;
+            std::optional<JpegEighthPlanes> lent;
+            std::thread decoding([&] {
+                const DecodingHands::Use use(&hands);
+                lent = eighth(jpeg, 1, 64);
+                hands.Finish();
+            });
+            hands.Lend();
+            decoding.join();
+            ASSERT_TRUE(lent.has_value());
+            EXPECT_TRUE(samePlanes(*whole, *lent));
+            taken = hands.PiecesTaken();
+        }
+        EXPECT_GT(taken, 0);
+    }
 }
 
 TEST(JpegEighth, LeavesToLibjpegWhatItDoesNotTake)
