@@ -841,6 +841,15 @@ private:
     // While the window grows to what it holds, the key takes the whole width
     // and height its lines need, whatever room the view has yet.
     bool keyTakesAll_ = false;
+    // A chart that has just arrived waits for its conversion with its key
+    // empty; the key built once the dialog closes has a cell in the symbol
+    // strip for each of its colours. The window grows for the chart as it
+    // arrives as wide as it will for that key: the strip counts a cell for
+    // each colour the picture holds (the key of the picture left as it is
+    // lists each; a photograph's conversion, too, lists more than a screen
+    // shows), counted only as far as the screen is wide. Nothing while no
+    // key is awaited.
+    int64_t awaitedStripWidth_ = 0;
     // The chart shown arrived from outside and neither the user has scrolled
     // across since nor an edit changed it: where it fits the view but the
     // controls cannot stand whole beside it, the view keeps it from its left

@@ -9,6 +9,7 @@
 #include "app/UsedThreadKey.h"
 #include "common/FileBounds.h"
 #include "conversion/ThreadConversion.h"
+#include "symbols/SymbolStripView.h"
 #include "threads/PictureView.h"
 #include "platform/Ansi.h"
 #include "platform/PathText.h"
@@ -25,11 +26,33 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
+
+// The colours `picture` holds, counted as far as `most`.
+int ColoursUpTo(const platform::Bitmap& picture, int most)
+{
+    std::unordered_set<int32_t> seen;
+    const int across = picture.Width() * picture.Scale(), down = picture.Height() * picture.Scale();
+    for (int y = 0; y < down; ++y) {
+        const QRgb* row = picture.ScanLine(y);
+        int32_t last = -1;
+        for (int x = 0; x < across; ++x) {
+            const int32_t colour = platform::toColourValue(row[x]);
+            if (colour == last)
+                continue;
+            last = colour;
+            if (seen.insert(colour).second && int(seen.size()) >= most)
+                return most;
+        }
+    }
+    return int(seen.size());
+}
 
 // The main window as the conversion dialog's owner.
 class PlanConversionOwner : public ConversionOwner {
@@ -137,6 +160,11 @@ void TPlanForm::ColourReduction1Click()
         ShowKeyList();
         RedrawSymbolStrip();
         ShowChartPicture();
+        // The window grows now as wide as it will for the key built after
+        // the dialog (awaitedStripWidth_): the dialog stands over the window
+        // the user is left with.
+        if (const int cell = SymbolStrip->Cells().CellSize(); cell > 0)
+            awaitedStripWidth_ = int64_t(cell) * ColoursUpTo(ChartPicture(), screen()->geometry().width() / cell + 1);
     }
     PageIndexPictureBox->move(ChartPictureBox->x(), ChartPictureBox->y() + ChartPictureBox->height() + 1);
     if (!pageIndexGivenUp_)
@@ -230,7 +258,9 @@ void TPlanForm::ColourReduction1Click()
     dialog.SelectedFabric = Catalogue.SelectedFabric;
 
     dialog.SetupConversionDialog();
-    if (platform::ShowModal(dialog) == platform::mrOk) {
+    const int answer = platform::ShowModal(dialog);
+    awaitedStripWidth_ = 0;
+    if (answer == platform::mrOk) {
         // Taking a large conversion in (its key, its complexity, its page
         // index, the window laid out for it) takes seconds: the work shows
         // its steps and stops on Cancel, and the command then puts the chart

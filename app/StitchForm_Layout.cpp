@@ -151,7 +151,8 @@ void TPlanForm::FitKeyToView()
     // The symbol strip widens with the key: what its cells lack of its view
     // counts as much as what the key's lines lack.
     const int stripChrome = SymbolStrip->width() - SymbolStrip->maximumViewportSize().width();
-    const int64_t stripLacking = SymbolStrip->Cells().Width() + stripChrome - SymbolStrip->width();
+    const int64_t stripLacking =
+        std::max(SymbolStrip->Cells().Width(), awaitedStripWidth_) + stripChrome - SymbolStrip->width();
     const int lacking = int(std::clamp<int64_t>(std::max<int64_t>(keyLacking, stripLacking), INT_MIN, INT_MAX));
     // The room the view has beside the boxes (below zero: what it lacks).
     // Beside a chart wider than the view, the view scrolls across to the

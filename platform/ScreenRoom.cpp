@@ -262,6 +262,19 @@ xcb_window_t Root(xcb_connection_t* connection)
     return screen ? screen->root : xcb_window_t(XCB_NONE);
 }
 
+// The screen `geometry` (in points, at `r` pixels a point) in the screen's
+// own pixels. The toolkit tells the screen in points, rounded: a screen of
+// 1366 pixels at 150 % (910.67 points) is told 911 points wide, 1367 pixels
+// scaled back. Its edges stay inside the root window, which the X server
+// tells in pixels.
+QRect ScreenPixels(xcb_connection_t* connection, const QRect& geometry, qreal r)
+{
+    const QRect pixels(qRound(geometry.x() * r), qRound(geometry.y() * r), qRound(geometry.width() * r),
+                       qRound(geometry.height() * r));
+    const xcb_screen_t* x = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return x ? pixels & QRect(0, 0, x->width_in_pixels, x->height_in_pixels) : pixels;
+}
+
 // Whether the desktop tells the area it leaves for windows (_NET_WORKAREA).
 bool TellsWorkArea(xcb_connection_t* connection, xcb_window_t root)
 {
@@ -376,8 +389,7 @@ QRect AvailableArea(const QWidget* window)
     // struts tell what is left, taken to points with its edges inward.
     const qreal r = screen->devicePixelRatio();
     const QRect geometry = screen->geometry();
-    const QRect screenPixels(qRound(geometry.x() * r), qRound(geometry.y() * r), qRound(geometry.width() * r),
-                             qRound(geometry.height() * r));
+    const QRect screenPixels = ScreenPixels(connection, geometry, r);
     const QRect free = FreeOfDocks(connection, root, screenPixels);
     const int left = geometry.x() + int(std::ceil((free.left() - screenPixels.left()) / r));
     const int top = geometry.y() + int(std::ceil((free.top() - screenPixels.top()) / r));
@@ -405,8 +417,7 @@ QRect AvailablePixels(const QWidget* window)
     const size_t desktop = current.empty() ? 0 : current.front();
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QRect geometry = screen ? screen->geometry() : area;
-    const QRect screenPixels(qRound(geometry.x() * r), qRound(geometry.y() * r), qRound(geometry.width() * r),
-                             qRound(geometry.height() * r));
+    const QRect screenPixels = ScreenPixels(connection, geometry, r);
     // (A desktop without a work area leaves what its docks' struts leave.)
     if (work.size() < 4)
         return FreeOfDocks(connection, root, screenPixels);

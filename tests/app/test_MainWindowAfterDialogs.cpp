@@ -1,10 +1,15 @@
 // The main window keeps its size as a small chart arrives, and its size and
 // place after each dialog it opened, whether the user closed it with OK, with
 // Cancel or with Esc: a small chart leaves the window no larger than its
-// controls, where any refit shows.
+// controls, where any refit shows. A photograph shrunk to a chart nearly as
+// wide as the screen gives the window its size as it arrives, under its
+// conversion, and the window keeps it once the conversion is closed.
+#include "app/ResizeImage.h"
 #include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/HangGuard.h"
+#include "tests/support/Photograph.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/SmallChart.h"
@@ -166,3 +171,67 @@ INSTANTIATE_TEST_SUITE_P(ChartArrives, MainWindowAfterDialogs, ::testing::Values
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Opened" : "New");
                          });
+
+// A photograph over the question's limit, "Yes, It Is OK" to have it shrunk:
+// the window grows for the picture as it arrives, with the conversion over
+// it, and is left at that size and place whether the user closes the
+// conversion with Esc (the picture kept as it is, its colours unknown) or
+// with OK.
+class MainWindowAfterALargePicture : public ::testing::TestWithParam<Close> {};
+
+TEST_P(MainWindowAfterALargePicture, TakesItsSizeAsThePictureArrivesAndKeepsItAfterTheConversion)
+{
+    TempAppFolder folder{true};
+    TPlanForm form;
+    form.OpeningWizard = false;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Settle(form);
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    ASSERT_TRUE(Photo(1400, 875).Image().save(folder.file("photograph.png")));
+    dialogs.OpenFile(folder.file("photograph.png"));
+    dialogs.Modal([](QDialog& d) {
+        auto& large = dynamic_cast<TResizeImageForm&>(d);
+        EXPECT_EQ(d.windowTitle(), "Large Image Loaded");
+        Show(d);
+        QTest::mouseClick(large.YesButton, Qt::LeftButton);
+        return large.result();
+    });
+    QRect arrived;
+    dialogs.Modal([&](QDialog& d) {
+        auto& conversion = dynamic_cast<TThreadConversionForm&>(d);
+        Show(d);
+        Settle(form);
+        arrived = Place(form);
+        if (GetParam() == Close::Escape)
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else
+            QTest::mouseClick(conversion.OKButton, Qt::LeftButton);
+        return d.result();
+    });
+    QStringList faults;
+    form.SystemDialogues = true;
+    Choose(form, "File|Open Chart Image", faults);
+    form.SystemDialogues = false;
+    dialogs.DropUnused();
+    ASSERT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    ASSERT_TRUE(arrived.isValid()) << "no conversion showed";
+    Settle(form);
+    const QRect now = Place(form);
+    EXPECT_TRUE(now == arrived) << QString("the main window %1x%2 at %3,%4 as the picture arrived became %5x%6 at %7,%8 "
+                                       "after its conversion closed by %9")
+                                   .arg(arrived.width())
+                                   .arg(arrived.height())
+                                   .arg(arrived.x())
+                                   .arg(arrived.y())
+                                   .arg(now.width())
+                                   .arg(now.height())
+                                   .arg(now.x())
+                                   .arg(now.y())
+                                   .arg(Named(GetParam()))
+                                   .toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ConversionClosed, MainWindowAfterALargePicture, ::testing::Values(Close::Escape, Close::OKButton),
+                         [](const ::testing::TestParamInfo<Close>& info) { return std::string(Named(info.param)); });
