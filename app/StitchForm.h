@@ -711,6 +711,11 @@ private:
     class ChartChange* chartChange_ = nullptr;
     // Set while the chart a stopped command changed is shown put back.
     bool chartPutBack_ = false;
+    // Set by a command that puts a chart the user asked for (a picture or a
+    // project opened, a picture pasted) in place of the one shown, which the
+    // user has let go (saved, or declined to save): a Cancel after that
+    // chart was closed for the new one's room gives the command up whole.
+    bool replacingChart_ = false;
     // Set while the fabric the user chose has the colour of stitches the
     // chart held as it was chosen: its cells are those stitches too.
     bool fabricSharesStitches_ = false;

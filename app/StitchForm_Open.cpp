@@ -361,6 +361,7 @@ int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& nam
 void TPlanForm::OpenChartImage()
 {
     platform::BusyCursor busy;
+    replacingChart_ = true;
     // A save of the picture and its project that was cut short is finished
     // (or undone) first, so the two are read as they were saved together.
     platform::RecoverInterruptedSaves(QFileInfo(OpenChartImageFileName).absolutePath());
@@ -506,6 +507,7 @@ void TPlanForm::PasteChartImageClick()
     platform::SetBusy(false);
     if (!SaveChangesFirst())
         return;
+    replacingChart_ = true;
     platform::SetBusy(true);
     const bool reduced = QSize(pasted.Width(), pasted.Height()) != size;
     // A pasted picture is offered shrunk as an opened one is, and kept

@@ -536,6 +536,7 @@ bool TPlanForm::ReadBinaryProject(const std::string& fileName)
 
     // The chart arrives with its own key: its shortage of symbols is told
     // once the window shows it, not as its options are set.
+    replacingChart_ = true;
     ChartArriving = true;
     SymbolShortageToTell = false;
     WarnedSymbolCount = -1;

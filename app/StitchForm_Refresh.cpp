@@ -76,12 +76,14 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     }
     chartChanging_ = true;
     chartChange_ = &*change;
+    replacingChart_ = false;
     struct Running {
         TPlanForm& form;
         ~Running()
         {
             form.chartChanging_ = false;
             form.chartChange_ = nullptr;
+            form.replacingChart_ = false;
         }
     } running{*this};
     try {
@@ -113,6 +115,21 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     const bool arrived = change->NewPictureKept();
     change->Restore();
     change.reset();   // the pictures the command made are given back before the window draws
+    // Where the chart shown before was closed for the room of the one the
+    // user asked for in its place, there is no chart to put back: Cancel
+    // gives the command up whole (building the new chart's key again, with
+    // nothing to stop it, would finish what the user stopped), and so does
+    // any stop that left no picture. The window is then as a fresh one, and
+    // the user is told where the chart before opens again.
+    if (arrived && ((replacingChart_ && refusal.isEmpty()) || !HasChart())) {
+        MessagesAfterLayout.clear();
+        ShowNoChart();
+        if (!refusal.isEmpty())
+            platform::Application::ShowTopLevelError(refusalClosed);
+        else if (!previous.isEmpty())
+            platform::MessageBox(closed, platform::ApplicationTitle(), platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
     const uint64_t keysBuilt = KeysBuilt;
     // A chart that arrived in place of the one shown (a picture opened or
     // pasted) holds nothing of the user's own beside its new picture.
@@ -144,8 +161,14 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         } catch (const std::bad_alloc&) {
             // Laid out again at the window's next refresh.
         }
+    // The chart put back was told of its shortage of symbols as it came; a
+    // picture the command brought and kept has its own told once, as the
+    // put back ends, and never after a later command.
+    const bool shortage = std::exchange(SymbolShortageToTell, false) && arrived && HasChart();
     if (!refusal.isEmpty())
         platform::Application::ShowTopLevelError(!arrived ? refusal : HasChart() ? refusalLetGo : refusalClosed);
+    if (shortage)
+        WarnOfTooManyColours(NumberofSymbols);
 }
 
 void TPlanForm::ConnectChartCommand(QAction* item, void (TPlanForm::*command)())

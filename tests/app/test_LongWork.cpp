@@ -16,6 +16,7 @@
 #include "platform/Shell.h"
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -33,6 +35,7 @@
 #include <QTimer>
 #include "tests/app/RangeThreads.h"
 #include "tests/support/Photograph.h"
+#include "symbols/SymbolStripView.h"
 #include "threads/PictureView.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -71,6 +74,9 @@ public:
     QStringList Steps;
     bool Pressed = false;
     bool MainMoved = false;
+    // A window of that title other than the one whose Cancel was pressed
+    // shown after the press: the work went on.
+    bool AgainAfterCancel = false;
 
 private:
     void look()
@@ -80,6 +86,8 @@ private:
                 continue;
             if (!main_.isVisible() || main_.geometry() != place_)
                 MainMoved = true;
+            if (Pressed && w != pressedIn_.data())
+                AgainAfterCancel = true;
             QString step;
             for (QLabel* label : w->findChildren<QLabel*>())
                 if (!label->text().isEmpty())
@@ -97,6 +105,7 @@ private:
                     else
                         w->close();   // what the window manager asks of the close button
                     Pressed = true;
+                    pressedIn_ = w;
                 }
         }
     }
@@ -104,6 +113,7 @@ private:
     QString title_, cancelAt_;
     CancelBy how_;
     QRect place_;
+    QPointer<QWidget> pressedIn_;
     QTimer timer_;
 };
 
@@ -575,49 +585,121 @@ TEST_F(LongWorkTest, CancelledKeyBuildStopsAndTellsNothing)
     EXPECT_EQ(form->UsedThreads.size(), 200u * 150u);
 }
 
-// The same where the conversion of the picture opened needs the room of the
-// chart it replaces, so that chart is let go as the conversion is offered:
-// Cancel in the key's count then leaves the picture opened as a whole chart
-// (its key of all its colours, its commands offered), never a picture named
-// in the title with no key ("Number of Colours 0", its symbols missing,
-// the editor and the mock-up offered on it).
-TEST_F(LongWorkTest, CancelledKeyBuildOfAPictureThatReplacedTheChartLeavesAWholeChart)
+// A picture opened over a chart whose room it needs, so that the chart (the
+// user saved it or said No) is closed on the way, and the open cancelled in
+// its key's count: Cancel gives the open up. The chart before cannot come
+// back, so the window is left exactly as a fresh one, and the user is told
+// where that chart opens again; nothing runs on after the Cancel, and the
+// next open asks nothing of the empty window. Before, the picture's key was
+// built again in a window whose Cancel was greyed and the open completed
+// all the same; or, where the chart went before the picture was read, the
+// window kept a key of one thread, its symbol, and a modified mark that made
+// the next open ask to save a chart of 0 x 0, and nothing told of the chart
+// closed. Two roads close the chart: the conversion offered at the
+// picture's full size does not fit beside it, or the picture read whole
+// ("No, I want a detailed conversion") does not.
+TEST_F(LongWorkTest, CancelledOpenOfAPictureThatClosedTheChartLeavesAFreshWindow)
 {
     platform::SetProgressShowAfter(0);
     const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
-    const platform::Bitmap many = ManyColours();
-    many.Image().save(folder.file("many.png"));
-    // Others hold the memory but a little more than the picture takes as it
-    // is opened: its conversion at its full size does not fit beside the
-    // chart shown now. They let it go while the conversion is offered.
-    const int64_t held = platform::MemoryHeld();
-    bool crowded = true;
-    const platform::MemoryMeter others{
-        [&] { return crowded ? platform::PictureMemoryBudget - held - (int64_t(300) << 10) : 0; }};
-    form->SystemDialogues = true;
-    form->ChartModified = form->ProjectModified = false;
-    dialogs.OpenFile(folder.file("many.png"));
-    dialogs.Modal([&](QDialog& d) {
-        EXPECT_TRUE(dynamic_cast<TThreadConversionForm*>(&d));
-        crowded = false;
-        return int(platform::mrCancel);
-    });
-    dialogs.AllowMessages();   // what the key says of its colours and symbols
+    const QString before = folder.file("before.png");
     {
-        Watcher watch(*form, "Building the Key", "Counting the colours of 200 x 150 stitches");
-        bool ended = false;
-        QTimer::singleShot(0, form.get(), [&] {
-            const auto end = qScopeGuard([&] { ended = true; });
-            form->OpenChartImageItem->trigger();
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
-        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+        platform::Bitmap chart(1000, 1000);
+        chart.Fill(RangeThreadColour(*form, "3865"));
+        chart.SetPixel(5, 5, RangeThreadColour(*form, "310"));
+        ASSERT_TRUE(chart.Image().save(before));
+        ASSERT_TRUE(ManyColours().Image().save(folder.file("many.png")));
+        // Colours of no thread, as a photograph's.
+        platform::Bitmap large(1100, 1000);
+        large.Fill(0x0A0B0C);
+        for (int x = 0; x < large.Width(); ++x)
+            large.SetPixel(x, 9, 0x102030 + x);
+        ASSERT_TRUE(large.Image().save(folder.file("large.png")));
     }
-    EXPECT_EQ(form->ChartPicture().Width(), 200);
-    EXPECT_EQ(form->windowTitle(), "many.bmp");
-    EXPECT_EQ(form->UsedThreads.size(), 200u * 150u);
-    EXPECT_EQ(form->ColourCountLabel->text().remove(',').toStdString(), "30000");
-    EXPECT_TRUE(form->ColourReduction1->isEnabled());
+    const TPlanForm fresh;
+    const auto shown = [](const TPlanForm& f) {
+        return QStringList{f.windowTitle(),
+                           f.WidthLabel->text(),
+                           f.HeightLabel->text(),
+                           f.ColourCountLabel->text(),
+                           QString::number(f.KeyList->LineCount()),
+                           QString::number(f.SymbolStrip->Cells().Count()),
+                           QString::number(f.UsedThreads.size()),
+                           f.ChartModified || f.ProjectModified ? "modified" : "saved"}
+            .join(" | ")
+            .toStdString();
+    };
+    // Others hold all the memory but `left` beside the chart before, and
+    // let it go as the conversion is offered, or as the chart is closed
+    // for the picture read whole.
+    struct Road {
+        const char* why;
+        const char* picture;
+        QString counting;
+        int64_t left;
+        bool askedItsSize;
+    };
+    for (const Road& road : {Road{"its conversion does not fit beside the chart", "many.png",
+                                  "Counting the colours of 200 x 150 stitches", int64_t(300) << 10, false},
+                             Road{"read whole, it does not fit beside the chart", "large.png",
+                                  "Counting the colours of 1100 x 1000 stitches", int64_t(2) << 20, true}}) {
+        SCOPED_TRACE(road.why);
+        form = std::make_unique<TPlanForm>();
+        form->OpenChartImageFileName = before;
+        form->OpenChartImage();
+        form->ChartModified = form->ProjectModified = false;
+        form->OpeningWizard = false;
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), HangGuardMs));
+        ASSERT_EQ(form->ChartPicture().Width(), 1000);
+        const int64_t held = platform::MemoryHeld();
+        bool crowded = true;
+        const platform::MemoryMeter others{[&] {
+            crowded = crowded && form->HasChart();
+            return crowded ? platform::PictureMemoryBudget - held - road.left : 0;
+        }};
+        form->SystemDialogues = true;
+        dialogs.clear();
+        dialogs.OpenFile(folder.file(road.picture));
+        if (road.askedItsSize)
+            dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // "No, I want a detailed conversion"
+        dialogs.Modal([&](QDialog& d) {
+            EXPECT_TRUE(dynamic_cast<TThreadConversionForm*>(&d));
+            crowded = false;
+            return int(platform::mrCancel);
+        });
+        dialogs.AllowMessages();
+        {
+            Watcher watch(*form, "Building the Key", road.counting);
+            bool ended = false;
+            QTimer::singleShot(0, form.get(), [&] {
+                const auto end = qScopeGuard([&] { ended = true; });
+                form->OpenChartImageItem->trigger();
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
+            EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+            EXPECT_FALSE(watch.AgainAfterCancel) << watch.Steps.join(" | ").toStdString();
+        }
+        dialogs.DropUnused();
+        EXPECT_FALSE(form->HasChart());
+        EXPECT_EQ(shown(*form), shown(fresh));
+        const auto messages = dialogs.messages();
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages.empty() ? std::string() : messages.back().Text.toStdString(),
+                  "The command was stopped where it was. The chart shown before it was closed to make room for the "
+                  "command: open it again from its file, before.png.");
+        emit form->EditMenu->aboutToShow();
+        for (QAction* command : {form->ColourReduction1, form->ImageEditor1, form->SavePDFFile1})
+            EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
+        // Open Chart Image asks nothing before its dialog (here cancelled).
+        dialogs.clear();
+        dialogs.AllowMessages(false);
+        dialogs.OpenFile(QString());
+        form->SystemDialogues = true;
+        form->OpenChartImageItem->trigger();
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
+        dialogs.DropUnused();
+    }
 }
 
 // The same in a window that held no chart (the start window's "Open a Chart
@@ -875,6 +957,43 @@ TEST_F(LongWorkTest, CancelledTakingInOfAConversionPutsTheChartBack)
     EXPECT_TRUE(form->ChartModified);
     EXPECT_NE(shown(), shownBefore);
     EXPECT_GT(int32_t(form->UsedThreads.size()), symbols) << "the conversion taken in lacks no symbol";
+}
+
+// A chart of more colours than symbols is told of its shortage once, as it
+// comes. Its conversion cancelled puts it back (its key, too large to keep a
+// copy of, built again): nothing is told then, nor after the next click in
+// the window. Before, the shortage was held back and told after a later,
+// unrelated command, of whatever chart the window showed by then.
+TEST_F(LongWorkTest, AShortageOfSymbolsIsToldAsTheChartComesNeverAfterACancelledCommand)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    const auto shortages = [this] {
+        int told = 0;
+        for (const auto& m : dialogs.messages())
+            told += m.Text.startsWith("Too many colours, cannot create full pattern.");
+        return told;
+    };
+    OpenManyColoursUnconverted();
+    ASSERT_EQ(form->UsedThreads.size(), 200u * 150u);
+    EXPECT_EQ(shortages(), 1);
+    dialogs.clear();
+    {
+        Watcher watch(*form, "Converting the Picture", "Counting the colours of");
+        dialogs.Modal([](QDialog& d) {
+            auto& c = dynamic_cast<TThreadConversionForm&>(d);
+            c.OKButton->click();
+            return c.result();
+        });
+        form->ColourReduction1->trigger();
+        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+    }
+    ASSERT_EQ(form->UsedThreads.size(), 200u * 150u);
+    QTest::mouseClick(form->ThreadSortButtons->button(1), Qt::LeftButton);
+    QTest::mouseClick(form->ThreadSortButtons->button(0), Qt::LeftButton);
+    EXPECT_EQ(shortages(), 0);
+    for (const auto& m : dialogs.messages())
+        ADD_FAILURE() << m.Text.toStdString();
 }
 
 // The bar of long work fills as the work goes where the work knows how far
