@@ -364,13 +364,13 @@ void TFabricSelectionForm::WidenListsToTheirLines()
         shares[less] = std::min(needs[less], room / 2);
         shares[1 - less] = room - shares[less];
     }
-    // The search's swatches and their captions stand where they are: the
-    // fabric list's column ends within their row, and widening it would
-    // move the second swatch away from its caption.
+    // The search's swatches and their captions stand where they are, as
+    // large: the fabric list's column ends within their row, and widening it
+    // would move or widen a swatch away from its caption.
     QWidget* const search[] = {SearchSwatch, ActualCaption, NearestThreadSwatch, NearestCaption};
-    QPoint searchAt[std::size(search)];
+    QRect searchAt[std::size(search)];
     for (size_t i = 0; i < std::size(search); ++i)
-        searchAt[i] = search[i]->pos();
+        searchAt[i] = search[i]->geometry();
     for (int i = 0; i < 2; ++i) {
         QListWidget* const list = i == 0 ? FabricListBox : ThreadListBox;
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -411,7 +411,7 @@ void TFabricSelectionForm::WidenListsToTheirLines()
         setFixedSize(width() + grows, height());
     }
     for (size_t i = 0; i < std::size(search); ++i)
-        search[i]->move(searchAt[i]);
+        search[i]->setGeometry(searchAt[i]);
     // Side by side, the dialog's own row keeps its design across the
     // widened panels: Cancel at its start, Help at its end under the
     // panels' right edge, the current fabric's swatch amid them.
