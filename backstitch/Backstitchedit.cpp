@@ -3,7 +3,7 @@
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/MockupRender.h"
 #include "backstitch/PaletteList.h"
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"

@@ -24,7 +24,7 @@
 #include "app/CropChartImage.h"
 #include "app/StitchForm.h"
 #include "backstitch/Backstitchedit.h"
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/Transparency.h"
 #include "threads/ThreadColourDelegate.h"
@@ -1083,10 +1083,13 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                   QString::number(gapWas);
             }
     }
-    // The crop window's hint panel shows each of its hints whole, whichever
-    // control the pointer is over: a hint cut short tells half the rule.
-    if (auto* crop = dynamic_cast<TCropChartImageForm*>(&window)) {
-        platform::StatusText& hint = *crop->StatusBar[3];
+    // The hint panels of the crop and merge windows show each of their hints
+    // whole, whichever control the pointer is over: a hint cut short tells
+    // half the rule.
+    auto* crop = dynamic_cast<TCropChartImageForm*>(&window);
+    auto* merge = dynamic_cast<TThreadMergeForm*>(&window);
+    if (crop || merge) {
+        platform::StatusText& hint = crop ? *crop->StatusBar[3] : *merge->StatusPanels[3];
         for (QWidget* w : window.findChildren<QWidget*>())
             if (!w->statusTip().isEmpty() && w->isVisible()) {
                 QTest::mouseMove(w);
@@ -1096,7 +1099,10 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                           .arg(hint.Text().trimmed(), hint.text().trimmed())
                                           .arg(hint.width());
             }
-        QTest::mouseMove(crop->OriginalPicture, QPoint(2, 2));
+        if (crop)
+            QTest::mouseMove(crop->OriginalPicture, QPoint(2, 2));
+        else
+            QTest::mouseMove(merge->OriginalView, QPoint(2, 2));
         settle();
     }
     // No row of the status bar over the high-resolution picture stands

@@ -3,7 +3,7 @@
 // palettes and the pixel editor.
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
