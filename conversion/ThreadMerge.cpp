@@ -618,9 +618,9 @@ void TThreadMergeForm::SizeStatusPanels()
     int widths[3];
     for (int i = 0; i < 3; ++i) {
         platform::StatusText* panel = StatusPanels[size_t(i)];
-        const QFontMetrics metrics = panel->fontMetrics();
+        // (With the panel's frame and margins, and a few pixels.)
         const auto width = [&](const char* text) {
-            return std::max(designed[i], metrics.horizontalAdvance(QLatin1String(text)) + 2 * panel->margin() + 8);
+            return std::max(designed[i], panel->WidthFor(QLatin1String(text)) + 8);
         };
         widths[i] = std::max(width(longest[i][0]), width(longest[i][1]));
         if (i == 2 && screen()) {
