@@ -1,7 +1,7 @@
 #include "app/CropChartImage.h"
 #include "app/EventHook.h"
 #include "app/HelpPages.h"
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"

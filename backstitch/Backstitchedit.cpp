@@ -3,7 +3,7 @@
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/MockupRender.h"
 #include "backstitch/PaletteList.h"
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
@@ -428,9 +428,9 @@ void TBackStitchForm::Cancel1Click()
 
 void TBackStitchForm::reject()
 {
-    // Closing the window cancels it, as File > Cancel does, but stitches or
-    // pixels drawn are not dropped without a question. Escape never gets
-    // here (keyPressEvent).
+    // Closing the window, by its close box or by Escape, cancels it as File >
+    // Cancel does, but stitches or pixels drawn are not dropped without a
+    // question.
     if (BackStitches != OpeningBackStitches || PictureChanged) {
         const int answer = platform::AskToAcceptChanges("Back Stitch Editor");
         if (answer == platform::IDCANCEL)
@@ -445,9 +445,22 @@ void TBackStitchForm::reject()
 
 void TBackStitchForm::keyPressEvent(QKeyEvent* event)
 {
-    // The window has no cancel or default key: Escape and Enter do nothing.
+    // Escape ends a chain of stitches under way, the rubber band taken off
+    // and adding going on from the next click; with none under way it closes
+    // the window as its close box does. The window has no default button:
+    // Enter does nothing.
     switch (event->key()) {
     case Qt::Key_Escape:
+        event->accept();
+        if (LineStarted) {
+            LineStarted = false;
+            StitchView->OnMouseUp = [this](Qt::MouseButton b, int x, int y) { StitchViewStartRubberBand(b, x, y); };
+            SetPrompt(" Click to Add Stitches");
+            RedrawView();
+        } else {
+            reject();
+        }
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();

@@ -4,7 +4,7 @@
 #include "backstitch/BackStitchGeometry.h"
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
 #include "platform/Cursors.h"
 #include "platform/Numbers.h"

@@ -3,7 +3,7 @@
 // the wheel, the pointer position and the View menu's commands.
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
 #include "platform/AppFolder.h"
 #include "platform/Canvas.h"

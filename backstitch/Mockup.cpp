@@ -92,6 +92,10 @@ TMockupForm::TMockupForm(QWidget* owner) : QDialog(owner)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowState(Qt::WindowMaximized);
     PixelsPerInch = ScreenDotsPerInch();
+    // The window holds no control that takes the keys: it takes them
+    // itself, so that its menu bar gives them back once a command was
+    // chosen from it by the keys, and Escape still closes the window.
+    setFocusPolicy(Qt::StrongFocus);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,7 +5,7 @@
 #include "backstitch/BackStitchGeometry.h"
 #include "backstitch/ChartViewRender.h"
 #include "backstitch/PaletteList.h"
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
 #include "backstitch/TransparencyComposer.h"
 #include "platform/Ansi.h"

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Shell.h"
+#include "platform/StatusPanels.h"
 #include "platform/StatusText.h"
 #include "platform/FormControls.h"
 #include "platform/NameDirection.h"
@@ -34,7 +35,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
-#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -287,12 +287,18 @@ void TThreadMergeForm::CreateControls()
         for (QPushButton* button : panel->findChildren<QPushButton*>())
             button->setAutoDefault(false);
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setSizeGripEnabled(false);
+    // The read-outs, then the hints: beside them where the bar has the room
+    // for the longest hint, else on a row of their own below them (a small
+    // screen, a large font), never cut short.
+    StatusBar = new ::StatusPanels({{QString(), 200, QString()},
+                                    {QString(), 100, QString()},
+                                    {QString(), 200, QString()},
+                                    {QString(), 250, QString()}},
+                                   this);
     for (int i = 0; i < 4; ++i) {
-        auto* panel = new platform::StatusText(QString(), StatusBar);
-        StatusBar->addWidget(panel, i == 3 ? 1 : 0);
-        StatusPanels[size_t(i)] = panel;
+        StatusPanels[size_t(i)] = StatusBar->Label(i);
+        if (i < 3)
+            StatusPanels[size_t(i)]->SetWidest(-1, QString());   // sized here, by SizeStatusPanels
     }
     SizeStatusPanels();
     layout->addWidget(StatusBar);
@@ -612,9 +618,9 @@ void TThreadMergeForm::SizeStatusPanels()
     int widths[3];
     for (int i = 0; i < 3; ++i) {
         platform::StatusText* panel = StatusPanels[size_t(i)];
-        const QFontMetrics metrics = panel->fontMetrics();
+        // (With the panel's frame and margins, and a few pixels.)
         const auto width = [&](const char* text) {
-            return std::max(designed[i], metrics.horizontalAdvance(QLatin1String(text)) + 2 * panel->margin() + 8);
+            return std::max(designed[i], panel->WidthFor(QLatin1String(text)) + 8);
         };
         widths[i] = std::max(width(longest[i][0]), width(longest[i][1]));
         if (i == 2 && screen()) {

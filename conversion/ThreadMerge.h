@@ -26,9 +26,9 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QScrollArea;
-class QStatusBar;
 class QTimer;
 class QToolButton;
+class StatusPanels;
 class ThreadColourCombo;
 
 class TThreadMergeForm : public QDialog, public MergeOperations {
@@ -124,7 +124,7 @@ public:
     ColourSwatch *RgbSwatch = nullptr, *NearestDMCSwatch = nullptr, *FirstBlendSwatch = nullptr,
                  *SecondBlendSwatch = nullptr;
     platform::StatusText* NearestDMCLabel = nullptr;   // "Nearest DMC Colour"
-    QStatusBar* StatusBar = nullptr;
+    ::StatusPanels* StatusBar = nullptr;
     std::array<platform::StatusText*, 4> StatusPanels{};
     QMenuBar* MenuBar = nullptr;
     QAction *CancelItem = nullptr, *AcceptItem = nullptr, *UndoItem = nullptr, *ResetImageItem = nullptr,

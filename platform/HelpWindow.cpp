@@ -310,7 +310,26 @@ void HelpWindow::HandTo(QWidget* owner, bool keepPlace)
 void HelpWindow::KeepInputWith(QWidget* active)
 {
     keepInput_ = active && active != this ? active : nullptr;
-    QTimer::singleShot(1000, this, [this] { keepInput_ = nullptr; });
+    // A desktop gives a window it maps the input in its own time, later on a
+    // busy machine: the input is handed back until the help has been on the
+    // screen two seconds, however long the desktop took to show it (twenty
+    // at most). One watch, counting anew at each showing: the count of an
+    // earlier showing never lets go of the input early.
+    keepInputTicks_ = 400;
+    keepInputShownTicks_ = 0;
+    if (!keepInputWatch_) {
+        keepInputWatch_ = new QTimer(this);
+        keepInputWatch_->setInterval(50);
+        connect(keepInputWatch_, &QTimer::timeout, this, [this] {
+            if (isVisible() && windowHandle() && windowHandle()->isExposed())
+                ++keepInputShownTicks_;
+            if (!keepInput_ || --keepInputTicks_ < 0 || keepInputShownTicks_ >= 40) {
+                keepInput_ = nullptr;
+                keepInputWatch_->stop();
+            }
+        });
+    }
+    keepInputWatch_->start();
 }
 
 void HelpWindow::ShowWithoutInput()

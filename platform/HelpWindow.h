@@ -85,8 +85,11 @@ private:
     // Behind the dialog it belongs to, which left it no room beside it: the
     // desktop was told it stands over the window the dialog stands over.
     bool behindDialog_ = false;
-    // The window that had the input as it was shown again, for a while.
+    // The window that had the input as it was shown again, for a while: the
+    // ticks left of the watch that lets it go, and those the help has shown.
     QPointer<QWidget> keepInput_;
+    QPointer<QTimer> keepInputWatch_;
+    int keepInputTicks_ = 0, keepInputShownTicks_ = 0;
     QPointer<QTimer> watch_;
     int watchTicks_ = 0;
 

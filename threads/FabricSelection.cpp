@@ -302,24 +302,7 @@ void TFabricSelectionForm::WidenListsToTheirLines()
     const QSize fitted = platform::FitControls(this, true).needs;
     const int available = platform::RoomForWindow(this).width();
     int room = available - std::max(width(), fitted.width());
-    // Where the window has the width for the panels side by side they stay
-    // so, the two lists sharing the room the screen leaves: the list that
-    // needs less takes up to half of it, the other the rest (a line longer
-    // than its list ends in "…"). Stacked on a page that scrolls down, the
-    // lists would leave the width beside them blank and hide the controls
-    // below them.
-    int needs[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        const QListWidget* list = i == 0 ? FabricListBox : ThreadListBox;
-        needs[i] = std::max(0, ThreadColourDelegate::ListWidthFor(list) - list->width());
-    }
     const bool stacked = room < 0;
-    int shares[2] = {needs[0], needs[1]};
-    if (!stacked && needs[0] + needs[1] > room) {
-        const int less = needs[0] <= needs[1] ? 0 : 1;
-        shares[less] = std::min(needs[less], room / 2);
-        shares[1 - less] = room - shares[less];
-    }
     // A screen too narrow for the panels side by side has the window stack
     // them on a page that scrolls down: each list then fills the width its
     // panel has to the window's edge, past the page's scroll bar (no blank
@@ -347,13 +330,47 @@ void TFabricSelectionForm::WidenListsToTheirLines()
             extent |= w->geometry();
         return extent;
     };
-    // The search's swatches and their captions stand where they are: the
-    // fabric list's column ends within their row, and widening it would
-    // move the second swatch away from its caption.
+    // What each panel has blank right of its controls (its captions grown,
+    // a panel below in the same column may have widened it).
+    const auto blankIn = [&](const QWidget* panel) {
+        return std::max(0, panel->geometry().right() - 8 - extentOf(inside(panel)).right());
+    };
+    int needs[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        QListWidget* const list = i == 0 ? FabricListBox : ThreadListBox;
+        needs[i] = std::max(0, ThreadColourDelegate::ListWidthFor(list) - list->width());
+        // Side by side, a list first takes what its panel has blank beside
+        // its swatch and button, these moving along, the window keeping its width.
+        QWidget* const panel = stacked ? nullptr : panelOf(list);
+        const int by = panel ? std::min(needs[i], blankIn(panel)) : 0;
+        if (by == 0)
+            continue;
+        const int listRight = list->geometry().right();
+        for (QWidget* w : inside(panel))
+            if (w->x() > listRight)
+                w->move(w->x() + by, w->y());
+        list->resize(list->width() + by, list->height());
+        needs[i] -= by;
+    }
+    // Where the window has the width for the panels side by side they stay
+    // so, the two lists sharing the room the screen leaves: the list that
+    // needs less takes up to half of it, the other the rest (a line longer
+    // than its list ends in "…"). Stacked on a page that scrolls down, the
+    // lists would leave the width beside them blank and hide the controls
+    // below them.
+    int shares[2] = {needs[0], needs[1]};
+    if (!stacked && needs[0] + needs[1] > room) {
+        const int less = needs[0] <= needs[1] ? 0 : 1;
+        shares[less] = std::min(needs[less], room / 2);
+        shares[1 - less] = room - shares[less];
+    }
+    // The search's swatches and their captions stand where they are, as
+    // large: the fabric list's column ends within their row, and widening it
+    // would move or widen a swatch away from its caption.
     QWidget* const search[] = {SearchSwatch, ActualCaption, NearestThreadSwatch, NearestCaption};
-    QPoint searchAt[std::size(search)];
+    QRect searchAt[std::size(search)];
     for (size_t i = 0; i < std::size(search); ++i)
-        searchAt[i] = search[i]->pos();
+        searchAt[i] = search[i]->geometry();
     for (int i = 0; i < 2; ++i) {
         QListWidget* const list = i == 0 ? FabricListBox : ThreadListBox;
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -394,7 +411,20 @@ void TFabricSelectionForm::WidenListsToTheirLines()
         setFixedSize(width() + grows, height());
     }
     for (size_t i = 0; i < std::size(search); ++i)
-        search[i]->move(searchAt[i]);
+        search[i]->setGeometry(searchAt[i]);
+    // Side by side, the dialog's own row keeps its design across the
+    // widened panels: Cancel at its start, Help at its end under the
+    // panels' right edge, the current fabric's swatch amid them.
+    if (stacked)
+        return;
+    int left = width(), right = 0;
+    for (const QFrame* frame : findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
+        if (frame->metaObject() == &QFrame::staticMetaObject) {
+            left = std::min(left, frame->x());
+            right = std::max(right, frame->geometry().right() + 1);
+        }
+    HelpButton->move(right - 8 - HelpButton->width(), HelpButton->y());
+    CurrentFabricSwatch->move((left + right) / 2 - CurrentFabricSwatch->width() / 2, CurrentFabricSwatch->y());
 }
 
 void TFabricSelectionForm::DeepenListsToTheirRows()

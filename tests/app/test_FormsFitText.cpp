@@ -24,7 +24,7 @@
 #include "app/CropChartImage.h"
 #include "app/StitchForm.h"
 #include "backstitch/Backstitchedit.h"
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/Transparency.h"
 #include "threads/ThreadColourDelegate.h"
@@ -402,6 +402,63 @@ QStringList StackedListsBesideBlank(const QWidget& window)
     return {window.windowTitle() + QString(": the lists stand one below the other on a page of %1, %2 px blank beside them")
                                        .arg(Size(fabric->findChild<QScrollArea*>()->widget()->size()))
                                        .arg(*blank)};
+}
+
+// Select Fabric Colour's lists show their lines whole where their panels
+// have the room: no line ends in "…" while the panel stands blank beside the
+// list's swatch and button (a larger font widening the panels for their
+// captions). The dialog's Help ends its bottom row, under the panels' right
+// edge, as Cancel begins it.
+QStringList FabricListsCutBesideBlank(const QWidget& window)
+{
+    const auto* fabric = dynamic_cast<const TFabricSelectionForm*>(&window);
+    if (!fabric)
+        return {};
+    // (The panels' margin inside their bevels, as designed, and a few pixels.)
+    constexpr int margin = 16;
+    const auto panelsOf = [](const QWidget* holder) {
+        std::vector<const QFrame*> panels;
+        for (const QFrame* frame : holder->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
+            if (frame->metaObject() == &QFrame::staticMetaObject)
+                panels.push_back(frame);
+        return panels;
+    };
+    QStringList faults;
+    const QString where = window.windowTitle() + ": ";
+    for (const QListWidget* list : {fabric->FabricListBox, fabric->ThreadListBox}) {
+        const QWidget* holder = list->parentWidget();
+        const QFrame* panel = nullptr;
+        for (const QFrame* frame : panelsOf(holder))
+            if (frame->geometry().contains(list->geometry()))
+                panel = frame;
+        if (!panel)
+            continue;
+        int right = list->geometry().right();
+        for (const QWidget* w : holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != panel && !w->isWindow() && w->isVisibleTo(&window) && panel->geometry().contains(w->geometry()))
+                right = std::max(right, w->geometry().right());
+        const int blank = panel->geometry().right() - right;
+        const QFontMetrics metrics = list->fontMetrics();
+        int widest = 0;
+        for (int row = 0; row < list->count(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(ThreadColourDelegate::Indent + list->item(row)->text()));
+        const int lacking = widest + metrics.horizontalAdvance(QLatin1Char(' ')) - list->viewport()->width();
+        if (lacking > 0 && blank > margin)
+            faults << where + DescribeControl(list) +
+                          QString(" cuts its longest line by %1 px while %2 px of its panel stand blank beside it")
+                              .arg(lacking)
+                              .arg(blank);
+    }
+    const QWidget* help = fabric->HelpButton;
+    int panelsRight = 0;
+    for (const QFrame* frame : panelsOf(help->parentWidget()))
+        if (frame->isVisibleTo(&window) && frame->y() < help->y())
+            panelsRight = std::max(panelsRight, frame->geometry().right());
+    if (help->isVisibleTo(&window) && help->geometry().right() < panelsRight - margin)
+        faults << where + QString("Help ends at x %1, short of the panels' right edge at %2")
+                              .arg(help->geometry().right())
+                              .arg(panelsRight);
+    return faults;
 }
 
 // No control of a hand-placed window covers another, wherever a narrow screen
@@ -1026,10 +1083,13 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                   QString::number(gapWas);
             }
     }
-    // The crop window's hint panel shows each of its hints whole, whichever
-    // control the pointer is over: a hint cut short tells half the rule.
-    if (auto* crop = dynamic_cast<TCropChartImageForm*>(&window)) {
-        platform::StatusText& hint = *crop->StatusBar[3];
+    // The hint panels of the crop and merge windows show each of their hints
+    // whole, whichever control the pointer is over: a hint cut short tells
+    // half the rule.
+    auto* crop = dynamic_cast<TCropChartImageForm*>(&window);
+    auto* merge = dynamic_cast<TThreadMergeForm*>(&window);
+    if (crop || merge) {
+        platform::StatusText& hint = crop ? *crop->StatusBar[3] : *merge->StatusPanels[3];
         for (QWidget* w : window.findChildren<QWidget*>())
             if (!w->statusTip().isEmpty() && w->isVisible()) {
                 QTest::mouseMove(w);
@@ -1039,7 +1099,10 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                           .arg(hint.Text().trimmed(), hint.text().trimmed())
                                           .arg(hint.width());
             }
-        QTest::mouseMove(crop->OriginalPicture, QPoint(2, 2));
+        if (crop)
+            QTest::mouseMove(crop->OriginalPicture, QPoint(2, 2));
+        else
+            QTest::mouseMove(merge->OriginalView, QPoint(2, 2));
         settle();
     }
     // No row of the status bar over the high-resolution picture stands
@@ -1054,7 +1117,7 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                       .arg(panel->height());
     }
     faults << HeadingFaults(window) << ControlsOverOneAnother(window) << ButtonsApart(window)
-           << StackedListsBesideBlank(window);
+           << StackedListsBesideBlank(window) << FabricListsCutBesideBlank(window);
     return faults;
 }
 

@@ -7,7 +7,7 @@
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "backstitch/PaletteList.h"
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
 #include "backstitch/Transparency.h"
 #include "conversion/ThreadConversion.h"

@@ -3,7 +3,7 @@
 // palettes and the pixel editor.
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteList.h"
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
@@ -73,6 +73,13 @@ protected:
             form->StitchView->OnMouseDown(button, x, y);
         if (form->StitchView->OnMouseUp)
             form->StitchView->OnMouseUp(button, x, y);
+    }
+
+    // Where a key pressed in the window arrives: its focused control, or the window.
+    QWidget* KeyTarget() const
+    {
+        QWidget* focus = form->focusWidget();
+        return focus && focus->isVisible() ? focus : form.get();
     }
 
     TempAppFolder folder;
@@ -335,48 +342,91 @@ TEST_F(BackStitchFormTest, PixelEditorAndItsUndo)
     EXPECT_EQ(form->ChartPicture.Pixel(12, 7), Red);
 }
 
-TEST_F(BackStitchFormTest, EscapeAndEnterNeverCloseTheWindow)
+TEST_F(BackStitchFormTest, EnterNeverClosesTheWindow)
 {
-    for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(form.get(), &press);
-    }
+    ShowForInput(form.get());
+    for (int key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(KeyTarget(), Qt::Key(key));
+    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->result(), 0);
     form->Accept1Click();
     EXPECT_EQ(form->result(), platform::mrOk);
 }
 
+// Escape closes the window as its close box does: at once with nothing
+// drawn, after a question where stitches were. A chain of stitches under way
+// is ended by the first Escape, the window staying.
 TEST_F(BackStitchFormTest, ClosingTheWindowAsksBeforeDroppingWhatWasDrawn)
 {
-    // Nothing drawn: the close box cancels without a word.
-    form->show();
-    form->close();
-    EXPECT_EQ(form->result(), platform::mrCancel);
-
-    struct Row {
-        int Answer;
-        bool Open;     // the window stays
-        int Result;    // else: how it ended
+    enum class Way { CloseBox, Escape };
+    const auto closeBy = [this](Way way) {
+        if (way == Way::CloseBox)
+            form->close();
+        else
+            QTest::keyClick(KeyTarget(), Qt::Key_Escape);
     };
-    for (const Row& row : {Row{platform::IDCANCEL, true, 0}, Row{platform::IDNO, false, platform::mrCancel},
-                           Row{platform::IDYES, false, platform::mrOk}}) {
+    for (const Way way : {Way::CloseBox, Way::Escape}) {
+        SCOPED_TRACE(way == Way::CloseBox ? "close box" : "Escape");
+        // Nothing drawn: the window cancels without a word.
         Open();
-        form->show();
-        form->Add1->trigger();
-        Click(12, 12);
-        Click(37, 12);
-        form->StitchView->OnDblClick();
-        ASSERT_EQ(form->BackStitches.size(), 1u);
-        ScriptedResponder dialogs;
-        dialogs.Answer(row.Answer);
-        form->close();
-        ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("Accept the changes made in the Back Stitch Editor?"));
-        EXPECT_EQ(form->isVisible(), row.Open) << row.Answer;
-        if (!row.Open) {
-            EXPECT_EQ(form->result(), row.Result) << row.Answer;
+        ShowForInput(form.get());
+        {
+            ScriptedResponder dialogs;
+            closeBy(way);
+            EXPECT_TRUE(dialogs.messages().empty());
+        }
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), platform::mrCancel);
+
+        struct Row {
+            int Answer;
+            bool Open;     // the window stays
+            int Result;    // else: how it ended
+        };
+        for (const Row& row : {Row{platform::IDCANCEL, true, 0}, Row{platform::IDNO, false, platform::mrCancel},
+                               Row{platform::IDYES, false, platform::mrOk}}) {
+            Open();
+            ShowForInput(form.get());
+            form->Add1->trigger();
+            Click(12, 12);
+            Click(37, 12);
+            form->StitchView->OnDblClick();
+            ASSERT_EQ(form->BackStitches.size(), 1u);
+            ScriptedResponder dialogs;
+            dialogs.Answer(row.Answer);
+            closeBy(way);
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("Accept the changes made in the Back Stitch Editor?"));
+            EXPECT_EQ(form->isVisible(), row.Open) << row.Answer;
+            if (!row.Open) {
+                EXPECT_EQ(form->result(), row.Result) << row.Answer;
+            }
         }
     }
+
+    // A chain under way: the first Escape ends it and leaves the window
+    // adding from the next click, the second closes it.
+    Open();
+    ShowForInput(form.get());
+    form->Add1->trigger();
+    Click(12, 12);
+    ASSERT_TRUE(form->LineStarted);
+    ScriptedResponder dialogs;
+    QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->LineStarted);
+    EXPECT_TRUE(form->AddMode);
+    EXPECT_TRUE(dialogs.messages().empty());
+    Click(52, 12);
+    Click(77, 12);
+    ASSERT_EQ(form->BackStitches.size(), 1u);
+    EXPECT_EQ(form->BackStitches[0].StartX, 5.0f);   // from the click after Escape
+    form->StitchView->OnDblClick();
+    dialogs.Answer(platform::IDNO);
+    QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), platform::mrCancel);
+    EXPECT_EQ(dialogs.messages().size(), 1u);
 }
 
 TEST_F(BackStitchFormTest, LongThreadNamesShowWholeInThePalettes)

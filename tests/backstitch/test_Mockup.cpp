@@ -5,8 +5,11 @@
 #include "backstitch/Mockup.h"
 #include "platform/Clipboard.h"
 #include "platform/Shell.h"
+#include "tests/support/HangGuard.h"
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -324,6 +327,38 @@ TEST_F(MockupFormTest, SaveCopyAndHelp)
     form.HelpContentsClick();
     platform::SetOpenDocumentHook(nullptr);
     EXPECT_TRUE(opened.endsWith("help/mockup.html#start")) << opened.toStdString();
+}
+
+// Escape closes the window as Exit does, also after a command was chosen
+// from its menus by the keys (the menu bar then holds the keys' focus).
+TEST_F(MockupFormTest, EscapeClosesTheWindowAsExitDoes)
+{
+    form.PrepareMockup();
+    for (const bool menuFirst : {false, true}) {
+        SCOPED_TRACE(menuFirst ? "after a command from the View menu" : "at once");
+        form.setResult(-1);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, HangGuardMs));
+        const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QWidget* at = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                          : QApplication::focusWidget()      ? QApplication::focusWidget()
+                                                             : &form;
+            QTest::keyClick(at, k, modifiers);
+        };
+        if (menuFirst) {
+            const int zoom = form.Zoom;
+            key(Qt::Key_V, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, HangGuardMs));
+            key(Qt::Key_Return);   // Zoom In
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, HangGuardMs));
+            EXPECT_NE(form.Zoom, zoom);
+        }
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        form.hide();
+    }
 }
 
 }   // namespace test_Mockup

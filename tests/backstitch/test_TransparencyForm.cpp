@@ -8,7 +8,7 @@
 #include "tests/support/WidgetInput.h"
 #include "backstitch/PaletteList.h"
 #include "backstitch/RestoreStitches.h"
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "backstitch/StitchSurface.h"
 #include "backstitch/Transparency.h"
 #include "platform/UpDown.h"

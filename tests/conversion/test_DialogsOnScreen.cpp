@@ -15,6 +15,7 @@
 #include "platform/Colour.h"
 #include "platform/FitToText.h"
 #include "platform/PathText.h"
+#include "platform/StatusPanels.h"
 #include "platform/StatusText.h"
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "backstitch/StatusPanels.h"
+#include "platform/StatusPanels.h"
 #include "platform/StatusText.h"
 #include <QAction>
 #include <QFrame>
