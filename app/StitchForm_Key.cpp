@@ -247,11 +247,12 @@ void TPlanForm::ShowChartMiniature()
                                                              MiniatureFirstColumnLabel->height() + gap);
         ChartMiniatureBox->move(left, top);
     }
+    // Without a chart there is no miniature, as in a window that has had none.
     const int side = ChartMiniatureBox->width();
-    ChartMiniatureBox->Picture = platform::Bitmap(side, side);
-    ChartMiniatureBox->Picture.Fill(0xFFFFFF);
+    ChartMiniatureBox->Picture = any ? platform::Bitmap(side, side) : platform::Bitmap();
     QRect shown;
     if (any) {
+        ChartMiniatureBox->Picture.Fill(0xFFFFFF);
         // The whole chart in its proportions, centred.
         const QSize size = QSize(chart.Width(), chart.Height()).scaled(side, side, Qt::KeepAspectRatio);
         shown = QRect(QPoint((side - std::max(size.width(), 1)) / 2, (side - std::max(size.height(), 1)) / 2),

@@ -1,8 +1,12 @@
 // The main window keeps its size as a small chart arrives, and its size and
 // place after each dialog it opened, whether the user closed it with OK, with
 // Cancel or with Esc: a small chart leaves the window no larger than its
-// controls, where any refit shows.
+// controls, where any refit shows. An open given up leaves the window where
+// it stood, at its size.
 #include "app/StitchForm.h"
+#include "platform/Bitmap.h"
+#include "platform/LongWork.h"
+#include "platform/MemoryAccount.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/ScreenPixels.h"
@@ -14,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -166,3 +171,88 @@ INSTANTIATE_TEST_SUITE_P(ChartArrives, MainWindowAfterDialogs, ::testing::Values
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Opened" : "New");
                          });
+
+// A picture opened in the empty window grows it as its chart arrives (the
+// window shows every control beside the chart where the screen has room).
+// Each road that gives the open up leaves the window empty where it stood, at
+// the size it had: Cancel in the picture's reading or in its key's count, or
+// the key refused its memory. Before, the window stayed as large as the
+// screen, its boxes at its left and the blank miniature over their frame.
+TEST(MainWindowGivenBack, StandsWhereItWasWhenAnOpenIsGivenUp)
+{
+    TempAppFolder folder{true};
+    TPlanForm form;
+    form.OpeningWizard = false;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ScriptedResponder dialogs;
+    Settle(form);
+    const QRect empty = Place(form);
+    // Of a few colours no thread has, wider and higher than the window's boxes leave room for.
+    platform::Bitmap picture(1200, 700);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            picture.SetPixel(x, y, 0x102030 + ((x / 40 + y / 40) % 5) * 0x030507);
+    ASSERT_TRUE(picture.Image().save(folder.file("wide.png")));
+    platform::SetProgressShowAfter(0);
+    QString cancelIn;
+    platform::SetProgressHook([&](platform::ProgressWindow& window) {
+        if (!cancelIn.isEmpty() && window.windowTitle() == cancelIn && window.CancelButton->isEnabled())
+            QTest::mouseClick(window.CancelButton, Qt::LeftButton);
+    });
+    const auto usual = qScopeGuard([] {
+        platform::SetProgressShowAfter(-1);
+        platform::SetProgressHook(nullptr);
+    });
+    struct Road {
+        const char* Name;
+        // The progress window whose Cancel is pressed; none where the key is refused.
+        const char* CancelIn;
+    };
+    const Road roads[] = {
+        {"Cancel in the picture's reading", "Opening the Picture"},
+        {"Cancel in the key's count", "Building the Key"},
+        {"the key's memory refused", ""},
+    };
+    QStringList faults;
+    for (const Road& road : roads) {
+        cancelIn = road.CancelIn;
+        dialogs.clear();
+        dialogs.AllowMessages();
+        dialogs.OpenFile(folder.file("wide.png"));
+        dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // "No, I want a detailed conversion"
+        // The conversion declined; where the key is refused, the system
+        // refuses every allocation from then on.
+        dialogs.Modal([&](QDialog&) {
+            if (cancelIn.isEmpty())
+                platform::RefuseAllocationAfter(1, -1);
+            return int(platform::mrCancel);
+        });
+        form.SystemDialogues = true;
+        Choose(form, "File|Open Chart Image", faults);
+        form.SystemDialogues = false;
+        platform::RefuseAllocationAfter(0);
+        dialogs.DropUnused();
+        if (form.HasChart()) {
+            faults << QString(road.Name) + ": the picture was kept" +
+                          (dialogs.messages().empty() ? QString() : ": " + dialogs.messages().back().Text);
+            break;
+        }
+        Settle(form);
+        if (const QRect now = Place(form); now != empty)
+            faults << QString("%1: the empty main window %2x%3 at %4,%5 stands %6x%7 at %8,%9")
+                          .arg(road.Name)
+                          .arg(empty.width())
+                          .arg(empty.height())
+                          .arg(empty.x())
+                          .arg(empty.y())
+                          .arg(now.width())
+                          .arg(now.height())
+                          .arg(now.x())
+                          .arg(now.y());
+        // No miniature of a chart that is not there.
+        if (!form.ChartMiniatureBox->Picture.Empty())
+            faults << QString(road.Name) + ": a miniature shows in the empty window";
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
