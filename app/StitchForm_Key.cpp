@@ -218,6 +218,13 @@ void TPlanForm::UpdateFinishedSize()
 {
     const int count = SelectedNumber(FabricCountComboBox, 14);
     const bool skipped = HolesComboBox->currentIndex() == 1;
+    // Without a chart there is no size, as in a window that has had none.
+    if (ChartPicture().Empty()) {
+        FinishedHeightLabel->clear();
+        FinishedWidthLabel->clear();
+        ShowChartMiniature();
+        return;
+    }
     FinishedHeightLabel->setText(QString::fromStdString(FinishedSizeText(ChartPicture().Height(), count, skipped)));
     FinishedWidthLabel->setText(QString::fromStdString(FinishedSizeText(ChartPicture().Width(), count, skipped)));
     ShowChartMiniature();

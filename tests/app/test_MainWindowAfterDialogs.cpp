@@ -250,9 +250,11 @@ TEST(MainWindowGivenBack, StandsWhereItWasWhenAnOpenIsGivenUp)
                           .arg(now.height())
                           .arg(now.x())
                           .arg(now.y());
-        // No miniature of a chart that is not there.
+        // No miniature nor size of a chart that is not there.
         if (!form.ChartMiniatureBox->Picture.Empty())
             faults << QString(road.Name) + ": a miniature shows in the empty window";
+        if (!form.FinishedHeightLabel->text().isEmpty())
+            faults << QString(road.Name) + ": the empty window shows a finished size, " + form.FinishedHeightLabel->text();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
