@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -239,7 +241,14 @@ TEST(MainWindowGivenBack, StandsWhereItWasWhenAnOpenIsGivenUp)
             break;
         }
         Settle(form);
-        if (const QRect now = Place(form); now != empty)
+        // (On a desktop scaled to 200 % or by a fraction, a place in the
+        // screen's own pixels the toolkit's points cannot name is given
+        // back to the pixel its points name.)
+        const int slack = int(std::ceil(form.devicePixelRatioF())) - 1;
+        const QRect now = Place(form);
+        const auto off = [slack](int a, int b) { return std::abs(a - b) > slack; };
+        if (off(now.x(), empty.x()) || off(now.y(), empty.y()) || off(now.width(), empty.width()) ||
+            off(now.height(), empty.height()))
             faults << QString("%1: the empty main window %2x%3 at %4,%5 stands %6x%7 at %8,%9")
                           .arg(road.Name)
                           .arg(empty.width())
