@@ -218,6 +218,13 @@ void TPlanForm::UpdateFinishedSize()
 {
     const int count = SelectedNumber(FabricCountComboBox, 14);
     const bool skipped = HolesComboBox->currentIndex() == 1;
+    // Without a chart there is no size, as in a window that has had none.
+    if (ChartPicture().Empty()) {
+        FinishedHeightLabel->clear();
+        FinishedWidthLabel->clear();
+        ShowChartMiniature();
+        return;
+    }
     FinishedHeightLabel->setText(QString::fromStdString(FinishedSizeText(ChartPicture().Height(), count, skipped)));
     FinishedWidthLabel->setText(QString::fromStdString(FinishedSizeText(ChartPicture().Width(), count, skipped)));
     ShowChartMiniature();
@@ -247,11 +254,12 @@ void TPlanForm::ShowChartMiniature()
                                                              MiniatureFirstColumnLabel->height() + gap);
         ChartMiniatureBox->move(left, top);
     }
+    // Without a chart there is no miniature, as in a window that has had none.
     const int side = ChartMiniatureBox->width();
-    ChartMiniatureBox->Picture = platform::Bitmap(side, side);
-    ChartMiniatureBox->Picture.Fill(0xFFFFFF);
+    ChartMiniatureBox->Picture = any ? platform::Bitmap(side, side) : platform::Bitmap();
     QRect shown;
     if (any) {
+        ChartMiniatureBox->Picture.Fill(0xFFFFFF);
         // The whole chart in its proportions, centred.
         const QSize size = QSize(chart.Width(), chart.Height()).scaled(side, side, Qt::KeepAspectRatio);
         shown = QRect(QPoint((side - std::max(size.width(), 1)) / 2, (side - std::max(size.height(), 1)) / 2),

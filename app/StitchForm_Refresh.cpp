@@ -14,6 +14,7 @@
 #include "platform/FitToText.h"
 #include "platform/NameDirection.h"
 #include "platform/PathText.h"
+#include "platform/WindowPlacement.h"
 #include "symbols/SymbolStrip.h"
 #include "symbols/SymbolStripView.h"
 #include <QCoreApplication>
@@ -66,6 +67,9 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     // Stopped before its picture was read, after that chart was closed for
     // the picture's room: the window is left empty.
     const QString closed = "The command was stopped where it was." + previous;
+    // Where the window stands and its size: a chart that came grew it, and
+    // given up, it leaves the window as it was.
+    const platform::GivenPlace placeBefore = platform::PlaceGiven(this);
     bool stopped = false;
     try {
         change.emplace(Chart());
@@ -148,11 +152,17 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         // the window is as before any chart.
         if (!keyKept && arrived && arriving && KeysBuilt == keysBuilt && HasChart()) {
             ShowNoChart();
+            platform::GiveBackPlace(this, placeBefore);
             platform::Application::ShowTopLevelError(refusal.isEmpty() ? platform::ErrorText(e, allGone)
                                                                        : refusalAllGone);
             return;
         }
     }
+    // The window shows the chart it showed before the command, or none: it
+    // stands where it stood, at its size (a picture kept stays in the window
+    // grown for it).
+    if (!(arrived && HasChart()))
+        platform::GiveBackPlace(this, placeBefore);
     // Its commands are offered: a conversion or a smaller size may be what
     // makes it the chart the user wants.
     if (arrived && HasChart())

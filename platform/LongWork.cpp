@@ -1,6 +1,8 @@
 #include "platform/LongWork.h"
+#include "platform/ScreenRoom.h"
 #include <QApplication>
 #include <QCloseEvent>
+#include <QExposeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -8,6 +10,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -48,6 +51,99 @@ int64_t nowMs()
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// How long the windows beneath a window just hidden are given to draw the
+// place it left: a desktop uncovers it within a few milliseconds; one that
+// never tells (the window stood on another workspace) costs the work no
+// more than this, once.
+constexpr int UncoverMs = 300;
+// A window hidden longer ago than this was uncovered while the program looked.
+constexpr int64_t UncoverStaleMs = 2000;
+
+// The places of the program's windows hidden lately (a dialog closed, a
+// progress window gone) that the windows beneath have yet to draw again.
+// Without a compositor (i3, most desktops on a plain X server) the place
+// stands black, or shows what stood there, until the window beneath answers
+// the desktop's notice (Expose) — which work on the thread that draws the
+// windows does not, until its next look.
+class UncoverWatch : public QObject {
+public:
+    struct Place {
+        QRect Frame;
+        int64_t At;
+    };
+    std::vector<Place> Places;
+    QEventLoop* Wait = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->isWindow() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup &&
+                w->testAttribute(Qt::WA_WState_Created))
+                Places.push_back({w->frameGeometry(), nowMs()});
+        } else if (event->type() == QEvent::Expose && !Places.empty()) {
+            auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isVisible() && !static_cast<QExposeEvent*>(event)->region().isEmpty()) {
+                const QRect frame = window->frameGeometry();
+                Places.erase(std::remove_if(Places.begin(), Places.end(),
+                                            [&](const Place& p) { return p.Frame.intersects(frame); }),
+                             Places.end());
+                if (Places.empty() && Wait)
+                    Wait->quit();
+            }
+        }
+        return false;
+    }
+};
+
+UncoverWatch* uncoverWatch = nullptr;
+
+// Starts watching for windows hidden, once there is an application on a screen.
+void WatchUncovering()
+{
+    if (uncoverWatch || !qobject_cast<QApplication*>(QCoreApplication::instance()) || placement::Headless())
+        return;
+    uncoverWatch = new UncoverWatch;
+    uncoverWatch->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(uncoverWatch);
+}
+
+// Lets the windows beneath a window just hidden draw the place it left
+// before the work goes on; the user's input waits for the work's own looks.
+void AwaitUncovered()
+{
+    WatchUncovering();
+    if (!uncoverWatch || uncoverWatch->Wait)
+        return;
+    auto& places = uncoverWatch->Places;
+    const int64_t now = nowMs();
+    // Only a place that a shown window of the program's lies under waits.
+    places.erase(std::remove_if(places.begin(), places.end(),
+                                [&](const UncoverWatch::Place& p) {
+                                    if (now - p.At > UncoverStaleMs)
+                                        return true;
+                                    for (QWidget* w : QApplication::topLevelWidgets())
+                                        if (w->isVisible() && w->frameGeometry().intersects(p.Frame))
+                                            return false;
+                                    return true;
+                                }),
+                 places.end());
+    if (places.empty())
+        return;
+    QEventLoop wait;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &wait, &QEventLoop::quit);
+    bound.start(UncoverMs);
+    uncoverWatch->Wait = &wait;
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    uncoverWatch->Wait = nullptr;
+    places.clear();
+    // (The desktop tells a place in several parts, one right after another.)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -131,6 +227,10 @@ LongWork::LongWork(const QString& title, QWidget* owner, int showAfterMs)
         outerStep_ = outer_->step_;
     else
         workThread = std::this_thread::get_id();
+    // A dialog closed just before the work (the command's own, a question,
+    // a file dialog) is gone from the screen before the work begins.
+    if (!outer_)
+        AwaitUncovered();
     running.store(this);
     started_ = polled_ = nowMs();
     if (showAfterMs_ == 0)
@@ -156,8 +256,12 @@ LongWork::~LongWork()
             w->ShowStep(outerStep_);
         return;
     }
-    if (window_)
+    if (window_ && window_->isVisible()) {
         window_->hide();
+        // What follows the work (a dialog, more work of the command) finds
+        // the place the window left drawn again.
+        AwaitUncovered();
+    }
 }
 
 ProgressWindow* LongWork::Window() const
@@ -171,10 +275,12 @@ void LongWork::Done()
 {
     if (outer_)
         return;
-    if (!window_)
+    if (!window_) {
         showAfterMs_ = -1;
-    else
+    } else if (window_->isVisible()) {
         window_->hide();
+        AwaitUncovered();
+    }
 }
 
 void LongWork::show()
@@ -270,8 +376,12 @@ bool LongWork::poll(bool now)
         return cancelled_ = outer_->poll(true);
     if (!window_ && showAfterMs_ >= 0 && t - started_ >= showAfterMs_ && QApplication::instance())
         show();
-    if (!window_ || !window_->isVisible())
+    if (!window_ || !window_->isVisible()) {
+        // Until its window shows, the work answers the desktop only for a
+        // place a window just hidden left.
+        AwaitUncovered();
         return cancelled_;
+    }
     window_->ShowStep(step_);
     if (total_ > 0) {
         // The bar counts in thousandths: a count of stitches would not fit its int.

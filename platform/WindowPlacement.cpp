@@ -1024,6 +1024,43 @@ bool GrowsToContent(const QWidget* window)
            !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
+GivenPlace WindowPlacement::Given() const
+{
+    GivenPlace place;
+    place.geometry = window_->geometry();
+    place.given = GrowsToContent(window_);
+    place.frameThatHeldBack = asked_.frameThatHeldBack;
+    place.neededWhenHeldBack = asked_.neededWhenHeldBack;
+    return place;
+}
+
+void WindowPlacement::GiveBack(const GivenPlace& place)
+{
+    if (!place.given || !GrowsToContent(window_))
+        return;
+    // (Nor does a frame the desktop tells later grow it again for the room
+    // the chart's content lacked.)
+    asked_.frameThatHeldBack = place.frameThatHeldBack;
+    asked_.neededWhenHeldBack = place.neededWhenHeldBack;
+    if (window_->geometry() == place.geometry)
+        return;
+    window_->setGeometry(place.geometry);
+    KeepFrameOnScreen();
+    asked_.size = window_->size();
+}
+
+GivenPlace PlaceGiven(const QWidget* window)
+{
+    const WindowPlacement* placement = WindowPlacement::Find(window);
+    return placement ? placement->Given() : GivenPlace();
+}
+
+void GiveBackPlace(QWidget* window, const GivenPlace& place)
+{
+    if (WindowPlacement* placement = WindowPlacement::Find(window))
+        placement->GiveBack(place);
+}
+
 void GrowWindowToContent(QWidget* window)
 {
     if (GrowsToContent(window))

@@ -51,6 +51,23 @@ void GrowWindowToContent(QWidget* window);
 // size the program gave it, neither maximised nor sized by the user.
 bool GrowsToContent(const QWidget* window);
 
+// The place and size the program gave a window, taken before a command that
+// may grow it for the chart it brings (GrowWindowToContent).
+struct GivenPlace {
+    QRect geometry;
+    // The window had the size the program gave it (neither maximised nor
+    // sized by the user): only such a window is given its place back.
+    bool given = false;
+    // The room that held it back then (WindowPlacement::Fit).
+    std::optional<QMargins> frameThatHeldBack;
+    QSize neededWhenHeldBack;
+};
+GivenPlace PlaceGiven(const QWidget* window);
+// A command given up (its chart not kept) gives the window back the place
+// and size it had before it, where it still has the size the program gave
+// it: the window does not stay grown for a chart it no longer shows.
+void GiveBackPlace(QWidget* window, const GivenPlace& place);
+
 // What the program has made of the desktop's reports so far (a test waits on
 // them before it looks at where the window stands):
 // a dialog centred as it shows still awaits the desktop's frame and place;
@@ -119,6 +136,10 @@ public:
     // The program moved or sized `owner`: the dialogs centred over it that
     // stand where the program centred them follow it.
     static void CentreDialogsOverMovedOwner(const QWidget* owner);
+
+    // What the program gave the window, and giving it back (GiveBackPlace).
+    GivenPlace Given() const;
+    void GiveBack(const GivenPlace& place);
 
     bool AwaitingPlace() const { return desktop_.awaitingPlace; }
     bool FrameLooked() const { return desktop_.frameLooked; }

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -1193,6 +1194,45 @@ TEST_F(LongWorkTest, TheProgressWindowIsDrawnBeforeTheWorkGoesOn)
             same += onScreen.pixel(x, y) == drawn.pixel(x, y);
     EXPECT_GE(same * 10, int64_t(drawn.width()) * drawn.height() * 9)
         << same << " of " << drawn.width() << " x " << drawn.height() << " pixels as the window draws them";
+}
+
+// A dialog closed just before long work is gone from the screen as the work
+// goes on: where it stood, the main window beneath shows drawn as it draws
+// itself. (Left to the work's looks, which come only once its window shows,
+// a second later, the place stood black under a desktop without a
+// compositor, or kept the closed dialog's picture.)
+TEST_F(LongWorkTest, ADialogClosedJustBeforeTheWorkIsGoneFromTheScreen)
+{
+    QDialog closed(form.get());
+    closed.setWindowTitle("Closed Before the Work");
+    closed.setFixedSize(form->width() / 2, form->height() / 2);
+    closed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&closed, HangGuardMs));
+    QTest::qWait(200);   // drawn and framed
+    const QRect stood = closed.frameGeometry() & form->geometry();
+    ASSERT_FALSE(stood.isEmpty());
+    QImage onScreen, drawn;
+    // The details the work counted: by then the work has run without a window.
+    dialogs.Modal([&](QDialog&) {
+        onScreen = form->screen()->grabWindow(0, stood.x(), stood.y(), stood.width(), stood.height()).toImage();
+        drawn = form->grab(QRect(form->mapFromGlobal(stood.topLeft()), stood.size())).toImage();
+        return int(platform::mrCancel);
+    });
+    QTest::keyClick(&closed, Qt::Key_Escape);
+    ASSERT_FALSE(closed.isVisible());
+    form->ImageDetails1->trigger();
+    dialogs.DropUnused();
+    ASSERT_FALSE(drawn.isNull());
+    if (onScreen.isNull())
+        GTEST_SKIP() << "nothing on the screen to grab";
+    onScreen = onScreen.convertToFormat(QImage::Format_RGB32);
+    drawn = drawn.convertToFormat(QImage::Format_RGB32).scaled(onScreen.size());
+    int64_t same = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            same += onScreen.pixel(x, y) == drawn.pixel(x, y);
+    EXPECT_GE(same * 10, int64_t(drawn.width()) * drawn.height() * 9)
+        << same << " of " << drawn.width() << " x " << drawn.height() << " pixels as the main window draws them";
 }
 
 // A PDF written whole and handed to a viewer that cannot open it: the

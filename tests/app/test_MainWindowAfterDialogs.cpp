@@ -3,10 +3,14 @@
 // Cancel or with Esc: a small chart leaves the window no larger than its
 // controls, where any refit shows. A photograph shrunk to a chart nearly as
 // wide as the screen gives the window its size as it arrives, under its
-// conversion, and the window keeps it once the conversion is closed.
+// conversion, and the window keeps it once the conversion is closed. An open
+// given up leaves the window where it stood, at its size.
 #include "app/ResizeImage.h"
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
+#include "platform/Bitmap.h"
+#include "platform/LongWork.h"
+#include "platform/MemoryAccount.h"
 #include "tests/app/WindowScripts.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/Photograph.h"
@@ -19,9 +23,12 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -235,3 +242,97 @@ TEST_P(MainWindowAfterALargePicture, TakesItsSizeAsThePictureArrivesAndKeepsItAf
 
 INSTANTIATE_TEST_SUITE_P(ConversionClosed, MainWindowAfterALargePicture, ::testing::Values(Close::Escape, Close::OKButton),
                          [](const ::testing::TestParamInfo<Close>& info) { return std::string(Named(info.param)); });
+
+// A picture opened in the empty window grows it as its chart arrives (the
+// window shows every control beside the chart where the screen has room).
+// Each road that gives the open up leaves the window empty where it stood, at
+// the size it had: Cancel in the picture's reading or in its key's count, or
+// the key refused its memory. Before, the window stayed as large as the
+// screen, its boxes at its left and the blank miniature over their frame.
+TEST(MainWindowGivenBack, StandsWhereItWasWhenAnOpenIsGivenUp)
+{
+    TempAppFolder folder{true};
+    TPlanForm form;
+    form.OpeningWizard = false;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ScriptedResponder dialogs;
+    Settle(form);
+    const QRect empty = Place(form);
+    // Of a few colours no thread has, wider and higher than the window's boxes leave room for.
+    platform::Bitmap picture(1200, 700);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            picture.SetPixel(x, y, 0x102030 + ((x / 40 + y / 40) % 5) * 0x030507);
+    ASSERT_TRUE(picture.Image().save(folder.file("wide.png")));
+    platform::SetProgressShowAfter(0);
+    QString cancelIn;
+    platform::SetProgressHook([&](platform::ProgressWindow& window) {
+        if (!cancelIn.isEmpty() && window.windowTitle() == cancelIn && window.CancelButton->isEnabled())
+            QTest::mouseClick(window.CancelButton, Qt::LeftButton);
+    });
+    const auto usual = qScopeGuard([] {
+        platform::SetProgressShowAfter(-1);
+        platform::SetProgressHook(nullptr);
+    });
+    struct Road {
+        const char* Name;
+        // The progress window whose Cancel is pressed; none where the key is refused.
+        const char* CancelIn;
+    };
+    const Road roads[] = {
+        {"Cancel in the picture's reading", "Opening the Picture"},
+        {"Cancel in the key's count", "Building the Key"},
+        {"the key's memory refused", ""},
+    };
+    QStringList faults;
+    for (const Road& road : roads) {
+        cancelIn = road.CancelIn;
+        dialogs.clear();
+        dialogs.AllowMessages();
+        dialogs.OpenFile(folder.file("wide.png"));
+        dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // "No, I want a detailed conversion"
+        // The conversion declined; where the key is refused, the system
+        // refuses every allocation from then on.
+        dialogs.Modal([&](QDialog&) {
+            if (cancelIn.isEmpty())
+                platform::RefuseAllocationAfter(1, -1);
+            return int(platform::mrCancel);
+        });
+        form.SystemDialogues = true;
+        Choose(form, "File|Open Chart Image", faults);
+        form.SystemDialogues = false;
+        platform::RefuseAllocationAfter(0);
+        dialogs.DropUnused();
+        if (form.HasChart()) {
+            faults << QString(road.Name) + ": the picture was kept" +
+                          (dialogs.messages().empty() ? QString() : ": " + dialogs.messages().back().Text);
+            break;
+        }
+        Settle(form);
+        // (On a desktop scaled to 200 % or by a fraction, a place in the
+        // screen's own pixels the toolkit's points cannot name is given
+        // back to the pixel its points name.)
+        const int slack = int(std::ceil(form.devicePixelRatioF())) - 1;
+        const QRect now = Place(form);
+        const auto off = [slack](int a, int b) { return std::abs(a - b) > slack; };
+        if (off(now.x(), empty.x()) || off(now.y(), empty.y()) || off(now.width(), empty.width()) ||
+            off(now.height(), empty.height()))
+            faults << QString("%1: the empty main window %2x%3 at %4,%5 stands %6x%7 at %8,%9")
+                          .arg(road.Name)
+                          .arg(empty.width())
+                          .arg(empty.height())
+                          .arg(empty.x())
+                          .arg(empty.y())
+                          .arg(now.width())
+                          .arg(now.height())
+                          .arg(now.x())
+                          .arg(now.y());
+        // No miniature nor size of a chart that is not there.
+        if (!form.ChartMiniatureBox->Picture.Empty())
+            faults << QString(road.Name) + ": a miniature shows in the empty window";
+        if (!form.FinishedHeightLabel->text().isEmpty())
+            faults << QString(road.Name) + ": the empty window shows a finished size, " + form.FinishedHeightLabel->text();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
