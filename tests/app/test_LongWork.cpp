@@ -722,6 +722,48 @@ TEST_F(LongWorkTest, ALargePictureOpenedWholeShowsItsReadingAndStopsOnCancel)
     }
 }
 
+// File > Open High Res. Image of a large picture kept at its full size ("No,
+// Keep Its Full Size"): its decoding shows in a window with Cancel, which
+// leaves the high-resolution picture the chart had, and nothing is said
+// (before, the window froze for the seconds the decoding takes, nothing to
+// stop it).
+TEST_F(LongWorkTest, AHighResPictureOpenedWholeShowsItsReadingAndStopsOnCancel)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    platform::Bitmap large(2400, 1800);
+    large.Fill(0x336699);
+    large.Image().save(folder.file("large.png"));
+    platform::Bitmap small(300, 200);
+    small.Fill(0x996633);
+    small.Image().save(folder.file("small.png"));
+    dialogs.OpenFile(folder.file("small.png"));
+    emit form->FileMenu->aboutToShow();
+    form->OpenImage1->trigger();
+    ASSERT_EQ(form->HighResPicture, small);
+    form->ProjectModified = false;
+    const originalimagefile before = form->OriginalImage;
+
+    dialogs.OpenFile(folder.file("large.png"));
+    dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // "No, Keep Its Full Size"
+    {
+        Watcher watch(*form, "Opening the Picture", "Reading large.png (2400 x 1800 pixels)");
+        bool ended = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            const auto end = qScopeGuard([&] { ended = true; });
+            emit form->FileMenu->aboutToShow();
+            form->OpenImage1->trigger();
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
+        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+        EXPECT_FALSE(watch.MainMoved);
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(form->HighResPicture, small);
+    EXPECT_EQ(form->OriginalImage, before);
+    EXPECT_FALSE(form->ProjectModified);
+}
+
 // Image Info > All Image Details counts the colours of every 10 x 10 square
 // of the chart (seconds on a chart of 64 million stitches): the count shows
 // its progress, and Cancel stops it with no details shown (before, the
