@@ -124,7 +124,10 @@ public:
 
     // ---- Opening and pasting
     void OpenChartImageClick();
-    void OpenChartImage();
+    // Opens OpenChartImageFileName (a picture, or a text project and the
+    // picture beside it); false where nothing was opened (refused, failed,
+    // declined or cancelled), the chart as it was.
+    bool OpenChartImage();
     void PasteChartImageClick();
     void EditMenuPopup();
     void CopyChartImageClick();

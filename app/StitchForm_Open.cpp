@@ -358,7 +358,7 @@ int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& nam
     return bits;
 }
 
-void TPlanForm::OpenChartImage()
+bool TPlanForm::OpenChartImage()
 {
     platform::BusyCursor busy;
     // A save of the picture and its project that was cut short is finished
@@ -377,19 +377,19 @@ void TPlanForm::OpenChartImage()
         platform::MessageBox("Sorry, " + platform::ShownName(QFileInfo(OpenChartImageFileName).fileName()) +
                                  " is not a kind of picture the program can open.",
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
-        return;
+        return false;
     }
     // A picture or a project file that cannot be read leaves the chart as it was.
     platform::Bitmap picture;
     const bool newPicture = platform::IsPictureExtension(extension);
     if (newPicture && !LoadChartPicture(OpenChartImageFileName, picture))
-        return;
+        return false;
     std::optional<StagedProject> project;
     const QSize chartSize = newPicture ? QSize(picture.Width(), picture.Height())
                                        : QSize(ChartPicture().Width(), ChartPicture().Height());
     if (!ReadProjectData(platform::Utf8Path(OpenChartImageFileName), newPicture ? &picture : nullptr, chartSize, project,
                          textProject))
-        return;
+        return false;
     if (newPicture) {
         ChartPicture() = std::move(picture);
         ChartPictureBox->PictureChanged();
@@ -444,6 +444,7 @@ void TPlanForm::OpenChartImage()
     // The project's margins may leave too little of this printer's paper or its own PDF paper.
     if (projectOpened)
         CheckPageRoom("Page Margins", true);
+    return true;
 }
 
 void TPlanForm::PasteChartImageClick()

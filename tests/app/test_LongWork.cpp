@@ -378,6 +378,15 @@ TEST_F(LongWorkTest, CancelledProjectSaveOrOpenLeavesTheFileAndTheWindowAsTheyWe
         platform::SetProgressHook(nullptr);
     });
     form->SystemDialogues = true;
+    // The chart has a high-resolution picture, which the text project names
+    // and reads beside the chart picture.
+    platform::Bitmap highRes(600, 450);
+    highRes.Fill(0x336699);
+    ASSERT_TRUE(highRes.Image().save(folder.file("detail.png")));
+    dialogs.OpenFile(folder.file("detail.png"));
+    emit form->FileMenu->aboutToShow();
+    form->OpenImage1->trigger();
+    ASSERT_EQ(form->HighResPicture, highRes);
     // The user's earlier projects, in both forms.
     for (const char* file : {"first.bs", "first.bsb"}) {
         dialogs.SaveFile(dir.filePath(file));
@@ -409,6 +418,20 @@ TEST_F(LongWorkTest, CancelledProjectSaveOrOpenLeavesTheFileAndTheWindowAsTheyWe
              dialogs.Answer(platform::IDNO);   // the unsaved changes are not saved
              dialogs.OpenFile(dir.filePath("first.bsb"));
              form->OpenProjectFileItem->trigger();
+         }},
+        // The text project: its chart picture, its project file and the pictures it names.
+        {"Open Project File", "5", "Open Project File: Reading first.bs", "first.bmp",
+         [&] {
+             dialogs.Answer(platform::IDNO);
+             dialogs.OpenFile(dir.filePath("first.bs"));
+             form->OpenProjectFileItem->trigger();
+         }},
+        // Save Chart Image As: the chart picture, its high-resolution picture and its project.
+        {"Save As", nullptr, "Save As: Writing garden.bmp", "garden.bmp",
+         [&] {
+             dialogs.SaveFile(dir.filePath("garden.bmp"));
+             dialogs.Answer(platform::IDYES);
+             form->SaveChartImageAsItem->trigger();
          }},
     };
     for (const Road& road : roads) {
