@@ -124,7 +124,10 @@ public:
 
     // ---- Opening and pasting
     void OpenChartImageClick();
-    void OpenChartImage();
+    // Opens OpenChartImageFileName (a picture, or a text project and the
+    // picture beside it); false where nothing was opened (refused, failed,
+    // declined or cancelled), the chart as it was.
+    bool OpenChartImage();
     void PasteChartImageClick();
     void EditMenuPopup();
     void CopyChartImageClick();
@@ -613,8 +616,20 @@ public:
                               bool highResolution = false);
     // The picture file `fileName` read beside the chart as TakeClipboardPicture
     // takes a pasted one: a large one decoded shrunk where its codec can, and
-    // whole only when the user keeps it whole and it fits.
-    bool LoadPictureBeside(const QString& fileName, platform::Bitmap& picture, int copies);
+    // whole only when the user keeps it whole and it fits, its reading shown
+    // with Cancel (WorkCancelled). Kept whole, it is counted against the room
+    // the picture it replaces leaves (`replacedBytes`), which goes
+    // (`letReplacedGo`, which says so in words the messages add) only where
+    // the new one does not fit beside it.
+    bool LoadPictureBeside(const QString& fileName, platform::Bitmap& picture, int copies,
+                           int64_t replacedBytes = 0, const std::function<QString()>& letReplacedGo = {});
+    // What letting the high-resolution picture go frees: nothing where
+    // another of the chart's pictures shares its pixels.
+    int64_t HighResPictureBytes() const;
+    // Lets the high-resolution picture go, so that the one opened in its
+    // place has its room: a stop after this leaves the chart without one.
+    // Says so in a sentence the stop's message adds.
+    QString LetHighResPictureGo();
     // "View High Res. Image": the picture alone in the preview window.
     void ViewHighResImage1Click();
     // Every key entry's count from the chart picture's stitches.

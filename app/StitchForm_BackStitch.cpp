@@ -7,13 +7,16 @@
 #include "backstitch/Backstitchedit.h"
 #include "backstitch/PaletteTransfer.h"
 #include "backstitch/Transparency.h"
+#include "chart/ChartChange.h"
 #include "document/PrintPreview.h"
 #include "platform/Ansi.h"
+#include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
 #include "platform/FileIdentity.h"
+#include "platform/LongWork.h"
 #include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include "platform/SaveName.h"
@@ -304,18 +307,63 @@ void TPlanForm::OpenImage1Click()
         return;
     }
     const platform::BusyCursor busy;
-    {
-        // A picture refused or not decoded leaves the high-resolution picture
-        // as it was; the back-stitch window draws a copy of it.
+    // Set once the high-resolution picture before was let go for the room of
+    // this one: a stop after that says so.
+    QString letGo;
+    try {
+        // A picture refused, not decoded or its reading cancelled leaves the
+        // high-resolution picture as it was, unless it was let go; the
+        // back-stitch window draws a copy of it.
         platform::Bitmap picture;
-        if (!LoadPictureBeside(fileName, picture, 2))
+        if (!LoadPictureBeside(fileName, picture, 2, HighResPictureBytes(),
+                               [this, &letGo] { return letGo = LetHighResPictureGo(); }))
             return;
         HighResPicture = std::move(picture);
+    } catch (const platform::WorkCancelled&) {
+        platform::SetBusy(false);
+        if (!letGo.isEmpty())
+            platform::MessageBox("The command was stopped where it was." + letGo, "Open High Res. Image",
+                                 platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    } catch (const std::bad_alloc& e) {
+        if (letGo.isEmpty())
+            throw;   // nothing changed: the command's refusal says so
+        platform::SetBusy(false);
+        platform::Application::ShowTopLevelError(
+            platform::ErrorText(e, "The command was stopped where it was." + letGo));
+        return;
     }
     OriginalImage.Loaded = true;
     OriginalImage.FileName = platform::Utf8Path(fileName);
     OriginalImage.Saved = true;
     ProjectModified = true;
+}
+
+int64_t TPlanForm::HighResPictureBytes() const
+{
+    if (HighResPicture.Empty())
+        return 0;
+    const uchar* bits = HighResPicture.Image().constBits();
+    for (const platform::Bitmap* p : std::initializer_list<const platform::Bitmap*>{
+             &ChartPicture(), &OriginalPicture, &FabricPictureImage, &EditorBaseImage, &EditorBaseImageOriginal})
+        if (!p->Empty() && p->Image().constBits() == bits)
+            return 0;
+    return platform::PictureBytes(QSize(HighResPicture.Width(), HighResPicture.Height()));
+}
+
+QString TPlanForm::LetHighResPictureGo()
+{
+    const QFileInfo file(platform::QPath(OriginalImage.FileName));
+    const bool reopened = OriginalImage.Saved && file.isAbsolute() && file.isFile();
+    HighResPicture = platform::Bitmap();
+    // Where it lay on the chart stays for the picture taking its place.
+    OriginalImage.Loaded = OriginalImage.Saved = false;
+    ProjectModified = true;
+    if (chartChange_)
+        chartChange_->KeepHighResPictureAsItStands();
+    const QString closed = " The high resolution image held before was closed to make room for the new one";
+    return reopened ? closed + ": open it again from its file, " + platform::ShownName(file.fileName()) + "."
+                    : closed + "; it had no file to open it again from.";
 }
 
 void TPlanForm::SaveHighResImage1Click()

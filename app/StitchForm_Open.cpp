@@ -358,7 +358,7 @@ int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& nam
     return bits;
 }
 
-void TPlanForm::OpenChartImage()
+bool TPlanForm::OpenChartImage()
 {
     platform::BusyCursor busy;
     replacingChart_ = true;
@@ -378,19 +378,19 @@ void TPlanForm::OpenChartImage()
         platform::MessageBox("Sorry, " + platform::ShownName(QFileInfo(OpenChartImageFileName).fileName()) +
                                  " is not a kind of picture the program can open.",
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
-        return;
+        return false;
     }
     // A picture or a project file that cannot be read leaves the chart as it was.
     platform::Bitmap picture;
     const bool newPicture = platform::IsPictureExtension(extension);
     if (newPicture && !LoadChartPicture(OpenChartImageFileName, picture))
-        return;
+        return false;
     std::optional<StagedProject> project;
     const QSize chartSize = newPicture ? QSize(picture.Width(), picture.Height())
                                        : QSize(ChartPicture().Width(), ChartPicture().Height());
     if (!ReadProjectData(platform::Utf8Path(OpenChartImageFileName), newPicture ? &picture : nullptr, chartSize, project,
                          textProject))
-        return;
+        return false;
     if (newPicture) {
         ChartPicture() = std::move(picture);
         ChartPictureBox->PictureChanged();
@@ -445,6 +445,7 @@ void TPlanForm::OpenChartImage()
     // The project's margins may leave too little of this printer's paper or its own PDF paper.
     if (projectOpened)
         CheckPageRoom("Page Margins", true);
+    return true;
 }
 
 void TPlanForm::PasteChartImageClick()
@@ -613,12 +614,15 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
     return true;
 }
 
-bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& picture, int copies)
+bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& picture, int copies,
+                                  int64_t replacedBytes, const std::function<QString()>& letReplacedGo)
 {
     const QString name = platform::ShownName(QFileInfo(fileName).fileName());
-    auto cannotOpen = [&name](const platform::PictureError& e) {
+    // Where the picture it replaces was let go for its room, the message says so.
+    QString letGo;
+    auto cannotOpen = [&name, &letGo](const platform::PictureError& e) {
         platform::MessageBox("Sorry, the picture " + name + " could not be opened.\n\n" +
-                                 platform::ErrorText(e),
+                                 platform::ErrorText(e) + (letGo.isEmpty() ? QString() : "\n\n" + letGo.trimmed()),
                              "Error", platform::MB_OK | platform::MB_ICONERROR);
     };
     // What the account holds now (the chart, its key, the picture this one
@@ -628,7 +632,21 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
     const int64_t held =
         std::max(platform::MemoryHeld(), 2 * platform::PictureBytes(QSize(chart.Width(), chart.Height())));
     const int64_t left = platform::PictureMemoryBudget - held;
+    // Kept whole, the picture is counted against the room the picture it
+    // replaces leaves once let go; that one goes only where the new one does
+    // not fit beside it.
+    const auto mostPixels = [copies](int64_t room) {
+        return std::clamp<int64_t>(room / (4 * int64_t(copies)), 0, platform::LargestFullSizeChartPixels);
+    };
+    const int64_t beside = mostPixels(left), largestWhole = mostPixels(left + replacedBytes);
     QSize size, shrunk;
+    // Millions of pixels take seconds to decode: in a window with Cancel.
+    const auto readWhole = [&] {
+        if (int64_t(size.width()) * size.height() > beside && letReplacedGo)
+            letGo = letReplacedGo();
+        bool whole = true;
+        LoadWholeUnderWork(this, picture, fileName, 0xFFFFFF, size, whole, nullptr);
+    };
     std::optional<bool> shrinkAnswer;
     try {
         size = platform::PictureFileSize(fileName);
@@ -652,7 +670,13 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
                 return false;
             }
             platform::BusyCursor busy;
-            coming.Take(picture);
+            if (!*shrinkAnswer && int64_t(size.width()) * size.height() <= largestWhole) {
+                // Kept at its full size: the shrunk picture is not waited for.
+                coming.Abandon();
+                readWhole();
+            } else {
+                coming.Take(picture);
+            }
         } else {
             picture.LoadFromFile(fileName, 0xFFFFFF, shrunk);
         }
@@ -661,12 +685,11 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
         return false;
     }
     const bool reduced = shrunk.isValid() && picture.Width() == shrunk.width() && picture.Height() == shrunk.height();
-    const int64_t largestWhole = std::min(platform::LargestFullSizeChartPixels, left / (4 * int64_t(copies)));
     return SettlePictureSize(
         name, picture, reduced ? size : QSize(picture.Width(), picture.Height()), reduced,
         [&] {
             try {
-                picture.LoadFromFile(fileName);
+                readWhole();
                 return true;
             } catch (const platform::PictureError& e) {
                 cannotOpen(e);

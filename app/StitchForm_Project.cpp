@@ -189,22 +189,6 @@ bool SameFileBytes(const std::string& a, const std::string& b)
     }
 }
 
-// The user declined the part read of a picture the project names.
-struct PartReadDeclined {};
-
-// Loads a picture the project names; a file cut short asks, as the picture's
-// own open does, whether the part read is worth opening. Throws
-// PartReadDeclined when it is not.
-void LoadProjectPicture(const std::string& file, platform::Bitmap& picture)
-{
-    platform::PictureBreak broken;
-    if (!picture.LoadFromFile(Q(file), 0xFFFFFF, QSize(), &broken) &&
-        platform::MessageBox(platform::PartReadQuestion(platform::ShownName(QFileInfo(Q(file)).fileName()), broken),
-                             broken.Damaged ? "Damaged Picture" : "Incomplete Picture",
-                             platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
-        throw PartReadDeclined();
-}
-
 // The file of a picture named by a project file: none when the file is
 // missing or its extension is not one of the list (Windows metafiles are
 // listed only for the fabric picture). A bare name is the picture beside the
@@ -297,10 +281,18 @@ void TPlanForm::OpenProjectFileClick()
     const std::string path = platform::Utf8Path(chosen);
     const std::string ext = LowerCaseExt(path);
     if (ext == ".bs") {
+        const bool wasBinary = ProjectIsBinary, wasNew = CheckNewImage;
+        const QString wasOpened = OpenChartImageFileName;
         ProjectIsBinary = false;
         CheckNewImage = false;
         OpenChartImageFileName = chosen;
-        OpenChartImage();
+        // A project not opened leaves the chart, how it is saved and where
+        // its picture came from as they were.
+        if (!OpenChartImage()) {
+            ProjectIsBinary = wasBinary;
+            CheckNewImage = wasNew;
+            OpenChartImageFileName = wasOpened;
+        }
     } else if (ext == ".bsb") {
         const bool wasBinary = ProjectIsBinary, wasNew = CheckNewImage;
         ProjectIsBinary = true;
@@ -412,20 +404,52 @@ bool TPlanForm::ReadProjectData(const std::string& chartPath, const platform::Bi
         for (const std::string* picture : {&highRes, &mockup, &editorBase})
             if (!picture->empty())
                 ChargePicture(*picture, budgetLeft, counted);
-        if (!highRes.empty()) {
-            LoadProjectPicture(highRes, read.HighRes);
-            read.HighResLoaded = true;
+        struct Named {
+            const std::string& File;
+            platform::Bitmap& Picture;
+            platform::PictureBreak Broken;
+            bool Whole = true;
+        };
+        std::vector<Named> pictures;
+        for (auto [file, picture] : {std::pair{&highRes, &read.HighRes}, std::pair{&mockup, &read.Mockup},
+                                     std::pair{&editorBase, &read.EditorBase}})
+            if (!file->empty())
+                pictures.push_back({*file, *picture, {}, true});
+        if (!pictures.empty()) {
+            // Pictures of millions of pixels take seconds to read: in a window
+            // naming the project, its bar measured by their pixels, with
+            // Cancel, which leaves the window as it was (nothing of the file
+            // is taken before it is read whole). A picture cut short is asked
+            // about once the window is gone.
+            platform::LongWork work("Open Project File", this);
+            work.Step("Reading " + platform::ShownName(QFileInfo(Q(projectPath)).fileName()));
+            const auto pixels = [](const std::string& file) {
+                const QSize size = platform::PictureFileSize(Q(file));
+                return std::max<int64_t>(1, int64_t(size.width()) * size.height());
+            };
+            int64_t total = 0, done = 0;
+            for (const Named& named : pictures)
+                total += pixels(named.File);
+            for (Named& named : pictures) {
+                const int64_t own = pixels(named.File);
+                const platform::ProgressShare share(double(done) / double(total), double(done + own) / double(total));
+                named.Whole = named.Picture.LoadFromFile(Q(named.File), 0xFFFFFF, QSize(), &named.Broken);
+                done += own;
+            }
         }
-        if (!mockup.empty()) {
-            LoadProjectPicture(mockup, read.Mockup);
-            read.MockupLoaded = true;
-        }
+        for (const Named& named : pictures)
+            if (!named.Whole &&
+                platform::MessageBox(platform::PartReadQuestion(platform::ShownName(QFileInfo(Q(named.File)).fileName()),
+                                                                named.Broken),
+                                     named.Broken.Damaged ? "Damaged Picture" : "Incomplete Picture",
+                                     platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
+                return false;
+        read.HighResLoaded = !highRes.empty();
+        read.MockupLoaded = !mockup.empty();
         if (baseIsChart)
             read.EditorBase = *chartRead;
-        else if (!editorBase.empty())
-            LoadProjectPicture(editorBase, read.EditorBase);
         read.EditorBaseLoaded = base != basePaths.rend();
-    } catch (const PartReadDeclined&) {
+    } catch (const platform::WorkCancelled&) {
         return false;
     } catch (const std::runtime_error& e) {
         ErrorBox("Sorry, unable to read the project file " + Q(projectPath) + ".\n\n" +

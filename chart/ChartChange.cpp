@@ -70,6 +70,13 @@ void ChartChange::KeepChartAsItStands()
     before_ = WithoutKey(chart_);
 }
 
+void ChartChange::KeepHighResPictureAsItStands()
+{
+    before_.HighResPicture = chart_.HighResPicture;
+    before_.OriginalImage = chart_.OriginalImage;
+    before_.ProjectModified = chart_.ProjectModified;
+}
+
 void ChartChange::Restore()
 {
     platform::Bitmap kept;

@@ -39,6 +39,11 @@ public:
     // window that held none) keeps that: a stop still leaves the window
     // empty.
     void KeepChartAsItStands();
+    // Lets the high-resolution picture the change would put back go, where
+    // the command let the chart's own go for the room of another: put back,
+    // the chart keeps the high-resolution picture it has now (none) and what
+    // says where it lies, everything else as it was.
+    void KeepHighResPictureAsItStands();
 
     // The largest key whose copy is kept, in bytes of its entries.
     static constexpr int64_t LargestKeptKey = int64_t(2) << 20;

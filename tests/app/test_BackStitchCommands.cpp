@@ -14,6 +14,7 @@
 #include "document/PrintPreview.h"
 #include "platform/Ansi.h"
 #include "platform/Clipboard.h"
+#include "platform/LongWork.h"
 #include "platform/MemoryAccount.h"
 #include "platform/PathText.h"
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -586,6 +588,72 @@ TEST_F(BackStitchCommandsTest, OpenHighResImageSpeaksOfItsOwnPictureAndFolder)
     form->OpenImage1->trigger();
     ASSERT_FALSE(dialogs.shown().empty());
     EXPECT_EQ(dialogs.shown().front().Proposed, kept);
+}
+
+// Open High Res. Image of a picture kept at its full size where the
+// high-resolution picture it replaces holds the room: it is counted against
+// the room left once that one is let go, and opens whole. Before, the same
+// picture taken whole a moment earlier was offered only shrunk ("more memory
+// than the high resolution image may take"). Where its reading
+// is then cancelled, the chart is left without a high-resolution picture, and
+// the message says so and where the one before opens again.
+TEST_F(BackStitchCommandsTest, OpenHighResImageHasTheRoomOfThePictureItReplaces)
+{
+    const QString first = folder.file("first.png"), second = folder.file("second.png");
+    platform::Bitmap pictures[2] = {platform::Bitmap(1200, 900), platform::Bitmap(1200, 900)};
+    pictures[0].Fill(0x336699);
+    pictures[1].Fill(0x996633);
+    ASSERT_TRUE(pictures[0].Image().save(first));
+    ASSERT_TRUE(pictures[1].Image().save(second));
+    // Others hold all but room for the picture's two copies (the chart's and
+    // the back-stitch window's), and 2 MB: beside the first, the second's
+    // shrunk copies fit, its whole ones do not.
+    const int64_t left = 2 * platform::PictureBytes(QSize(1200, 900)) + (int64_t(2) << 20);
+    const int64_t others = platform::PictureMemoryBudget - platform::MemoryHeld() - left;
+    const platform::MemoryMeter heldBeside{[others] { return others; }};
+    dialogs.AllowMessages();
+    const auto openWhole = [&](const QString& file) {
+        dialogs.clear();
+        dialogs.OpenFile(file);
+        dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // No, Keep Its Full Size
+        emit form->FileMenu->aboutToShow();
+        form->OpenImage1->trigger();
+        dialogs.DropUnused();
+    };
+    for (const QString& file : {first, second}) {
+        SCOPED_TRACE(file.toStdString());
+        openWhole(file);
+        for (const auto& m : dialogs.messages())
+            ADD_FAILURE() << m.Text.toStdString();
+        EXPECT_EQ(form->HighResPicture.Width(), 1200);
+        EXPECT_EQ(QString::fromStdString(form->OriginalImage.FileName), file);
+        EXPECT_TRUE(form->OriginalImage.Loaded);
+    }
+    EXPECT_EQ(form->HighResPicture, pictures[1]);
+
+    // The first once more, its reading cancelled as it shows.
+    platform::SetProgressShowAfter(0);
+    platform::SetProgressHook([](platform::ProgressWindow& window) {
+        if (window.windowTitle() == "Opening the Picture")
+            window.CancelButton->click();
+    });
+    const auto usual = qScopeGuard([] {
+        platform::SetProgressShowAfter(-1);
+        platform::SetProgressHook(nullptr);
+    });
+    form->ProjectModified = false;
+    openWhole(first);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].Text.toStdString(),
+              "The command was stopped where it was. The high resolution image held before was closed to make "
+              "room for the new one: open it again from its file, second.png.");
+    EXPECT_TRUE(form->HighResPicture.Empty());
+    EXPECT_FALSE(form->OriginalImage.Loaded);
+    EXPECT_TRUE(form->ProjectModified);
+    emit form->FileMenu->aboutToShow();
+    emit form->EditMenu->aboutToShow();
+    EXPECT_FALSE(form->SaveHighResImage1->isEnabled());
+    EXPECT_FALSE(form->TransparencyBackStitch1->isEnabled());
 }
 
 // Open High Res. Image is a dialog of its own: its title, and the file it

@@ -389,6 +389,15 @@ TEST_F(LongWorkTest, CancelledProjectSaveOrOpenLeavesTheFileAndTheWindowAsTheyWe
         platform::SetProgressHook(nullptr);
     });
     form->SystemDialogues = true;
+    // The chart has a high-resolution picture, which the text project names
+    // and reads beside the chart picture.
+    platform::Bitmap highRes(600, 450);
+    highRes.Fill(0x336699);
+    ASSERT_TRUE(highRes.Image().save(folder.file("detail.png")));
+    dialogs.OpenFile(folder.file("detail.png"));
+    emit form->FileMenu->aboutToShow();
+    form->OpenImage1->trigger();
+    ASSERT_EQ(form->HighResPicture, highRes);
     // The user's earlier projects, in both forms.
     for (const char* file : {"first.bs", "first.bsb"}) {
         dialogs.SaveFile(dir.filePath(file));
@@ -420,6 +429,20 @@ TEST_F(LongWorkTest, CancelledProjectSaveOrOpenLeavesTheFileAndTheWindowAsTheyWe
              dialogs.Answer(platform::IDNO);   // the unsaved changes are not saved
              dialogs.OpenFile(dir.filePath("first.bsb"));
              form->OpenProjectFileItem->trigger();
+         }},
+        // The text project: its chart picture, its project file and the pictures it names.
+        {"Open Project File", "5", "Open Project File: Reading first.bs", "first.bmp",
+         [&] {
+             dialogs.Answer(platform::IDNO);
+             dialogs.OpenFile(dir.filePath("first.bs"));
+             form->OpenProjectFileItem->trigger();
+         }},
+        // Save Chart Image As: the chart picture, its high-resolution picture and its project.
+        {"Save As", nullptr, "Save As: Writing garden.bmp", "garden.bmp",
+         [&] {
+             dialogs.SaveFile(dir.filePath("garden.bmp"));
+             dialogs.Answer(platform::IDYES);
+             form->SaveChartImageAsItem->trigger();
          }},
     };
     for (const Road& road : roads) {
@@ -803,6 +826,48 @@ TEST_F(LongWorkTest, ALargePictureOpenedWholeShowsItsReadingAndStopsOnCancel)
         EXPECT_EQ(form->windowTitle(), titleBefore);
         dialogs.clear();
     }
+}
+
+// File > Open High Res. Image of a large picture kept at its full size ("No,
+// Keep Its Full Size"): its decoding shows in a window with Cancel, which
+// leaves the high-resolution picture the chart had, and nothing is said
+// (before, the window froze for the seconds the decoding takes, nothing to
+// stop it).
+TEST_F(LongWorkTest, AHighResPictureOpenedWholeShowsItsReadingAndStopsOnCancel)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    platform::Bitmap large(2400, 1800);
+    large.Fill(0x336699);
+    large.Image().save(folder.file("large.png"));
+    platform::Bitmap small(300, 200);
+    small.Fill(0x996633);
+    small.Image().save(folder.file("small.png"));
+    dialogs.OpenFile(folder.file("small.png"));
+    emit form->FileMenu->aboutToShow();
+    form->OpenImage1->trigger();
+    ASSERT_EQ(form->HighResPicture, small);
+    form->ProjectModified = false;
+    const originalimagefile before = form->OriginalImage;
+
+    dialogs.OpenFile(folder.file("large.png"));
+    dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // "No, Keep Its Full Size"
+    {
+        Watcher watch(*form, "Opening the Picture", "Reading large.png (2400 x 1800 pixels)");
+        bool ended = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            const auto end = qScopeGuard([&] { ended = true; });
+            emit form->FileMenu->aboutToShow();
+            form->OpenImage1->trigger();
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
+        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+        EXPECT_FALSE(watch.MainMoved);
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(form->HighResPicture, small);
+    EXPECT_EQ(form->OriginalImage, before);
+    EXPECT_FALSE(form->ProjectModified);
 }
 
 // Image Info > All Image Details counts the colours of every 10 x 10 square
