@@ -778,6 +778,8 @@ private:
     int64_t LargestNewChartPixels(int64_t workingBytes) const;
     // What the pictures the chart holds take (each once, the page index as a copy of the chart).
     int64_t HeldPictureBytes() const;
+    // The pictures the chart keeps beside its own picture, each with its size, for a refusal to name.
+    QString PicturesKeptBesideChart() const;
     // What the page index under the chart holds now.
     int64_t PageIndexBytes() const;
     // What the chart's picture alone holds: nothing where a picture kept
