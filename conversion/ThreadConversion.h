@@ -266,6 +266,10 @@ private:
     // user was told: Enter, the focus move or OK then goes no further, for
     // the user to see the number taken.
     bool TakeTypedNumber(QLineEdit* box);
+    // Every box's number taken as complete (OK; Update: all but the sizes):
+    // true when the user was told of one set to an end of its range (the
+    // command goes no further).
+    bool TakeTypedNumbers(bool sizes);
     // The same for weight box `i` (0 .. 7): a number past the weights'
     // range becomes the end it went past, and a text that is no number
     // gives the box back the weight in use. An emptied box is taken untold

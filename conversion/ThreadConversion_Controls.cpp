@@ -38,9 +38,9 @@ void OpenHelp(const QString& page)
 
 void TThreadConversionForm::NumberofColoursEditChange()
 {
-    // A number is checked when it is complete (Enter, moving on from the box
-    // or OK: TakeTypedNumber): while it is typed, one past the largest or
-    // below one, or an empty box, is left as typed and converts nothing.
+    // Run with the number complete (Enter, moving on from the box, Update
+    // or OK: TakeTypedNumber); one past the largest or below one, or an
+    // empty box, is told of there.
     bool read = false;
     const qlonglong typed = NumberofColoursEdit->text().trimmed().toLongLong(&read);
     if (!read || typed < 1 || typed > DivisionsMaximum)
@@ -86,10 +86,9 @@ void TThreadConversionForm::MergeColoursClick()
 
 void TThreadConversionForm::MergeThresholdEditChange()
 {
-    // A number is checked when it is complete (Enter, moving on from the box
-    // or OK: TakeTypedNumber): while it is typed, one past the largest or
-    // below the least (the first digit of a larger one), or an empty box,
-    // leaves the number in use as it is.
+    // Run with the number complete (Enter, moving on from the box, Update
+    // or OK: TakeTypedNumber); one past the largest or below the least, or
+    // an empty box, is told of there.
     bool read = false;
     const qlonglong typed = MergeThresholdEdit->text().trimmed().toLongLong(&read);
     if (!read || typed < 2 || typed > 25)
@@ -152,8 +151,18 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
     const qlonglong typed = box->text().trimmed().toLongLong(&read);
     QLineEdit* other = width ? ImageHeight : ImageWidth;
     if (read && typed >= least && typed <= largest) {
-        if (!size)
+        // A number complete is taken, and converted with once; the number in
+        // use converts nothing again.
+        if (merge) {
+            if (typed != MergeThreshold)
+                MergeThresholdEditChange();
             return false;
+        }
+        if (divisions) {
+            if (typed != Divisions)
+                NumberofColoursEditChange();
+            return false;
+        }
         // A size within the picture's that, with the other side kept in
         // proportion, is more than the memory beside the chart allows
         // becomes the largest that fits, and the user is told.
@@ -248,7 +257,11 @@ bool TThreadConversionForm::TakeTypedWeight(int i)
     const auto shown = [](double percent) { return platform::FromAnsi(platform::FloatToStr(percent)); };
     const std::optional<double> typed = TypedWeight(i);
     if (typed && *typed >= 0 && *typed <= LargestWeight) {
-        weightsInUse_[size_t(i)] = *typed;
+        // A weight complete is taken, and converted with once.
+        if (*typed != weightsInUse_[size_t(i)]) {
+            weightsInUse_[size_t(i)] = *typed;
+            SettingChange(WeightEdits[size_t(i)]);
+        }
         // An emptied box, once left, shows the weight it stands for.
         if (WeightEdits[size_t(i)]->text().trimmed().isEmpty())
             WeightEdits[size_t(i)]->setText(shown(*typed));
