@@ -267,7 +267,21 @@ bool TThreadConversionForm::TakeTypedWeight(int i)
             WeightEdits[size_t(i)]->setText(shown(*typed));
         return false;
     }
-    const double taken = typed ? std::clamp(*typed, 0.0, LargestWeight) : weightsInUse_[size_t(i)];
+    // A text that is no number of the box's kind takes the number its
+    // leading digits make ("12.5" in a whole-number box, "7b"), or, with
+    // none, the weight in use.
+    std::optional<double> leading = typed;
+    if (!leading) {
+        const QString text = WeightEdits[size_t(i)]->text().trimmed();
+        int end = 0;
+        while (end < text.size() && (text[end].isDigit() || (i >= 4 && text[end] == '.')))
+            ++end;
+        bool read = false;
+        const double number = text.left(end).toDouble(&read);
+        if (read)
+            leading = i < 4 ? std::trunc(number) : number;
+    }
+    const double taken = leading ? std::clamp(*leading, 0.0, LargestWeight) : weightsInUse_[size_t(i)];
     if (taken != weightsInUse_[size_t(i)]) {
         weightsInUse_[size_t(i)] = taken;
         SettingChange(WeightEdits[size_t(i)]);
