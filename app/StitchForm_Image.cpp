@@ -323,13 +323,21 @@ int32_t TPlanForm::ChartFabricColour() const
     return Catalogue.RangeThreads.empty() ? 0xFFFFFF : Catalogue.RangeThreads[0].Colour;
 }
 
+int64_t TPlanForm::LimitedByAddressSpace(int64_t room, int64_t bytesEach)
+{
+    const int64_t left = platform::AddressSpaceLeft();
+    return (left > 0 ? std::min(room, left) : room) / bytesEach;
+}
+
 int64_t TPlanForm::LargestNewChartPixels(int64_t workingBytes) const
 {
     // The chart, saved with the new picture, opens again. Beside the
     // pictures, the key and whatever else the account holds stay alive
     // until the new picture replaces the chart's.
-    return std::clamp<int64_t>((platform::PictureMemoryBudget - AccountHeldBytes()) / (8 + workingBytes), 0,
-                               platform::LargestFullSizeChartPixels);
+    // Nor more than the process's own limit of address space leaves beside
+    // what it holds now, where it has one that leaves any room.
+    const int64_t most = LimitedByAddressSpace(platform::PictureMemoryBudget - AccountHeldBytes(), 8 + workingBytes);
+    return std::clamp<int64_t>(most, 0, platform::LargestFullSizeChartPixels);
 }
 
 QSize TPlanForm::MockupPictureRoom(QSize page) const
@@ -403,8 +411,11 @@ void TPlanForm::ChangeChartImageSize1Click()
     });
     TIncreaseSizeForm form(this);
     form.SourcePicture = ChartPicture();
-    const int64_t smaller =
-        std::min({room / pixelBytes, roomAfter / (2 * pixelBytes), int64_t(chart.Width()) * chart.Height()});
+    // Made now, the new picture and its page index take the process's
+    // address space beside what it holds, whatever goes after.
+    const int64_t smaller = std::min({room / pixelBytes, roomAfter / (2 * pixelBytes),
+                                      LimitedByAddressSpace(roomAfter, 2 * pixelBytes),
+                                      int64_t(chart.Width()) * chart.Height()});
     form.LargestPixels = std::clamp<int64_t>(std::max(larger, smaller), 0, platform::LargestFullSizeChartPixels);
     form.KeptBeside = keptBeside;
     // A larger chart is made beside the key too, which it keeps as it is or with a colour more.

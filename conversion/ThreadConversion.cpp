@@ -1,6 +1,7 @@
 // The conversion dialog: its controls, set-up, the update rule, the custom
 // dither, the settings record and the conversion itself.
 #include "conversion/ThreadConversion.h"
+#include "platform/MemoryAccount.h"
 #include "conversion/GridCache.h"
 #include "platform/ErrorText.h"
 #include "conversion/CustomDitherForm.h"
@@ -890,11 +891,18 @@ void TThreadConversionForm::SetupConversionDialog()
     RunConversion();
 }
 
+int64_t TThreadConversionForm::LargestStitchesNow() const
+{
+    const int64_t left = platform::AddressSpaceLeft() / (8 + ConversionEngine::WorkingBytesPerStitch);
+    return left > 0 ? std::min(LargestStitches, left) : LargestStitches;
+}
+
 QSize TThreadConversionForm::SizeWithinBudget(QSize wanted, QSize source) const
 {
-    if (source.isEmpty() || int64_t(wanted.width()) * wanted.height() <= LargestStitches)
+    const int64_t largest = LargestStitchesNow();
+    if (source.isEmpty() || int64_t(wanted.width()) * wanted.height() <= largest)
         return wanted;
-    return ConversionEngine::LargestSize(source, LargestStitches);
+    return ConversionEngine::LargestSize(source, largest);
 }
 
 void TThreadConversionForm::StoreConversionSettings()
@@ -1010,7 +1018,7 @@ ConversionInput TThreadConversionForm::GatherInput()
                                                                                           : sizeInUse_.width();
     in.RequestedHeight = platform::TryStrToInt(platform::ToAnsi(ImageHeight->text()), value) ? value
                                                                                             : sizeInUse_.height();
-    in.LargestStitches = LargestStitches;
+    in.LargestStitches = LargestStitchesNow();
     in.SelectionMethod = SelectionMethod;
     in.SelectionPolygon = SelectionPolygon;
     in.FillOutside = BlankOutsideSelection->isChecked();

@@ -286,6 +286,12 @@ private:
     // `wanted`, or the largest size of the source's proportions that fits
     // beside the chart when it does not.
     QSize SizeWithinBudget(QSize wanted, QSize source) const;
+    // The most stitches a conversion made now may have: LargestStitches, or
+    // fewer where the process's own limit of address space leaves less
+    // beside what it holds now (the converted picture, the conversion's
+    // working memory and, once taken, the chart's page index are made there).
+    // A limit that leaves no room at all is the system's to refuse, as it does.
+    int64_t LargestStitchesNow() const;
 
     ConversionOwner* owner_;
     QLabel* divisionsCaption_ = nullptr;         // "Number of colour space divisions"

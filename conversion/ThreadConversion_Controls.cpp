@@ -124,7 +124,7 @@ void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bo
     if (text.empty() || !platform::TryStrToFloat(text, value) || value < 1 || value > own)
         return;
     const int64_t typed = int64_t(std::trunc(value)), derived = ProportionalSize(across, value, own);
-    if (typed * derived > LargestStitches)
+    if (typed * derived > LargestStitchesNow())
         return;
     sizeInUse_ = widthChanged ? QSize(int(typed), int(derived)) : QSize(int(derived), int(typed));
     other->setText(QString::number(derived));
@@ -169,7 +169,8 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
         const double own = width ? source.width() : source.height();
         const double across = width ? source.height() : source.width();
         const int64_t derived = ProportionalSize(across, double(typed), own);
-        if (typed * derived <= LargestStitches) {
+        const int64_t fitting = LargestStitchesNow();
+        if (typed * derived <= fitting) {
             // The size complete is taken, and converted to once; the same
             // size as in use converts nothing again.
             if (typed != (width ? sizeInUse_.width() : sizeInUse_.height()))
@@ -197,7 +198,7 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
                 StitchCountChange();
             }
         } else {
-            platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, LargestStitches), "Warning",
+            platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, fitting), "Warning",
                                  platform::MB_OK | platform::MB_ICONWARNING);
         }
         box->setFocus();

@@ -1018,3 +1018,33 @@ TEST_F(ConversionFormTest, ALargestThatFitsTheSystemRefusesIsNotOffered)
     EXPECT_EQ(form->ImageWidth->text(), "300");
     EXPECT_EQ(form->ImageHeight->text(), "200");
 }
+
+// Under a limit of the process's own (ulimit -v, a container's) that leaves
+// room for about a million stitches beside what the process holds, a width
+// typed past it is held to a largest that fits that limit, not the budget's
+// alone, and that size converts: before, 3000 x 2000 was offered as fitting
+// and the system refused it.
+TEST_F(ConversionFormTest, TheLargestThatFitsKeepsWithinTheProcesssOwnLimit)
+{
+    Open(Gradient(3000, 2000));
+    TypeAndEnter(form->ImageWidth, "300");
+    ASSERT_EQ(form->ConvertedPicture->Picture.Width(), 300);
+    dialogs.AllowMessages();
+    QString shown;
+    QSize converted;
+    {
+        // What EnsureAddressSpaceFor keeps for the toolkit (160 MB), and 9 MB.
+        const AddressSpaceLimit limit((rlim_t(160) << 20) + (rlim_t(9) << 20));
+        TypeAndEnter(form->ImageWidth, "3000");
+        for (const auto& m : dialogs.messages())
+            shown += m.Text;
+        converted = QSize(form->ConvertedPicture->Picture.Width(), form->ConvertedPicture->Picture.Height());
+    }
+    EXPECT_TRUE(shown.startsWith("A converted picture of 3000 x 2000 stitches needs more memory than is left beside "
+                                 "the chart: the largest that fits is "))
+        << shown.toStdString();
+    EXPECT_EQ(QString("%1 x %2.").arg(converted.width()).arg(converted.height()), shown.section("is ", -1));
+    EXPECT_GT(converted.width(), 300);
+    EXPECT_LE(int64_t(converted.width()) * converted.height(), (int64_t(9) << 20) / 9);
+    EXPECT_EQ(form->ImageWidth->text(), QString::number(converted.width()));
+}
