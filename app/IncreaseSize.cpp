@@ -170,15 +170,19 @@ QString TIncreaseSizeForm::SizeRefusal() const
         (width == SourcePicture.Width() && height == SourcePicture.Height() && inPlace))
         return {};
     const auto most = [this](int other) { return std::max<int64_t>(LargestPixels / std::max(other, 1), 1); };
+    const QString& kept =
+        int64_t(width) * height > int64_t(SourcePicture.Width()) * SourcePicture.Height() ? KeptBesideLarger : KeptBeside;
+    const QString beside = kept.isEmpty() ? QStringLiteral("beside what the program holds now")
+                                          : QStringLiteral("beside what this chart keeps (%1)").arg(kept);
     return QStringLiteral("A chart of %1 x %2 stitches needs more memory than the program keeps within for a "
-                          "chart and its pictures: beside the pictures this chart holds, a chart may have %3 "
-                          "stitches at most.\n\nWith a width of %1 the height may be %4 at most; with a height "
-                          "of %2 the width may be %5 at most.")
+                          "chart and its pictures: %6, a chart may have %3 stitches at most.\n\nWith a width of "
+                          "%1 the height may be %4 at most; with a height of %2 the width may be %5 at most.")
         .arg(width)
         .arg(height)
         .arg(LargestPixels)
         .arg(most(width))
-        .arg(most(height));
+        .arg(most(height))
+        .arg(beside);
 }
 
 void TIncreaseSizeForm::DrawPreview()

@@ -41,6 +41,10 @@ public:
     // more stay as typed: the preview is not drawn, and OK says why it
     // refuses them.
     int64_t LargestPixels = platform::LargestFullSizeChartPixels;
+    // What the chart keeps beside its picture that holds the room, as a
+    // refusal names it ("the original picture of …"), for a chart no larger
+    // than the picture and for a larger one; empty: nothing named.
+    QString KeptBeside, KeptBesideLarger;
     int32_t BackgroundColour = 0xFFFFFF;
     int32_t OldImageX = 0, OldImageY = 0;
     std::vector<DMCColourData> PickerColours;

@@ -798,6 +798,11 @@ private:
     int64_t LargestNewChartPixels(int64_t workingBytes) const;
     // What the pictures the chart holds take (each once, the page index as a copy of the chart).
     int64_t HeldPictureBytes() const;
+    // The pictures the chart keeps beside its own picture, each with its size, for a refusal to name.
+    QString PicturesKeptBesideChart() const;
+    // How many structures of `bytesEach` fit in `room`, or in what the
+    // process's own limit of address space leaves now where that is less.
+    static int64_t LimitedByAddressSpace(int64_t room, int64_t bytesEach);
     // What the page index under the chart holds now.
     int64_t PageIndexBytes() const;
     // What the chart's picture alone holds: nothing where a picture kept

@@ -8,6 +8,7 @@
 #include "app/ImageDetails.h"
 #include "app/ImageReport.h"
 #include "app/IncreaseSize.h"
+#include "platform/ColourBudget.h"
 #include "app/NewImage.h"
 #include "app/StitchForm.h"
 #include "platform/InputRules.h"
@@ -28,6 +29,7 @@
 #include "platform/PathText.h"
 #include "platform/Printer.h"
 #include <QAction>
+#include <QStringList>
 #include <QCheckBox>
 #include <QEvent>
 #include <QScopeGuard>
@@ -321,13 +323,21 @@ int32_t TPlanForm::ChartFabricColour() const
     return Catalogue.RangeThreads.empty() ? 0xFFFFFF : Catalogue.RangeThreads[0].Colour;
 }
 
+int64_t TPlanForm::LimitedByAddressSpace(int64_t room, int64_t bytesEach)
+{
+    const int64_t left = platform::AddressSpaceLeft();
+    return (left > 0 ? std::min(room, left) : room) / bytesEach;
+}
+
 int64_t TPlanForm::LargestNewChartPixels(int64_t workingBytes) const
 {
     // The chart, saved with the new picture, opens again. Beside the
     // pictures, the key and whatever else the account holds stay alive
     // until the new picture replaces the chart's.
-    return std::clamp<int64_t>((platform::PictureMemoryBudget - AccountHeldBytes()) / (8 + workingBytes), 0,
-                               platform::LargestFullSizeChartPixels);
+    // Nor more than the process's own limit of address space leaves beside
+    // what it holds now, where it has one that leaves any room.
+    const int64_t most = LimitedByAddressSpace(platform::PictureMemoryBudget - AccountHeldBytes(), 8 + workingBytes);
+    return std::clamp<int64_t>(most, 0, platform::LargestFullSizeChartPixels);
 }
 
 QSize TPlanForm::MockupPictureRoom(QSize page) const
@@ -343,6 +353,25 @@ QSize TPlanForm::MockupPictureRoom(QSize page) const
     return QSize(std::max(1, int(page.width() * f)), std::max(1, int(page.height() * f)));
 }
 
+QString TPlanForm::PicturesKeptBesideChart() const
+{
+    // Each picture named once, however many hold its pixels.
+    std::vector<const uchar*> named;
+    QStringList kept;
+    const auto name = [&](const platform::Bitmap& picture, const QString& what) {
+        if (picture.Empty() || std::find(named.begin(), named.end(), picture.Image().constBits()) != named.end())
+            return;
+        named.push_back(picture.Image().constBits());
+        kept << what.arg(picture.Width()).arg(picture.Height());
+    };
+    name(OriginalPicture, "the original picture of %1 x %2 pixels, which Revert to Original Image brings back");
+    name(HighResPicture, "the high resolution image of %1 x %2 pixels");
+    name(FabricPictureImage, "the fabric picture of %1 x %2 pixels");
+    name(EditorBaseImage, "the image editor's picture of %1 x %2 pixels");
+    name(EditorBaseImageOriginal, "the image editor's picture of %1 x %2 pixels from before its last change");
+    return kept.join("; ");
+}
+
 void TPlanForm::ChangeChartImageSize1Click()
 {
     Chart().KeepOriginalPicture();
@@ -351,15 +380,23 @@ void TPlanForm::ChangeChartImageSize1Click()
     // is given up while the dialog is open (drawn again if the chart stays),
     // so a chart already held can still be made smaller. Once the new
     // picture replaces the chart, the chart's pixels go (unless a picture
-    // kept holds them) and the new picture's page index is drawn.
+    // kept holds them), and so does its key: the new picture's key is built
+    // in its place (no larger than the old one, or than the least a key is
+    // given where more colours would not fit: the new picture's colours are
+    // then merged), then its page index is drawn.
     // A larger chart is let through only where it fits beside all of these;
-    // a chart as large as this one, or smaller, where it fits once the page
-    // index is given up and, after, once the chart's pixels are.
+    // a chart as large as this one, or smaller, where it fits beside them
+    // once the page index is given up and, after, beside what stays.
     const platform::Bitmap& chart = ChartPicture();
     const int64_t larger = LargestNewChartPixels(0);
+    const int64_t key = int64_t(UsedThreads.size()) * platform::KeyEntryBytes;
     const int64_t room = platform::PictureMemoryBudget - (AccountHeldBytes() - PageIndexBytes());
-    const int64_t roomAfter = room + ChartOwnPixelBytes();
+    const int64_t keyAfter = std::min(key, platform::KeyColoursAllowance * platform::KeyEntryBytes);
+    const int64_t roomAfter = room + ChartOwnPixelBytes() + key - keyAfter;
+    // What stays beside the new picture, its page index and its key.
+    const int64_t besideAfter = platform::PictureMemoryBudget - room - ChartOwnPixelBytes() - key;
     const int64_t pixelBytes = platform::PictureBytes(QSize(1, 1));
+    const QString keptBeside = PicturesKeptBesideChart();
     PageIndexPictureBox->Picture = platform::Bitmap();
     PageIndexPictureBox->PictureChanged();
     const auto drawIndexAgain = qScopeGuard([this] {
@@ -374,9 +411,19 @@ void TPlanForm::ChangeChartImageSize1Click()
     });
     TIncreaseSizeForm form(this);
     form.SourcePicture = ChartPicture();
-    const int64_t smaller =
-        std::min({room / pixelBytes, roomAfter / (2 * pixelBytes), int64_t(chart.Width()) * chart.Height()});
+    // Made now, the new picture and its page index take the process's
+    // address space beside what it holds, whatever goes after.
+    const int64_t smaller = std::min({room / pixelBytes, roomAfter / (2 * pixelBytes),
+                                      LimitedByAddressSpace(roomAfter, 2 * pixelBytes),
+                                      int64_t(chart.Width()) * chart.Height()});
     form.LargestPixels = std::clamp<int64_t>(std::max(larger, smaller), 0, platform::LargestFullSizeChartPixels);
+    form.KeptBeside = keptBeside;
+    // A larger chart is made beside the key too, which it keeps as it is or with a colour more.
+    QStringList keptLarger(keptBeside);
+    keptLarger.removeAll(QString());
+    if (!UsedThreads.empty())
+        keptLarger << QString("the key of %1 colours").arg(QLocale().toString(qlonglong(UsedThreads.size())));
+    form.KeptBesideLarger = keptLarger.join("; ");
     form.BackgroundColour = ChartFabricColour();
     form.InitialiseFromImage();
     form.PickerColours = Catalogue.RangeThreads;
@@ -391,8 +438,17 @@ void TPlanForm::ChangeChartImageSize1Click()
     // The dialog's copy of the chart would keep the chart's pixels alive
     // beside the new picture, its key and a conversion of it.
     form.SourcePicture = platform::Bitmap();
-    if (KeepKeyWithinBudget(resized, QFileInfo(platform::QPath(ChartFileName)).fileName(), true) < 0)
+    if (KeepKeyWithinBudget(resized, QFileInfo(platform::QPath(ChartFileName)).fileName(), true, besideAfter) < 0)
         return;
+    // A key of many colours (a picture not converted) is given up before the
+    // new one is built: kept, it would stand beside the new picture, its key
+    // and its page index.
+    if (key > platform::KeyColoursAllowance * platform::KeyEntryBytes) {
+        std::vector<DMCColourData>().swap(UsedThreads);
+        std::vector<BlendXRef>().swap(KeyXRef);
+        ShowKeyList();
+        RedrawSymbolStrip();
+    }
     OriginalFrame.Resize(QSize(OriginalPicture.Width(), OriginalPicture.Height()),
                          QSize(ChartPicture().Width(), ChartPicture().Height()), QPoint(dx, dy),
                          QSize(resized.Width(), resized.Height()));

@@ -1,6 +1,7 @@
 // The conversion dialog: its controls, set-up, the update rule, the custom
 // dither, the settings record and the conversion itself.
 #include "conversion/ThreadConversion.h"
+#include "platform/MemoryAccount.h"
 #include "conversion/GridCache.h"
 #include "platform/ErrorText.h"
 #include "conversion/CustomDitherForm.h"
@@ -309,24 +310,17 @@ void TThreadConversionForm::CreateControls()
 
     // Handlers. Only the user's own actions run them: the dialog's code sets
     // controls without running their handlers.
-    connect(NumberofColoursEdit, &QLineEdit::textEdited, this, &TThreadConversionForm::NumberofColoursEditChange);
+    // The divisions, the merge number and the weights typed are taken when
+    // complete (Enter, moving on from the box, Update or OK: TakeTypedNumber,
+    // TakeTypedWeight), not digit by digit: 40 typed converted at 4 first,
+    // and on a large picture each conversion takes seconds.
     connect(DivisionsUpButton, &QToolButton::clicked, this, [this] { DivisionsStepClick(1); });
     connect(DivisionsDownButton, &QToolButton::clicked, this, [this] { DivisionsStepClick(-1); });
     connect(StitchCount, &QComboBox::activated, this, &TThreadConversionForm::StitchCountChange);
     connect(MergeColours, &QCheckBox::clicked, this, &TThreadConversionForm::MergeColoursClick);
-    connect(MergeThresholdEdit, &QLineEdit::textEdited, this, &TThreadConversionForm::MergeThresholdEditChange);
     MergeThresholdUpDown->OnClick = [this](int) { MergeThresholdUpDownClick(); };
     connect(Dithering, &QCheckBox::clicked, this, [this] { UpdateButtonClick(Dithering); });
     connect(DitherButtons, &QButtonGroup::idClicked, this, [this] { UpdateButtonClick(DitherMethodGroup); });
-    for (int i = 0; i < 8; ++i)
-        connect(WeightEdits[i], &QLineEdit::textEdited, this, [this, i] {
-            // A number within range is used as it is typed, and an emptied
-            // box as its default weight; anything else leaves the weight in
-            // use until the box is complete.
-            if (const std::optional<double> typed = TypedWeight(i); typed && *typed >= 0 && *typed <= LargestWeight)
-                weightsInUse_[i] = *typed;
-            SettingChange(WeightEdits[i]);
-        });
     connect(BlendCheckBox, &QCheckBox::clicked, this, [this] { SettingChange(BlendCheckBox); });
     connect(SelectFullButton, &QPushButton::clicked, this, [this] { SelectionMethodClick(0); });
     connect(SelectRectangleButton, &QPushButton::clicked, this, [this] { SelectionMethodClick(1); });
@@ -338,7 +332,13 @@ void TThreadConversionForm::CreateControls()
     FabricColour->OnMouseUp = [this](Qt::MouseButton) { FabricColourMouseUp(); };
     connect(OKButton, &QPushButton::clicked, this, &TThreadConversionForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TThreadConversionForm::CancelItemClick);
-    connect(UpdateButton, &QPushButton::clicked, this, [this] { UpdateButtonClick(UpdateButton); });
+    connect(UpdateButton, &QPushButton::clicked, this, [this] {
+        // Update converts with the numbers the boxes show, typed or not (the
+        // conversion reads a size typed, or the size in use for a box that
+        // holds no number, itself).
+        if (!TakeTypedNumbers(false))
+            UpdateButtonClick(UpdateButton);
+    });
     connect(UndoButton, &QPushButton::clicked, this, &TThreadConversionForm::UndoButtonClick);
     connect(HelpButton, &QPushButton::clicked, this, &TThreadConversionForm::HelpButtonClick);
 }
@@ -891,11 +891,18 @@ void TThreadConversionForm::SetupConversionDialog()
     RunConversion();
 }
 
+int64_t TThreadConversionForm::LargestStitchesNow() const
+{
+    const int64_t left = platform::AddressSpaceLeft() / (8 + ConversionEngine::WorkingBytesPerStitch);
+    return left > 0 ? std::min(LargestStitches, left) : LargestStitches;
+}
+
 QSize TThreadConversionForm::SizeWithinBudget(QSize wanted, QSize source) const
 {
-    if (source.isEmpty() || int64_t(wanted.width()) * wanted.height() <= LargestStitches)
+    const int64_t largest = LargestStitchesNow();
+    if (source.isEmpty() || int64_t(wanted.width()) * wanted.height() <= largest)
         return wanted;
-    return ConversionEngine::LargestSize(source, LargestStitches);
+    return ConversionEngine::LargestSize(source, largest);
 }
 
 void TThreadConversionForm::StoreConversionSettings()
@@ -1011,7 +1018,7 @@ ConversionInput TThreadConversionForm::GatherInput()
                                                                                           : sizeInUse_.width();
     in.RequestedHeight = platform::TryStrToInt(platform::ToAnsi(ImageHeight->text()), value) ? value
                                                                                             : sizeInUse_.height();
-    in.LargestStitches = LargestStitches;
+    in.LargestStitches = LargestStitchesNow();
     in.SelectionMethod = SelectionMethod;
     in.SelectionPolygon = SelectionPolygon;
     in.FillOutside = BlankOutsideSelection->isChecked();
@@ -1125,14 +1132,21 @@ void TThreadConversionForm::ShowBlendColourCount()
                                 QString::number(CountColours(ConvertedPicture->Picture)));
 }
 
-void TThreadConversionForm::OKButtonClick()
+bool TThreadConversionForm::TakeTypedNumbers(bool sizes)
 {
     for (QLineEdit* box : {NumberofColoursEdit, ImageWidth, ImageHeight, MergeThresholdEdit})
-        if (TakeTypedNumber(box))
-            return;
+        if ((sizes || (box != ImageWidth && box != ImageHeight)) && TakeTypedNumber(box))
+            return true;
     for (int i = 0; i < 8; ++i)
         if (TakeTypedWeight(i))
-            return;
+            return true;
+    return false;
+}
+
+void TThreadConversionForm::OKButtonClick()
+{
+    if (TakeTypedNumbers(true))
+        return;
     // OK before any conversion has run converts first: a refusal then has its reason.
     if (!converted_ && ConversionRefusal.isEmpty())
         RunConversion();

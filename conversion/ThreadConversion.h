@@ -266,6 +266,10 @@ private:
     // user was told: Enter, the focus move or OK then goes no further, for
     // the user to see the number taken.
     bool TakeTypedNumber(QLineEdit* box);
+    // Every box's number taken as complete (OK; Update: all but the sizes):
+    // true when the user was told of one set to an end of its range (the
+    // command goes no further).
+    bool TakeTypedNumbers(bool sizes);
     // The same for weight box `i` (0 .. 7): a number past the weights'
     // range becomes the end it went past, and a text that is no number
     // gives the box back the weight in use. An emptied box is taken untold
@@ -282,6 +286,12 @@ private:
     // `wanted`, or the largest size of the source's proportions that fits
     // beside the chart when it does not.
     QSize SizeWithinBudget(QSize wanted, QSize source) const;
+    // The most stitches a conversion made now may have: LargestStitches, or
+    // fewer where the process's own limit of address space leaves less
+    // beside what it holds now (the converted picture, the conversion's
+    // working memory and, once taken, the chart's page index are made there).
+    // A limit that leaves no room at all is the system's to refuse, as it does.
+    int64_t LargestStitchesNow() const;
 
     ConversionOwner* owner_;
     QLabel* divisionsCaption_ = nullptr;         // "Number of colour space divisions"

@@ -38,9 +38,9 @@ void OpenHelp(const QString& page)
 
 void TThreadConversionForm::NumberofColoursEditChange()
 {
-    // A number is checked when it is complete (Enter, moving on from the box
-    // or OK: TakeTypedNumber): while it is typed, one past the largest or
-    // below one, or an empty box, is left as typed and converts nothing.
+    // Run with the number complete (Enter, moving on from the box, Update
+    // or OK: TakeTypedNumber); one past the largest or below one, or an
+    // empty box, is told of there.
     bool read = false;
     const qlonglong typed = NumberofColoursEdit->text().trimmed().toLongLong(&read);
     if (!read || typed < 1 || typed > DivisionsMaximum)
@@ -86,10 +86,9 @@ void TThreadConversionForm::MergeColoursClick()
 
 void TThreadConversionForm::MergeThresholdEditChange()
 {
-    // A number is checked when it is complete (Enter, moving on from the box
-    // or OK: TakeTypedNumber): while it is typed, one past the largest or
-    // below the least (the first digit of a larger one), or an empty box,
-    // leaves the number in use as it is.
+    // Run with the number complete (Enter, moving on from the box, Update
+    // or OK: TakeTypedNumber); one past the largest or below the least, or
+    // an empty box, is told of there.
     bool read = false;
     const qlonglong typed = MergeThresholdEdit->text().trimmed().toLongLong(&read);
     if (!read || typed < 2 || typed > 25)
@@ -125,7 +124,7 @@ void TThreadConversionForm::SizeChanged(QLineEdit* changed, QLineEdit* other, bo
     if (text.empty() || !platform::TryStrToFloat(text, value) || value < 1 || value > own)
         return;
     const int64_t typed = int64_t(std::trunc(value)), derived = ProportionalSize(across, value, own);
-    if (typed * derived > LargestStitches)
+    if (typed * derived > LargestStitchesNow())
         return;
     sizeInUse_ = widthChanged ? QSize(int(typed), int(derived)) : QSize(int(derived), int(typed));
     other->setText(QString::number(derived));
@@ -152,15 +151,26 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
     const qlonglong typed = box->text().trimmed().toLongLong(&read);
     QLineEdit* other = width ? ImageHeight : ImageWidth;
     if (read && typed >= least && typed <= largest) {
-        if (!size)
+        // A number complete is taken, and converted with once; the number in
+        // use converts nothing again.
+        if (merge) {
+            if (typed != MergeThreshold)
+                MergeThresholdEditChange();
             return false;
+        }
+        if (divisions) {
+            if (typed != Divisions)
+                NumberofColoursEditChange();
+            return false;
+        }
         // A size within the picture's that, with the other side kept in
         // proportion, is more than the memory beside the chart allows
         // becomes the largest that fits, and the user is told.
         const double own = width ? source.width() : source.height();
         const double across = width ? source.height() : source.width();
         const int64_t derived = ProportionalSize(across, double(typed), own);
-        if (typed * derived <= LargestStitches) {
+        const int64_t fitting = LargestStitchesNow();
+        if (typed * derived <= fitting) {
             // The size complete is taken, and converted to once; the same
             // size as in use converts nothing again.
             if (typed != (width ? sizeInUse_.width() : sizeInUse_.height()))
@@ -188,7 +198,7 @@ bool TThreadConversionForm::TakeTypedNumber(QLineEdit* box)
                 StitchCountChange();
             }
         } else {
-            platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, LargestStitches), "Warning",
+            platform::MessageBox(ConversionEngine::SizeRefusal(wanted, source, fitting), "Warning",
                                  platform::MB_OK | platform::MB_ICONWARNING);
         }
         box->setFocus();
@@ -248,13 +258,31 @@ bool TThreadConversionForm::TakeTypedWeight(int i)
     const auto shown = [](double percent) { return platform::FromAnsi(platform::FloatToStr(percent)); };
     const std::optional<double> typed = TypedWeight(i);
     if (typed && *typed >= 0 && *typed <= LargestWeight) {
-        weightsInUse_[size_t(i)] = *typed;
+        // A weight complete is taken, and converted with once.
+        if (*typed != weightsInUse_[size_t(i)]) {
+            weightsInUse_[size_t(i)] = *typed;
+            SettingChange(WeightEdits[size_t(i)]);
+        }
         // An emptied box, once left, shows the weight it stands for.
         if (WeightEdits[size_t(i)]->text().trimmed().isEmpty())
             WeightEdits[size_t(i)]->setText(shown(*typed));
         return false;
     }
-    const double taken = typed ? std::clamp(*typed, 0.0, LargestWeight) : weightsInUse_[size_t(i)];
+    // A text that is no number of the box's kind takes the number its
+    // leading digits make ("12.5" in a whole-number box, "7b"), or, with
+    // none, the weight in use.
+    std::optional<double> leading = typed;
+    if (!leading) {
+        const QString text = WeightEdits[size_t(i)]->text().trimmed();
+        int end = 0;
+        while (end < text.size() && (text[end].isDigit() || (i >= 4 && text[end] == '.')))
+            ++end;
+        bool read = false;
+        const double number = text.left(end).toDouble(&read);
+        if (read)
+            leading = i < 4 ? std::trunc(number) : number;
+    }
+    const double taken = leading ? std::clamp(*leading, 0.0, LargestWeight) : weightsInUse_[size_t(i)];
     if (taken != weightsInUse_[size_t(i)]) {
         weightsInUse_[size_t(i)] = taken;
         SettingChange(WeightEdits[size_t(i)]);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -96,13 +97,11 @@ int64_t RefuseAllocationAfter(int64_t n, int64_t count)
     return announced.exchange(0);
 }
 
-void EnsureAddressSpaceFor(int64_t needed)
+int64_t AddressSpaceLeft()
 {
-    if (needed > 0)
-        AnnounceAllocation(needed);
     struct rlimit limit;
-    if (needed <= 0 || ::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return;
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<int64_t>::max();
     // What the process holds of its address space now: the first figure of
     // /proc/self/statm, in pages.
     long pages = 0;
@@ -114,7 +113,14 @@ void EnsureAddressSpaceFor(int64_t needed)
     const int64_t held = int64_t(pages) * ::sysconf(_SC_PAGESIZE);
     // A few helper threads' stacks and the allocator's arenas for them.
     constexpr int64_t beside = int64_t(160) << 20;
-    if (held + needed + beside > int64_t(limit.rlim_cur))
+    return std::max<int64_t>(0, int64_t(limit.rlim_cur) - held - beside);
+}
+
+void EnsureAddressSpaceFor(int64_t needed)
+{
+    if (needed > 0)
+        AnnounceAllocation(needed);
+    if (needed > 0 && needed > AddressSpaceLeft())
         throw MemoryRefused(needed);
 }
 

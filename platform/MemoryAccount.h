@@ -52,6 +52,12 @@ private:
 // Every allocation that grows with the picture, the key or the document is
 // announced through it (Bitmap's pictures, Allocated, the key's build).
 void EnsureAddressSpaceFor(int64_t needed);
+// What the process's limit of address space leaves beside what it holds now
+// and what the toolkit's own threads and buffers take (as EnsureAddressSpaceFor
+// counts it): the most a structure made now may take. Without a limit, the
+// largest number there is. A "largest that fits" answer offers no more than
+// this lets through.
+int64_t AddressSpaceLeft();
 
 // Makes the pages of `bytes` at `at` that the process has not touched yet
 // all in one call, where each would otherwise cost a fault at its first

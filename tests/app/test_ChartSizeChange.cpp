@@ -5,6 +5,8 @@
 // typed left as typed; the key keeps the order its back stitches gave it.
 #include "app/IncreaseSize.h"
 #include "app/StitchForm.h"
+#include "conversion/ThreadConversion.h"
+#include "platform/ColourBudget.h"
 #include "threads/FabricSelection.h"
 #include "platform/Bitmap.h"
 #include "platform/MemoryAccount.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -288,6 +291,86 @@ TEST(ChartSizeChange, SmallerSizePastTheMemoryIsRefusedAndTheChartStays)
     EXPECT_EQ(form->ChartPicture().Width(), 4000);
     EXPECT_EQ(form->ChartPicture().Height(), 200);
     EXPECT_FALSE(form->PageIndexPictureBox->Picture.Empty());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// A chart of 262,144 colours, each one stitch, not converted: its key holds
+// 64 MB. Beside it only about a megabyte is left, too little for a new
+// picture and its page index beside that key; but the new picture's key
+// replaces it, so a smaller chart is taken, its key built anew, its page
+// index drawn. Where even that does not fit, the refusal names the picture
+// the chart keeps, which the change of size does not let go.
+TEST(ChartSizeChange, SmallerChartOfManyColoursTakesTheRoomOfItsKey)
+{
+    QStringList faults;
+    TempAppFolder folder(true);
+    ScriptedResponder dialogs;
+    dialogs.AllowMessages();
+    QImage picture(512, 512, QImage::Format_RGB32);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            picture.setPixel(x, y, qRgb(x & 255, y & 255, (x >> 8) | (y >> 8) << 1));
+    ASSERT_TRUE(picture.save(folder.file("colours.png")));
+    TPlanForm form;
+    form.SystemDialogues = true;
+    dialogs.OpenFile(folder.file("colours.png"));
+    dialogs.Modal([](QDialog& d) {
+        auto& c = dynamic_cast<TThreadConversionForm&>(d);
+        QTest::mouseClick(c.CancelButton, Qt::LeftButton);   // kept as it is
+        return c.result();
+    });
+    Choose(form, "File|Open Chart Image", faults);
+    dialogs.DropUnused();
+    ASSERT_EQ(form.Chart().UsedThreads.size(), size_t(512 * 512)) << faults.join("\n").toStdString();
+    ASSERT_FALSE(form.PageIndexPictureBox->Picture.Empty());
+    // Something else alive leaves 1.2 MB of the budget once the page index
+    // is given up: a chart of 512 x 300 fits beside the key (157,286
+    // stitches), 512 x 400 only in the key's place.
+    int64_t otherBytes = 0;
+    const platform::MemoryMeter other([&otherBytes] { return otherBytes; });
+    const auto leave = [&](int64_t bytes) {
+        otherBytes = 0;
+        const int64_t index = platform::PictureBytes(form.PageIndexPictureBox->Picture.Image().size());
+        otherBytes = platform::PictureMemoryBudget - (platform::MemoryHeld() - index) - bytes;
+    };
+    leave(1258291);
+    const QScopedValueRollback declined(form.ConversionDeclined, true);
+
+    const auto resize = [&](const QString& height) {
+        QString refusal;
+        const size_t before = dialogs.messages().size();
+        dialogs.Modal([&](QDialog& d) {
+            auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+            Show(s);
+            TypeInto(s.HeightUpDown->findChild<QLineEdit*>(), height);
+            QTest::mouseClick(s.OKButton, Qt::LeftButton);
+            for (size_t i = before; i < dialogs.messages().size(); ++i)
+                refusal += dialogs.messages()[i].Text;
+            if (s.isVisible() && s.result() != platform::mrOk)
+                QTest::mouseClick(s.CancelButton, Qt::LeftButton);
+            s.hide();
+            return s.result();
+        });
+        Choose(form, "Edit|Change Chart Image Size", faults);
+        return refusal;
+    };
+    const QString taken = resize("400");
+    EXPECT_FALSE(taken.contains("memory")) << taken.toStdString();
+    EXPECT_EQ(form.ChartPicture().Height(), 400);
+    EXPECT_EQ(form.Chart().UsedThreads.size(), size_t(512 * 400));
+    EXPECT_FALSE(form.PageIndexPictureBox->Picture.Empty()) << "the page index was not drawn";
+
+    // A chart larger than the chart now is made beside the original picture
+    // (512 x 512, kept for Revert) and the key: with 1.2 MB left again,
+    // 512 x 600 does not fit.
+    leave(1258291);
+    const QString refused = resize("600");
+    EXPECT_TRUE(refused.contains("A chart of 512 x 600 stitches needs more memory") &&
+                refused.contains("beside what this chart keeps (the original picture of 512 x 512 pixels, which "
+                                 "Revert to Original Image brings back; the key of " +
+                                 QLocale().toString(204800) + " colours)"))
+        << refused.toStdString();
+    EXPECT_EQ(form.ChartPicture().Height(), 400);
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 

@@ -270,7 +270,7 @@ TEST(TypedNumbers, EnterOnANumberTheBoxDoesNotTakeShowsTheNumberTakenAndLeavesTh
 
 // An emptied weight box is no number to tell of: it stands for full weight
 // (none for the hue/saturation/brightness overall), which the conversion uses
-// as the box is emptied and its undo step keeps; once complete, the box shows it.
+// once the box is complete and its undo step keeps; the box then shows it.
 TEST(TypedNumbers, AnEmptiedWeightBoxIsTakenUntoldAsItsDefaultWeight)
 {
     TempAppFolder folder;
@@ -299,9 +299,11 @@ TEST(TypedNumbers, AnEmptiedWeightBoxIsTakenUntoldAsItsDefaultWeight)
         TypeInto(box, "40");
         QTest::keyClick(box, Qt::Key_Tab);
         ASSERT_NE(WeightsInUse(form, box).toStdString(), defaults);
+        const std::string typed = WeightsInUse(form, box).toStdString();
         TypeInto(box, "");
         EXPECT_EQ(box->text(), "");
-        EXPECT_EQ(WeightsInUse(form, box).toStdString(), defaults);
+        // Taken once complete, not as it is typed.
+        EXPECT_EQ(WeightsInUse(form, box).toStdString(), typed);
         QTest::keyClick(box, row.Completes);
         EXPECT_TRUE(told.messages().empty()) << told.messages().front().Text.toStdString();
         EXPECT_EQ(box->text(), row.Shown);

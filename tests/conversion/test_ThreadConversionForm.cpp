@@ -127,7 +127,7 @@ protected:
         edit->setText(text);
         emit edit->textEdited(text);
     }
-    // Typed and taken with Enter, as a size is converted to once complete.
+    // Typed and taken with Enter, as a number is converted with once complete.
     static void TypeAndEnter(QLineEdit* edit, const QString& text)
     {
         Type(edit, text);
@@ -153,7 +153,7 @@ TEST_F(ConversionFormTest, ConvertsAsTheEngineAndUndoesStepByStep)
     EXPECT_EQ(form->UndoSteps[0].Picture, platform::Bitmap(30, 20));
     const platform::Bitmap first = form->ConvertedPicture->Picture;
 
-    Type(form->NumberofColoursEdit, "3");
+    TypeAndEnter(form->NumberofColoursEdit, "3");
     EXPECT_EQ(form->Divisions, 3);
     EXPECT_EQ(form->ConvertedPicture->Picture, Engine(3));
     form->DitherButtons->button(0)->click();
@@ -236,13 +236,15 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
     const struct {
         const char* typed;
         int divisions;
-    } divisions[] = {{"abc", 11}, {"0", 11}, {"7", 7}, {"", 7}};
+    } divisions[] = {{"abc", 11}, {"0", 11}, {"7", 11}, {"", 11}};
     for (const auto& c : divisions) {
         Type(form->NumberofColoursEdit, c.typed);
         EXPECT_EQ(form->Divisions, c.divisions) << c.typed;
         EXPECT_EQ(form->NumberofColoursEdit->text(), c.typed);
     }
-    Type(form->NumberofColoursEdit, "1");
+    TypeAndEnter(form->NumberofColoursEdit, "7");
+    EXPECT_EQ(form->Divisions, 7);
+    TypeAndEnter(form->NumberofColoursEdit, "1");
     form->DivisionsDownButton->click();
     EXPECT_EQ(form->Divisions, 1);
     EXPECT_EQ(form->PossibleColoursLabel->text(), "Possible numbers of Colours  27");
@@ -253,11 +255,13 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
     const struct {
         const char* typed;
         int threshold;
-    } merges[] = {{"x", threshold}, {"1", threshold}, {"25", 25}};
+    } merges[] = {{"x", threshold}, {"1", threshold}, {"25", threshold}};
     for (const auto& c : merges) {
         Type(form->MergeThresholdEdit, c.typed);
         EXPECT_EQ(form->MergeThreshold, c.threshold) << c.typed;
     }
+    TypeAndEnter(form->MergeThresholdEdit, "25");
+    EXPECT_EQ(form->MergeThreshold, 25);
 
     // The size edits keep the picture's proportions, never beyond its size.
     const struct {
@@ -283,19 +287,22 @@ TEST_F(ConversionFormTest, TypedValuesAreHeldToTheirRanges)
 
     // A weight box holding no number keeps the weight in use, never a
     // failure; an emptied one stands for 100 (0 for the hue/saturation/
-    // brightness overall weight).
+    // brightness overall weight). A weight is taken once complete (Enter).
+    form->ShowColourWeightingsItem->trigger();
+    if (!form->AutoUpdating)
+        form->AutoUpdateItem->trigger();
     Type(form->Edit(2), "abc");
-    Type(form->Edit(5), "30");
-    Type(form->Edit(6), "40");
-    Type(form->Edit(5), "");
-    Type(form->Edit(6), "");
+    TypeAndEnter(form->Edit(5), "30");
+    TypeAndEnter(form->Edit(6), "40");
+    TypeAndEnter(form->Edit(5), "");
+    TypeAndEnter(form->Edit(6), "");
     form->StoreConversionSettings();
     EXPECT_EQ(form->Settings.RedWeight, 100.0);
     EXPECT_EQ(form->Settings.HSBWeight, 0.0);
     EXPECT_EQ(form->Settings.HueWeight, 100.0);
     // All weights 0: the red/green/blue weights come back at 100.
     for (int i = 1; i <= 8; ++i)
-        Type(form->Edit(i), "0");
+        TypeAndEnter(form->Edit(i), "0");
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(form->Edit(i)->text(), "100");
 }
@@ -664,6 +671,52 @@ TEST_F(ConversionFormTest, ATypedSizeConvertsOnceWhenItIsTaken)
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+// The divisions, the merge number and a weight typed convert once, when
+// taken (Tab, or a click on Update where the dialog does not update by
+// itself), not at each digit: 40 divisions typed converted at 4 first.
+TEST_F(ConversionFormTest, ATypedSettingConvertsOnceWhenItIsTaken)
+{
+    Open(Gradient(300, 200));
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->MergeColours->click();
+    form->ShowColourWeightingsItem->trigger();
+    if (!form->AutoUpdating)
+        form->AutoUpdateItem->trigger();
+    ASSERT_TRUE(form->AutoUpdating);
+    QLineEdit* const red = form->WeightEdits[1];
+    ASSERT_TRUE(red->isVisibleTo(form.get()));
+    const struct {
+        QLineEdit* Box;
+        const char* Typed;
+        Qt::Key Taken;   // Qt::Key_unknown: a click on Update, the dialog not updating by itself
+        std::function<bool()> InUse;
+    } roads[] = {{form->NumberofColoursEdit, "40", Qt::Key_Tab, [this] { return form->Divisions == 40; }},
+                 {form->MergeThresholdEdit, "24", Qt::Key_Tab, [this] { return form->MergeThreshold == 24; }},
+                 {red, "55", Qt::Key_Tab, [red] { return red->text() == "55"; }},
+                 {form->NumberofColoursEdit, "30", Qt::Key_unknown, [this] { return form->Divisions == 30; }}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Typed);
+        if (road.Taken == Qt::Key_unknown && form->AutoUpdating)
+            form->AutoUpdateItem->trigger();
+        const platform::Bitmap before = form->ConvertedPicture->Picture;
+        const size_t steps = form->UndoSteps.size();
+        road.Box->setFocus();
+        road.Box->selectAll();
+        QTest::keyClicks(road.Box, road.Typed);
+        EXPECT_EQ(form->ConvertedPicture->Picture, before);
+        EXPECT_EQ(form->UndoSteps.size(), steps);
+        if (road.Taken == Qt::Key_unknown)
+            QTest::mouseClick(form->UpdateButton, Qt::LeftButton);
+        else
+            QTest::keyClick(road.Box, road.Taken);
+        EXPECT_EQ(form->UndoSteps.size(), steps + 1);
+        EXPECT_TRUE(road.InUse());
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
 // Every road that sets the converted size keeps within the stitches the
 // memory beside the chart leaves: the size the dialog proposes, a width or a
 // height typed (told on Enter, and held to the largest that fits), the Update button
@@ -964,4 +1017,34 @@ TEST_F(ConversionFormTest, ALargestThatFitsTheSystemRefusesIsNotOffered)
     EXPECT_EQ(form->ConvertedPicture->Picture, before);
     EXPECT_EQ(form->ImageWidth->text(), "300");
     EXPECT_EQ(form->ImageHeight->text(), "200");
+}
+
+// Under a limit of the process's own (ulimit -v, a container's) that leaves
+// room for about a million stitches beside what the process holds, a width
+// typed past it is held to a largest that fits that limit, not the budget's
+// alone, and that size converts: before, 3000 x 2000 was offered as fitting
+// and the system refused it.
+TEST_F(ConversionFormTest, TheLargestThatFitsKeepsWithinTheProcesssOwnLimit)
+{
+    Open(Gradient(3000, 2000));
+    TypeAndEnter(form->ImageWidth, "300");
+    ASSERT_EQ(form->ConvertedPicture->Picture.Width(), 300);
+    dialogs.AllowMessages();
+    QString shown;
+    QSize converted;
+    {
+        // What EnsureAddressSpaceFor keeps for the toolkit (160 MB), and 9 MB.
+        const AddressSpaceLimit limit((rlim_t(160) << 20) + (rlim_t(9) << 20));
+        TypeAndEnter(form->ImageWidth, "3000");
+        for (const auto& m : dialogs.messages())
+            shown += m.Text;
+        converted = QSize(form->ConvertedPicture->Picture.Width(), form->ConvertedPicture->Picture.Height());
+    }
+    EXPECT_TRUE(shown.startsWith("A converted picture of 3000 x 2000 stitches needs more memory than is left beside "
+                                 "the chart: the largest that fits is "))
+        << shown.toStdString();
+    EXPECT_EQ(QString("%1 x %2.").arg(converted.width()).arg(converted.height()), shown.section("is ", -1));
+    EXPECT_GT(converted.width(), 300);
+    EXPECT_LE(int64_t(converted.width()) * converted.height(), (int64_t(9) << 20) / 9);
+    EXPECT_EQ(form->ImageWidth->text(), QString::number(converted.width()));
 }
