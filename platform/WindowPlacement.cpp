@@ -239,9 +239,13 @@ void WindowPlacement::Fit(bool showAll)
             // (beside the scroll bar down the page, two pixels to spare for
             // a desktop scaled by a fraction): a page scrolled sideways
             // hides the ends of its captions.
+            // (Stacked as the page's own fitting would stack them: a page
+            // a little narrower than the room but wider than the room beside
+            // the scroll bar stacks there later, the window left as wide.)
             QSize content = controls;
-            if (heldBack && !window->layout() && controls.width() > available.width())
-                content = FoldIntoWidth(window, available.width() - scrollBar - 2, controls);
+            const int pageWidth = available.width() - scrollBar - 2;
+            if (heldBack && !window->layout() && controls.width() > pageWidth)
+                content = FoldIntoWidth(window, pageWidth, controls);
             const bool onPage = heldBack && !window->layout() && MoveOntoScrollingPage(window, content);
             // A window whose columns stacked is as wide as their page (and
             // the scroll bar down it, where the room is lower than the
