@@ -101,6 +101,20 @@ protected:
 
 UncoverWatch* uncoverWatch = nullptr;
 
+// Runs the window's events but the user's input until `ms` have passed or
+// whoever `heldBy` is handed to quits the wait first.
+void WaitAtMost(int ms, QEventLoop*& heldBy)
+{
+    QEventLoop wait;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &wait, &QEventLoop::quit);
+    bound.start(ms);
+    heldBy = &wait;
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    heldBy = nullptr;
+}
+
 // Starts watching for windows hidden, once there is an application on a screen.
 void WatchUncovering()
 {
@@ -133,14 +147,7 @@ void AwaitUncovered()
                  places.end());
     if (places.empty())
         return;
-    QEventLoop wait;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &wait, &QEventLoop::quit);
-    bound.start(UncoverMs);
-    uncoverWatch->Wait = &wait;
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    uncoverWatch->Wait = nullptr;
+    WaitAtMost(UncoverMs, uncoverWatch->Wait);
     places.clear();
     // (The desktop tells a place in several parts, one right after another.)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -313,14 +320,7 @@ void LongWork::awaitFirstPaint()
     // own looks.
     if (window_->Painted())
         return;
-    QEventLoop wait;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &wait, &QEventLoop::quit);
-    bound.start(FirstPaintMs);
-    window_->paintWait_ = &wait;
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    window_->paintWait_ = nullptr;
+    WaitAtMost(FirstPaintMs, window_->paintWait_);
 }
 
 void LongWork::Step(const QString& text)

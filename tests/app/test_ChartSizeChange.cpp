@@ -179,6 +179,28 @@ void OpenWhitePictureWhole(TPlanForm& form, ScriptedResponder& dialogs, TempAppF
     dialogs.clear();
 }
 
+// Edit > Change Chart Image Size with `height` typed and OK (Cancel where
+// the dialog stays open after a refusal): the messages shown meanwhile.
+QString ResizeToHeight(TPlanForm& form, ScriptedResponder& dialogs, const QString& height, QStringList& faults)
+{
+    QString refusal;
+    const size_t before = dialogs.messages().size();
+    dialogs.Modal([&](QDialog& d) {
+        auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+        Show(s);
+        TypeInto(s.HeightUpDown->findChild<QLineEdit*>(), height);
+        QTest::mouseClick(s.OKButton, Qt::LeftButton);
+        for (size_t i = before; i < dialogs.messages().size(); ++i)
+            refusal += dialogs.messages()[i].Text;
+        if (s.isVisible() && s.result() != platform::mrOk)
+            QTest::mouseClick(s.CancelButton, Qt::LeftButton);
+        s.hide();
+        return s.result();
+    });
+    Choose(form, "Edit|Change Chart Image Size", faults);
+    return refusal;
+}
+
 // A window with a white picture of the size given opened as its chart, kept
 // at its full size; what went wrong on the way is in `faults`.
 struct WhiteChart {
@@ -261,24 +283,7 @@ TEST(ChartSizeChange, SmallerSizePastTheMemoryIsRefusedAndTheChartStays)
         return platform::PictureMemoryBudget - (int64_t(40) << 20);
     });
 
-    const auto resize = [&](const QString& height) {
-        QString refusal;
-        const size_t before = dialogs.messages().size();
-        dialogs.Modal([&](QDialog& d) {
-            auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
-            Show(s);
-            TypeInto(s.HeightUpDown->findChild<QLineEdit*>(), height);
-            QTest::mouseClick(s.OKButton, Qt::LeftButton);
-            for (size_t i = before; i < dialogs.messages().size(); ++i)
-                refusal += dialogs.messages()[i].Text;
-            if (s.isVisible() && s.result() != platform::mrOk)
-                QTest::mouseClick(s.CancelButton, Qt::LeftButton);
-            s.hide();
-            return s.result();
-        });
-        Choose(*form, "Edit|Change Chart Image Size", faults);
-        return refusal;
-    };
+    const auto resize = [&](const QString& height) { return ResizeToHeight(*form, dialogs, height, faults); };
     const bool modified = form->ChartModified;
     const QString refusal = resize("1500");
     EXPECT_TRUE(refusal.contains("4000 x 1500") && refusal.contains("memory")) << refusal.toStdString();
@@ -336,24 +341,7 @@ TEST(ChartSizeChange, SmallerChartOfManyColoursTakesTheRoomOfItsKey)
     leave(1258291);
     const QScopedValueRollback declined(form.ConversionDeclined, true);
 
-    const auto resize = [&](const QString& height) {
-        QString refusal;
-        const size_t before = dialogs.messages().size();
-        dialogs.Modal([&](QDialog& d) {
-            auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
-            Show(s);
-            TypeInto(s.HeightUpDown->findChild<QLineEdit*>(), height);
-            QTest::mouseClick(s.OKButton, Qt::LeftButton);
-            for (size_t i = before; i < dialogs.messages().size(); ++i)
-                refusal += dialogs.messages()[i].Text;
-            if (s.isVisible() && s.result() != platform::mrOk)
-                QTest::mouseClick(s.CancelButton, Qt::LeftButton);
-            s.hide();
-            return s.result();
-        });
-        Choose(form, "Edit|Change Chart Image Size", faults);
-        return refusal;
-    };
+    const auto resize = [&](const QString& height) { return ResizeToHeight(form, dialogs, height, faults); };
     const QString taken = resize("400");
     EXPECT_FALSE(taken.contains("memory")) << taken.toStdString();
     EXPECT_EQ(form.ChartPicture().Height(), 400);
