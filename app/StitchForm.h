@@ -136,6 +136,8 @@ public:
 
     // ---- The used-thread key
     void BuildUsedThreadList();
+    // The key a command replaces, taken aside to give back should it stop.
+    void SetKeyAside();
     void BuildSolidThreadList();
     void BuildBlendThreadList();
     void UpdateFinishedSize();
@@ -784,14 +786,15 @@ private:
     std::optional<bool> AskToShrink(QSize size, const std::function<const platform::Bitmap*()>& preview,
                                     bool highResolution = false);
     // A picture whose key would pass the budget has its neighbouring colours
-    // merged, when `ask` after the user agrees, else with a message. Every
-    // key is built from a picture that passed here. The bits of red, green
-    // and blue merged (0 when none need be), -1 when the user declines.
+    // merged: where `asking` names what the command does ("Open it"), after
+    // the user agrees to do it so, else (empty) with a message. Every key is
+    // built from a picture that passed here. The bits of red, green and blue
+    // merged (0 when none need be), -1 when the user declines.
     // `heldBeside`: what is alive beside the chart picture, its page index
     // and its key, which the key's room leaves out.
     // `colours`, where given, receives how many colours the picture keeps.
-    int KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask, int64_t heldBeside = 0,
-                            int64_t* colours = nullptr);
+    int KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, const QString& asking,
+                            int64_t heldBeside = 0, int64_t* colours = nullptr);
     // The most pixels a new chart picture may have while the chart's own
     // pictures and page index are held: the new picture and its page index,
     // with `workingBytes` a pixel of what making it takes, come on top.

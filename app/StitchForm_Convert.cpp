@@ -435,6 +435,7 @@ void TPlanForm::ReverttoOriginalImage1Click()
     // call for) are made. A key of millions of colours would otherwise stay
     // alive beside them all.
     ChartArriving = true;
+    SetKeyAside();
     std::vector<DMCColourData>().swap(UsedThreads);
     ShowKeyList();
     RedrawSymbolStrip();
@@ -469,8 +470,13 @@ bool TPlanForm::ConvertUnknownColours(bool blendVariant, std::vector<ColourTally
     // is given up while the conversion dialog holds its pictures, and made
     // again of the converted picture.
     std::vector<ColourTally>().swap(tally);
-    // The picture the command replaced is given up for the conversion's room.
-    if (chartChange_)
+    // The picture the command replaced (and the key set aside with it) is
+    // given up where the conversion at the picture's full size needs their
+    // room; kept, a stop gives the chart back as it was.
+    const platform::Bitmap& picture = ChartPicture();
+    const int64_t fullSize =
+        int64_t(picture.Width()) * picture.Height() * (8 + ConversionEngine::WorkingBytesPerStitch);
+    if (chartChange_ && platform::PictureMemoryBudget - AccountHeldBytes() < fullSize)
         chartChange_->GiveUpPicture();
     ColourReduction1Click();
     FormResize();

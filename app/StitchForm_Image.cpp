@@ -41,6 +41,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
+#include <exception>
 #include <cmath>
 #include <vector>
 
@@ -402,9 +403,10 @@ void TPlanForm::ChangeChartImageSize1Click()
     const auto drawIndexAgain = qScopeGuard([this] {
         // Run as the command ends, where nothing may escape: a page index
         // refused its memory, or its drawing cancelled, is drawn at the next
-        // layout.
+        // layout. A command that stopped has the chart put back, and its
+        // page index drawn with it: not the one of the chart given up.
         try {
-            if (PageIndexPictureBox->Picture.Empty())
+            if (PageIndexPictureBox->Picture.Empty() && std::uncaught_exceptions() == 0)
                 LayoutChartSheetXRef();
         } catch (const std::exception&) {
         }
@@ -438,12 +440,14 @@ void TPlanForm::ChangeChartImageSize1Click()
     // The dialog's copy of the chart would keep the chart's pixels alive
     // beside the new picture, its key and a conversion of it.
     form.SourcePicture = platform::Bitmap();
-    if (KeepKeyWithinBudget(resized, QFileInfo(platform::QPath(ChartFileName)).fileName(), true, besideAfter) < 0)
+    const QString change = QString("Change the chart to %1 x %2 pixels").arg(resized.Width()).arg(resized.Height());
+    if (KeepKeyWithinBudget(resized, QFileInfo(platform::QPath(ChartFileName)).fileName(), change, besideAfter) < 0)
         return;
     // A key of many colours (a picture not converted) is given up before the
     // new one is built: kept, it would stand beside the new picture, its key
     // and its page index.
     if (key > platform::KeyColoursAllowance * platform::KeyEntryBytes) {
+        SetKeyAside();
         std::vector<DMCColourData>().swap(UsedThreads);
         std::vector<BlendXRef>().swap(KeyXRef);
         ShowKeyList();

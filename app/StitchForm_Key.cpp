@@ -60,9 +60,11 @@ void TPlanForm::BuildUsedThreadList()
     // drawn again after the key). A chart picture whose pixels another
     // picture kept holds too (the original brought back, a project's editor
     // picture) is merged in a copy of its own: those pixels stay beside it.
+    // A key the command set aside, to give back should it stop, goes as
+    // the command ends: the new key has its room.
     const auto besideChart = [this] {
         return platform::MemoryHeld() - int64_t(UsedThreads.size()) * platform::KeyEntryBytes - PageIndexBytes() -
-               ChartOwnPixelBytes();
+               ChartOwnPixelBytes() - (chartChange_ ? chartChange_->KeyAsideBytes() : 0);
     };
     int64_t heldBeside = besideChart();
     // A chart arriving in place of another (a picture opened or pasted)
@@ -79,7 +81,7 @@ void TPlanForm::BuildUsedThreadList()
         }
     }
     int64_t colours = 0;
-    if (KeepKeyWithinBudget(ChartPicture(), QFileInfo(platform::QPath(ChartFileName)).fileName(), false,
+    if (KeepKeyWithinBudget(ChartPicture(), QFileInfo(platform::QPath(ChartFileName)).fileName(), QString(),
                             heldBeside, &colours) > 0) {
         ChartPictureBox->PictureChanged();
         ChartModified = true;
@@ -158,6 +160,7 @@ void TPlanForm::BuildSolidThreadList()
     }
     platform::LongWork work(KeyWork, this);
     work.Step("Listing the key's " + QString::number(tally.size()) + " colours");
+    SetKeyAside();
     const bool unknown = BuildSolidKey(tally, Catalogue.RangeThreads, UserSelectsFabricColour,
                                        Catalogue.SelectedFabric, UsedThreads);
     ReconcileBackStitchColours();
@@ -190,6 +193,7 @@ void TPlanForm::BuildBlendThreadList()
     }
     platform::LongWork work(KeyWork, this);
     work.Step("Listing the key's " + QString::number(tally.size()) + " colours");
+    SetKeyAside();
     std::vector<KeyBuildError> errors;
     const bool unknown = BuildBlendKey(tally, ChartPicture().Height(), Catalogue.RangeThreads, Catalogue.RangeBlends,
                                        UserSelectsFabricColour, Catalogue.SelectedFabric, UsedThreads, KeyXRef, errors);
@@ -206,6 +210,18 @@ void TPlanForm::BuildBlendThreadList()
     if (!OverrideComplexity)
         Complexity = ComplexityClass(AnalyseComplexity(), true);
     platform::SetBusy(false);
+}
+
+void TPlanForm::SetKeyAside()
+{
+    // The key replaced in a command is given back as it was should the
+    // command stop, rather than built again (which nothing could stop). Set
+    // aside, it stays beside the new key until the command ends: where the
+    // process's limit of address space leaves no room for that, it goes
+    // now, as it would without a command.
+    if (chartChange_ &&
+        platform::AddressSpaceLeft() > 2 * int64_t(UsedThreads.size() + 1) * platform::KeyEntryBytes)
+        chartChange_->SetKeyAside();
 }
 
 void TPlanForm::ShowChartPicture()

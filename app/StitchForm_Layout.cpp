@@ -1,6 +1,7 @@
 // The main window's surface: scroll ranges, the page layout of the printed
 // chart and the page index picture under the chart.
 #include "app/StitchForm.h"
+#include "chart/ChartChange.h"
 #include "platform/LongWork.h"
 #include "platform/MemoryAccount.h"
 #include "document/ChartSheetXRef.h"
@@ -587,6 +588,13 @@ void TPlanForm::LayoutChartSheetXRef(const pagegrid& grid)
         work.Step(QString("Drawing the page index of %1 pages").arg(int64_t(grid.PagesAcross) * grid.PagesDown));
         PageIndexPictureBox->Picture = platform::Bitmap();
         pageIndexDrawn_.reset();
+        // A key a command set aside to give back should it stop is let go
+        // where the page index needs its room.
+        const int64_t indexBytes = platform::PictureBytes(size * source.Scale);
+        if (chartChange_ && chartChange_->KeyAsideBytes() > 0 &&
+            (platform::PictureMemoryBudget - platform::MemoryHeld() < indexBytes ||
+             platform::AddressSpaceLeft() < indexBytes))
+            chartChange_->LetKeyAsideGo();
         try {
             platform::NeedingMemory(platform::PictureBytes(size * source.Scale), [&] {
                 PageIndexPictureBox->Picture = platform::Bitmap(size.width(), size.height(), source.Scale);

@@ -217,7 +217,7 @@ bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture,
         return loadWhole();
     };
     return SettlePictureSize(name, picture, size, reduced, readWhole, largest, false, shrinkAnswer) &&
-           KeepKeyWithinBudget(picture, name, true) >= 0;
+           KeepKeyWithinBudget(picture, name, "Open it") >= 0;
 }
 
 std::optional<bool> TPlanForm::AskToShrink(QSize size, const std::function<const platform::Bitmap*()>& preview,
@@ -323,22 +323,30 @@ bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture
     return true;
 }
 
-int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, bool ask, int64_t heldBeside,
-                                   int64_t* colours)
+int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& name, const QString& asking,
+                                   int64_t heldBeside, int64_t* colours)
 {
     const int64_t most = platform::LargestKeyColours(QSize(picture.Width(), picture.Height()), heldBeside);
     int64_t counted = 0;
+    int bits = 0;
     {
-        // Seconds for a picture of tens of millions of pixels: shown, with Cancel.
+        // Seconds for a picture of tens of millions of pixels: shown, with
+        // Cancel; and so is finding how far its colours are merged, a count
+        // for each step tried.
         platform::LongWork work("Counting the Colours", this);
         work.Step(QString("Counting the colours of %1 x %2 pixels").arg(picture.Width()).arg(picture.Height()));
         counted = platform::CountColours(picture, most);
+        if (counted > most) {
+            work.Step(QString("Finding how far the colours of %1 x %2 pixels are merged")
+                          .arg(picture.Width())
+                          .arg(picture.Height()));
+            bits = platform::ColourBitsToMerge(picture, most);
+        }
     }
     if (colours)
         *colours = std::min(counted, most);
     if (counted <= most)
         return 0;
-    const int bits = platform::ColourBitsToMerge(picture, most);
     const QString why = QString("The picture %1 has more than %2 colours: at %3 x %4 pixels, a key of more "
                                 "colours needs more memory than a chart may take.")
                             .arg(name)
@@ -346,14 +354,21 @@ int TPlanForm::KeepKeyWithinBudget(platform::Bitmap& picture, const QString& nam
                             .arg(picture.Width())
                             .arg(picture.Height());
     const QString merge = QString("neighbouring colours merged (red, green and blue in steps of %1)").arg(1 << bits);
-    if (ask) {
-        if (platform::MessageBox(why + "\n\nOpen it with " + merge + "?", "Too Many Colours",
+    if (!asking.isEmpty()) {
+        if (platform::MessageBox(why + "\n\n" + asking + " with " + merge + "?", "Too Many Colours",
                                  platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
             return -1;
     } else {
         platform::MessageBox(why + "\n\nIt is kept with " + merge + ".", "Too Many Colours",
                              platform::MB_OK | platform::MB_ICONWARNING);
     }
+    // A stop leaves the picture half merged: the chart's own picture is
+    // merged to its end unless the command that changes it puts it back.
+    std::optional<platform::UncancellableWork> whole;
+    if (&picture == &ChartPicture() && !chartChange_)
+        whole.emplace();
+    platform::LongWork work("Merging the Colours", this);
+    work.Step(QString("Merging the colours of %1 x %2 pixels").arg(picture.Width()).arg(picture.Height()));
     platform::MergeColours(picture, bits);
     return bits;
 }

@@ -1,4 +1,6 @@
 #include "chart/ChartChange.h"
+#include <functional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -29,6 +31,25 @@ ChartContent WithoutKey(ChartContent& chart)
     return chart;
 }
 
+// The key's entries, each field that a command may change, folded into one
+// number: two keys that differ give the same number almost never.
+uint64_t KeyFingerprint(const ChartContent& chart)
+{
+    uint64_t fingerprint = 14695981039346656037u ^ chart.UsedThreads.size() ^ (uint64_t(chart.KeyXRef.size()) << 32);
+    const auto fold = [&fingerprint](uint64_t value) { fingerprint = (fingerprint ^ value) * 1099511628211u; };
+    const std::hash<std::string> text;
+    for (const DMCColourData& t : chart.UsedThreads) {
+        fold(text(t.Number));
+        fold(text(t.Name));
+        fold(text(t.AnchorNumber));
+        fold(uint32_t(t.Colour));
+        fold(uint32_t(t.Count));
+        fold(uint32_t(t.RefNumber));
+        fold(uint32_t(t.AnchorGroup) ^ uint64_t(uint32_t(t.AnchorCount)) << 32);
+    }
+    return fingerprint;
+}
+
 // Whether a chart holds no picture and no key: the window before any chart.
 bool HoldsNothing(const ChartContent& chart)
 {
@@ -46,10 +67,44 @@ ChartChange::ChartChange(ChartDocument& chart)
       before_(keyKept_ ? ChartContent(chart) : WithoutKey(chart)),
       held_([this] { return KeyCopyBytes(before_) + before_.EditorObjects.HeldBytes(); })
 {
+    if (!keyKept_)
+        keyBefore_ = KeyFingerprint(chart);
+}
+
+bool ChartChange::KeyKept() const
+{
+    return pictureKept_ && (keyKept_ || (!keptAsItStands_ && KeyFingerprint(chart_) == keyBefore_));
+}
+
+void ChartChange::SetKeyAside()
+{
+    if (keyKept_ || !pictureKept_ || keptAsItStands_ || chart_.UsedThreads.empty() ||
+        KeyFingerprint(chart_) != keyBefore_)
+        return;
+    before_.UsedThreads.swap(chart_.UsedThreads);
+    before_.KeyXRef.swap(chart_.KeyXRef);
+    keyKept_ = true;
+    keyAside_ = true;
+}
+
+int64_t ChartChange::KeyAsideBytes() const
+{
+    return keyAside_ ? KeyCopyBytes(before_) : 0;
+}
+
+void ChartChange::LetKeyAsideGo()
+{
+    if (!keyAside_)
+        return;
+    std::vector<DMCColourData>().swap(before_.UsedThreads);
+    std::vector<BlendXRef>().swap(before_.KeyXRef);
+    keyAside_ = false;
+    keyKept_ = false;
 }
 
 void ChartChange::GiveUpPicture()
 {
+    LetKeyAsideGo();
     pictureKept_ = false;
     before_.ChartPicture = platform::Bitmap();
 }
@@ -65,6 +120,7 @@ void ChartChange::KeepChartAsItStands()
     // The chart let go first: its pictures are not held beside the copy.
     before_ = ChartContent();
     keyKept_ = false;
+    keyAside_ = false;
     pictureKept_ = true;
     keptAsItStands_ = true;
     before_ = WithoutKey(chart_);
@@ -87,6 +143,10 @@ void ChartChange::Restore()
         // command left of it would name the wrong stitches meanwhile.
         std::vector<DMCColourData>().swap(chart_.UsedThreads);
         std::vector<BlendXRef>().swap(chart_.KeyXRef);
+    } else if (!keyKept_) {
+        // Stopped before it replaced the key: the chart keeps its own.
+        before_.UsedThreads.swap(chart_.UsedThreads);
+        before_.KeyXRef.swap(chart_.KeyXRef);
     }
     static_cast<ChartContent&>(chart_) = std::move(before_);
     if (!pictureKept_)

@@ -10,8 +10,10 @@
 // user cancelled long work), Restore puts everything back: pictures, key,
 // back stitches, the editor's objects, sizes, settings, files and the
 // changed flags. The key is kept where its copy is small; a larger one is
-// built again from the chart picture put back (KeyKept false), so that a key
-// of millions of colours is never held twice.
+// not copied but set aside as the command replaces it (SetKeyAside), so that
+// a key of millions of colours is never copied, and a stop still gives it
+// back as it was. Only where the command let it go for room is it built
+// again from the chart picture put back (KeyKept false).
 class ChartChange {
 public:
     explicit ChartChange(ChartDocument& chart);
@@ -20,7 +22,10 @@ public:
 
     // The chart as it was when the change began. Once only.
     void Restore();
-    bool KeyKept() const { return keyKept_ && pictureKept_; }
+    // Whether the key put back is the one the change began with: kept, set
+    // aside, or still the chart's own where the command stopped before it
+    // replaced it. Otherwise it is built again from the picture put back.
+    bool KeyKept() const;
     // Whether the chart put back keeps the command's new picture (given up
     // or kept as it stands, below) rather than the chart it began with.
     bool NewPictureKept() const { return !pictureKept_ || keptAsItStands_; }
@@ -28,8 +33,19 @@ public:
     // work the command starts on the picture that replaced it (the
     // conversion an unconverted picture calls for) has its room. Put back,
     // the chart then keeps the picture it has, everything else as it was,
-    // and its key is built again.
+    // and its key is built again (a key set aside goes too).
     void GiveUpPicture();
+    // Takes the chart's key aside, moved, not copied, where the change did
+    // not copy it: a command calls this as it replaces the key, and a stop
+    // then gives the key back as it was, with nothing to build again. Once
+    // only, and only while the key is still the one the change began with.
+    void SetKeyAside();
+    // What the key set aside holds (0 where none is): it goes as the command
+    // ends, so the key built in its place has the room it leaves.
+    int64_t KeyAsideBytes() const;
+    // Lets the key set aside go, for the room of what the command makes
+    // next: put back, the key is then built again.
+    void LetKeyAsideGo();
     // Lets the chart the change began with go, its pictures and key, and
     // keeps the chart as it stands now in its place: a command that has put
     // a whole new chart in place of the old one (a picture opened) then has
@@ -53,6 +69,10 @@ private:
     bool keyKept_ = true;
     bool pictureKept_ = true;
     bool keptAsItStands_ = false;
+    bool keyAside_ = false;
+    // The key the change began with, where it was not copied, known by its
+    // entries folded into one number: only that key is set aside.
+    uint64_t keyBefore_ = 0;
     ChartContent before_;
     // The copies of the key and of the editor's objects are on the memory
     // account while the change is in hand, as its pictures are: a dialog the

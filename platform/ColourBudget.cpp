@@ -60,6 +60,10 @@ void MergeColours(Bitmap& picture, int bits)
     const uint32_t middles = middle | middle << 8 | middle << 16;
     const int width = picture.Image().width(), height = picture.Image().height();
     for (int y = 0; y < height; ++y) {
+        // Under long work its rows show, and Cancel stops it, the picture
+        // left half merged: the caller gives it up.
+        if (y % 64 == 0)
+            ReportProgress(y, height);
         QRgb* row = picture.ScanLine(y);
         for (int x = 0; x < width; ++x)
             row[x] = ((row[x] & ~lows) | middles) | 0xFF000000u;

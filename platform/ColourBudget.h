@@ -38,7 +38,8 @@ int ColourBitsToMerge(const Bitmap& picture, int64_t most);
 
 // Merges the colours of the picture that differ only in their lowest
 // `bits` bits of red, green and blue: each becomes the middle of its step,
-// in place.
+// in place. Under long work it reports its rows and stops on Cancel
+// (WorkCancelled), the picture half merged.
 void MergeColours(Bitmap& picture, int bits);
 
 }   // namespace platform

@@ -35,6 +35,10 @@
 #include <QTest>
 #include <QTimer>
 #include "tests/app/RangeThreads.h"
+#include "tests/app/WindowScripts.h"
+#include "app/IncreaseSize.h"
+#include <QSpinBox>
+#include "platform/MemoryAccount.h"
 #include "tests/support/Photograph.h"
 #include "symbols/SymbolStripView.h"
 #include "threads/PictureView.h"
@@ -1023,6 +1027,127 @@ TEST_F(LongWorkTest, CancelledTakingInOfAConversionPutsTheChartBack)
     EXPECT_TRUE(form->ChartModified);
     EXPECT_NE(shown(), shownBefore);
     EXPECT_GT(int32_t(form->UsedThreads.size()), symbols) << "the conversion taken in lacks no symbol";
+}
+
+// A command that replaces the chart's picture and its key of many colours,
+// cancelled on the way: Change Chart Image Size to a size whose colours are
+// merged (the user agreed to the merge, and the merging shows its progress),
+// Revert to Original Image after the conversion offered was declined. Cancel
+// gives the chart back as it was, its picture and its key, with nothing
+// built again after it. Before, the key of the chart put back was counted
+// again in a window whose Cancel was greyed, the key list empty meanwhile;
+// Revert kept the original picture the user had stopped bringing back; the
+// merge showed no window at all.
+TEST_F(LongWorkTest, CancelledKeyBuildOfACommandGivesTheChartBackAsItWas)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    // 400 x 300 stitches whose every 200 rows running hold 80,000 colours,
+    // each once: a key of more colours than a key keeps a copy of.
+    platform::Bitmap many(400, 300);
+    for (int y = 0; y < many.Height(); ++y)
+        for (int x = 0; x < many.Width(); ++x)
+            many.SetPixel(x, y, 0x203040 + x + 400 * (y % 200));
+    ASSERT_TRUE(many.Image().save(folder.file("many.png")));
+    const auto resize = [this](int height) {
+        dialogs.Modal([height](QDialog& d) {
+            auto& s = dynamic_cast<TIncreaseSizeForm&>(d);
+            TypeInto(s.HeightUpDown->findChild<QLineEdit*>(), QString::number(height));
+            QTest::mouseClick(s.OKButton, Qt::LeftButton);
+            return s.result();
+        });
+    };
+    const auto declineConversion = [this] {
+        dialogs.Modal([](QDialog& d) {
+            EXPECT_TRUE(dynamic_cast<TThreadConversionForm*>(&d));
+            return int(platform::mrCancel);
+        });
+    };
+    const auto shown = [this] {
+        return QStringList{form->windowTitle(), form->WidthLabel->text(), form->HeightLabel->text(),
+                           form->ColourCountLabel->text(), QString::number(form->KeyList->LineCount())}
+            .join(" | ")
+            .toStdString();
+    };
+    struct Road {
+        const char* command;
+        // The chart's height before the command, made from the picture
+        // opened (300: the picture itself).
+        int height;
+        // The long work whose Cancel is pressed, at its step.
+        QString work, cancelAt;
+        // The question asked on the way, answered OK.
+        QString question;
+    };
+    // Others hold the memory but what the chart 200 stitches high leaves:
+    // its 80,000 colours are merged.
+    const QString merge =
+        "\n\nChange the chart to 400 x 200 pixels with neighbouring colours merged (red, green and blue in steps of ";
+    const Road roads[] = {
+        {"Edit|Change Chart Image Size", 300, "Building the Key", "Counting the colours of 400 x 200 stitches", merge},
+        {"Edit|Change Chart Image Size", 300, "Merging the Colours", "Merging the colours of 400 x 200 pixels", merge},
+        {"Edit|Revert to Original Image", 280, "Building the Key", "Listing the key's", QString()},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE((road.command + (" " + road.cancelAt)).toStdString());
+        form = std::make_unique<TPlanForm>();
+        form->OpeningWizard = false;
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), HangGuardMs));
+        dialogs.AllowMessages();
+        form->SystemDialogues = true;
+        dialogs.OpenFile(folder.file("many.png"));
+        declineConversion();
+        form->OpenChartImageItem->trigger();
+        if (road.height != many.Height()) {
+            resize(road.height);
+            declineConversion();
+            form->ChangeChartImageSize1->trigger();
+        }
+        dialogs.DropUnused();
+        ASSERT_EQ(form->ChartPicture().Height(), road.height);
+        ASSERT_EQ(form->UsedThreads.size(), 80000u);
+        form->ChartModified = form->ProjectModified = false;
+        const platform::Bitmap before = form->ChartPicture();
+        const std::vector<DMCColourData> keyBefore = form->UsedThreads;
+        const std::string shownBefore = shown();
+        dialogs.clear();
+        int64_t othersBytes = 0;
+        const platform::MemoryMeter others{[&othersBytes] { return othersBytes; }};
+        if (road.question.isEmpty()) {
+            declineConversion();
+        } else {
+            resize(200);
+            othersBytes = platform::PictureMemoryBudget - platform::MemoryHeld() +
+                          platform::PictureBytes(form->PageIndexPictureBox->Picture.Image().size()) -
+                          platform::PictureBytes(QSize(400, 200)) - (int64_t(64) << 10);
+        }
+        {
+            Watcher watch(*form, road.work, road.cancelAt);
+            bool ended = false;
+            QTimer::singleShot(0, form.get(), [&] {
+                const auto end = qScopeGuard([&] { ended = true; });
+                QStringList faults;
+                Choose(*form, road.command, faults);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(' ').toStdString();
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
+            othersBytes = 0;
+            EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+            EXPECT_FALSE(watch.AgainAfterCancel) << watch.Steps.join(" | ").toStdString();
+        }
+        dialogs.DropUnused();
+        QStringList told;
+        for (const auto& m : dialogs.messages())
+            told << m.Text;
+        EXPECT_EQ(told.size(), road.question.isEmpty() ? 0 : 1) << told.join('\n').toStdString();
+        EXPECT_TRUE(road.question.isEmpty() || told.join('\n').contains(road.question))
+            << told.join('\n').toStdString();
+        EXPECT_TRUE(form->ChartPicture() == before);
+        EXPECT_TRUE(form->UsedThreads == keyBefore) << form->UsedThreads.size();
+        EXPECT_EQ(shown(), shownBefore);
+        EXPECT_FALSE(form->ChartModified || form->ProjectModified);
+    }
 }
 
 // A chart of more colours than symbols is told of its shortage once, as it

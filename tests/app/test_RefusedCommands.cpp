@@ -191,11 +191,14 @@ public:
 
     // Opens `path` with Open Chart Image as the user does, OK pressed in the
     // conversion dialog where it shows; `converted`, where given, gets the
-    // width of each picture the dialog showed.
-    void OpenPicture(const QString& path, std::vector<int>* converted = nullptr)
+    // width of each picture the dialog showed; `besideBytes`, where given,
+    // is what others hold until the dialog shows, then nothing.
+    void OpenPicture(const QString& path, std::vector<int>* converted = nullptr, int64_t* besideBytes = nullptr)
     {
         dialogs.OpenFile(path);
-        dialogs.Modal([converted](QDialog& dialog) {
+        dialogs.Modal([converted, besideBytes](QDialog& dialog) {
+            if (besideBytes)
+                *besideBytes = 0;
             auto& c = dynamic_cast<TThreadConversionForm&>(dialog);
             if (converted)
                 converted->push_back(c.OriginalPicture->Picture.Width());
@@ -463,10 +466,11 @@ TEST_F(RefusedCommandsTest, AnOpenRefusedAfterItGaveUpThePreviousPictureOffersTh
 }
 
 // An open refused memory after it let the chart shown until now go for the
-// conversion's room keeps the new picture, and its refusal says so: that
-// chart was closed, and it opens again from its file, named, where it had
-// one. Before, it said that what the open had begun was given up, as though
-// the chart before it were back.
+// conversion's room (others hold all but what the conversion of the picture
+// at its full size needs, until its dialog shows) keeps the new picture, and
+// its refusal says so: that chart was closed, and it opens again from its
+// file, named, where it had one. Before, it said that what the open had
+// begun was given up, as though the chart before it were back.
 TEST_F(RefusedCommandsTest, AnOpenRefusedAfterItLetThePreviousChartGoSaysWhereItIs)
 {
     const QString opened = PictureToConvert("meadow.png");
@@ -490,13 +494,21 @@ TEST_F(RefusedCommandsTest, AnOpenRefusedAfterItLetThePreviousChartGoSaysWhereIt
          "The chart shown before it was closed to make room for the command; it had no file to open it again "
          "from."},
     };
+    int64_t besideBytes = 0;
+    const platform::MemoryMeter beside{[&besideBytes] { return besideBytes; }};
+    const auto crowd = [&] {
+        besideBytes = platform::PictureMemoryBudget - platform::MemoryHeld() -
+                      int64_t(45) * 35 * (8 + ConversionEngine::WorkingBytesPerStitch);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         form = std::make_unique<TPlanForm>();
         c.previous();
         ASSERT_EQ(form->ChartPicture().Width(), 60);
         platform::RefuseAllocationAfter(0);
-        OpenPicture(opened);
+        crowd();
+        OpenPicture(opened, nullptr, &besideBytes);
+        besideBytes = 0;
         const int64_t allocations = platform::RefuseAllocationAfter(0);
         int letGo = 0;
         for (int64_t n = 1; n <= allocations; ++n) {
@@ -504,8 +516,10 @@ TEST_F(RefusedCommandsTest, AnOpenRefusedAfterItLetThePreviousChartGoSaysWhereIt
             form = std::make_unique<TPlanForm>();
             c.previous();
             dialogs.clear();
+            crowd();
             platform::RefuseAllocationAfter(n);
-            OpenPicture(opened);
+            OpenPicture(opened, nullptr, &besideBytes);
+            besideBytes = 0;
             platform::RefuseAllocationAfter(0);
             // The open stopped by the refusal: it is the last word. (A
             // conversion refused in its dialog is told there, and the open
