@@ -762,7 +762,11 @@ private:
     // picture read so far, goes); the new chart then holds it twice.
     // `freed`: what the chart shown until now holds that goes before the
     // picture is read whole (ReplacedChartBytes).
-    static int64_t LargestWholePicture(const platform::Bitmap& replaced, int64_t freed = 0);
+    // Nor more than the process's own limit of address space leaves for it
+    // and its page index: `bySystem`, where given, tells whether that limit
+    // is what sets the most.
+    static int64_t LargestWholePicture(const platform::Bitmap& replaced, int64_t freed = 0,
+                                       bool* bySystem = nullptr);
     // What the chart a picture opened or pasted replaces holds (its pictures,
     // key and page index), where it is still kept to be put back should the
     // command stop; else 0.
@@ -776,9 +780,12 @@ private:
     // pixels is kept only shrunk.
     // `highResolution`: the picture is kept beside the chart over which back
     // stitches are drawn, not converted, and the question says so.
+    // `bySystem`: the most is what the process's own limit of address space
+    // leaves, not the budget, and the refusal of the full size says so.
     bool SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
                            const std::function<bool()>& loadWhole, int64_t largestWhole,
-                           bool highResolution = false, std::optional<bool> shrinkAnswer = std::nullopt);
+                           bool highResolution = false, std::optional<bool> shrinkAnswer = std::nullopt,
+                           bool bySystem = false);
     // "Large Image Loaded" for a picture of `size`: whether the user lets it
     // be shrunk; none where the question was closed unanswered (the command
     // then stops). Its preview is what `preview` gives, asked again until it

@@ -26,6 +26,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -61,6 +62,18 @@ void LoadWholeUnderWork(QWidget* owner, platform::Bitmap& picture, const QString
                   .arg(size.width())
                   .arg(size.height()));
     whole = picture.LoadFromFile(fileName, background, QSize(), broken);
+}
+
+// The most pixels of `bytesEach` a picture read now may have under the
+// process's own limit of address space (ulimit -v, a container's), beside
+// what the process holds and once `freed` is let go; without such a limit,
+// the largest number there is.
+int64_t PixelsTheSystemGives(int64_t freed, int64_t bytesEach)
+{
+    const int64_t left = platform::AddressSpaceLeft();
+    if (left == std::numeric_limits<int64_t>::max())
+        return left;
+    return std::max<int64_t>(0, left + std::max<int64_t>(freed, 0)) / bytesEach;
 }
 
 bool DecodedWhileAsked(const QString& fileName, QSize size, QSize shrunk)
@@ -164,15 +177,22 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
         shrinkAnswer);
 }
 
-int64_t TPlanForm::LargestWholePicture(const platform::Bitmap& replaced, int64_t freed)
+int64_t TPlanForm::LargestWholePicture(const platform::Bitmap& replaced, int64_t freed, bool* bySystem)
 {
     // Kept whole, the picture comes on top of all the memory account holds
     // now, the chart shown until now with its key and pictures among it
     // unless it goes first (`freed`); the picture read so far is replaced.
     // The new chart then holds it twice.
-    const int64_t room = platform::PictureMemoryBudget - platform::MemoryHeld() + freed +
-                         platform::PictureBytes(QSize(replaced.Width(), replaced.Height()));
-    return std::clamp<int64_t>(room / 4, 0, platform::LargestFullSizeChartPixels);
+    const int64_t replacedBytes = platform::PictureBytes(QSize(replaced.Width(), replaced.Height()));
+    const int64_t room = platform::PictureMemoryBudget - platform::MemoryHeld() + freed + replacedBytes;
+    const int64_t budgeted = std::clamp<int64_t>(room / 4, 0, platform::LargestFullSizeChartPixels);
+    // Nor more than the process's own limit leaves for the picture and its
+    // page index, made as the picture is read: offered there, the picture
+    // would be refused once read.
+    const int64_t given = PixelsTheSystemGives(freed + replacedBytes, 8);
+    if (bySystem)
+        *bySystem = given < budgeted;
+    return std::min(budgeted, given);
 }
 
 int64_t TPlanForm::ReplacedChartBytes() const
@@ -210,13 +230,14 @@ bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture,
     // replaces leaves once closed; that chart goes only where the picture
     // does not fit beside it.
     const int64_t beside = LargestWholePicture(picture);
-    const int64_t largest = LargestWholePicture(picture, ReplacedChartBytes());
+    bool bySystem = false;
+    const int64_t largest = LargestWholePicture(picture, ReplacedChartBytes(), &bySystem);
     const auto readWhole = [&] {
         if (int64_t(size.width()) * size.height() > beside)
             LetReplacedChartGo();
         return loadWhole();
     };
-    return SettlePictureSize(name, picture, size, reduced, readWhole, largest, false, shrinkAnswer) &&
+    return SettlePictureSize(name, picture, size, reduced, readWhole, largest, false, shrinkAnswer, bySystem) &&
            KeepKeyWithinBudget(picture, name, "Open it") >= 0;
 }
 
@@ -280,7 +301,7 @@ std::optional<bool> TPlanForm::AskToShrink(QSize size, const std::function<const
 
 bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
                                   const std::function<bool()>& loadWhole, int64_t largestWhole,
-                                  bool highResolution, std::optional<bool> shrinkAnswer)
+                                  bool highResolution, std::optional<bool> shrinkAnswer, bool bySystem)
 {
     const int w = size.width(), h = size.height();
     if (w > 1000 || h > 1000) {
@@ -294,7 +315,7 @@ bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture
             // a picture this large is kept only shrunk.
             if (platform::MessageBox(
                     QString("The picture %1 is %2 x %3 pixels: at its full size it needs more "
-                            "memory than %7 may take (%4 million pixels at most).\n\n"
+                            "memory than %7 (%4 million pixels at most).\n\n"
                             "Open it shrunk to %5 x %6?")
                         .arg(name)
                         .arg(w)
@@ -303,7 +324,9 @@ bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture
                                                         : QLocale().toString(double(largestWhole) / 1e6, 'f', 1))
                         .arg(ShrunkPictureSize(w, h).width())
                         .arg(ShrunkPictureSize(w, h).height())
-                        .arg(highResolution ? "the high resolution image" : "a chart"),
+                        .arg(bySystem         ? "the system gives the program now"
+                             : highResolution ? "the high resolution image may take"
+                                              : "a chart may take"),
                     "Large Image Loaded", platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
                 return false;
             shrink = true;
@@ -611,7 +634,11 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
         return refuse(QString());
     platform::SetBusy(false);
     const bool reduced = QSize(picture.Width(), picture.Height()) != size;
-    const int64_t largestWhole = std::min(platform::LargestFullSizeChartPixels, left / (4 * int64_t(copies)));
+    const int64_t budgeted = std::min(platform::LargestFullSizeChartPixels, left / (4 * int64_t(copies)));
+    // Nor more than the process's own limit leaves beside all it holds: the
+    // picture it replaces is let go only once this one is read.
+    const int64_t given = PixelsTheSystemGives(0, 4);
+    const int64_t largestWhole = std::min(budgeted, given);
     if (!SettlePictureSize(
             "from the clipboard", picture, size, reduced,
             [&] {
@@ -622,7 +649,7 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
                     return refuse(platform::ErrorText(e));
                 }
             },
-            largestWhole, highResolution)) {
+            largestWhole, highResolution, std::nullopt, given < budgeted)) {
         picture = platform::Bitmap();
         return false;
     }
@@ -653,7 +680,12 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
     const auto mostPixels = [copies](int64_t room) {
         return std::clamp<int64_t>(room / (4 * int64_t(copies)), 0, platform::LargestFullSizeChartPixels);
     };
-    const int64_t beside = mostPixels(left), largestWhole = mostPixels(left + replacedBytes);
+    // Nor more than the process's own limit leaves for the picture read,
+    // beside all it holds and with the picture it replaces let go.
+    const int64_t given = PixelsTheSystemGives(replacedBytes, 4);
+    const bool bySystem = given < mostPixels(left + replacedBytes);
+    const int64_t beside = std::min(mostPixels(left), PixelsTheSystemGives(0, 4)),
+                  largestWhole = std::min(mostPixels(left + replacedBytes), given);
     QSize size, shrunk;
     // Millions of pixels take seconds to decode: in a window with Cancel.
     const auto readWhole = [&] {
@@ -711,7 +743,7 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
                 return false;
             }
         },
-        largestWhole, true, shrinkAnswer);
+        largestWhole, true, shrinkAnswer, bySystem);
 }
 
 void TPlanForm::EnableChartCommands(bool pasted)

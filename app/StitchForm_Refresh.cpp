@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -32,13 +33,22 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     std::optional<ChartChange> change;
     // The title as the chart had it ("Pasted Picture" names no file).
     const QString title = windowTitle();
-    QString refusal;
+    // The memory the command was refused, told once the command is given
+    // up: its figures are what is held then, not what the command held.
+    std::exception_ptr refused;
+    const auto refusal = [&refused](const QString& stopped = QString()) {
+        try {
+            std::rethrow_exception(refused);
+        } catch (const std::exception& e) {
+            return stopped.isEmpty() ? platform::ErrorText(e) : platform::ErrorText(e, stopped);
+        }
+        return QString();
+    };
     // A refusal after the command let the chart shown until now go for its
     // room (a picture opened, converted at its full size) tells of that chart
     // and of the file it can be opened again from, where it has one; and of
     // the picture the command brought, kept, or closed as well where the
     // memory its key needs was refused again as it was put back.
-    QString refusalLetGo, refusalAllGone, refusalClosed;
     const QString previous = [this] {
         if (!HasChart())
             return QString();
@@ -94,12 +104,9 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         command();
     } catch (const platform::WorkCancelled&) {
         stopped = true;
-    } catch (const std::bad_alloc& e) {
+    } catch (const std::bad_alloc&) {
         stopped = true;
-        refusal = platform::ErrorText(e);
-        refusalLetGo = platform::ErrorText(e, letGo);
-        refusalAllGone = platform::ErrorText(e, allGone);
-        refusalClosed = platform::ErrorText(e, closed);
+        refused = std::current_exception();
     }
     chartChanging_ = false;
     chartChange_ = nullptr;
@@ -125,11 +132,11 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     // nothing to stop it, would finish what the user stopped), and so does
     // any stop that left no picture. The window is then as a fresh one, and
     // the user is told where the chart before opens again.
-    if (arrived && ((replacingChart_ && refusal.isEmpty()) || !HasChart())) {
+    if (arrived && ((replacingChart_ && !refused) || !HasChart())) {
         MessagesAfterLayout.clear();
         ShowNoChart();
-        if (!refusal.isEmpty())
-            platform::Application::ShowTopLevelError(refusalClosed);
+        if (refused)
+            platform::Application::ShowTopLevelError(refusal(closed));
         else if (!previous.isEmpty())
             platform::MessageBox(closed, platform::ApplicationTitle(), platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
@@ -153,8 +160,7 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         if (!keyKept && arrived && arriving && KeysBuilt == keysBuilt && HasChart()) {
             ShowNoChart();
             platform::GiveBackPlace(this, placeBefore);
-            platform::Application::ShowTopLevelError(refusal.isEmpty() ? platform::ErrorText(e, allGone)
-                                                                       : refusalAllGone);
+            platform::Application::ShowTopLevelError(!refused ? platform::ErrorText(e, allGone) : refusal(allGone));
             return;
         }
     }
@@ -175,8 +181,8 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     // picture the command brought and kept has its own told once, as the
     // put back ends, and never after a later command.
     const bool shortage = std::exchange(SymbolShortageToTell, false) && arrived && HasChart();
-    if (!refusal.isEmpty())
-        platform::Application::ShowTopLevelError(!arrived ? refusal : HasChart() ? refusalLetGo : refusalClosed);
+    if (refused)
+        platform::Application::ShowTopLevelError(refusal(!arrived ? QString() : HasChart() ? letGo : closed));
     if (shortage)
         WarnOfTooManyColours(NumberofSymbols);
 }

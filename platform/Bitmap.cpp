@@ -788,8 +788,14 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
         const QSize declared = PictureFileSize(path);
         if (int64_t(declared.width()) * declared.height() > LargestPicturePixels)
             throw PictureError(tooLarge(path, declared));
-        if (const int64_t bytes = PictureDecodingBytes(path, reducedTo); bytes > PictureMemoryBudget)
+        const int64_t bytes = PictureDecodingBytes(path, reducedTo);
+        if (bytes > PictureMemoryBudget)
             throw PictureError(tooCostly(path, bytes));
+        // Where the process's own limit of address space has no room for
+        // it, the decoding is refused as the account refuses, saying what it
+        // needs, not by the decoder's bare word once it ran short.
+        if (!reduced && bytes > AddressSpaceLeft())
+            throw MemoryRefused(bytes);
         std::optional<DecodedPicture> decoded;
         if (kind == "png")
             decoded = DecodePng(path, toQRgb(background), reducedTo, LargestPicturePixels);
@@ -804,6 +810,8 @@ bool Bitmap::LoadFromFile(const QString& path, int32_t background, QSize reduced
         if (decoded) {
             if (int64_t(decoded->Declared.width()) * decoded->Declared.height() > LargestPicturePixels)
                 throw PictureError(tooLarge(path, decoded->Declared));
+            if (!reduced && decoded->Image.isNull() && decoded->Problem == NoMemoryProblem)
+                throw MemoryRefused(bytes);
             if (decoded->Image.isNull())
                 throw unreadable(decoded->Problem);
             loaded = flatten(std::move(decoded->Image), toQRgb(background));

@@ -4,6 +4,7 @@
 #include "platform/MemoryAccount.h"
 #include <QFile>
 #include <algorithm>
+#include <limits>
 #include <sys/resource.h>
 #include <vector>
 #include <QStringDecoder>
@@ -45,18 +46,23 @@ int64_t GroupNumber(const QString& path)
 // told: the user's limit on the process (ulimit -v), the limit of its group
 // of processes (a systemd slice, a container), else what the system has
 // left. The tightest of them, in words; empty where none can be read.
-QString WhatTheSystemGives()
+// What the system leaves the program: how much, in words, and how much of
+// it a picture or the key made now may take.
+struct Room {
+    int64_t Left;
+    QString Text;
+    int64_t ForPictures;
+};
+
+Room WhatTheSystemGives()
 {
-    struct Room {
-        int64_t Left;
-        QString Text;
-    };
     std::vector<Room> rooms;
     rlimit space{};
     const int64_t inUse = ProcNumber("/proc/self/status", "VmSize:") * 1024;
     if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY && inUse > 0)
         rooms.push_back({int64_t(space.rlim_cur) - inUse,
-                         QString("it may take %1 MB in all, and holds %2 MB").arg(int64_t(space.rlim_cur) >> 20).arg(inUse >> 20)});
+                         QString("it may take %1 MB in all, and holds %2 MB").arg(int64_t(space.rlim_cur) >> 20).arg(inUse >> 20),
+                         AddressSpaceLeft()});
     QFile groups("/proc/self/cgroup");
     if (groups.open(QIODevice::ReadOnly))
         for (const QByteArray& line : groups.readAll().split('\n')) {
@@ -72,16 +78,19 @@ QString WhatTheSystemGives()
             }
             // (A group without a limit tells one beyond any memory.)
             if (most > 0 && held >= 0 && most < (int64_t(1) << 50))
-                rooms.push_back({most - held, QString("the programs of its group may take %1 MB, and hold %2 MB")
-                                                  .arg(most >> 20)
-                                                  .arg(held >> 20)});
+                rooms.push_back({most - held,
+                                 QString("the programs of its group may take %1 MB, and hold %2 MB")
+                                     .arg(most >> 20)
+                                     .arg(held >> 20),
+                                 most - held});
         }
     if (const int64_t available = ProcNumber("/proc/meminfo", "MemAvailable:"); available >= 0)
-        rooms.push_back({available * 1024, QString("the system has %1 MB left for programs").arg(available >> 10)});
+        rooms.push_back({available * 1024, QString("the system has %1 MB left for programs").arg(available >> 10),
+                         available * 1024});
     if (rooms.empty())
-        return QString();
-    return std::min_element(rooms.begin(), rooms.end(), [](const Room& a, const Room& b) { return a.Left < b.Left; })
-        ->Text;
+        return {std::numeric_limits<int64_t>::max(), QString(), std::numeric_limits<int64_t>::max()};
+    return *std::min_element(rooms.begin(), rooms.end(),
+                             [](const Room& a, const Room& b) { return a.Left < b.Left; });
 }
 
 } // namespace
@@ -93,17 +102,24 @@ const QString TryAgain = QStringLiteral(
 
 QString MemoryRefusedText(int64_t needed, const QString& stopped)
 {
+    // Made as the user is told, after the command gave up what it had
+    // begun: what is held then.
     const int64_t held = MemoryHeld();
     // The chart's account may have room where the system has none: what the
-    // system gives is told beside it, so the figures show why.
-    const QString system = WhatTheSystemGives();
-    return QString("This command needs %1 MB more memory than the system gives the program now%2. The chart's "
-                   "pictures and key hold %3 MB of the %4 MB they may take. %5 %6")
+    // system gives is told beside it, so the figures show why, and the
+    // pictures' share is no more than what they hold and the system leaves.
+    const Room system = WhatTheSystemGives();
+    const int64_t share = std::min(PictureMemoryBudget, held + std::max<int64_t>(system.ForPictures, 0));
+    // Where nothing is held (the command gave the chart up), there is nothing to count.
+    const QString pictures = held >> 20 == 0 ? QString()
+                                             : QString(" The chart's pictures and key hold %1 MB of the %2 MB they "
+                                                       "may take.")
+                                                   .arg(held >> 20)
+                                                   .arg(share >> 20);
+    return QString("This command needs %1 MB more memory than the system gives the program now%2.%3 %4 %5")
         .arg(std::max<int64_t>(needed + (int64_t(1) << 20) - 1, 0) >> 20)
-        .arg(system.isEmpty() ? QString() : " (" + system + ")")
-        .arg(held >> 20)
-        .arg(PictureMemoryBudget >> 20)
-        .arg(stopped, TryAgain);
+        .arg(system.Text.isEmpty() ? QString() : " (" + system.Text + ")")
+        .arg(pictures, stopped, TryAgain);
 }
 
 } // namespace

@@ -524,7 +524,7 @@ bool jpegDecodeRows(JpegRead* r, int eighths, int64_t memoryLimit, JpegTarget& t
         t.Rows = t.Pixels = static_cast<uchar*>(std::malloc(t.Stride * size_t(height)));
     }
     if (!t.Rows) {
-        std::snprintf(r->Message, sizeof r->Message, "there is not enough memory for it");
+        std::snprintf(r->Message, sizeof r->Message, "%s", NoMemoryProblem);
         return false;
     }
     const bool inverted = info.saw_Adobe_marker;
@@ -713,7 +713,7 @@ DecodedPicture DecodePng(const QString& path, QRgb background, QSize reducedTo, 
             }
         }
         if (image.isNull() && r.Message[0] == '\0')
-            std::snprintf(r.Message, sizeof r.Message, "there is not enough memory for it");
+            std::snprintf(r.Message, sizeof r.Message, "%s", NoMemoryProblem);
     }
     if (r.Row)
         png_free(r.Png, r.Row);
@@ -774,7 +774,7 @@ std::optional<DecodedPicture> DecodeBmpInBands(const QString& path, QRgb backgro
     const QSize size = reduced ? reducedTo : out.Declared;
     QImage image = newImage(size, background);
     if (image.isNull()) {
-        out.Problem = "there is not enough memory for it";
+        out.Problem = NoMemoryProblem;
         return out;
     }
 
@@ -1042,7 +1042,7 @@ std::optional<DecodedPicture> DecodeGif(const QString& path, QRgb background, QS
     }
     out.Incomplete = rowsDone < height;
     if (rowsDone == 0 || image.isNull()) {
-        out.Problem = image.isNull() && noMemory ? "there is not enough memory for it" : "it holds no rows of pixels";
+        out.Problem = image.isNull() && noMemory ? QString(NoMemoryProblem) : QString("it holds no rows of pixels");
         return out;
     }
     out.Image = std::move(image);
@@ -1154,7 +1154,7 @@ DecodedPicture DecodeJpeg(const QString& path, QRgb background, QSize reducedTo,
             // decoder's own (JpegEighth.h).
             QImage image = largePagesImage(reducedTo);
             if (image.isNull()) {
-                out.Problem = QString("there is not enough memory for it");
+                out.Problem = NoMemoryProblem;
                 return out;
             }
             std::vector<int> column(size_t(reducedTo.width())), row(size_t(reducedTo.height()));

@@ -16,6 +16,9 @@
 
 namespace platform {
 
+// Why a decoder read nothing where the system refused it the picture's memory.
+inline constexpr const char* NoMemoryProblem = "there is not enough memory for it";
+
 // A picture decoded from a file.
 struct DecodedPicture {
     QImage Image;              // RGB32, transparent parts over the background; null when nothing was read

@@ -623,6 +623,9 @@ public:
 // project opened, then Edit > Back Stitches over High Res. Image.
 // HighResOpened: a chart of 100 x 100 opened, then File > Open High Res.
 // Image of the file kept whole and Back Stitches over High Res. Image.
+// HighResOpenedTwice, HighResPastedTwice: a chart of 100 x 100 opened, then
+// File > Open High Res. Image or Edit > Paste High Res. Image of the file
+// kept whole, and the same again in its place.
 // Reconverted: the picture opened at its full size, its conversion cancelled,
 // then Edit > Convert Picture to Thread Colours (the chart and its page index held).
 // Merged, PrintPreviewed, PDFPreviewed: the picture opened at its full size,
@@ -666,6 +669,8 @@ enum class Way {
     Fabric,
     ProjectHighRes,
     HighResOpened,
+    HighResOpenedTwice,
+    HighResPastedTwice,
     Reconverted,
     Merged,
     PrintPreviewed,
@@ -870,6 +875,15 @@ const Road Roads[] = {
      "Open it shrunk to 1000 x 1000?"},
     {"PNG of 12000 x 12000 opened whole as the high-res picture, back stitched over", "grey.png", Way::HighResOpened,
      "Open it shrunk to 1000 x 1000?"},
+    // A second picture of the same size in place of the first: counted against
+    // the room the first leaves once let go, within the system's limit too.
+    {"PNG of 8000 x 8000 opened whole as the high-res picture, then again", "grey8000.png", Way::HighResOpenedTwice,
+     "high-res picture 2: "},
+    {"PNG of 8000 x 8000 pasted whole as the high-res picture, then again", "grey8000.png", Way::HighResPastedTwice,
+     "high-res picture 2: "},
+    {"PNG of 8000 x 8000 at full size, then again in its window", "grey8000.png", Way::FullSize, "chart: ", false,
+     false, 0, false, 0, "grey8000.png"},
+    {"PNG of 8000 x 8000 of many colours pasted whole", "photo8000.png", Way::PastedWhole, "chart: "},
     {"project naming a 12000 x 12000 PNG once, back stitched over it", "once.bs", Way::ProjectHighRes,
      "drawing the back stitches over it needs"},
     {"PNG of 9700 x 9700 at full size and as the fabric picture, back stitch editor opened", "grey9700.png",
@@ -1009,6 +1023,10 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WriteNoiseProject(folder, "noise9000", 3000, QSize(9000, 9000), QSize(5000, 4000));
         if (road.Then && QString(road.Then) == "grey9700.png")
             WritePng(folder.file(road.Then), 9700);
+    } else if (file == "grey8000.png") {
+        WritePng(folder.file(file), 8000, PngColours::Flat);
+    } else if (file == "photo8000.png") {
+        WritePng(folder.file(file), 8000, PngColours::Many);
     } else if (file == "grey7900.png") {
         WritePng(folder.file(file), 7900, PngColours::Flat);
     } else if (file == "photo4000.png") {
@@ -1137,7 +1155,8 @@ void TakeRoad(const Road* road)
     const WaitingThreads beside(road->ThreadsBeside);
     Answers answers;
     const bool pastedBeside = road->How == Way::EditorPasted || road->How == Way::ConversionPasted ||
-                              road->How == Way::HighResPasted || road->How == Way::HighResOpened;
+                              road->How == Way::HighResPasted || road->How == Way::HighResOpened ||
+                              road->How == Way::HighResOpenedTwice || road->How == Way::HighResPastedTwice;
     const bool reconverted = road->How == Way::Reconverted;
     const bool backStitched = road->How == Way::BackStitched || road->How == Way::HighResBackStitched;
     const bool previewed = road->How == Way::PrintPreviewed || road->How == Way::PDFPreviewed;
@@ -1265,6 +1284,15 @@ void TakeRoad(const Road* road)
         form.OpenImage1->trigger();
         emit form.EditMenu->aboutToShow();
         form.TransparencyBackStitch1->trigger();
+    }
+    if (road->How == Way::HighResOpenedTwice || road->How == Way::HighResPastedTwice) {
+        answers.OpenFileName = folder.file(road->File);
+        for (int time = 1; time <= 2; ++time) {
+            emit form.EditMenu->aboutToShow();
+            (road->How == Way::HighResOpenedTwice ? form.OpenImage1 : form.PasteHighResImage1)->trigger();
+            std::printf("high-res picture %d: %d x %d\n", time, form.HighResPicture.Width(),
+                        form.HighResPicture.Height());
+        }
     }
     if (road->How == Way::HighResPasted) {
         emit form.EditMenu->aboutToShow();
@@ -1590,6 +1618,68 @@ TEST_P(UnderTheUsersLimit, NoRoadEndsByASignal)
 
 INSTANTIATE_TEST_SUITE_P(PictureMemory, UnderTheUsersLimit, ::testing::ValuesIn(LimitedRoadRuns()),
                          [](const ::testing::TestParamInfo<LimitedRoad>& info) {
+                             std::string name = std::to_string(info.param.AddressSpaceMB) + "MB_" + info.param.Road;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+// What a refusal under a user's limit of address space says is true: a
+// picture kept whole is not offered where the system leaves it no room (and
+// is never refused by its decoder's bare "not enough memory"), the share the
+// chart's pictures may take is no more than the system gives the program,
+// and where the refusal gave the chart up, it holds nothing more.
+struct LimitedMessage {
+    const char* Road;
+    int AddressSpaceMB;
+    const char* Told;   // a line the road prints, as a pattern
+};
+
+const LimitedMessage LimitedMessages[] = {
+    {"PNG of 8000 x 8000 opened whole as the high-res picture, then again", 700,
+     "high-res picture 2: 8000 x 8000|Open it shrunk to 1000 x 1000\\?|This command needs"},
+    {"PNG of 8000 x 8000 pasted whole as the high-res picture, then again", 700,
+     "high-res picture 2: 8000 x 8000|Open it shrunk to 1000 x 1000\\?|This command needs"},
+    {"PNG of 8000 x 8000 at full size, then again in its window", 700,
+     "chart: 8000 x 8000|Open it shrunk to 1000 x 1000\\?|This command needs"},
+    {"PNG of 8000 x 8000 of many colours pasted whole", 700, "chart: "},
+    {"BMP of 8000 x 8000 noise at full size, converted whole", 700, "chart: "},
+};
+
+class RefusalsUnderTheUsersLimit : public ::testing::TestWithParam<LimitedMessage> {};
+
+TEST_P(RefusalsUnderTheUsersLimit, SayWhatIsTrue)
+{
+    const Road* road = nullptr;
+    for (const Road& r : Roads)
+        if (QString(r.Name) == GetParam().Road)
+            road = &r;
+    ASSERT_NE(road, nullptr) << GetParam().Road;
+    const int limit = GetParam().AddressSpaceMB;
+    const RoadRun run = RunRoad(*road, rlim_t(limit) << 20);
+    const std::string output = run.Output.toStdString();
+    EXPECT_EQ(run.Status, QProcess::NormalExit) << output;
+    EXPECT_TRUE(run.Output.contains(QRegularExpression(GetParam().Told))) << output;
+    EXPECT_FALSE(run.Output.contains("there is not enough memory for it")) << output;
+    const QRegularExpression share("hold (\\d+) MB of the (\\d+) MB they may take");
+    for (auto m = share.globalMatch(run.Output); m.hasNext();) {
+        const QRegularExpressionMatch found = m.next();
+        EXPECT_LE(found.captured(2).toInt(), limit) << output;
+        EXPECT_LE(found.captured(1).toInt(), found.captured(2).toInt()) << output;
+    }
+    const QStringList charts = run.Output.split('\n').filter(QRegularExpression("^chart: "));
+    if (!charts.isEmpty() && charts.back() == "chart: 0 x 0") {
+        EXPECT_FALSE(run.Output.contains("The chart's pictures and key hold")) << output;
+    }
+    for (const QString& line : run.Output.split('\n'))
+        if (line.startsWith("message: ") || line.startsWith("stopped: ") || line.startsWith("chart") ||
+            line.startsWith("high-res"))
+            std::printf("%s\n", qPrintable(line));
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureMemory, RefusalsUnderTheUsersLimit, ::testing::ValuesIn(LimitedMessages),
+                         [](const ::testing::TestParamInfo<LimitedMessage>& info) {
                              std::string name = std::to_string(info.param.AddressSpaceMB) + "MB_" + info.param.Road;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))

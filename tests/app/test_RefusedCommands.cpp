@@ -764,6 +764,13 @@ TEST_F(RefusedCommandsTest, APictureOpenedWholeOverALargeChartHasTheRoomThatChar
                 "The command was stopped where it was. The chart shown before it was closed to make room for the "
                 "command: open it again from its file, before.png."))
                 << messages.back().Text.toStdString();
+            // Its figures are what is held as it is read, the open given up:
+            // not the picture and key the open held as it was refused.
+            if (messages.back().Text.startsWith("This command needs")) {
+                EXPECT_TRUE(messages.back().Text.contains(
+                    QString("The chart's pictures and key hold %1 MB of").arg(platform::MemoryHeld() >> 20)))
+                    << messages.back().Text.toStdString();
+            }
         }
         if (::testing::Test::HasFailure())
             return;

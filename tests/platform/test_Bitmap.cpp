@@ -13,6 +13,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -234,6 +235,12 @@ TEST(Bitmap, APictureTheSystemRefusesStopsTheStepAndLeavesThePictureAsItWas)
                                             .arg((needed + 0xFFFFF) >> 20)
                                             .arg(limit.Limit() >> 20)))
                 << text.toStdString();
+            // Nor does it give the chart's pictures a share past what the system gives.
+            const QRegularExpressionMatch share =
+                QRegularExpression("hold \\d+ MB of the (\\d+) MB they may take").match(text);
+            if (share.hasMatch()) {
+                EXPECT_LE(share.captured(1).toLongLong(), int64_t(limit.Limit() >> 20)) << text.toStdString();
+            }
         }
         EXPECT_THROW(Bitmap(12000, 12000), MemoryRefused);
         EXPECT_THROW(picture.Reset(12000, 12000, 1), MemoryRefused);
