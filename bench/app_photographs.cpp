@@ -29,10 +29,12 @@
 #include "platform/AppFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/JpegEighth.h"
+#include "project/FilePreview.h"
 #include "project/OpenImageDialogue.h"
 #include "symbols/SymbolStrip.h"
 #include "symbols/SymbolStripView.h"
 #include <QDir>
+#include <atomic>
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -170,8 +172,9 @@ void ShowConversionDialog(QDialog& dialog)
 // conversion dialog shown, "best ms" from the choice of file, the best of
 // the runs each.
 // With `throughDialogue`, the file is chosen in the program's own open
-// dialogue (its preview started) and the time counts from Open; "to question
-// ms" is then the time from Open to the question.
+// dialogue, Open is pressed once its preview's decoding is under way, and the
+// time counts from Open; "to question ms" is then the time from Open to the
+// question, and the previews decoded whole and stopped are counted.
 void OpenLargePicture(benchmark::State& state, const QString& path, bool whenShown, bool throughDialogue = false)
 {
     Folder folder;
@@ -181,7 +184,22 @@ void OpenLargePicture(benchmark::State& state, const QString& path, bool whenSho
     form.SystemDialogues = false;
     double toQuestion = 0, peak = 0, fromYes = 1e9, shownIn = 1e9, best = 1e9;
     int width = 0, height = 0;
+    // The open dialogue's previews of the photograph: begun, and decoded to
+    // their end (not stopped once the file was opened).
+    const auto previewsStarted = std::make_shared<std::atomic<int>>(0);
+    const auto previewsDecoded = std::make_shared<std::atomic<int>>(0);
+    const auto previewsStopped = std::make_shared<std::atomic<int>>(0);
+    if (throughDialogue)
+        SetPreviewDecodingWatch([previewsStarted, previewsDecoded, previewsStopped](const QString&, PreviewDecoding stage) {
+            if (stage == PreviewDecoding::Starts)
+                ++*previewsStarted;
+            else if (stage == PreviewDecoding::Decoded)
+                ++*previewsDecoded;
+            else
+                ++*previewsStopped;
+        });
     for (auto _ : state) {
+        const int startedBefore = previewsStarted->load();
         benchmem::ResetPeak();
         Clock::time_point start = Clock::now();
         Clock::time_point yes = start;
@@ -190,7 +208,10 @@ void OpenLargePicture(benchmark::State& state, const QString& path, bool whenSho
             if (auto* open = dynamic_cast<TOpenImageDialogueForm*>(&dialog)) {
                 open->show();
                 open->ApplyFilePath(path);   // chosen in the list: its preview begins
-                QCoreApplication::processEvents();
+                // Open once the preview's decoding is under way, as a user
+                // presses it while the preview is still blank.
+                while (previewsStarted->load() == startedBefore)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
                 start = Clock::now();
                 open->OpenButton->click();
                 open->hide();
@@ -224,6 +245,15 @@ void OpenLargePicture(benchmark::State& state, const QString& path, bool whenSho
         state.SetIterationTime(whenShown ? yesToConversion : toConversion);
         width = form.ChartPicture().Width();
         height = form.ChartPicture().Height();
+    }
+    if (throughDialogue) {
+        // The last preview still decoding ends, stopped or not (a minute at most).
+        const Clock::time_point waiting = Clock::now();
+        while (previewsDecoded->load() + previewsStopped->load() < previewsStarted->load() && Seconds(waiting) < 60)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        SetPreviewDecodingWatch({});
+        state.counters["previews decoded whole"] = previewsDecoded->load();
+        state.counters["previews stopped"] = previewsStopped->load();
     }
     state.counters["to question ms"] = toQuestion * 1000;
     state.counters["yes ms"] = fromYes * 1000;

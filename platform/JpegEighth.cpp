@@ -1,5 +1,6 @@
 #include "platform/JpegEighth.h"
 #include "platform/LongWork.h"
+#include "platform/WorkDropped.h"
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -476,11 +477,14 @@ thread_local bool gLent = false;
 // has read every so many, the thread of the user interface (the only one
 // long work answers) then shows how far the whole is and asks whether
 // Cancel was pressed, and every thread stops at its next look once it was.
+// A decoding no longer wanted (DroppedWhen, held where it began) stops the
+// same way, whichever of its threads looks first.
 struct CancelWatch {
     static constexpr int64_t kEvery = 2048;   // MCUs between looks
     int64_t Total = 1;                        // the picture's MCUs
     std::atomic<int64_t> Done{0};
     std::atomic<bool> Stopped{false};
+    const std::function<bool()>* Dropped = DroppedWhen::OfThisThread();
 
     // After `mcus` more MCUs read on this thread: whether to stop. A thread
     // lent to the decoding only counts: it is not the decoding's own, and
@@ -488,7 +492,7 @@ struct CancelWatch {
     bool Stop(int64_t mcus)
     {
         const int64_t done = Done.fetch_add(mcus, std::memory_order_relaxed) + mcus;
-        if (!gLent && StepCancelled(std::min(done, Total), Total))
+        if ((!gLent && StepCancelled(std::min(done, Total), Total)) || (Dropped && *Dropped && (*Dropped)()))
             Stopped = true;
         return Stopped.load(std::memory_order_relaxed);
     }

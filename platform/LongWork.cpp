@@ -1,5 +1,6 @@
 #include "platform/LongWork.h"
 #include "platform/ScreenRoom.h"
+#include "platform/WorkDropped.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QExposeEvent>
@@ -399,6 +400,8 @@ bool LongWork::poll(bool now)
 
 bool CancelRequested()
 {
+    if (DroppedWhen::Dropped())
+        return true;
     LongWork* work = running.load(std::memory_order_relaxed);
     if (!work || std::this_thread::get_id() != workThread)
         return false;
@@ -456,10 +459,34 @@ bool StepCancelled(int64_t done, int64_t total)
 {
     LongWork* work = running.load(std::memory_order_relaxed);
     if (!work || std::this_thread::get_id() != workThread)
-        return false;
+        return DroppedWhen::Dropped();
     if (!work->stepNoted_)
         work->noteStep(done, total);
     return CancelRequested();
+}
+
+namespace {
+thread_local const std::function<bool()>* droppedOfThisThread = nullptr;
+}
+
+DroppedWhen::DroppedWhen(std::function<bool()> dropped) : dropped_(std::move(dropped)), before_(droppedOfThisThread)
+{
+    droppedOfThisThread = &dropped_;
+}
+
+DroppedWhen::~DroppedWhen()
+{
+    droppedOfThisThread = before_;
+}
+
+const std::function<bool()>* DroppedWhen::OfThisThread()
+{
+    return droppedOfThisThread;
+}
+
+bool DroppedWhen::Dropped()
+{
+    return droppedOfThisThread && *droppedOfThisThread && (*droppedOfThisThread)();
 }
 
 void CheckCancel()

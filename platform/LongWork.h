@@ -119,7 +119,8 @@ private:
 
 // Polled from the loops of long work, on the user interface's thread: raises
 // WorkCancelled once Cancel was pressed. Outside long work, and on other
-// threads, it does nothing.
+// threads, it does nothing, unless the thread's work was dropped
+// (platform/WorkDropped.h).
 void CheckCancel();
 // The same without raising: for work that must first bring other threads to a
 // stop. Once true, it stays true for the rest of the work.

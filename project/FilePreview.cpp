@@ -4,6 +4,7 @@
 #include "platform/Cursors.h"
 #include "platform/ErrorText.h"
 #include "platform/InputFile.h"
+#include "platform/LongWork.h"
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
 #include "platform/TextLines.h"
@@ -21,9 +22,9 @@ namespace {
 const char* const Measure = "bdfghjklpqtBDFGHJKLPQT";
 
 std::mutex watchGuard;
-std::function<void(const QString&)> decodingWatch;
+std::function<void(const QString&, PreviewDecoding)> decodingWatch;
 
-std::function<void(const QString&)> DecodingWatch()
+std::function<void(const QString&, PreviewDecoding)> DecodingWatch()
 {
     const std::lock_guard lock(watchGuard);
     return decodingWatch;
@@ -90,12 +91,21 @@ public:
     // is drawn at, so a preview costs what it shows.
     platform::Bitmap Load(const QString& path) const
     {
-        if (const auto watch = DecodingWatch())
-            watch(path);
+        const auto watch = DecodingWatch();
+        if (watch)
+            watch(path, PreviewDecoding::Starts);
         const QSize size = platform::PictureFileSize(path);
         const QSize drawn = DrawnSize(size.width(), size.height());
         platform::Bitmap picture;
-        picture.LoadFromFile(path, 0xFFFFFF, drawn != size && !drawn.isEmpty() ? drawn : QSize());
+        try {
+            picture.LoadFromFile(path, 0xFFFFFF, drawn != size && !drawn.isEmpty() ? drawn : QSize());
+        } catch (const platform::WorkCancelled&) {
+            if (watch)
+                watch(path, PreviewDecoding::Stopped);
+            throw;
+        }
+        if (watch)
+            watch(path, PreviewDecoding::Decoded);
         return picture;
     }
 
@@ -413,7 +423,7 @@ bool PreviewDecodesLargePicture(const QString& path)
     }
 }
 
-void SetPreviewDecodingWatch(std::function<void(const QString&)> watch)
+void SetPreviewDecodingWatch(std::function<void(const QString&, PreviewDecoding)> watch)
 {
     const std::lock_guard lock(watchGuard);
     decodingWatch = std::move(watch);

@@ -33,7 +33,10 @@ platform::Bitmap RenderFilePreview(const QString& path, int width, int height,
 // a file whose header cannot be read: its preview says why at once.
 bool PreviewDecodesLargePicture(const QString& path);
 
-// Called with the file's path as a preview starts decoding a picture, on
-// the thread that decodes it; empty for none. For a test that watches where
-// and when a preview's picture is read.
-void SetPreviewDecodingWatch(std::function<void(const QString&)> watch);
+// Called with the file's path as a preview starts decoding a picture, and
+// as that decoding ends (the picture decoded, or stopped: the preview was no
+// longer wanted, platform/WorkDropped.h), on the thread that decodes it;
+// empty for none. For a test that watches where and when a preview's
+// picture is read.
+enum class PreviewDecoding { Starts, Decoded, Stopped };
+void SetPreviewDecodingWatch(std::function<void(const QString&, PreviewDecoding)> watch);

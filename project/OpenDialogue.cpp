@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "platform/InputFile.h"
 #include "project/FilePreview.h"
+#include "platform/WorkDropped.h"
 #include "platform/ErrorText.h"
 #include "platform/PathText.h"
 #include "platform/FitToText.h"
@@ -1106,6 +1107,10 @@ void TOpenDialogueForm::awaitPreviewLook(uint64_t request, const QString& path,
     PreviewDrawers().start([dialogue, wanted, request, path, width, height]() mutable {
         if (wanted->load() != request)
             return;   // another file was chosen, or the dialogue closed, before this began
+        // Another file chosen, or the dialogue closed (the file opened),
+        // stops the decoding where it is: an opened photograph is read once,
+        // by its open, with every free processor.
+        const platform::DroppedWhen dropped([wanted, request] { return wanted->load() != request; });
         QString message;
         platform::Bitmap drawn;
         try {

@@ -17,7 +17,10 @@
 # as the dialog's first conversion does for its later ones (its time is
 # given, and that of a new session's first conversion, which reads the grid
 # the first kept, in the same process and in a new one, whose memory is all
-# fresh); and the search alone, in nanoseconds a stitch, for the
+# fresh: in a new process as the program's road has it, the kept grid read
+# ahead as the program reads it at its start while it waits for a picture,
+# with that reading's own time, and without the reading ahead, the grid read
+# by the first conversion itself); and the search alone, in nanoseconds a stitch, for the
 # picture's own colours, and the threads each of the five conversions took
 # (the engine counts the processors free as it starts). ImageMagick is installed with apt-get when it is
 # missing.
@@ -130,6 +133,9 @@ for round in $(seq 1 "$rounds"); do
   [ -d "$work/cache" ] || { mkdir "$work/cache" && "$bench" --new-session "$work/picture.png" "$work/cache" "${ours_options[@]}" >/dev/null; }
   session=$("$bench" --new-session "$work/picture.png" "$work/cache" "${ours_options[@]}")
   read -r _ session_kept _ session_later _ <<<"$session"
+  # The same as the program has it: the grid read ahead at its start.
+  ahead=$("$bench" --new-session "$work/picture.png" "$work/cache" --read-ahead "${ours_options[@]}")
+  read -r _ ahead_kept _ ahead_later _ _ _ _ _ ahead_read <<<"$ahead"
   read -r _ im_best _ im_median <<<"$magick_remap"
   read -r _ rd_best _ rd_median <<<"$magick_read"
   read -r _ our_first _ our_kept _ our_best _ our_median _ our_search _ our_workers <<<"$ours"
@@ -138,7 +144,8 @@ for round in $(seq 1 "$rounds"); do
   echo "  ImageMagick reading alone:         best $rd_best ms, median $rd_median ms"
   echo "  Exact conversion:                  best $our_best ms, median $our_median ms"
   echo "  First conversion of a session:     no grid kept $our_first ms, the grid kept $our_kept ms"
-  echo "  A new process's first conversion:  the grid kept $session_kept ms (a later one $session_later ms)"
+  echo "  A new process's first conversion:  the grid kept and read ahead at the start $ahead_kept ms (the reading ahead $ahead_read ms; a later one $ahead_later ms)"
+  echo "    the same without the reading ahead: $session_kept ms (a later one $session_later ms)"
   echo "  The search alone:                  $our_search ns a stitch"
   echo "  Threads of the five conversions:   ${our_workers//,/ }"
   awk -v ib="$im_best" -v im="$im_median" -v rb="$rd_best" -v ob="$our_best" -v om="$our_median" 'BEGIN {

@@ -1068,60 +1068,73 @@ TEST_F(StitchFormTest, KeepingALargePhotographWholeDoesNotWaitForItsShrunkDecodi
 // A large photograph's name typed in the program's own open dialogue, in
 // its folder, then Enter: the dialogue closes and the size is asked about
 // while the preview of the picture is still being read, away from the
-// window, which never reads the picture for the preview itself.
-TEST_F(StitchFormTest, TheOpenDialogueNeverWaitsForALargePicturesPreview)
+// window, which never reads the picture for the preview itself. The
+// preview's reading, no longer wanted once the picture is opened, stops
+// where it is: the photograph is read once, by its open.
+TEST_F(StitchFormTest, TheOpenDialogueNeverWaitsForALargePicturesPreviewAndStopsItOnOpen)
 {
     QImage photo(2400, 1600, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width(); ++x)
             photo.setPixel(x, y, y < 800 ? qRgb(200, 30, 40) : qRgb(20, 40, 220));
-    const QString path = folder.file("mural.png");
-    ASSERT_TRUE(photo.save(path, "PNG"));
-    // The preview's reading, held until the question has come.
-    struct Watched {
-        std::atomic<int> onWindow{0}, away{0};
-        QSemaphore held;
-    };
-    const auto watched = std::make_shared<Watched>();
-    SetPreviewDecodingWatch([watched](const QString&) {
-        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
-            ++watched->onWindow;
-        } else {
-            ++watched->away;
-            watched->held.acquire();
-        }
-    });
-    bool asked = false;
-    int awayAtQuestion = -1;
-    dialogs
-        .Modal([&](QDialog& d) {
-            auto& open = dynamic_cast<TOpenImageDialogueForm&>(d);
-            ShowForInput(&open);
-            TypeInto(open.DirectoryEdit, QFileInfo(path).absolutePath());
-            PressEnter(open.DirectoryEdit);
-            TypeInto(open.FileName, "mural.png");
-            // Its preview begins to be read (a minute at most), then Enter.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return watched->away.load() > 0; }, 60000));
-            PressEnter(open.FileName);
-            return open.result();
-        })
-        .Modal([&](QDialog& d) {
-            asked = d.windowTitle() == "Large Image Loaded";
-            awayAtQuestion = watched->away.load();
-            return int(platform::mrYes);
-        })
-        .Modal([](QDialog&) { return int(platform::mrCancel); })   // its conversion not made
-        .AllowMessages();
-    form->ChartModified = form->ProjectModified = false;
-    form->SystemDialogues = false;   // the program's own open dialogue
-    form->OpenChartImageItem->trigger();
-    SetPreviewDecodingWatch({});
-    watched->held.release(10);
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(watched->onWindow.load(), 0) << "the window read the picture for its preview";
-    EXPECT_EQ(awayAtQuestion, 1);
-    EXPECT_EQ(form->ChartPicture().Width(), 1000);
-    dialogs.AllowMessages(false);
+    for (const char* name : {"mural.png", "mural.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.file(name);
+        ASSERT_TRUE(photo.save(path));
+        // The preview's reading, held until the question has come.
+        struct Watched {
+            std::atomic<int> onWindow{0}, away{0}, decoded{0}, stopped{0};
+            QSemaphore held;
+        };
+        const auto watched = std::make_shared<Watched>();
+        SetPreviewDecodingWatch([watched](const QString&, PreviewDecoding stage) {
+            if (stage == PreviewDecoding::Decoded) {
+                ++watched->decoded;
+            } else if (stage == PreviewDecoding::Stopped) {
+                ++watched->stopped;
+            } else if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+                ++watched->onWindow;
+            } else {
+                ++watched->away;
+                watched->held.acquire();
+            }
+        });
+        bool asked = false;
+        int awayAtQuestion = -1;
+        dialogs
+            .Modal([&](QDialog& d) {
+                auto& open = dynamic_cast<TOpenImageDialogueForm&>(d);
+                ShowForInput(&open);
+                TypeInto(open.DirectoryEdit, QFileInfo(path).absolutePath());
+                PressEnter(open.DirectoryEdit);
+                TypeInto(open.FileName, name);
+                // Its preview begins to be read (a minute at most), then Enter.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return watched->away.load() > 0; }, 60000));
+                PressEnter(open.FileName);
+                return open.result();
+            })
+            .Modal([&](QDialog& d) {
+                asked = d.windowTitle() == "Large Image Loaded";
+                awayAtQuestion = watched->away.load();
+                return int(platform::mrYes);
+            })
+            .Modal([](QDialog&) { return int(platform::mrCancel); })   // its conversion not made
+            .AllowMessages();
+        form->ChartModified = form->ProjectModified = false;
+        form->SystemDialogues = false;   // the program's own open dialogue
+        form->OpenChartImageItem->trigger();
+        SetPreviewDecodingWatch({});
+        watched->held.release(10);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(watched->onWindow.load(), 0) << "the window read the picture for its preview";
+        EXPECT_EQ(awayAtQuestion, 1);
+        EXPECT_EQ(form->ChartPicture().Width(), 1000);
+        // The preview's reading, let go after the open, ends (a minute at most) without the picture.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watched->decoded.load() + watched->stopped.load() > 0; }, 60000));
+        EXPECT_EQ(watched->stopped.load(), 1);
+        EXPECT_EQ(watched->decoded.load(), 0) << "the preview read the opened picture to its end";
+        dialogs.AllowMessages(false);
+    }
 }
 
 TEST_F(StitchFormTest, LargePictureText)
