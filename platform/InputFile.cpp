@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -35,6 +37,29 @@ QString notRegular(mode_t mode)
 
 }   // namespace
 
+bool IsSystemFile(const QString& path)
+{
+    struct statfs place;
+    if (path.isEmpty() || ::statfs(native(path).constData(), &place) != 0)
+        return false;
+    switch (static_cast<unsigned long>(place.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case SELINUX_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 PathKind KindOfPath(const QString& path)
 {
     struct stat info;
@@ -46,8 +71,11 @@ PathKind KindOfPath(const QString& path)
 QString NotRegularKindText(const QString& path)
 {
     struct stat info;
-    return path.isEmpty() || ::stat(native(path).constData(), &info) != 0 ? QStringLiteral("it is not a regular file")
-                                                                            : notRegular(info.st_mode);
+    if (path.isEmpty() || ::stat(native(path).constData(), &info) != 0)
+        return QStringLiteral("it is not a regular file");
+    if (S_ISREG(info.st_mode) && IsSystemFile(path))
+        return QStringLiteral("it is not a regular file (a file of the system)");
+    return notRegular(info.st_mode);
 }
 
 QString NotRegularFileText(const QString& path)

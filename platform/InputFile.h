@@ -25,11 +25,17 @@ inline bool PathExists(const QString& path)
     return KindOfPath(path) != PathKind::Missing;
 }
 
+// Whether `path`, its links followed, lies where the system makes its files
+// up as they are read (/proc, /sys and their kind): they look regular, but
+// no save ever replaces one.
+bool IsSystemFile(const QString& path);
+
 // The message of a reader refused such a name: "The file "<path>" could not
 // be read: it is not a regular file (a device)."
 QString NotRegularFileText(const QString& path);
 // What a name that is no regular file names, as those messages say it: "it
-// is not a regular file (a pipe)".
+// is not a regular file (a pipe)"; a regular one of the system's is "(a file
+// of the system)".
 QString NotRegularKindText(const QString& path);
 
 // A file opened for reading, when it is a regular file.

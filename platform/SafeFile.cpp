@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -85,18 +87,22 @@ namespace {
 
 QByteArray nativeName(const QString& path) { return QFile::encodeName(path); }
 
-// Why a target may not be replaced, or nothing. A file that exists but may
-// not be written is kept, even though replacing it by renaming would succeed.
-QString refusal(const QString& path)
+// Why the file `target`, where the save of `path` leads, may not be
+// replaced, or nothing. A file that exists but may not be written is kept,
+// even though replacing it by renaming would succeed.
+QString refusal(const QString& path, const QString& target)
 {
-    const QFileInfo target(path);
-    if (!target.exists())
+    if (target.isEmpty())
+        return SystemErrorText(ELOOP);
+    const QFileInfo file(target);
+    if (!file.exists())
         return QString();
-    if (target.isDir())
+    if (file.isDir())
         return SystemErrorText(EISDIR);
-    if (!target.isFile())
-        return QStringLiteral("It is not an ordinary file.");
-    if (::access(nativeName(path).constData(), W_OK) != 0)
+    const QString cannot = CannotReplaceText(path);
+    if (!cannot.isEmpty())
+        return cannot + ".";
+    if (::access(nativeName(target).constData(), W_OK) != 0)
         return errno == EACCES ? QStringLiteral("The file is read-only.") : SystemErrorText(errno);
     return QString();
 }
@@ -286,6 +292,44 @@ int writeSynced(int fd, const ContentsWriter& write, quint64& checksum)
 
 } // namespace
 
+QString SaveTarget(const QString& path)
+{
+    // As the system follows links: at most 40 of them, each relative one
+    // taken from the folder its link really lies in.
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int links = 0; links <= 40; ++links) {
+        char read[PATH_MAX];
+        const ssize_t size = ::readlink(nativeName(current).constData(), read, sizeof read);
+        if (size < 0 || size_t(size) >= sizeof read)
+            return current;   // no link (or nothing there): the save's own file
+        QString next = QFile::decodeName(QByteArray(read, qsizetype(size)));
+        if (QDir::isRelativePath(next))
+            next = QFileInfo(current).path() + QLatin1Char('/') + next;
+        // The folder as the system finds it, so that ".." climbs from where
+        // the links lead rather than by the words of the path.
+        const QFileInfo named(next);
+        char folder[PATH_MAX];
+        current = ::realpath(nativeName(named.path()).constData(), folder) != nullptr
+                      ? QFile::decodeName(folder) + QLatin1Char('/') + named.fileName()
+                      : QDir::cleanPath(next);
+    }
+    return QString();
+}
+
+QString CannotReplaceText(const QString& path)
+{
+    const QString target = SaveTarget(path);
+    if (target.isEmpty() || KindOfPath(target) == PathKind::Missing || QFileInfo(target).isDir() ||
+        (KindOfPath(target) == PathKind::RegularFile && !IsSystemFile(target)))
+        return QString();
+    const QString kind = NotRegularKindText(target);   // "it is not a regular file (a pipe)"
+    if (!QFileInfo(path).isSymLink())
+        return kind.front().toUpper() + kind.mid(1);
+    // The name the user chose looks like any file: where it leads is said.
+    return QStringLiteral("It is a link to ") + ShownName(QDir::toNativeSeparators(target)) + QStringLiteral(", which") +
+           kind.mid(QStringLiteral("it").size());
+}
+
 // ---- One file
 
 SafeFile::SafeFile() = default;
@@ -309,10 +353,11 @@ bool SafeFile::Open(const QString& path)
 {
     Discard();
     path_ = path;
+    target_ = SaveTarget(path);
     failed_ = false;
     declined_ = false;
     error_ = 0;
-    reason_ = refusal(path);
+    reason_ = refusal(path, target_);
     if (reason_.isEmpty() && !AgreeToWriteOverChanges({path})) {
         declined_ = true;
         reason_ = KeptChangedFileReason();
@@ -321,13 +366,14 @@ bool SafeFile::Open(const QString& path)
         failed_ = true;
         return false;
     }
-    removeLeftovers(path, WritingSuffix);
-    fd_ = createBeside(temp_, path, WritingSuffix);
+    // A link stays: the file it leads to is replaced, from beside it.
+    removeLeftovers(target_, WritingSuffix);
+    fd_ = createBeside(temp_, target_, WritingSuffix);
     if (fd_ < 0) {
         const int error = errno;
         temp_.clear();
         fail(error);
-        reason_ = CreateErrorText(error, path);
+        reason_ = CreateErrorText(error, target_);
         return false;
     }
     // Held until the file is in place or discarded: the file is no leftover.
@@ -359,7 +405,7 @@ bool SafeFile::Commit()
         fd_ = -1;
         if (::close(fd) != 0 && !failed_)
             fail(errno);
-        if (!failed_ && std::rename(nativeName(temp_).constData(), nativeName(path_).constData()) != 0)
+        if (!failed_ && std::rename(nativeName(temp_).constData(), nativeName(target_).constData()) != 0)
             fail(errno);
         // What the program wrote is what it knows of the file from now on.
         struct stat written;
@@ -369,7 +415,7 @@ bool SafeFile::Commit()
             ::close(lock);
         if (!failed_) {
             temp_.clear();
-            syncFolder(QFileInfo(path_).absolutePath());
+            syncFolder(QFileInfo(target_).absolutePath());
         }
     }
     Discard();
@@ -610,12 +656,16 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
     stepCount = 0;
     QSet<QString> folders;
     QStringList targets;
+    std::vector<QString> written;   // where each path's links lead: the file replaced
     for (const FileContents& f : files) {
-        const QString reason = refusal(f.Path);
+        const QString target = SaveTarget(f.Path);
+        const QString reason = refusal(f.Path, target);
         if (!reason.isEmpty())
             throw FileError(f.Path, reason);
         folders.insert(QFileInfo(f.Path).absolutePath());
+        folders.insert(QFileInfo(target).absolutePath());
         targets << f.Path;
+        written.push_back(target);
     }
     // One question for all the files changed since: either all are written or none.
     if (!AgreeToWriteOverChanges(targets))
@@ -630,11 +680,13 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
         for (const JournalEntry& e : journal.Entries)
             ::unlink(nativeName(e.New).constData());
     };
-    for (const FileContents& f : files) {
-        JournalEntry e{QFileInfo::exists(f.Path), QFileInfo(f.Path).absoluteFilePath(), QString(),
-                       besideName(f.Path, KeptSuffix)};
+    for (size_t i = 0; i < files.size(); ++i) {
+        const FileContents& f = files[i];
+        const QString& target = written[i];
+        JournalEntry e{QFileInfo::exists(target), QFileInfo(target).absoluteFilePath(), QString(),
+                       besideName(target, KeptSuffix)};
         step();
-        const int fd = createBeside(e.New, f.Path, NewSuffix);
+        const int fd = createBeside(e.New, target, NewSuffix);
         if (fd >= 0)
             journal.Entries.push_back(e);
         int error = fd < 0 ? errno : 0;
@@ -649,7 +701,7 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
         }
         if (error != 0) {
             removeNew();
-            throw FileError(f.Path, fd < 0 ? CreateErrorText(error, f.Path) : SystemErrorText(error));
+            throw FileError(f.Path, fd < 0 ? CreateErrorText(error, target) : SystemErrorText(error));
         }
     }
 
@@ -666,7 +718,8 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
 
     // Each old file is kept under a second name until every target is
     // replaced, so that a failure part way can put the old ones back.
-    for (const JournalEntry& e : journal.Entries) {
+    for (size_t i = 0; i < journal.Entries.size(); ++i) {
+        const JournalEntry& e = journal.Entries[i];
         int error = 0;
         if (e.Existed) {
             step();
@@ -686,14 +739,15 @@ void WriteFilesTogether(const std::vector<FileContents>& files)
             step();
             writeJournal(journalFile, journal);
             finish(journalFile, journal);
-            throw FileError(e.Target, SystemErrorText(error));
+            throw FileError(files[i].Path, SystemErrorText(error));
         }
     }
     finish(journalFile, journal);
+    // Known by the names the user chose, which lead to the files written.
     for (size_t i = 0; i < journal.Entries.size(); ++i) {
-        struct stat written;
-        if (::stat(nativeName(journal.Entries[i].Target).constData(), &written) == 0)
-            NoteFileAsSeen(journal.Entries[i].Target, written, checksums[i]);
+        struct stat now;
+        if (::stat(nativeName(files[i].Path).constData(), &now) == 0)
+            NoteFileAsSeen(files[i].Path, now, checksums[i]);
     }
 }
 

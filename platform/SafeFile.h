@@ -46,6 +46,19 @@ QString CreateErrorText(int error, const QString& target);
 QString WithWriteFailure(const QString& text, const QString& path, const QString& reason);
 QString WithWriteFailure(const QString& text, const FileError& error);
 
+// The file a save under `path` writes: `path` itself or, when it is a
+// symbolic link, the file its links lead to in the end. That file is
+// replaced (keeping its permissions), or made when it is not there yet; the
+// links stay as they are. Empty when the links go round in a circle.
+QString SaveTarget(const QString& path);
+
+// Why no save may replace what lies under `path`, as a sentence without its
+// full stop, or nothing: "It is not a regular file (a pipe)" for a pipe, a
+// device, a socket or a file of the system (in /proc) under the name, and
+// "It is a link to /proc/kmsg, which is not a regular file (a file of the
+// system)" for one a link leads to. Folders are left to the caller.
+QString CannotReplaceText(const QString& path);
+
 // Where the contents of a file being written go, piece by piece.
 class FileSink {
 public:
@@ -86,7 +99,7 @@ public:
 
 private:
     bool fail(int error);
-    QString path_, temp_, reason_;
+    QString path_, target_, temp_, reason_;   // target_: where path_'s links lead
     int fd_ = -1;
     int error_ = 0;
     ContentChecksum written_;   // of what went to the file, to know it by later

@@ -3,6 +3,7 @@
 #include "platform/InputFile.h"
 #include "platform/NameDirection.h"
 #include "platform/SaveName.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,13 +177,12 @@ bool AgreeToReplace(const FileDialogOptions& options, const QString& path)
         for (const QString& companion : options.Companions(path))
             if (!QFileInfo(companion).isDir())
                 files << companion;
-    // A pipe, a device or a socket under a name the save writes is never
-    // replaced (the write refuses it): the user is told so before any
-    // question about replacing it, and chooses another name.
+    // A pipe, a device, a socket or a file of the system under a name the
+    // save writes, or where its link leads, is never replaced (the write
+    // refuses it): the user is told so before any question about replacing
+    // it, and chooses another name.
     for (const QString& file : files)
-        if (!QFileInfo(file).isDir() && KindOfPath(file) == PathKind::NotRegularFile) {
-            QString why = NotRegularKindText(file);
-            why[0] = why[0].toUpper();
+        if (const QString why = CannotReplaceText(file); !QFileInfo(file).isDir() && !why.isEmpty()) {
             MessageBox(ShownName(QFileInfo(file).fileName()) + QLatin1Char('\n') + why +
                            QStringLiteral(": a save cannot replace it. Please choose another name."),
                        caption, MB_OK | MB_ICONWARNING);
