@@ -34,7 +34,22 @@ TResizeImageForm::TResizeImageForm(QWidget* owner) : QDialog(owner)
 
 void TResizeImageForm::ShowPictureSize()
 {
-    if (HighResolution) {
+    if (Use == LargePictureUse::EditorBackground) {
+        // Each of its pixels is a stitch of the editor's picture.
+        const double years = double(PictureWidth) * double(PictureHeight) / 73052.0;
+        QuestionLabel->setText(
+            QString("The Image is %1 pixels Wide and %2 pixels High. As the image editor's background image, each "
+                    "pixel is a stitch: at 100 stitches an hour for 2 hours a day, it would take %3 years to stitch, "
+                    "and at this size it takes much memory and slows the editor down hugely. Is it OK to reduce the "
+                    "image size to a maximum of 1000 pixels in height or width?")
+                .arg(PictureWidth)
+                .arg(PictureHeight)
+                .arg(QString::fromStdString(FloatToFixed(1, years))));
+        NoButton->setText("No, Keep Its Full Size");
+        PlaceBelowPicture();
+        return;
+    }
+    if (Use == LargePictureUse::HighResolution) {
         QuestionLabel->setText(
             QString("The Image is %1 pixels Wide and %2 pixels High. Kept at this size as the high resolution "
                     "image, it takes much memory and slows the drawing of back stitches over it. Is it OK to "

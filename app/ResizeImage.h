@@ -9,6 +9,13 @@
 class QLabel;
 class QPushButton;
 
+// What a large picture is taken for, which its question and its messages name.
+enum class LargePictureUse {
+    Chart,              // converted into a chart
+    HighResolution,     // kept beside the chart, back stitches drawn over it
+    EditorBackground    // the image editor's background image
+};
+
 class TResizeImageForm : public QDialog {
     Q_OBJECT
 public:
@@ -20,9 +27,10 @@ public:
 
     int PictureWidth = 0;
     int PictureHeight = 0;
-    // The picture is the high-resolution picture back stitches are drawn
-    // over, not one to convert: the question speaks of pixels and keeping it.
-    bool HighResolution = false;
+    // What the picture is taken for: the high-resolution picture back
+    // stitches are drawn over, or the image editor's background image, is
+    // not one to convert into a chart, and the question speaks of keeping it.
+    LargePictureUse Use = LargePictureUse::Chart;
     QLabel* LoadedLabel = nullptr;
     PictureBox* LoadedPicture = nullptr;   // 434 x 329 at design, stretching its picture
     QLabel* QuestionLabel = nullptr;

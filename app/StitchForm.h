@@ -5,6 +5,7 @@
 // The chart's names (UsedThreads, Printout, ...) refer into the document.
 #include "app/KeyListView.h"
 #include "app/PictureBox.h"
+#include "app/ResizeImage.h"
 #include "chart/ChartDocument.h"
 #include "chart/ChartProjectFiles.h"
 #include "document/ChartChoices.h"
@@ -612,10 +613,10 @@ public:
     // colours are not merged: it is converted or kept beside the chart, not
     // keyed. False when it is refused (having said why, after `failure`) or
     // the user cancels.
-    // `highResolution`: the picture is kept as the high-resolution picture,
-    // and the size question says so.
+    // `use`: what the picture is kept as (the high-resolution picture, the
+    // image editor's background image), which the size questions say.
     bool TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies,
-                              bool highResolution = false);
+                              LargePictureUse use = LargePictureUse::Chart);
     // The picture file `fileName` read beside the chart as TakeClipboardPicture
     // takes a pasted one: a large one decoded shrunk where its codec can, and
     // whole only when the user keeps it whole and it fits, its reading shown
@@ -778,20 +779,19 @@ private:
     // The size questions alone, for a picture that is converted or kept
     // beside the chart rather than keyed: one of more than `largestWhole`
     // pixels is kept only shrunk.
-    // `highResolution`: the picture is kept beside the chart over which back
-    // stitches are drawn, not converted, and the question says so.
+    // `use`: what the picture is kept as, which the questions say.
     // `bySystem`: the most is what the process's own limit of address space
     // leaves, not the budget, and the refusal of the full size says so.
     bool SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
                            const std::function<bool()>& loadWhole, int64_t largestWhole,
-                           bool highResolution = false, std::optional<bool> shrinkAnswer = std::nullopt,
-                           bool bySystem = false);
+                           LargePictureUse use = LargePictureUse::Chart,
+                           std::optional<bool> shrinkAnswer = std::nullopt, bool bySystem = false);
     // "Large Image Loaded" for a picture of `size`: whether the user lets it
     // be shrunk; none where the question was closed unanswered (the command
     // then stops). Its preview is what `preview` gives, asked again until it
     // gives a picture (one still being decoded).
     std::optional<bool> AskToShrink(QSize size, const std::function<const platform::Bitmap*()>& preview,
-                                    bool highResolution = false);
+                                    LargePictureUse use = LargePictureUse::Chart);
     // A picture whose key would pass the budget has its neighbouring colours
     // merged: where `asking` names what the command does ("Open it"), after
     // the user agrees to do it so, else (empty) with a message. Every key is

@@ -405,7 +405,7 @@ void TPlanForm::PasteHighResImage1Click()
 {
     // The back-stitch window over the high-res picture draws a copy of it.
     platform::Bitmap picture;
-    if (!TakeClipboardPicture("Error during Paste Operation", picture, 2, true))
+    if (!TakeClipboardPicture("Error during Paste Operation", picture, 2, LargePictureUse::HighResolution))
         return;
     HighResPicture = std::move(picture);
     OriginalImage.Loaded = true;

@@ -64,6 +64,11 @@ public:
 
     ConversionOwner& ConversionDialogOwner() override { return *conversion_; }
 
+    bool TakeBackgroundPicture(const QString& failure, platform::Bitmap& picture, int copies) override
+    {
+        return form_.TakeClipboardPicture(failure, picture, copies, LargePictureUse::EditorBackground);
+    }
+
     // The chart's change flags when the editor's work was last handed over.
     bool ChartWasModified, ProjectWasModified;
 

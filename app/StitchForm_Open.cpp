@@ -237,18 +237,19 @@ bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture,
             LetReplacedChartGo();
         return loadWhole();
     };
-    return SettlePictureSize(name, picture, size, reduced, readWhole, largest, false, shrinkAnswer, bySystem) &&
+    return SettlePictureSize(name, picture, size, reduced, readWhole, largest, LargePictureUse::Chart, shrinkAnswer,
+                             bySystem) &&
            KeepKeyWithinBudget(picture, name, "Open it") >= 0;
 }
 
 std::optional<bool> TPlanForm::AskToShrink(QSize size, const std::function<const platform::Bitmap*()>& preview,
-                                           bool highResolution)
+                                           LargePictureUse use)
 {
     const int w = size.width(), h = size.height();
     TResizeImageForm question(this);
     question.PictureWidth = w;
     question.PictureHeight = h;
-    question.HighResolution = highResolution;
+    question.Use = use;
     const int pw = question.LoadedPicture->width(), ph = question.LoadedPicture->height();
     if (int64_t(w) * ph > int64_t(h) * pw) {
         question.LoadedPicture->resize(pw, int(int64_t(h) * pw / w));
@@ -301,12 +302,12 @@ std::optional<bool> TPlanForm::AskToShrink(QSize size, const std::function<const
 
 bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
                                   const std::function<bool()>& loadWhole, int64_t largestWhole,
-                                  bool highResolution, std::optional<bool> shrinkAnswer, bool bySystem)
+                                  LargePictureUse use, std::optional<bool> shrinkAnswer, bool bySystem)
 {
     const int w = size.width(), h = size.height();
     if (w > 1000 || h > 1000) {
         const std::optional<bool> answer =
-            shrinkAnswer ? shrinkAnswer : AskToShrink(size, [&picture] { return &picture; }, highResolution);
+            shrinkAnswer ? shrinkAnswer : AskToShrink(size, [&picture] { return &picture; }, use);
         if (!answer)
             return false;
         bool shrink = *answer;
@@ -316,7 +317,7 @@ bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture
             if (platform::MessageBox(
                     QString("The picture %1 is %2 x %3 pixels: at its full size it needs more "
                             "memory than %7 (%4 million pixels at most).\n\n"
-                            "Open it shrunk to %5 x %6?")
+                            "%8 it shrunk to %5 x %6?")
                         .arg(name)
                         .arg(w)
                         .arg(h)
@@ -324,9 +325,11 @@ bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture
                                                         : QLocale().toString(double(largestWhole) / 1e6, 'f', 1))
                         .arg(ShrunkPictureSize(w, h).width())
                         .arg(ShrunkPictureSize(w, h).height())
-                        .arg(bySystem         ? "the system gives the program now"
-                             : highResolution ? "the high resolution image may take"
-                                              : "a chart may take"),
+                        .arg(bySystem ? "the system gives the program now"
+                             : use == LargePictureUse::HighResolution   ? "the high resolution image may take"
+                             : use == LargePictureUse::EditorBackground ? "the image editor's background image may take"
+                                                                        : "a chart may take")
+                        .arg(use == LargePictureUse::EditorBackground ? "Paste" : "Open"),
                     "Large Image Loaded", platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
                 return false;
             shrink = true;
@@ -581,7 +584,7 @@ void TPlanForm::PasteChartImageClick()
 }
 
 bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& picture, int copies,
-                                     bool highResolution)
+                                     LargePictureUse use)
 {
     const platform::BusyCursor busy;
     // The chart keeps its picture and its page index beside the new one,
@@ -649,7 +652,7 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
                     return refuse(platform::ErrorText(e));
                 }
             },
-            largestWhole, highResolution, std::nullopt, given < budgeted)) {
+            largestWhole, use, std::nullopt, given < budgeted)) {
         picture = platform::Bitmap();
         return false;
     }
@@ -711,7 +714,7 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
         }
         if (DecodedWhileAsked(fileName, size, shrunk)) {
             PictureOnTheWay coming(fileName, 0xFFFFFF, shrunk);
-            shrinkAnswer = AskToShrink(size, [&coming] { return coming.Arrived(); }, true);
+            shrinkAnswer = AskToShrink(size, [&coming] { return coming.Arrived(); }, LargePictureUse::HighResolution);
             if (!shrinkAnswer) {
                 coming.Abandon();
                 return false;
@@ -743,7 +746,7 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
                 return false;
             }
         },
-        largestWhole, true, shrinkAnswer, bySystem);
+        largestWhole, LargePictureUse::HighResolution, shrinkAnswer, bySystem);
 }
 
 void TPlanForm::EnableChartCommands(bool pasted)

@@ -290,6 +290,14 @@ void ClipboardPicture::Decode(Bitmap& picture, QSize reducedTo) const
     PictureBreak broken;
     bool whole = false;
     try {
+        // Millions of pixels take seconds to decode: shown, with Cancel
+        // (WorkCancelled), over the window that pastes, or in the window of
+        // the paste's own long work.
+        const QSize size = PictureFileSize(kept_->File->fileName());
+        LongWork work("Paste", QApplication::activeWindow());
+        work.Step(QString("Decoding the picture on the clipboard (%1 x %2 pixels)")
+                      .arg(size.width())
+                      .arg(size.height()));
         whole = picture.LoadFromFile(kept_->File->fileName(), 0xFFFFFF, reducedTo, &broken);
     } catch (const PictureError& e) {
         throw PictureError(clipboardError(e).toStdString());

@@ -50,7 +50,9 @@ public:
     QSize Size() const;
     // The picture, at `reducedTo` where given (a file decoded straight to
     // it, as LoadFromFile does), transparent parts over white. Throws
-    // PictureError; MemoryRefused where the system refuses its pixels.
+    // PictureError; MemoryRefused where the system refuses its pixels. A
+    // decoding that takes a while shows in a window with Cancel, which stops
+    // it (WorkCancelled).
     void Decode(Bitmap& picture, QSize reducedTo = QSize()) const;
 
 private:

@@ -10,14 +10,33 @@
 #include <cstring>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
 // An offer whose program hands nothing over for this long is given up: it
-// may be stuck, and the user may not be there to press Cancel.
-constexpr int SilenceLimitMs = 60000;
+// may be stuck (one still handing over an offer the program refused and
+// stopped reading, say), and the user may not be there to press Cancel.
+constexpr int SilenceLimitMs = 10000;
+int silenceLimitMs = SilenceLimitMs;
+// The rest of a refused offer is let go for at most this long: a program
+// handing it over slowly is left to its own wait rather than holding the
+// refusal back.
+constexpr int LetGoLimitMs = 5000;
+// After this long without a part the window says whom the read waits for.
+constexpr int WaitToldAfterMs = 2000;
+
+const QString ReadingStep = "Reading the picture on the clipboard…";
+
+QString NoAnswer()
+{
+    return QString("The program holding the clipboard does not answer: it has handed nothing over for %1 seconds. "
+                   "Copy the picture again in that program and paste, or save it to a file there and open the "
+                   "file here.")
+        .arg((silenceLimitMs + 999) / 1000);
+}
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
@@ -56,6 +75,16 @@ Reply<xcb_generic_event_t> NextEvent(xcb_connection_t* connection, int ms)
     pollfd ready{xcb_get_file_descriptor(connection), POLLIN, 0};
     ::poll(&ready, 1, ms);
     return Reply<xcb_generic_event_t>(xcb_poll_for_event(connection));
+}
+
+// The size of the property's value, without its bytes; -1 where it has none.
+int64_t PropertyLength(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
+{
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE)
+        return -1;
+    return reply->bytes_after;
 }
 
 // The property's bytes, taken off the window (which asks an offering
@@ -114,25 +143,54 @@ OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, con
 
     QElapsedTimer silence;
     silence.start();
-    bool inParts = false;
+    bool inParts = false, waitTold = false;
     int64_t announced = 0;
+    // An offer refused part way (by the judge, or where its parts cannot be
+    // kept) is still taken to its end, each part let go unread as it comes
+    // (for a few seconds at most):
+    // the offering program then ends its transfer, as it does for any
+    // offer read whole. Left half way, a program that hands over one offer
+    // at a time (xclip) waits for ever for its next part to be taken, and
+    // answers no one else's paste.
+    bool ending = false;
+    QElapsedTimer letGo;
+    const auto refuse = [&](const QString& why) {
+        offer.Bytes = QByteArray();
+        offer.Error = why;
+        ending = inParts;
+        letGo.start();
+    };
     try {
         LongWork work(title, QApplication::activeWindow());
-        work.Step("Reading the picture on the clipboard…");
+        work.Step(ReadingStep);
         for (;;) {
             // How far the offer has come, of the size it announced where it
             // did (at least that much, it may be more).
             const int64_t received = offer.Received;
             ReportProgress(received, announced > received ? announced : received > 0 ? received + received / 8 : 0);
+            if (ending && letGo.elapsed() > LetGoLimitMs)
+                return offer;
             const Reply<xcb_generic_event_t> event = NextEvent(x.Connection, 40);
             if (!event) {
-                if (xcb_connection_has_error(x.Connection) || silence.elapsed() > SilenceLimitMs) {
-                    offer.Bytes.clear();
-                    offer.Error = silentError;
+                if (xcb_connection_has_error(x.Connection) || silence.elapsed() > silenceLimitMs) {
+                    // An offer refused already keeps its reason.
+                    if (!ending) {
+                        offer.Bytes.clear();
+                        offer.Error = xcb_connection_has_error(x.Connection) ? silentError : NoAnswer();
+                    }
                     return offer;
+                }
+                if (!waitTold && silence.elapsed() > WaitToldAfterMs) {
+                    waitTold = true;
+                    work.Step("Waiting for the program holding the clipboard to answer…");
                 }
                 continue;
             }
+            const auto heard = [&] {
+                silence.restart();
+                if (std::exchange(waitTold, false))
+                    work.Step(ending ? QString("Letting go of the rest of the picture on the clipboard…") : ReadingStep);
+            };
             const uint8_t kind = event->response_type & 0x7F;
             if (kind == XCB_SELECTION_NOTIFY) {
                 const auto* told = reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
@@ -154,7 +212,7 @@ OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, con
                     inParts = true;
                     if (xcb_get_property_value_length(value.get()) >= 4)
                         announced = *static_cast<const uint32_t*>(xcb_get_property_value(value.get()));
-                    silence.restart();
+                    heard();
                     continue;
                 }
                 const int length = xcb_get_property_value_length(value.get());
@@ -172,6 +230,20 @@ OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, con
                 if (!inParts || changed->window != x.Window || changed->atom != property ||
                     changed->state != XCB_PROPERTY_NEW_VALUE)
                     continue;
+                if (ending) {
+                    // Its size alone is asked, and the part is deleted, which
+                    // asks for the next; an empty part ends the offer.
+                    const int64_t length = PropertyLength(x.Connection, x.Window, property);
+                    if (length < 0)
+                        continue;
+                    xcb_delete_property(x.Connection, x.Window, property);
+                    xcb_flush(x.Connection);
+                    if (length == 0)
+                        return offer;
+                    offer.Received += length;
+                    heard();
+                    continue;
+                }
                 const auto part = TakeProperty(x.Connection, x.Window, property);
                 xcb_flush(x.Connection);
                 if (!part) {
@@ -192,21 +264,32 @@ OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, con
                               QByteArray::fromRawData(static_cast<const char*>(xcb_get_property_value(part.get())),
                                                       std::min<int64_t>(length, OfferHeadBytes - offer.Bytes.size()))
                         : offer.Bytes;
-                silence.restart();
-                offer.Error = judge(head, std::max<int64_t>(announced, offer.Received + length));
-                if (offer.Error.isEmpty())
-                    offer.Error = take(static_cast<const char*>(xcb_get_property_value(part.get())), length);
-                if (!offer.Error.isEmpty()) {
-                    offer.Bytes.clear();
-                    return offer;
+                heard();
+                QString why = judge(head, std::max<int64_t>(announced, offer.Received + length));
+                if (why.isEmpty())
+                    why = take(static_cast<const char*>(xcb_get_property_value(part.get())), length);
+                if (!why.isEmpty()) {
+                    refuse(why);
+                    if (!ending)
+                        return offer;
+                    work.Step("Letting go of the rest of the picture on the clipboard…");
                 }
             }
         }
     } catch (const WorkCancelled&) {
+        // Stopped while the rest of a refused offer was let go: the refusal
+        // stands.
+        if (ending)
+            return offer;
         offer.Bytes = QByteArray();
         offer.Cancelled = true;
     }
     return offer;
+}
+
+void SetOfferSilenceLimitForTests(int ms)
+{
+    silenceLimitMs = ms < 0 ? SilenceLimitMs : ms;
 }
 
 } // namespace platform

@@ -30,14 +30,19 @@ bool OfferReadByTransfer();
 // The clipboard's offer of `mimeType`, read as it comes over under long work
 // titled `title`: a read that runs past a second shows its progress and
 // Cancel, which stops it at once. An offer whose program hands nothing over
-// for a long while is given up, with `silentError` as its error. `judge`
+// for ten seconds is given up, with a message that says so; one it cannot
+// hand over (no such form, no connection) has `silentError` as its error. `judge`
 // looks at what has come (its first bytes, a file's header) and the size
 // the offer announces as each part comes: a reason it gives stops the read
 // there, as the offer's error. Where `keep` is given, each part is handed to
 // it as it comes, and only the offer's start is held here: the offer is never
 // held whole in memory. A reason `keep` gives stops the read as the judge's does.
+// The rest of an offer stopped that way is let go unread as it comes, so
+// that the offering program ends its transfer and answers the next paste.
 OfferedBytes ReadOfferByTransfer(const char* mimeType, const QString& title, const QString& silentError,
                                  const std::function<QString(const QByteArray& head, int64_t size)>& judge,
                                  const std::function<QString(const char* part, int length)>& keep = {});
+// For tests: how long an offer's program may hand nothing over (-1 restores the usual).
+void SetOfferSilenceLimitForTests(int ms);
 
 } // namespace platform

@@ -50,4 +50,11 @@ public:
     // Owner of the conversion dialog that Paste As Background Image opens:
     // its histogram and mock-up. The dialog's range list is not offered.
     virtual ConversionOwner& ConversionDialogOwner() = 0;
+
+    // The picture on the clipboard for Paste As Background Image, to be held
+    // `copies` times, taken as the conversion dialog's owner takes a pasted
+    // picture, its large-picture question speaking of the editor's
+    // background image. False when it is refused (having said why, after
+    // `failure`) or the user cancels.
+    virtual bool TakeBackgroundPicture(const QString& failure, platform::Bitmap& picture, int copies);
 };

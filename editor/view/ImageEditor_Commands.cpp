@@ -13,6 +13,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
+#include "platform/LongWork.h"
 #include "platform/Numbers.h"
 #include "threads/FabricSelection.h"
 #include "threads/PictureView.h"
@@ -60,6 +61,11 @@ void TImageEditorForm::CopyDisplayedImage1Click()
 
 void TImageEditorForm::CopyBackgroundImage1Click() { CopyToClipboard(BasePicture); }
 
+bool ImageEditorOwner::TakeBackgroundPicture(const QString& failure, platform::Bitmap& picture, int copies)
+{
+    return ConversionDialogOwner().TakeClipboardPicture(failure, picture, copies);
+}
+
 void TImageEditorForm::PasteAsBackgroundImage1Click()
 {
     if (!platform::ClipboardHasBitmap())
@@ -71,8 +77,7 @@ void TImageEditorForm::PasteAsBackgroundImage1Click()
     try {
         platform::Bitmap pasted;
         const QString failure = "Error during Paste Operation";
-        if (!(owner_ ? owner_->ConversionDialogOwner().TakeClipboardPicture(failure, pasted,
-                                                                            TThreadConversionForm::PastedPictureCopies)
+        if (!(owner_ ? owner_->TakeBackgroundPicture(failure, pasted, TThreadConversionForm::PastedPictureCopies)
                      : platform::ClipboardTakeBitmap(pasted, failure, TThreadConversionForm::PastedPictureCopies)))
             return;
         dialog.OriginalPicture->Picture = pasted;
@@ -110,6 +115,8 @@ void TImageEditorForm::PasteAsBackgroundImage1Click()
         }
         PictureChanged = true;
         RedrawImage();
+    } catch (const platform::WorkCancelled&) {
+        // Its reading or decoding stopped by the user: nothing was taken.
     } catch (const std::exception& e) {
         // A picture the system refuses memory for says what it needs.
         platform::SetBusy(false);
@@ -128,23 +135,8 @@ void TImageEditorForm::PasteAsBlock1Click()
         if (!platform::ClipboardTakeBitmap(pasted, "Error during 'Paste As Block' Operation", copies,
                                            owner_ ? owner_->PictureBytesLeft() : platform::PictureMemoryBudget))
             return;
-        // The tool operation in progress ends before the paste's own undo step begins.
-        CancelCurrentOperation();
-        ReleaseToolButtons();
         const int W = pasted.Width(), H = pasted.Height();
-        AddUndoTitle("Paste Bitmap as Block");
-        for (displaylist& e : DisplayList)
-            if (e.Selected) {
-                e.Selected = false;
-                AddUndoRecord("Select," + std::to_string(e.ItemNumber) + ",");
-            }
-        const int32_t id = NextItemNumber;
-        displaylist entry = toolrecords::NewEntry(id, DisplayType::Block, "Block (" + std::to_string(id) + ")");
-        entry.Selected = true;
-        entry.Visible = false;
-        DisplayList.push_back(entry);
         blockitem block;
-        block.ItemNumber = id;
         block.Area = {0, 0, W, H};
         block.Linked = false;
         block.LinkedBlock = -1;
@@ -157,13 +149,36 @@ void TImageEditorForm::PasteAsBlock1Click()
         static const std::vector<DMCColourData> none;
         NearestThreadCache nearest(UseBlends ? BlendPalette : none, StandardPalette, Tools.ColourDivisions);
         bool blendWon = false;
-        for (int x = 0; x < W; ++x)
-            for (int y = 0; y < H; ++y) {
-                const int32_t c = platform::toColourValue(pasted.ScanLine(y)[x]);
-                const NearestResult r = nearest.Find(c);
-                blendWon = blendWon || (UseBlends && r.InFirst);
-                block.Points.push_back({x, y, x, y, r.Index < 0 ? c : r.Colour, false});
+        {
+            // Millions of pixels take seconds to match to threads: shown,
+            // with Cancel, before anything of the editor has changed.
+            platform::LongWork work("Paste As Block", this);
+            work.Step(QString("Matching %1 x %2 pixels to threads").arg(W).arg(H));
+            for (int x = 0; x < W; ++x) {
+                platform::ReportProgress(x, W);
+                for (int y = 0; y < H; ++y) {
+                    const int32_t c = platform::toColourValue(pasted.ScanLine(y)[x]);
+                    const NearestResult r = nearest.Find(c);
+                    blendWon = blendWon || (UseBlends && r.InFirst);
+                    block.Points.push_back({x, y, x, y, r.Index < 0 ? c : r.Colour, false});
+                }
             }
+        }
+        // The tool operation in progress ends before the paste's own undo step begins.
+        CancelCurrentOperation();
+        ReleaseToolButtons();
+        const int32_t id = NextItemNumber;
+        block.ItemNumber = id;
+        AddUndoTitle("Paste Bitmap as Block");
+        for (displaylist& e : DisplayList)
+            if (e.Selected) {
+                e.Selected = false;
+                AddUndoRecord("Select," + std::to_string(e.ItemNumber) + ",");
+            }
+        displaylist entry = toolrecords::NewEntry(id, DisplayType::Block, "Block (" + std::to_string(id) + ")");
+        entry.Selected = true;
+        entry.Visible = false;
+        DisplayList.push_back(entry);
         if (blendWon)
             ShowBlendPalette(true);
         BlockList.push_back(std::move(block));
@@ -177,6 +192,8 @@ void TImageEditorForm::PasteAsBlock1Click()
         Tools.RubberBandHidden = true;
         Tools.Dragging = false;
         SetStatus(4, "Click or 'Enter' to position Block, 'Esc' to abandon paste.");
+    } catch (const platform::WorkCancelled&) {
+        // Stopped by the user before the block was made: nothing changed.
     } catch (const std::exception& e) {
         platform::SetBusy(false);
         platform::ShowMessage("Error during 'Paste As Block' Operation\n\n" + platform::ErrorText(e));

@@ -14,6 +14,7 @@
 #include "app/ImageReport.h"
 #include "app/IncreaseSize.h"
 #include "app/NewImage.h"
+#include "app/ResizeImage.h"
 #include "project/OpenImageDialogue.h"
 #include "app/StitchForm.h"
 #include "common/FileBounds.h"
@@ -24,6 +25,7 @@
 #include "platform/IniFile.h"
 #include "platform/LongWork.h"
 #include "platform/Printer.h"
+#include "platform/SelectionTransfer.h"
 #include "platform/TextLines.h"
 #include "threads/BackgroundColour.h"
 #include "threads/ColourSwatch.h"
@@ -1235,11 +1237,101 @@ TEST_F(ImageCommandsTest, AnEditorPasteTheSystemRefusesMemoryTellsWhatItNeeded)
     form->ImageEditor1->trigger();
 }
 
+// The image editor's Paste As Background Image asks of a large picture as
+// the editor's background image, whose pixels are its stitches: kept at its
+// full size, not "a detailed conversion".
+TEST_F(ImageCommandsTest, TheEditorsLargeBackgroundPictureIsAskedAboutAsItsBackground)
+{
+    MakeChart(30, 20);
+    form->OpeningWizard = false;
+    const ClipboardClearedAfter cleared;
+    OfferPngOnClipboard(1200, 900);
+    QApplication::processEvents();
+    QString question, noButton, title;
+    dialogs.Modal([&](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        dialogs.Modal([&](QDialog& asked) {
+            title = asked.windowTitle();
+            if (auto* large = dynamic_cast<TResizeImageForm*>(&asked)) {
+                question = large->QuestionLabel->text();
+                noButton = large->NoButton->text();
+            }
+            return int(platform::mrYes);
+        });
+        dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the conversion dialog
+        editor.PasteAsBackgroundImage1->trigger();
+        return platform::mrCancel;
+    });
+    emit form->EditMenu->aboutToShow();
+    form->ImageEditor1->trigger();
+    EXPECT_EQ(title, "Large Image Loaded");
+    EXPECT_TRUE(question.startsWith("The Image is 1200 pixels Wide and 900 pixels High. As the image editor's "
+                                    "background image, each pixel is a stitch"))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains("conversion")) << question.toStdString();
+    EXPECT_EQ(noButton, "No, Keep Its Full Size");
+}
+
+// The image editor's pastes decode a large picture, and Paste As Block
+// matches its pixels to threads, in a window with Cancel: stopped at either
+// step, the paste leaves the editor as it was and tells nothing.
+TEST_F(ImageCommandsTest, TheEditorsPastesShowTheirWorkWithCancel)
+{
+    MakeChart(30, 20);
+    form->OpeningWizard = false;
+    const ClipboardClearedAfter cleared;
+    OfferPngOnClipboard(1500, 1000);
+    QApplication::processEvents();
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] {
+        platform::SetProgressShowAfter(-1);
+        platform::SetProgressHook(nullptr);
+    });
+    const struct {
+        bool block;
+        QString cancelAt;   // the start of the step Cancel is pressed in
+    } cases[] = {
+        {false, "Decoding the picture on the clipboard (1500 x 1000 pixels)"},
+        {true, "Decoding the picture on the clipboard (1500 x 1000 pixels)"},
+        {true, "Matching 1500 x 1000 pixels to threads"},
+    };
+    dialogs.AllowMessages();
+    dialogs.Modal([&](QDialog& d) {
+        auto& editor = dynamic_cast<TImageEditorForm&>(d);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.cancelAt.toStdString() + (c.block ? " (block)" : " (background)"));
+            dialogs.clear();
+            const platform::Bitmap before = editor.BasePicture;
+            const size_t undoSteps = editor.UndoLog.size(), blocks = editor.BlockList.size();
+            QStringList steps;
+            bool cancelled = false;
+            platform::SetProgressHook([&](platform::ProgressWindow& window) {
+                steps << window.StepLabel->text();
+                if (!cancelled && window.StepLabel->text().startsWith(c.cancelAt)) {
+                    cancelled = true;
+                    QTest::mouseClick(window.CancelButton, Qt::LeftButton);
+                }
+            });
+            (c.block ? editor.PasteAsBlock1 : editor.PasteAsBackgroundImage1)->trigger();
+            platform::SetProgressHook(nullptr);
+            EXPECT_TRUE(cancelled) << steps.join(", ").toStdString();
+            EXPECT_TRUE(editor.BasePicture == before);
+            EXPECT_EQ(editor.UndoLog.size(), undoSteps);
+            EXPECT_EQ(editor.BlockList.size(), blocks);
+            EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().Text.toStdString();
+        }
+        return platform::mrCancel;
+    });
+    emit form->EditMenu->aboutToShow();
+    form->ImageEditor1->trigger();
+}
+
 // A picture another program offers whose header declares more than the paste
 // may take is refused as soon as its header has come, on every paste road and
 // whatever its format (a PNG's, a BMP's, a JPEG's and a GIF's header each
-// carry its size): the rest of the offer is not read, and the program's
-// memory does not grow by it. An offer is never held whole: what comes is
+// carry its size): the rest of the offer is let go unread as it comes, so
+// that the offering program ends its transfer, and the program's memory does
+// not grow by it. An offer is never held whole: what comes is
 // kept in a file as it comes.
 TEST_F(ImageCommandsTest, AnotherProgramOffersAPictureRefusedByItsHeaderAsItComes)
 {
@@ -1364,8 +1456,10 @@ TEST_F(ImageCommandsTest, AnotherProgramOffersAPictureRefusedByItsHeaderAsItCome
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].Text.startsWith(c.message)) << messages[0].Text.toStdString();
         EXPECT_TRUE(messages[0].Text.contains(c.says)) << messages[0].Text.toStdString();
-        // Refused by the header in the offer's first parts, of its 384.
-        EXPECT_LE(offering.PartsSent(), 8);
+        // Refused by the header in the offer's first parts, of its 384, the
+        // rest let go unread: the offering program ended its transfer (its
+        // empty last part sent), and nothing of it was held.
+        EXPECT_EQ(offering.PartsSent(), (c.bytes.size() + partBytes - 1) / partBytes + 1);
         EXPECT_LT(grown, 12.0) << "MB the program grew by while the offer came";
     }
 }
@@ -1454,6 +1548,65 @@ TEST_F(ImageCommandsTest, APictureAnotherProgramOffersComesOverWithProgressAndCa
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_TRUE(messages[0].Text.startsWith(c.message)) << messages[0].Text.toStdString();
         }
+    }
+}
+
+// A paste that refuses another program's offer by its header lets the rest of
+// the offer go unread: the offering program, which hands over one offer at a
+// time, ends its transfer and hands the picture over to the next paste. One
+// that stops handing its offer over, and then answers no paste, is given up
+// with a message after a while, not waited for with a busy bar for ever.
+TEST_F(ImageCommandsTest, AnotherProgramOffersAPictureAgainAfterAPasteRefusedIt)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "another program's offer comes over an X server";
+    MakeChart(30, 20);
+    form->OpeningWizard = false;
+    ShowForInput(form.get());
+    // Too large for a block beside the chart's pictures, taken shrunk as the
+    // editor's background image.
+    QImage blank(6000, 5000, QImage::Format_Mono);
+    blank.fill(1);
+    const QByteArray png = EncodedPicture(blank, "PNG");
+    const auto usual = qScopeGuard([] { platform::SetOfferSilenceLimitForTests(-1); });
+    platform::SetOfferSilenceLimitForTests(1500);
+    const struct {
+        int partsBeforeStuck;   // -1: handed over whole
+        QString asked;          // the question the background paste asks
+        QString told;           // the start of what it tells instead
+    } cases[] = {
+        {-1, "Large Image Loaded", QString()},
+        {1, QString(), "Error during Paste Operation\n\nThe program holding the clipboard does not answer"},
+    };
+    dialogs.AllowMessages();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.partsBeforeStuck);
+        OfferingProgram offering("image/png", png, 1024, 0, c.partsBeforeStuck);
+        ASSERT_TRUE(offering.Owns());
+        ASSERT_TRUE(OfferTakenUpIn(form.get()));
+        dialogs.clear();
+        QString asked;
+        dialogs.Modal([&](QDialog& d) {
+            auto& editor = dynamic_cast<TImageEditorForm&>(d);
+            editor.PasteAsBlock1->trigger();
+            dialogs.Modal([&](QDialog& question) {
+                asked = question.windowTitle();
+                return int(platform::mrCancel);
+            });
+            editor.PasteAsBackgroundImage1->trigger();
+            dialogs.DropUnused();
+            return platform::mrCancel;
+        });
+        emit form->EditMenu->aboutToShow();
+        form->ImageEditor1->trigger();
+        EXPECT_EQ(asked, c.asked);
+        const auto messages = dialogs.messages();
+        ASSERT_EQ(messages.size(), c.told.isEmpty() ? 1u : 2u);
+        EXPECT_TRUE(messages[0].Text.startsWith("Error during 'Paste As Block' Operation\n\nThe picture on the "
+                                                "clipboard is 6000 x 5000 pixels: here it needs "))
+            << messages[0].Text.toStdString();
+        if (!c.told.isEmpty())
+            EXPECT_TRUE(messages[1].Text.startsWith(c.told)) << messages[1].Text.toStdString();
     }
 }
 

@@ -868,7 +868,7 @@ const Road Roads[] = {
     {"PNG of 10000 x 1000 at full size, resized to 10000 high, saved and opened again", "wide.png", Way::Resized,
      "reopened: 10000 x"},
     {"PNG of 12000 x 12000 pasted whole as the image editor's background", "grey.png", Way::EditorPasted,
-     "Open it shrunk to 1000 x 1000?"},
+     "Paste it shrunk to 1000 x 1000?"},
     {"PNG of 12000 x 12000 pasted whole into the conversion dialog", "grey.png", Way::ConversionPasted,
      "Open it shrunk to 1000 x 1000?", false, true},
     {"PNG of 12000 x 12000 pasted whole as the high-res picture, back stitched over", "grey.png", Way::HighResPasted,
@@ -1508,7 +1508,7 @@ TEST_P(NoRoadCostsAGigabyte, PeaksBelowIt)
     const bool pastedShrunk =
         (road.How == Way::Pasted && road.Message && QString(road.Message) == "chart: 1000 x 1000") ||
         ((road.How == Way::EditorPasted || road.How == Way::ConversionPasted || road.How == Way::HighResPasted) &&
-         road.Message && QString(road.Message).contains("Open it shrunk to"));
+         road.Message && QString(road.Message).contains(" it shrunk to"));
     if (pastedShrunk) {
         EXPECT_LT(peak.captured(1).toDouble(), 256) << output.toStdString();
     }

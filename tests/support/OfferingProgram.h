@@ -2,7 +2,8 @@
 // Another program on the X server offering a picture on the clipboard: a
 // connection and window of its own on a thread of its own, which hands the
 // offer over in parts as a large offer comes (INCR), a pause between parts,
-// and may stop handing it over after some parts, as a stuck program does.
+// one transfer at a time, and may stop handing it over after some parts, as
+// a stuck program does.
 #include <QByteArray>
 #include <algorithm>
 #include <atomic>
@@ -110,6 +111,10 @@ private:
                         notify(request, into);
                         requestor = request.requestor;
                         property = into;
+                    } else if (request.target == offered_) {
+                        // One transfer at a time, as xclip hands its offer
+                        // over: a request while one is under way is not
+                        // answered at all until that one has ended.
                     } else {
                         notify(request, XCB_ATOM_NONE);
                     }
