@@ -230,8 +230,12 @@ TEST_F(FileSafetyTest, ASaveThatCannotWriteTheNameSaysTheTrueReason)
         QString Name;
         QString Told;   // the start of the one message
     };
+    // A name that looks like any other but is a link to a file of the system.
+    ASSERT_TRUE(QFile::link("/proc/version", folder.file("kmsg.bmp")));
     const Case cases[] = {
         {folder.file("Pipe.bmp"), "Pipe.bmp\nIt is not a regular file (a pipe): a save cannot replace it."},
+        {folder.file("kmsg.bmp"), "kmsg.bmp\nIt is a link to /proc/version, which is not a regular file (a file of the "
+                                  "system): a save cannot replace it."},
         {"/proc/km.bmp", procError == ENOENT
                              ? "The folder /proc takes no new files (the system says: " +
                                    QString::fromLocal8Bit(std::strerror(ENOENT)) + ")."
@@ -252,6 +256,26 @@ TEST_F(FileSafetyTest, ASaveThatCannotWriteTheNameSaysTheTrueReason)
         EXPECT_FALSE(told.front().Text.contains("does not exist")) << told.front().Text.toStdString();
         EXPECT_TRUE(form->ChartModified);
     }
+    EXPECT_EQ(QFileInfo(folder.file("kmsg.bmp")).symLinkTarget(), "/proc/version");
+}
+
+// A chart saved under a name that is a link (to a file kept in another
+// folder) is written into the file the link leads to, and the link stays.
+TEST_F(FileSafetyTest, SaveChartImageAsWritesThroughALink)
+{
+    OpenChart();
+    ASSERT_TRUE(QDir(folder.path()).mkdir("kept"));
+    writeBytes(folder.file("kept/Roses.bmp"), "old picture");
+    ASSERT_TRUE(QFile::link("kept/Roses.bmp", folder.file("Roses.bmp")));
+    dialogs.SaveFile(folder.file("Roses.bmp"));
+    dialogs.Answer(platform::IDYES);   // "Roses.bmp already exists. Do you want to replace it?"
+    emit form->FileMenu->aboutToShow();
+    form->SaveChartImageAsItem->trigger();
+    dialogs.DropUnused();
+    EXPECT_FALSE(form->ChartModified);
+    EXPECT_EQ(QFileInfo(folder.file("Roses.bmp")).symLinkTarget(), folder.file("kept/Roses.bmp"));
+    EXPECT_TRUE(Bytes(folder.file("kept/Roses.bmp")).startsWith("BM"));
+    EXPECT_EQ(QDir(folder.path() + "/kept").entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), "Roses.bmp");
 }
 
 // Every input the fuzzing of a reader found (tests/data/fuzz/<reader>/) goes
