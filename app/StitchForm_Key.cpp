@@ -166,7 +166,6 @@ void TPlanForm::BuildSolidThreadList()
             {keymessages::UnknownSolid, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR});
     SortUsedThreads();
     MoveFabricToFront();
-    ShowChartPicture();
     work.Step("Analysing the Chart's Complexity");
     if (!OverrideComplexity)
         Complexity = ComplexityClass(AnalyseComplexity(), false);
@@ -201,17 +200,10 @@ void TPlanForm::BuildBlendThreadList()
             {keymessages::UnknownBlend, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR});
     SortUsedThreads();
     MoveFabricToFront();
-    ShowChartPicture();
     work.Step("Analysing the Chart's Complexity");
     if (!OverrideComplexity)
         Complexity = ComplexityClass(AnalyseComplexity(), true);
     platform::SetBusy(false);
-}
-
-void TPlanForm::ShowChartPicture()
-{
-    const bool transparent = !Background->isChecked() && !UsedThreads.empty();
-    ChartPictureBox->SetTransparent(transparent, UsedThreads.empty() ? 0xFFFFFF : UsedThreads[0].Colour);
 }
 
 void TPlanForm::UpdateFinishedSize()
@@ -320,8 +312,6 @@ void TPlanForm::BackgroundClick()
         ShowKeyList();
         AfterKeyChanged();
         ChartModified = true;
-    } else {
-        ChartPictureBox->SetTransparent(false, 0xFFFFFF);
     }
 }
 
@@ -355,7 +345,6 @@ void TPlanForm::OrderKey()
     SortUsedThreads();
     MoveFabricToFront();
     NumberKeyEntries();
-    ShowChartPicture();
 }
 
 bool TPlanForm::MoveFabricToFront()

@@ -218,7 +218,6 @@ void TPlanForm::ShowChartPutBack(bool keyKept, const QString& title)
         AfterPictureChanged();
         return;
     }
-    ShowChartPicture();
     ShowKeyList();
     UpdateFinishedSize();
     AfterKeyChanged();
