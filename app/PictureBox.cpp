@@ -1,5 +1,4 @@
 #include "app/PictureBox.h"
-#include "platform/Colour.h"
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -19,15 +18,6 @@ void PictureBox::PictureChanged()
     update();
 }
 
-void PictureBox::SetTransparent(bool transparent, int32_t colour)
-{
-    if (transparent == transparent_ && colour == transparentColour_)
-        return;
-    transparent_ = transparent;
-    transparentColour_ = colour;
-    update();
-}
-
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     const platform::Bitmap& picture = Shown();
@@ -42,21 +32,6 @@ void PictureBox::paintEvent(QPaintEvent* event)
                                  : QRect(target.topLeft() * scale, target.size() * scale);
     if (target.isEmpty())
         return;
-    if (!transparent_) {
-        // Nothing to change in what is drawn: no copy, not even of the part.
-        QPainter painter(this);
-        painter.drawImage(QRectF(target), picture.Image(), QRectF(source));
-        return;
-    }
-    QImage part = picture.Image().copy(source).convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = platform::toQRgb(transparentColour_) & 0xFFFFFF;
-    for (int y = 0; y < part.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(part.scanLine(y));
-        for (int x = 0; x < part.width(); ++x)
-            if ((row[x] & 0xFFFFFF) == key)
-                row[x] = 0;
-    }
-    part.setDevicePixelRatio(scale);
     QPainter painter(this);
-    painter.drawImage(target, part);
+    painter.drawImage(QRectF(target), picture.Image(), QRectF(source));
 }

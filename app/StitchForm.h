@@ -741,9 +741,6 @@ private:
     void CreateMenus();
     void SetSortMethodButton(int index);
     void EnableChartCommands(bool pasted);
-    // Shows the chart picture with the key's first colour transparent while
-    // the background is not stitched.
-    void ShowChartPicture();
     void SetScrollRanges(int horizontal, int vertical);
     int SelectedNumber(const QComboBox* list, int fallback) const;
     // Installs a decoded picture as the chart picture, after the large-picture question.

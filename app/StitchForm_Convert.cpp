@@ -159,7 +159,6 @@ void TPlanForm::ColourReduction1Click()
         std::vector<DMCColourData>().swap(UsedThreads);
         ShowKeyList();
         RedrawSymbolStrip();
-        ShowChartPicture();
         // The window grows now as wide as it will for the key built after
         // the dialog (awaitedStripWidth_): the dialog stands over the window
         // the user is left with.

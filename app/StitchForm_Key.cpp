@@ -169,7 +169,6 @@ void TPlanForm::BuildSolidThreadList()
             {keymessages::UnknownSolid, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR});
     SortUsedThreads();
     MoveFabricToFront();
-    ShowChartPicture();
     work.Step("Analysing the Chart's Complexity");
     if (!OverrideComplexity)
         Complexity = ComplexityClass(AnalyseComplexity(), false);
@@ -205,7 +204,6 @@ void TPlanForm::BuildBlendThreadList()
             {keymessages::UnknownBlend, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR});
     SortUsedThreads();
     MoveFabricToFront();
-    ShowChartPicture();
     work.Step("Analysing the Chart's Complexity");
     if (!OverrideComplexity)
         Complexity = ComplexityClass(AnalyseComplexity(), true);
@@ -222,12 +220,6 @@ void TPlanForm::SetKeyAside()
     if (chartChange_ &&
         platform::AddressSpaceLeft() > 2 * int64_t(UsedThreads.size() + 1) * platform::KeyEntryBytes)
         chartChange_->SetKeyAside();
-}
-
-void TPlanForm::ShowChartPicture()
-{
-    const bool transparent = !Background->isChecked() && !UsedThreads.empty();
-    ChartPictureBox->SetTransparent(transparent, UsedThreads.empty() ? 0xFFFFFF : UsedThreads[0].Colour);
 }
 
 void TPlanForm::UpdateFinishedSize()
@@ -336,8 +328,6 @@ void TPlanForm::BackgroundClick()
         ShowKeyList();
         AfterKeyChanged();
         ChartModified = true;
-    } else {
-        ChartPictureBox->SetTransparent(false, 0xFFFFFF);
     }
 }
 
@@ -371,7 +361,6 @@ void TPlanForm::OrderKey()
     SortUsedThreads();
     MoveFabricToFront();
     NumberKeyEntries();
-    ShowChartPicture();
 }
 
 bool TPlanForm::MoveFabricToFront()

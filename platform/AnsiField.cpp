@@ -9,13 +9,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 
 namespace platform {
 
-QValidator::State StoredTextValidator::validate(QString& input, int&) const
+bool StoredTextValidator::Fits(const QString& text) const
+{
+    return room_ == NoRoomLimit || StoredText(text).size() <= room_ || text.toUcs4().size() <= kept_;
+}
+
+QValidator::State StoredTextValidator::validate(QString& input, int& pos) const
 {
     // A line break would end the text's line in the file that keeps it, and
     // a line separator the line of every list and menu that shows it.
@@ -23,7 +29,7 @@ QValidator::State StoredTextValidator::validate(QString& input, int&) const
         refusal_ = ControlCharacterRefusal();
         return Invalid;
     }
-    if (room_ == NoRoomLimit || StoredText(input).size() <= room_ || input.toUcs4().size() <= kept_)
+    if (Fits(input))
         return Acceptable;
     refusal_ = QString("A project file keeps at most %1 characters of this text when all are of the Western "
                        "(Windows-1252) character set. With any other character among them, %2 places are kept: "
@@ -31,7 +37,29 @@ QValidator::State StoredTextValidator::validate(QString& input, int&) const
                        "Arabic letter, three or four for most others.")
                    .arg(room_)
                    .arg(room_ > 3 ? room_ - 3 : 0);
-    return Invalid;
+    // What came in ends at the cursor; the held text's end after the cursor
+    // and its beginning before what came in (a selection it replaced gone)
+    // stay as they are.
+    const qsizetype after = input.size() - pos;
+    if (pos < 0 || after < 0 || after > held_.size() || !held_.endsWith(QStringView(input).right(after)))
+        return Invalid;
+    const qsizetype before = std::min(held_.size() - after, qsizetype(pos));
+    qsizetype start = 0;
+    while (start < before && held_[start] == input[start])
+        ++start;
+    const QString came = input.mid(start, pos - start);
+    const auto with = [&](qsizetype kept) { return input.left(start) + came.left(kept) + input.right(after); };
+    qsizetype kept = 0;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, came);
+    for (qsizetype end = characters.toNextBoundary(); end > 0 && Fits(with(end)); end = characters.toNextBoundary())
+        kept = end;
+    if (kept == 0)
+        return Invalid;
+    input = with(kept);
+    pos = int(start + kept);
+    if (OnCut)
+        OnCut();
+    return Acceptable;
 }
 
 namespace {
@@ -187,6 +215,9 @@ void LimitToStoredField(QLineEdit* box, std::size_t room, qsizetype kept)
     RefusalTip* tip = RefusalTipOf(box);
     QObject::connect(box, &QLineEdit::inputRejected, validator,
                      [tip, validator] { tip->ShowFor(validator->Refusal()); });
+    validator->OnCut = [tip, validator] { tip->ShowFor(validator->Refusal()); };
+    validator->Holds(box->text());
+    QObject::connect(box, &QLineEdit::textChanged, validator, [validator](const QString& text) { validator->Holds(text); });
 }
 
 void RefuseControlCharacters(QLineEdit* box)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QValidator>
 #include <cstddef>
+#include <functional>
 
 class QLineEdit;
 
@@ -17,6 +18,10 @@ namespace platform {
 // is stored as UTF-8 after its mark, so each character takes the bytes UTF-8
 // gives it, a plain ASCII one no more than one. A text the box was given
 // longer than that, from a text project, is taken up to `kept` characters.
+// What is typed, pasted or dropped into a box that cannot keep all of it
+// goes in as far as the field has room, as into a box of a fixed number of
+// characters, cut between the characters as they are drawn; the text beside
+// it stays. Only what has no room at all is refused.
 class StoredTextValidator : public QValidator {
 public:
     StoredTextValidator(std::size_t room, qsizetype kept, QObject* parent)
@@ -26,18 +31,24 @@ public:
     // A box whose text has no field of fixed length.
     static constexpr std::size_t NoRoomLimit = std::size_t(-1);
     State validate(QString& input, int& pos) const override;
-    // Why the last text refused was refused, as the box shows it.
+    // Why the last text refused or cut was, as the box shows it.
     QString Refusal() const { return refusal_; }
+    // The text the box holds, which a change is read against.
+    void Holds(const QString& text) { held_ = text; }
+    // Called as what came in is cut to the room left.
+    std::function<void()> OnCut;
 
 private:
+    bool Fits(const QString& text) const;
     std::size_t room_;
     qsizetype kept_;
+    QString held_;
     mutable QString refusal_;
 };
 
 // The box takes text in any script, as much of it as `room` bytes hold
-// (StoredTextValidator), or up to `kept` characters; a key it refuses shows
-// why in a tip beside the box, wrapped to the window's width or a third of
+// (StoredTextValidator), or up to `kept` characters; a key it refuses, or
+// text it takes only in part, shows why in a tip beside the box, wrapped to the window's width or a third of
 // the screen, on the screen and where it covers the fewest of the window's
 // controls (none wherever the screen has room), until the user clicks,
 // leaves the box or moves its window.

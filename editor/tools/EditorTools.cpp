@@ -78,11 +78,13 @@ bool EditorTools::FormKeyDown(int key)
     case Qt::Key_Enter:
         FinishCurrentOperation();
         return true;
-    case Qt::Key_Escape:
+    case Qt::Key_Escape: {
+        const bool underWay = ToolMode != ToolMode::None || Dragging;
         CancelCurrentOperation();
         ReleaseToolButtons();
         ToolMode = ToolMode::None;
-        return true;
+        return underWay;
+    }
     default:
         return false;
     }

@@ -96,6 +96,8 @@ public:
     void SelectStitchButtonClick();
 
     // ---- Keys: Escape, Enter, Delete and Backspace; true when the key was used.
+    // Escape is used when it ends something: a tool chosen or an operation
+    // under way.
     bool FormKeyDown(int key);
 
     // ---- Ending operations

@@ -915,6 +915,14 @@ void TImageEditorForm::Exit1Click()
 
 void TImageEditorForm::Cancel1Click() { done(platform::mrCancel); }
 
+void TImageEditorForm::EscapePressed()
+{
+    // Escape ends the operation under way and the tool chosen; with neither
+    // it closes the window as the close box does, as in the other editors.
+    if (!Tools.FormKeyDown(Qt::Key_Escape))
+        reject();
+}
+
 void TImageEditorForm::done(int result)
 {
     // The close box and Escape end the editor as Cancel does: what was drawn
@@ -1134,9 +1142,15 @@ bool TImageEditorForm::eventFilter(QObject* watched, QEvent* event)
             FormHelp(context.isValid() ? context.toInt() : 11001);
             return true;
         }
-        // The form sees every key first and passes it on.
-        if (static_cast<QWidget*>(watched)->window() == this && watched != this)
+        // The form sees every key first and passes it on; Escape is the
+        // form's alone (it may close the window).
+        if (static_cast<QWidget*>(watched)->window() == this && watched != this) {
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                EscapePressed();
+                return true;
+            }
             FormKeyDown(static_cast<QKeyEvent*>(event)->key());
+        }
         break;
     case QEvent::StatusTip:
         ShowHintInStatusBar(static_cast<QStatusTipEvent*>(event)->tip());
@@ -1174,10 +1188,14 @@ void TImageEditorForm::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
+        // A focused control's Escape stopped at the event filter.
+        EscapePressed();
+        event->accept();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Escape and Enter end the tool operation, never the window. Keys of
-        // a focused control reached FormKeyDown through the event filter.
+        // Enter ends the tool operation, never the window. Keys of a focused
+        // control reached FormKeyDown through the event filter.
         if (!focusWidget() || focusWidget() == this)
             FormKeyDown(event->key());
         event->accept();

@@ -55,6 +55,8 @@ public:
     void InitialiseEditor();
     void Exit1Click();        // "Accept and Exit"
     void Cancel1Click();      // "Cancel"
+    // The Escape key: ends what is under way, else closes the window.
+    void EscapePressed();
     // Every way of closing the editor comes here: the close box (or Escape)
     // with work not handed over offers to accept it, a library changed since
     // it was loaded or saved is offered for saving, and Cancel keeps the

@@ -10,6 +10,7 @@
 #include "app/StitchForm.h"
 #include "conversion/ThreadConversion.h"
 #include "platform/Clipboard.h"
+#include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "project/FilePreview.h"
 #include "project/OpenImageDialogue.h"
@@ -309,6 +310,31 @@ TEST_F(StitchFormTest, OpenAChartInThreadColours)
     form->ReadStitchingDataFromControls();
     EXPECT_FALSE(form->Stitching.FabricUnstitched);
     EXPECT_EQ(form->Stitching.FabricColour, 0xFFFFFF);
+}
+
+// The chart picture shows every cell in its colour: the fabric left
+// unstitched shows as the fabric, as in the mock-up, never as the window
+// behind it (a chart all of the fabric's white showed nothing at all).
+TEST_F(StitchFormTest, TheUnstitchedFabricShowsInTheChartPicture)
+{
+    form->OpeningWizard = false;
+    ShowForInput(form.get());
+    std::vector<std::string> rows(6, std::string(8, 'W'));
+    rows[2][3] = 'R';
+    const std::map<char, int32_t> colours{{'W', White()}, {'R', Colour("321")}};
+    Open(Picture("white.png", rows, colours));
+    ASSERT_TRUE(form->FabricInKey);
+    for (const bool stitched : {false, true}) {
+        SCOPED_TRACE(stitched ? "background stitched" : "background unstitched");
+        if (form->Background->isChecked() != stitched)
+            QTest::mouseClick(form->Background, Qt::LeftButton);
+        ASSERT_EQ(form->Background->isChecked(), stitched);
+        const QImage shown = form->ChartPictureBox->grab().toImage();
+        ASSERT_EQ(shown.size(), QSize(8, 6));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(platform::toColourValue(shown.pixel(x, y)), colours.at(rows[y][x])) << x << "," << y;
+    }
 }
 
 TEST_F(StitchFormTest, SortMethodsAndComplexityOverride)

@@ -465,6 +465,57 @@ TEST(ColourDialogs, ARefusedKeyIsToldClearOfTheBoxes)
     }
 }
 
+// Text pasted into a name or number box of the colour dialogs goes in as
+// far as the field has room, between the text beside it, cut between the
+// characters as they are drawn, and the tip says why the rest stayed out;
+// only what has no room at all is refused. (Held "ab": with any character
+// beyond Windows-1252 the field keeps 76 places, the two letters taking two.)
+TEST(ColourDialogs, TextPastedLongerThanTheFieldKeepsGoesInAsFarAsItFits)
+{
+    TempAppFolder folder;
+    ScriptedResponder dialogs;
+    TColourEntryForm colour(nullptr);
+    TObtainRGBForm range(nullptr);
+    TFabricSelectionForm fabric(nullptr);
+    const QString accented = QString::fromUtf8("e\xCC\x81");   // e and a combining accent: one letter, 3 places
+    const struct {
+        const char* name;
+        QString pasted;
+        qsizetype kept;   // of its first characters (UTF-16)
+    } rows[] = {
+        {"Western", QString(100, 'x'), 77},
+        {"Cyrillic", QString(100, QChar(0x0416)), 37},
+        {"Japanese", QString(100, QChar(0x65E5)), 24},
+        {"mixed scripts", QString::fromUtf8("\xE6\x97\xA5\xD0\x96\xCE\xB1").repeated(34).left(100), 31},
+        {"combining accents", accented.repeated(50), 48},   // never an e without its accent
+    };
+    const auto paste = [](QLineEdit* box, const QString& held, int at, const QString& pasted) {
+        box->setText(held);
+        box->setCursorPosition(at);
+        if (auto* tip = box->findChild<QLabel*>("refusalTip", Qt::FindDirectChildrenOnly))
+            tip->hide();
+        PasteInto(box, pasted);
+        const auto* tip = box->findChild<QLabel*>("refusalTip", Qt::FindDirectChildrenOnly);
+        return tip && tip->isVisible() && tip->text().contains("at most");
+    };
+    for (QLineEdit* box : {fabric.ColourName, fabric.ColourNumber, colour.ColourName, colour.ColourNumber,
+                           range.ColourName, range.ColourNumber}) {
+        SCOPED_TRACE(box->window()->windowTitle().toStdString() + ", " + box->objectName().toStdString());
+        ShowForInput(box->window());
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            EXPECT_TRUE(paste(box, "ab", 1, row.pasted)) << "no reason shown";
+            EXPECT_EQ(box->text().toStdString(), ("a" + row.pasted.left(row.kept) + "b").toStdString());
+            EXPECT_EQ(box->cursorPosition(), 1 + row.kept);
+        }
+        // A box already full refuses what has no room, keeping its text.
+        const QString full(ThreadTextLength, 'n');
+        EXPECT_TRUE(paste(box, full, 5, "x")) << "no reason shown";
+        EXPECT_EQ(box->text(), full);
+        box->window()->hide();
+    }
+}
+
 TEST_F(FabricDialogTest, CurrentColourSwatchKeepsTheCallersRecord)
 {
     Load({"W,Snow,255,255,255"});

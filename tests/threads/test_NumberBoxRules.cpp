@@ -202,9 +202,10 @@ TEST_F(NumberBoxRulesTest, ACommaBecomesABlankAsItIsTyped)
     EXPECT_EQ(fabrics[1].Name, fabric->SelectedColour.Name);
 }
 
-// A text longer than the file's field holds is refused with the reason shown
-// beside the box, whether typed key by key or pasted whole: a Greek number
-// takes two places a letter after the mark of three that sets it apart.
+// A text longer than the file's field holds goes in as far as the field has
+// room, with the reason shown beside the box, whether typed key by key or
+// pasted whole: a Greek number takes two places a letter after the mark of
+// three that sets it apart.
 TEST_F(NumberBoxRulesTest, ATooLongNumberIsRefusedSayingWhy)
 {
     const QString greek = QString(ThreadTextLength, QChar(0x03A9)), plain = QString(ThreadTextLength + 1, '7');
@@ -221,18 +222,18 @@ TEST_F(NumberBoxRulesTest, ATooLongNumberIsRefusedSayingWhy)
                  TypeInto(edit, "12");
                  QApplication::clipboard()->setText(plain);
                  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-             }, "12"},
+             }, "12" + plain.left(ThreadTextLength - 2)},
             {"committed by an input method", [&] {
                  TypeInto(edit, "12");
                  QInputMethodEvent commit;
                  commit.setCommitString(greek);
                  QApplication::sendEvent(edit, &commit);
-             }, "12"},
+             }, "12" + greek.left((ThreadTextLength - 3 - 2) / 2)},
             {"pasted in Greek", [&] {
                  TypeInto(edit, "12");
                  QApplication::clipboard()->setText(greek);
                  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-             }, "12"},
+             }, "12" + greek.left((ThreadTextLength - 3 - 2) / 2)},
         };
         for (const auto& row : rows) {
             SCOPED_TRACE(std::string(where) + ", " + row.how);

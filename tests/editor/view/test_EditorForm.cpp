@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -816,6 +817,89 @@ TEST(EditorForm, AHintCutByANarrowWindowEndsInAnEllipsisAndShowsWholeAsItsTip)
     EXPECT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), hint);
     QToolTip::hideText();
+}
+
+// Escape ends what is under way first (a drag, then the tool chosen), and
+// with nothing under way closes the window as its close box does: at once
+// with nothing drawn, after a question where something was. The key arrives
+// at the window or at a control with the focus.
+TEST(EditorForm, EscapeEndsWhatIsUnderWayThenClosesTheWindow)
+{
+    const auto view = [](int x, int y) { return QPoint(x * 5 + 2, y * 5 + 2); };
+    const auto moveHeld = [](QWidget* picture, QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(picture, &move);
+    };
+    enum class Before { Nothing, ToolChosen, DragUnderWay };
+    const struct {
+        Before before;
+        bool inControl;    // the focus on a control of the window
+        int escapes;       // that close the window
+        const char* name;
+    } rows[] = {{Before::Nothing, false, 1, "nothing under way"},
+                {Before::Nothing, true, 1, "nothing under way, a control focused"},
+                {Before::ToolChosen, false, 2, "a tool chosen"},
+                {Before::ToolChosen, true, 2, "a tool chosen, a control focused"},
+                {Before::DragUnderWay, false, 2, "a drag under way"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditorFixture f(20, 10);
+        f.OpenAtZoom(5);
+        ShowForInput(f.editor.get());
+        QWidget* target = f.editor.get();
+        if (row.inControl) {
+            target = f->FontHeightComboBox;
+            target->setFocus();
+        }
+        if (row.before != Before::Nothing)
+            f->ToolButton("RectangleButton")->click();
+        if (row.before == Before::DragUnderWay) {
+            QTest::mousePress(f->EditorPicture, Qt::LeftButton, Qt::NoModifier, view(2, 2));
+            moveHeld(f->EditorPicture, view(12, 7));
+        }
+        ScriptedResponder dialogs;
+        for (int i = 1; i < row.escapes; ++i) {
+            QTest::keyClick(target, Qt::Key_Escape);
+            EXPECT_TRUE(f->isVisible()) << "closed by Escape " << i;
+        }
+        EXPECT_FALSE(f->Tools.Dragging);
+        EXPECT_EQ(f->Tools.ToolMode, ToolMode::None);
+        EXPECT_FALSE(f->ToolButton("RectangleButton")->isChecked());
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_NE(f->result(), platform::mrOk);
+        EXPECT_TRUE(dialogs.messages().empty()) << "asked with nothing drawn";
+        EXPECT_TRUE(f->DisplayList.empty());
+    }
+
+    // Something drawn: the Escape that would close asks first.
+    const struct {
+        int answer;
+        bool open;    // the window stays
+        bool kept;    // else: whether what was drawn is kept
+    } answers[] = {{platform::IDCANCEL, true, false}, {platform::IDNO, false, false}, {platform::IDYES, false, true}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.answer);
+        EditorFixture f(20, 10);
+        f.OpenAtZoom(5);
+        ShowForInput(f.editor.get());
+        f->ToolButton("RectangleButton")->click();
+        QTest::mousePress(f->EditorPicture, Qt::LeftButton, Qt::NoModifier, view(2, 2));
+        moveHeld(f->EditorPicture, view(12, 7));
+        QTest::mouseRelease(f->EditorPicture, Qt::LeftButton, Qt::NoModifier, view(12, 7));
+        ASSERT_EQ(f->DisplayList.size(), 1u);
+        ScriptedResponder dialogs;
+        QTest::keyClick(f.editor.get(), Qt::Key_Escape);   // the tool
+        EXPECT_TRUE(dialogs.messages().empty());
+        dialogs.Answer(answer.answer);
+        QTest::keyClick(f.editor.get(), Qt::Key_Escape);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("Accept the changes made in the Image Editor?"));
+        EXPECT_EQ(f->isVisible(), answer.open);
+        if (!answer.open) {
+            EXPECT_EQ(f->result() == platform::mrOk, answer.kept);
+        }
+    }
 }
 
 }   // namespace test_EditorForm
