@@ -354,6 +354,16 @@ bool NamesField(const Placed& caption, const Placed& field)
     return at.left() > was.left() && at.left() <= was.right() + 24 && 2 * shared >= std::min(was.height(), at.height());
 }
 
+// Whether no frame drawn around one of `a` and `b` leaves the other outside:
+// a caption at the edge of one panel names nothing in the panel beside it.
+bool InOneFrame(const std::vector<Placed>& placed, const Placed& a, const Placed& b)
+{
+    for (const Placed& frame : placed)
+        if (&frame != &a && &frame != &b && Encloses(frame, a) != Encloses(frame, b))
+            return false;
+    return true;
+}
+
 void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy)
 {
     const Placed& m = placed[moved];
@@ -362,7 +372,7 @@ void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy
     if (dy > 0)
         for (size_t i = 0; i < placed.size(); ++i) {
             const Placed& p = placed[i];
-            if (i == moved || (!NamesField(p, m) && !NamesField(m, p)))
+            if (i == moved || (!NamesField(p, m) && !NamesField(m, p)) || !InOneFrame(placed, p, m))
                 continue;
             const int lacking = m.after.top() + (p.before.top() - m.before.top()) - p.after.top();
             if (lacking > 0)

@@ -382,6 +382,13 @@ QStringList HeadingFaults(const QWidget& window)
                               " wide) is not centred under its swatch (at " + QString::number(s.x()) + "," +
                               QString::number(s.y()) + ", " + QString::number(s.width()) + " wide)";
         }
+        // The two captions read on one line.
+        if (const QRect a = in(fabric->ActualCaption), n = in(fabric->NearestCaption);
+            a.top() != n.top() || a.bottom() != n.bottom())
+            faults << where + "\"Nearest Thread\" at " + QString::number(n.x()) + "," + QString::number(n.y()) + " (" +
+                          QString::number(n.height()) + " high) is not on the line of \"Actual RGB\" at " +
+                          QString::number(a.x()) + "," + QString::number(a.y()) + " (" + QString::number(a.height()) +
+                          " high)";
         const int blank = fabric->ActualCaption->fontMetrics().horizontalAdvance(QLatin1Char(' '));
         const int gap = in(fabric->NearestCaption).left() - in(fabric->ActualCaption).right() - 1;
         if (gap < 2 * blank)
