@@ -29,6 +29,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include "platform/StatusPanels.h"
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -60,7 +61,8 @@ bool PlacesItsOwnChildren(const QWidget* w)
            qobject_cast<const QTabBar*>(w) || qobject_cast<const QTabWidget*>(w) ||
            qobject_cast<const QStackedWidget*>(w) || qobject_cast<const QSplitter*>(w) ||
            qobject_cast<const QMenuBar*>(w) || qobject_cast<const QToolBar*>(w) ||
-           qobject_cast<const QStatusBar*>(w) || qobject_cast<const QAbstractSlider*>(w);
+           qobject_cast<const QStatusBar*>(w) || qobject_cast<const StatusPanels*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w);
 }
 
 bool InLayout(const QLayout* layout, const QWidget* w)
@@ -354,6 +356,16 @@ bool NamesField(const Placed& caption, const Placed& field)
     return at.left() > was.left() && at.left() <= was.right() + 24 && 2 * shared >= std::min(was.height(), at.height());
 }
 
+// Whether no frame drawn around one of `a` and `b` leaves the other outside:
+// a caption at the edge of one panel names nothing in the panel beside it.
+bool InOneFrame(const std::vector<Placed>& placed, const Placed& a, const Placed& b)
+{
+    for (const Placed& frame : placed)
+        if (&frame != &a && &frame != &b && Encloses(frame, a) != Encloses(frame, b))
+            return false;
+    return true;
+}
+
 void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy)
 {
     const Placed& m = placed[moved];
@@ -362,7 +374,7 @@ void Fitter::MoveAlong(std::vector<Placed>& placed, size_t moved, int dx, int dy
     if (dy > 0)
         for (size_t i = 0; i < placed.size(); ++i) {
             const Placed& p = placed[i];
-            if (i == moved || (!NamesField(p, m) && !NamesField(m, p)))
+            if (i == moved || (!NamesField(p, m) && !NamesField(m, p)) || !InOneFrame(placed, p, m))
                 continue;
             const int lacking = m.after.top() + (p.before.top() - m.before.top()) - p.after.top();
             if (lacking > 0)
