@@ -727,6 +727,14 @@ private:
     // Set while a command runs through RunChartCommand, with its change.
     bool chartChanging_ = false;
     class ChartChange* chartChange_ = nullptr;
+    // The chart the running command began with, as a stop tells of it: its
+    // title, and where it opens again should the command close it ("" where
+    // there was no chart). Taken as the command begins, and again where the
+    // command saved it first.
+    QString chartBeforeTitle_, chartBeforeFile_;
+    void NoteChartBefore();
+    // The chart the running command began with was saved as it asked first.
+    void ChartSavedFirst();
     // Set while the chart a stopped command changed is shown put back.
     bool chartPutBack_ = false;
     // Set by a command that puts a chart the user asked for (a picture or a

@@ -1025,8 +1025,10 @@ bool TPlanForm::SaveChangesFirst()
     else
         saved = SaveOwnChartFiles(chartToo);
     // What was saved is asked about no more.
-    if (saved)
+    if (saved) {
         ChartModified = ProjectModified = false;
+        ChartSavedFirst();
+    }
     return saved;
 }
 

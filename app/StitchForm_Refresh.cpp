@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -31,8 +33,6 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         return;
     }
     std::optional<ChartChange> change;
-    // The title as the chart had it ("Pasted Picture" names no file).
-    const QString title = windowTitle();
     // The memory the command was refused, told once the command is given
     // up: its figures are what is held then, not what the command held.
     std::exception_ptr refused;
@@ -44,43 +44,23 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         }
         return QString();
     };
-    // A refusal after the command let the chart shown until now go for its
-    // room (a picture opened, converted at its full size) tells of that chart
-    // and of the file it can be opened again from, where it has one; and of
-    // the picture the command brought, kept, or closed as well where the
-    // memory its key needs was refused again as it was put back.
-    const QString previous = [this] {
-        if (!HasChart())
-            return QString();
-        // The binary project it was opened from or saved as, else the chart
-        // picture it was saved as, else the picture or project it was
-        // opened from, whose name its chart picture takes ("Pasted
-        // Picture.bmp" names none).
-        const QFileInfo chartFile(platform::QPath(ChartFileName)), opened(OpenChartImageFileName);
-        QFileInfo file;
-        if (ProjectIsBinary && !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName)
-            file = QFileInfo(platform::QPath(BinaryProjectFile));
-        else if (OwnsFile(ChartFileName, OwnFileRole::ChartPicture))
-            file = chartFile;
-        else if (!OpenChartImageFileName.isEmpty() && opened.absolutePath() == chartFile.absolutePath() &&
-                 opened.completeBaseName() == chartFile.completeBaseName())
-            file = opened;
-        const QString closed = " The chart shown before it was closed to make room for the command";
-        if (file.fileName().isEmpty() || !file.isAbsolute() || !file.isFile())
-            return closed + "; it had no file to open it again from.";
-        return closed + ": open it again from its file, " + platform::ShownName(file.fileName()) + ".";
-    }();
-    const QString letGo = "The command was stopped where it was, and the picture it brought is kept." + previous;
-    const QString allGone = "The command was stopped where it was, and the picture it brought was closed as well: "
-                            "the memory its key needs was refused again." +
-                            previous;
-    // Stopped before its picture was read, after that chart was closed for
-    // the picture's room: the window is left empty.
-    const QString closed = "The command was stopped where it was." + previous;
+    NoteChartBefore();
     // Where the window stands and its size: a chart that came grew it, and
     // given up, it leaves the window as it was.
     const platform::GivenPlace placeBefore = platform::PlaceGiven(this);
     bool stopped = false;
+    // The texts of a stop, of the chart before as the command last took it.
+    const auto letGo = [this] {
+        return "The command was stopped where it was, and the picture it brought is kept." + chartBeforeFile_;
+    };
+    const auto allGone = [this] {
+        return "The command was stopped where it was, and the picture it brought was closed as well: "
+               "the memory its key needs was refused again." +
+               chartBeforeFile_;
+    };
+    // Stopped before its picture was read, after that chart was closed for
+    // the picture's room: the window is left empty.
+    const auto closed = [this] { return "The command was stopped where it was." + chartBeforeFile_; };
     try {
         change.emplace(Chart());
     } catch (const std::bad_alloc& e) {
@@ -106,6 +86,11 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         stopped = true;
     } catch (const std::bad_alloc&) {
         stopped = true;
+        // Told where the command let the chart shown until now go for its
+        // room (a picture opened, converted at its full size): that chart and
+        // the file it can be opened again from, where it has one; and the
+        // picture the command brought, kept, or closed as well where the
+        // memory its key needs was refused again as it was put back.
         refused = std::current_exception();
     }
     chartChanging_ = false;
@@ -119,27 +104,35 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         return;
     }
     platform::SetBusy(false);
-    const bool keyKept = change->KeyKept();
+    bool keyKept = change->KeyKept();
     // A chart that keeps the command's new picture is no longer the one the
     // command began with: its own name titles it, and its commands (Convert,
     // Change Chart Image Size …) are offered, as for a chart that arrived.
-    const bool arrived = change->NewPictureKept();
+    bool arrived = change->NewPictureKept();
     change->Restore();
-    change.reset();   // the pictures the command made are given back before the window draws
     // Where the chart shown before was closed for the room of the one the
-    // user asked for in its place, there is no chart to put back: Cancel
-    // gives the command up whole (building the new chart's key again, with
-    // nothing to stop it, would finish what the user stopped), and so does
-    // any stop that left no picture. The window is then as a fresh one, and
+    // user asked for in its place, Cancel gives the command up whole
+    // (building the new chart's key again, with nothing to stop it, would
+    // finish what the user stopped), and so does any stop that left no
+    // picture. On Cancel, a small chart set aside whole as it was closed
+    // comes back as it was (where the system refused memory, it would be
+    // refused again as it is shown). Else the window is as a fresh one, and
     // the user is told where the chart before opens again.
-    if (arrived && ((replacingChart_ && !refused) || !HasChart())) {
+    const bool givenUp = arrived && ((replacingChart_ && !refused) || !HasChart());
+    const bool chartBack = givenUp && !refused && change->PutBackSetAside();
+    change.reset();   // the pictures the command made are given back before the window draws
+    if (givenUp && !chartBack) {
         MessagesAfterLayout.clear();
         ShowNoChart();
         if (refused)
-            platform::Application::ShowTopLevelError(refusal(closed));
-        else if (!previous.isEmpty())
-            platform::MessageBox(closed, platform::ApplicationTitle(), platform::MB_OK | platform::MB_ICONINFORMATION);
+            platform::Application::ShowTopLevelError(refusal(closed()));
+        else if (!chartBeforeFile_.isEmpty())
+            platform::MessageBox(closed(), platform::ApplicationTitle(), platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
+    }
+    if (chartBack) {
+        arrived = false;
+        keyKept = true;
     }
     const uint64_t keysBuilt = KeysBuilt;
     // A chart that arrived in place of the one shown (a picture opened or
@@ -149,7 +142,7 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         // What the window shows of the chart put back (its key, its page
         // index) runs to its end: a second Cancel would leave it half shown.
         const platform::UncancellableWork whole;
-        ShowChartPutBack(keyKept, arrived ? QString() : title);
+        ShowChartPutBack(keyKept, arrived ? QString() : chartBeforeTitle_);
     } catch (const std::bad_alloc& e) {
         // The chart is whole; what the window draws of it waits for the next
         // refresh. But a key built again that the system refused too would
@@ -160,7 +153,7 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
         if (!keyKept && arrived && arriving && KeysBuilt == keysBuilt && HasChart()) {
             ShowNoChart();
             platform::GiveBackPlace(this, placeBefore);
-            platform::Application::ShowTopLevelError(!refused ? platform::ErrorText(e, allGone) : refusal(allGone));
+            platform::Application::ShowTopLevelError(!refused ? platform::ErrorText(e, allGone()) : refusal(allGone()));
             return;
         }
     }
@@ -182,9 +175,52 @@ void TPlanForm::RunChartCommand(const std::function<void()>& command)
     // put back ends, and never after a later command.
     const bool shortage = std::exchange(SymbolShortageToTell, false) && arrived && HasChart();
     if (refused)
-        platform::Application::ShowTopLevelError(refusal(!arrived ? QString() : HasChart() ? letGo : closed));
+        platform::Application::ShowTopLevelError(refusal(!arrived ? QString() : HasChart() ? letGo() : closed()));
     if (shortage)
         WarnOfTooManyColours(NumberofSymbols);
+}
+
+void TPlanForm::NoteChartBefore()
+{
+    // The title as the chart has it ("Pasted Picture" names no file).
+    chartBeforeTitle_ = windowTitle();
+    chartBeforeFile_.clear();
+    if (!HasChart())
+        return;
+    // The binary project it was opened from or saved as, else the chart
+    // picture it was saved as, else the picture or project it was opened
+    // from, whose name its chart picture takes ("Pasted Picture.bmp" names
+    // none).
+    const QFileInfo chartFile(platform::QPath(ChartFileName)), opened(OpenChartImageFileName);
+    QFileInfo file;
+    if (ProjectIsBinary && !BinaryProjectFile.empty() && BinaryProjectChartName == ChartFileName)
+        file = QFileInfo(platform::QPath(BinaryProjectFile));
+    else if (OwnsFile(ChartFileName, OwnFileRole::ChartPicture))
+        file = chartFile;
+    else if (!OpenChartImageFileName.isEmpty() && opened.absolutePath() == chartFile.absolutePath() &&
+             opened.completeBaseName() == chartFile.completeBaseName())
+        file = opened;
+    const QString closed = " The chart shown before it was closed to make room for the command";
+    if (file.fileName().isEmpty() || !file.isAbsolute() || !file.isFile())
+        chartBeforeFile_ = closed + "; it had no file to open it again from.";
+    else
+        chartBeforeFile_ = closed + ": open it again from its file, " + platform::ShownName(file.fileName()) + ".";
+}
+
+void TPlanForm::ChartSavedFirst()
+{
+    // Saved before the command changed anything: a stop gives back the chart
+    // as saved, and tells of the file it was saved to.
+    if (!chartChange_)
+        return;
+    try {
+        chartChange_->TakeChartAsItStands();
+    } catch (const std::bad_alloc&) {
+        // The chart as it was is put back, still marked changed: the next
+        // command asks to save it again.
+        return;
+    }
+    NoteChartBefore();
 }
 
 void TPlanForm::ConnectChartCommand(QAction* item, void (TPlanForm::*command)())
@@ -224,6 +260,7 @@ void TPlanForm::ShowChartPutBack(bool keyKept, const QString& title)
         AfterPictureChanged();
         return;
     }
+    ShowChartPicture();
     ShowKeyList();
     UpdateFinishedSize();
     AfterKeyChanged();
@@ -249,6 +286,7 @@ void TPlanForm::ShowNoChart()
     PageCountLabel->setText("# Pages");
     ShowKeyList();
     SymbolStrip->SetCells(SymbolStripCells());
+    ShowChartMiniature();
     // The chart's commands are greyed again, as in a window that has had none.
     for (QWidget* w : std::initializer_list<QWidget*>{PrintPagesCaption, PageCountLabel, SymbolsPerPageLabel,
                                                       PageNumber, UseAnchor, PrintColour})
@@ -258,6 +296,21 @@ void TPlanForm::ShowNoChart()
                           BackStitch1, ImageEditor1, SaveChartImageAsItem, SaveProjectFile1, TransparencyBackStitch1,
                           ReverttoOriginalImage1, SetChartSymbolsItem, CopyHighResImage1, PasteHighResImage1})
         item->setEnabled(false);
+    // Laid out as a window that has had no chart: its page index and its
+    // groups where such a window has them, nothing left of the chart's
+    // width or height to scroll over.
+    GrownToChart = QSize();
+    try {
+        LayoutChartSheetXRef();
+    } catch (const std::exception&) {
+        // The empty index drawn at the next layout; the groups meanwhile
+        // beside no chart.
+        ChartPictureBox->move(0, 0);
+        PlaceBesideChart(true);
+        FormResize();
+    }
+    scroll_->horizontalScrollBar()->setValue(0);
+    scroll_->verticalScrollBar()->setValue(0);
 }
 
 void TPlanForm::AfterPictureChanged()

@@ -1,7 +1,9 @@
 #include "chart/ChartChange.h"
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,12 +62,30 @@ bool HoldsNothing(const ChartContent& chart)
     return chart.UsedThreads.empty() && chart.KeyXRef.empty();
 }
 
+// What a chart's pictures hold, the pixels copies share counted once.
+int64_t PictureBytes(const ChartContent& chart)
+{
+    std::vector<const uchar*> counted;
+    int64_t bytes = 0;
+    for (const platform::Bitmap* p : {&chart.ChartPicture, &chart.HighResPicture, &chart.OriginalPicture,
+                                      &chart.FabricPictureImage, &chart.EditorBaseImage, &chart.EditorBaseImageOriginal}) {
+        if (p->Empty() || std::find(counted.begin(), counted.end(), p->Image().constBits()) != counted.end())
+            continue;
+        counted.push_back(p->Image().constBits());
+        bytes += int64_t(p->Image().sizeInBytes());
+    }
+    return bytes;
+}
+
 }   // namespace
 
 ChartChange::ChartChange(ChartDocument& chart)
     : chart_(chart), keyKept_(KeyCopyBytes(chart) <= LargestKeptKey),
       before_(keyKept_ ? ChartContent(chart) : WithoutKey(chart)),
-      held_([this] { return KeyCopyBytes(before_) + before_.EditorObjects.HeldBytes(); })
+      held_([this] {
+          return KeyCopyBytes(before_) + before_.EditorObjects.HeldBytes() +
+                 (setAside_ ? KeyCopyBytes(*setAside_) + setAside_->EditorObjects.HeldBytes() : 0);
+      })
 {
     if (!keyKept_)
         keyBefore_ = KeyFingerprint(chart);
@@ -102,8 +122,19 @@ void ChartChange::LetKeyAsideGo()
     keyKept_ = false;
 }
 
+void ChartChange::SetAsideIfSmall()
+{
+    if (setAside_ || !keyKept_ || !pictureKept_ || keptAsItStands_ || HoldsNothing(before_))
+        return;
+    if (PictureBytes(before_) + KeyCopyBytes(before_) + before_.EditorObjects.HeldBytes() > LargestSetAside)
+        return;
+    setAside_ = before_;
+}
+
 void ChartChange::GiveUpPicture()
 {
+    // A small chart is set aside whole, its key too, before the key aside goes.
+    SetAsideIfSmall();
     LetKeyAsideGo();
     pictureKept_ = false;
     before_.ChartPicture = platform::Bitmap();
@@ -117,6 +148,7 @@ void ChartChange::KeepChartAsItStands()
     // stopped opening.
     if (pictureKept_ && HoldsNothing(before_))
         return;
+    SetAsideIfSmall();
     // The chart let go first: its pictures are not held beside the copy.
     before_ = ChartContent();
     keyKept_ = false;
@@ -131,6 +163,25 @@ void ChartChange::KeepHighResPictureAsItStands()
     before_.HighResPicture = chart_.HighResPicture;
     before_.OriginalImage = chart_.OriginalImage;
     before_.ProjectModified = chart_.ProjectModified;
+}
+
+void ChartChange::TakeChartAsItStands()
+{
+    if (!pictureKept_ || keptAsItStands_)
+        return;
+    const bool keyKept = KeyCopyBytes(chart_) <= LargestKeptKey;
+    ChartContent now = keyKept ? ChartContent(chart_) : WithoutKey(chart_);
+    before_ = std::move(now);
+    keyKept_ = keyKept;
+}
+
+bool ChartChange::PutBackSetAside()
+{
+    if (!setAside_)
+        return false;
+    static_cast<ChartContent&>(chart_) = std::move(*setAside_);
+    setAside_.reset();
+    return true;
 }
 
 void ChartChange::Restore()

@@ -2,6 +2,7 @@
 // A command's change of the chart, taken whole or not at all.
 #include "chart/ChartDocument.h"
 #include <cstdint>
+#include <optional>
 
 // Made before a command changes the chart, it keeps the chart as it was, its
 // pictures shared with the chart rather than copied (a picture the command
@@ -60,9 +61,23 @@ public:
     // the chart keeps the high-resolution picture it has now (none) and what
     // says where it lies, everything else as it was.
     void KeepHighResPictureAsItStands();
+    // The chart as it stands now is the one a stop puts back: a command that
+    // saved the chart before changing anything (its "Save changes?" answered
+    // Yes) puts back the chart as saved, its file and its unchanged marks.
+    // Nothing happens once the command has given up part of the chart.
+    void TakeChartAsItStands();
+    // Where the chart the change began with was small, it is set aside
+    // whole as it is let go (GiveUpPicture, KeepChartAsItStands): next to
+    // the picture it made room for it takes next to nothing, and a command
+    // given up then gives it back as it was, key and all. After Restore,
+    // puts it back; false where there is none (it was let go for good).
+    bool PutBackSetAside();
 
     // The largest key whose copy is kept, in bytes of its entries.
     static constexpr int64_t LargestKeptKey = int64_t(2) << 20;
+    // The largest chart set aside whole, in bytes of its pictures, its key's
+    // copy and the editor's objects.
+    static constexpr int64_t LargestSetAside = int64_t(2) << 20;
 
 private:
     ChartDocument& chart_;
@@ -74,6 +89,8 @@ private:
     // entries folded into one number: only that key is set aside.
     uint64_t keyBefore_ = 0;
     ChartContent before_;
+    std::optional<ChartContent> setAside_;
+    void SetAsideIfSmall();
     // The copies of the key and of the editor's objects are on the memory
     // account while the change is in hand, as its pictures are: a dialog the
     // command opens leaves room for them.

@@ -23,6 +23,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -727,6 +729,120 @@ TEST_F(LongWorkTest, CancelledOpenOfAPictureThatClosedTheChartLeavesAFreshWindow
         form->OpenChartImageItem->trigger();
         EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages().front().Text.toStdString();
         dialogs.DropUnused();
+    }
+}
+
+// A chart saved as an open asked ("Save changes?" Yes, to a file the user
+// names), closed on the way for the room of the picture opened over it, and
+// the open cancelled in its key's count. A small chart comes back as it was
+// saved: its file in the title, its key, nothing to save, nothing told. A
+// larger one leaves the window as a fresh one, laid out as such (no
+// miniature, nothing to scroll to), and the message names the file it was
+// just saved to. Before, the small chart was not put back, the message said
+// it "had no file to open it again from" (or named the picture it came
+// from), and the empty window kept the cancelled picture's miniature and
+// the width of its panel.
+TEST_F(LongWorkTest, CancelledOpenAfterTheChartWasSavedGivesItBackOrNamesItsFile)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    ASSERT_TRUE(ManyColours().Image().save(folder.file("many.png")));
+    const TPlanForm fresh;
+    const auto laidOut = [](const TPlanForm& f) {
+        return QStringList{QString::number(f.ImageInformationGroup->x()),
+                           QString::number(f.ChartInformationGroup->x()),
+                           QString::number(f.PageIndexPictureBox->y()),
+                           QString::number(f.ChartPictureBox->width()),
+                           f.ChartMiniatureBox->Picture.Empty() ? "no miniature" : "miniature",
+                           f.MiniatureLastColumnLabel->text()}
+            .join(" | ")
+            .toStdString();
+    };
+    const auto shown = [](const TPlanForm& f) {
+        return QStringList{f.windowTitle(),
+                           f.WidthLabel->text(),
+                           f.ColourCountLabel->text(),
+                           QString::number(f.KeyList->LineCount()),
+                           QString::number(f.UsedThreads.size()),
+                           f.ChartModified || f.ProjectModified ? "modified" : "saved"}
+            .join(" | ")
+            .toStdString();
+    };
+    struct Road {
+        const char* why;
+        int side;
+        bool comesBack;
+    };
+    for (const Road& road : {Road{"small: it comes back", 60, true},
+                             Road{"too large to keep aside: its file is named", 1000, false}}) {
+        SCOPED_TRACE(road.why);
+        const QString before = folder.file(QString("before%1.png").arg(road.side));
+        const QString saved = folder.file(QString("saved%1.bmp").arg(road.side));
+        {
+            platform::Bitmap chart(road.side, road.side);
+            chart.Fill(RangeThreadColour(*form, "3865"));
+            chart.SetPixel(5, 5, RangeThreadColour(*form, "310"));
+            ASSERT_TRUE(chart.Image().save(before));
+        }
+        form = std::make_unique<TPlanForm>();
+        form->OpenChartImageFileName = before;
+        form->OpenChartImage();
+        form->OpeningWizard = false;
+        form->ChartModified = true;   // changed since it was opened
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), HangGuardMs));
+        const std::string chartBefore = shown(*form);
+        // Others hold all the memory but a little beside the chart: the
+        // conversion offered at the picture's full size does not fit.
+        const int64_t held = platform::MemoryHeld();
+        bool crowded = true;
+        const platform::MemoryMeter others{
+            [&] { return crowded ? platform::PictureMemoryBudget - held - (int64_t(300) << 10) : 0; }};
+        form->SystemDialogues = true;
+        dialogs.clear();
+        dialogs.Answer(platform::IDYES);   // "Save changes …?"
+        dialogs.SaveFile(saved);
+        dialogs.OpenFile(folder.file("many.png"));
+        dialogs.Modal([&](QDialog& d) {
+            EXPECT_TRUE(dynamic_cast<TThreadConversionForm*>(&d));
+            crowded = false;
+            return int(platform::mrCancel);
+        });
+        dialogs.AllowMessages();
+        {
+            Watcher watch(*form, "Building the Key", "Counting the colours of 200 x 150 stitches");
+            bool ended = false;
+            QTimer::singleShot(0, form.get(), [&] {
+                const auto end = qScopeGuard([&] { ended = true; });
+                form->OpenChartImageItem->trigger();
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
+            EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+            EXPECT_FALSE(watch.AgainAfterCancel) << watch.Steps.join(" | ").toStdString();
+        }
+        dialogs.DropUnused();
+        ASSERT_TRUE(QFileInfo(saved).isFile());
+        std::vector<std::string> told;
+        for (const auto& m : dialogs.messages())
+            if (!m.Text.startsWith("Save changes"))
+                told.push_back(m.Text.toStdString());
+        if (road.comesBack) {
+            QString expected = QString::fromStdString(chartBefore);
+            expected.replace(QFileInfo(before).completeBaseName() + ".bmp", QFileInfo(saved).fileName());
+            expected.replace("modified", "saved");
+            EXPECT_EQ(shown(*form), expected.toStdString());
+            EXPECT_EQ(form->ChartPicture().Width(), road.side);
+            EXPECT_TRUE(told.empty()) << told.front();
+        } else {
+            EXPECT_FALSE(form->HasChart());
+            EXPECT_EQ(laidOut(*form), laidOut(fresh));
+            EXPECT_EQ(told, std::vector<std::string>{"The command was stopped where it was. The chart shown before it "
+                                                     "was closed to make room for the command: open it again from "
+                                                     "its file, " +
+                                                     QFileInfo(saved).fileName().toStdString() + "."});
+        }
+        if (::testing::Test::HasFailure())
+            return;
     }
 }
 
