@@ -800,17 +800,19 @@ std::jthread TThreadConversionForm::ReadKeptGridsAhead(std::vector<DMCColourData
                                                        std::vector<TweedColourData> blends, bool blendMode,
                                                        const threadconvsettings& settings)
 {
+    // The input's lists are views: the thread owns the lists they view.
     ConversionInput in;
-    in.Threads = std::move(threads);
-    in.Blends = std::move(blends);
     in.BlendMode = blendMode;
     in.Weights = ConversionWeightsOf(WeightsOf(settings));
     in.BlendPreference = settings.BlendPreferenceForSolids;
     try {
         // At the thread's own priority: a conversion asking for a grid while
         // it is being read waits for the reading.
-        return std::jthread([in = std::move(in), folder = gridcache::Folder()] {
+        return std::jthread([in = std::move(in), threads = std::move(threads), blends = std::move(blends),
+                             folder = gridcache::Folder()]() mutable {
             try {
+                in.Threads = threads;
+                in.Blends = blends;
                 const gridcache::FolderGiven given(folder);
                 ConversionEngine::ReadKeptGrids(in);
             } catch (...) {

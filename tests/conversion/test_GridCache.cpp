@@ -9,6 +9,7 @@
 #include "conversion/ConversionEngine.h"
 #include "conversion/GridCache.h"
 #include "conversion/ThreadMatcher.h"
+#include "conversion/ThreadConversion.h"
 #include "platform/Random.h"
 #include "threads/BlendFile.h"
 #include "threads/FlossRangeFile.h"
@@ -420,4 +421,28 @@ TEST(GridCache, ThreadsTiedByTheWeightsConvertAsTheLiteralSearch)
             ASSERT_EQ(found.Pixel(x, y), plain.Pixel(x, y)) << x << "," << y;
             ASSERT_EQ(kept.Pixel(x, y), plain.Pixel(x, y)) << x << "," << y;
         }
+}
+
+// The reading ahead of a range's kept grids runs on a thread of its own after
+// the window that asked for it has gone on: the lists it reads are its own.
+// A range of a quarter of a million threads takes more room than the
+// allocator keeps, so lists given back as the call returns leave no memory
+// behind them to read.
+TEST(GridCache, TheReadingAheadReadsListsOfItsOwn)
+{
+    using namespace test_GridCache;
+    CacheHome home;
+    for (int round = 0; round < 3; ++round) {
+        std::jthread reading;
+        {
+            std::vector<DMCColourData> threads;
+            threads.reserve(250000);
+            for (int i = 0; i < 250000; ++i)
+                threads.push_back(MakeThread(std::to_string(i), i & 0xFF, (i >> 8) & 0xFF, (i * 7) & 0xFF));
+            threadconvsettings settings;
+            reading = TThreadConversionForm::ReadKeptGridsAhead(std::move(threads), {}, false, settings);
+        }
+        ASSERT_TRUE(reading.joinable());
+        reading.join();
+    }
 }
