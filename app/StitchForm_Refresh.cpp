@@ -260,7 +260,6 @@ void TPlanForm::ShowChartPutBack(bool keyKept, const QString& title)
         AfterPictureChanged();
         return;
     }
-    ShowChartPicture();
     ShowKeyList();
     UpdateFinishedSize();
     AfterKeyChanged();
