@@ -116,9 +116,13 @@ TEST_F(ConvertCommandsTest, OpeningAPhotographConvertsItIntoRangeThreads)
 TEST_F(ConvertCommandsTest, TheGridKeptForTheRangeIsReadAsTheProgramStarts)
 {
     // A session converts a picture with the range and keeps its grid (none
-    // shared or kept by the tests before).
+    // shared or kept by the tests before). The window of the test's start
+    // goes first: its own reading ahead could share a grid an earlier test
+    // kept after it was forgotten here.
+    form.reset();
     ColourGrid::ForgetShared();
     QDir(gridcache::Folder()).removeRecursively();
+    form = std::make_unique<TPlanForm>();
     NewChart(Photo(40, 30));
     AcceptConversion();
     form->ColourReduction1Click();

@@ -162,6 +162,22 @@ protected:
         form->OpenChartImageItem->trigger();
     }
 
+    // File > Open Chart Image as a user chooses it, with Cancel pressed in
+    // "Building the Key" at `step`: the open ends, Cancel was pressed, and
+    // no key build came after it.
+    void OpenCancellingTheKey(const QString& step)
+    {
+        Watcher watch(*form, "Building the Key", step);
+        bool ended = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            const auto end = qScopeGuard([&] { ended = true; });
+            form->OpenChartImageItem->trigger();
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
+        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
+        EXPECT_FALSE(watch.AgainAfterCancel) << watch.Steps.join(" | ").toStdString();
+    }
+
     static void EverySection(TDocumentDefinitionForm& d)
     {
         for (QCheckBox* box : {d.FrontSheet, d.IndexPage, d.ColourChart, d.MonochromeChart, d.BackStitches,
@@ -699,17 +715,7 @@ TEST_F(LongWorkTest, CancelledOpenOfAPictureThatClosedTheChartLeavesAFreshWindow
             return int(platform::mrCancel);
         });
         dialogs.AllowMessages();
-        {
-            Watcher watch(*form, "Building the Key", road.counting);
-            bool ended = false;
-            QTimer::singleShot(0, form.get(), [&] {
-                const auto end = qScopeGuard([&] { ended = true; });
-                form->OpenChartImageItem->trigger();
-            });
-            EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
-            EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
-            EXPECT_FALSE(watch.AgainAfterCancel) << watch.Steps.join(" | ").toStdString();
-        }
+        OpenCancellingTheKey(road.counting);
         dialogs.DropUnused();
         EXPECT_FALSE(form->HasChart());
         EXPECT_EQ(shown(*form), shown(fresh));
@@ -809,17 +815,7 @@ TEST_F(LongWorkTest, CancelledOpenAfterTheChartWasSavedGivesItBackOrNamesItsFile
             return int(platform::mrCancel);
         });
         dialogs.AllowMessages();
-        {
-            Watcher watch(*form, "Building the Key", "Counting the colours of 200 x 150 stitches");
-            bool ended = false;
-            QTimer::singleShot(0, form.get(), [&] {
-                const auto end = qScopeGuard([&] { ended = true; });
-                form->OpenChartImageItem->trigger();
-            });
-            EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
-            EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
-            EXPECT_FALSE(watch.AgainAfterCancel) << watch.Steps.join(" | ").toStdString();
-        }
+        OpenCancellingTheKey("Counting the colours of 200 x 150 stitches");
         dialogs.DropUnused();
         ASSERT_TRUE(QFileInfo(saved).isFile());
         std::vector<std::string> told;
@@ -876,16 +872,7 @@ TEST_F(LongWorkTest, CancelledKeyBuildOfAPictureOpenedInAnEmptyWindowLeavesItEmp
         crowded = false;
         return int(platform::mrCancel);
     });
-    {
-        Watcher watch(*form, "Building the Key", "Counting the colours of 200 x 150 stitches");
-        bool ended = false;
-        QTimer::singleShot(0, form.get(), [&] {
-            const auto end = qScopeGuard([&] { ended = true; });
-            form->OpenChartImageItem->trigger();
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
-        EXPECT_TRUE(watch.Pressed) << watch.Steps.join(" | ").toStdString();
-    }
+    OpenCancellingTheKey("Counting the colours of 200 x 150 stitches");
     EXPECT_TRUE(dialogs.messages().empty());
     EXPECT_FALSE(form->HasChart());
     EXPECT_EQ(form->windowTitle(), titleBefore);
