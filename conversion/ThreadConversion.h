@@ -40,7 +40,7 @@ class QPushButton;
 class QScrollArea;
 class QScrollBar;
 class UpDown;
-class StatusPanels;
+class QStatusBar;
 class QToolButton;
 class ThreadColourCombo;
 
@@ -188,7 +188,7 @@ public:
                 *HelpButton = nullptr;
     QFrame* AdvancedBevel = nullptr;
     QLabel* AdvancedLabel = nullptr;
-    ::StatusPanels* StatusBar = nullptr;
+    QStatusBar* StatusBar = nullptr;
     std::array<platform::StatusText*, 5> StatusPanels{};
     QMenuBar* MenuBar = nullptr;
     QMenu *EditMenu = nullptr, *SettingsMenu = nullptr, *SolidPreferenceMenu = nullptr, *WhatsThisMenu = nullptr;
