@@ -22,6 +22,7 @@
 #include "platform/GroupTitle.h"
 #include "platform/FormControls.h"
 #include "platform/UpDown.h"
+#include "platform/StatusPanels.h"
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,7 +41,6 @@
 #include <QScrollArea>
 #include <QScreen>
 #include <QStyle>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -132,16 +132,23 @@ void TThreadConversionForm::CreateControls()
     panelArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panelArea_->installEventFilter(this);
     middle->addWidget(panelArea_);
-    StatusBar = new QStatusBar(this);
-    StatusBar->setSizeGripEnabled(false);
-    const int widths[5] = {200, 75, 50, 200, 50};
-    // The selection's notice and the hints are texts of any length: one too
-    // long for its panel ends in "…", with the whole text as its tool tip.
-    for (int i = 0; i < 5; ++i) {
-        StatusPanels[i] = new platform::StatusText(QString(), StatusBar);
-        StatusPanels[i]->setMinimumWidth(widths[i]);
-        StatusBar->addWidget(StatusPanels[i], i == 4 ? 1 : 0);
-    }
+    // The selection method, the pointer's place and the notices read whole
+    // at every scale and font: the bar folds them to rows below one another
+    // where the window is too narrow for them side by side, and shows the
+    // hints beside them, or on a row of their own below them.
+    StatusBar = new ::StatusPanels(
+        {{" Selection Method = Full Image", 200,
+          " Selection Method = Full Image\n Selection Method = Rectangle\n Selection Method = Lasso"},
+         {" X = ---", 75, " X = 99999\n X = ---"},
+         {" Y = ---", 50, " Y = 99999\n Y = ---"},
+         // (A longer refusal ends in "…" with the whole text as its tip; OK tells it in a message.)
+         {QString(), 200,
+          " Click on X=99999 Y=99999 to finish\n Drag Rectangle to select area.\n The conversion was cancelled.\n"
+          " There is no picture to convert.\n No fill colour is selected."},
+         {QString(), 50, QString()}},
+        this);
+    for (int i = 0; i < 5; ++i)
+        StatusPanels[size_t(i)] = StatusBar->Label(i);
     layout->addWidget(StatusBar);
 
     const auto pictureArea = [this](PictureView* picture) {
@@ -723,7 +730,7 @@ void TThreadConversionForm::resizeEvent(QResizeEvent* event)
 
 void TThreadConversionForm::SetStatus(int panel, const QString& text)
 {
-    StatusPanels[panel]->SetText(text);
+    StatusBar->SetText(panel, text);
 }
 
 int TThreadConversionForm::DitherMethod() const

@@ -40,7 +40,7 @@ class QPushButton;
 class QScrollArea;
 class QScrollBar;
 class UpDown;
-class QStatusBar;
+class StatusPanels;
 class QToolButton;
 class ThreadColourCombo;
 
@@ -188,7 +188,7 @@ public:
                 *HelpButton = nullptr;
     QFrame* AdvancedBevel = nullptr;
     QLabel* AdvancedLabel = nullptr;
-    QStatusBar* StatusBar = nullptr;
+    ::StatusPanels* StatusBar = nullptr;
     std::array<platform::StatusText*, 5> StatusPanels{};
     QMenuBar* MenuBar = nullptr;
     QMenu *EditMenu = nullptr, *SettingsMenu = nullptr, *SolidPreferenceMenu = nullptr, *WhatsThisMenu = nullptr;

@@ -29,6 +29,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include "platform/StatusPanels.h"
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -60,7 +61,8 @@ bool PlacesItsOwnChildren(const QWidget* w)
            qobject_cast<const QTabBar*>(w) || qobject_cast<const QTabWidget*>(w) ||
            qobject_cast<const QStackedWidget*>(w) || qobject_cast<const QSplitter*>(w) ||
            qobject_cast<const QMenuBar*>(w) || qobject_cast<const QToolBar*>(w) ||
-           qobject_cast<const QStatusBar*>(w) || qobject_cast<const QAbstractSlider*>(w);
+           qobject_cast<const QStatusBar*>(w) || qobject_cast<const StatusPanels*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w);
 }
 
 bool InLayout(const QLayout* layout, const QWidget* w)

@@ -1,27 +1,24 @@
 #include "platform/StatusPanels.h"
 #include "platform/StatusText.h"
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <algorithm>
 
 StatusPanels::StatusPanels(std::initializer_list<Panel> panels, QWidget* parent) : QWidget(parent)
 {
-    grid_ = new QGridLayout(this);
-    grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setSpacing(2);
-    int column = 0;
     for (const Panel& panel : panels) {
         auto* label = new platform::StatusText(panel.Text, this);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (size_t(column) + 1 < panels.size())
+        if (labels_.size() + 1 < panels.size())
             label->SetWidest(panel.Width, panel.Widest);
         else
             label->setMinimumWidth(panel.Width);
-        grid_->addWidget(label, 0, column++);
         labels_.push_back(label);
     }
-    grid_->setColumnStretch(column - 1, 1);
+    rowOf_.assign(labels_.empty() ? 0 : labels_.size() - 1, 0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Arrange();
 }
 
 void StatusPanels::SetText(int panel, const QString& text)
@@ -45,14 +42,51 @@ void StatusPanels::ShowHintOrReadOuts()
     // (no row stands empty while the pointer is over the picture).
     const bool blank = labels_.back()->Text().trimmed().isEmpty();
     const bool hint = overFrom_ < 0 || place_ == HintPlace::Beside || !blank;
+    const bool rowChanges = place_ == HintPlace::Below && labels_.back()->isHidden() == hint;
     labels_.back()->setVisible(hint);
     for (size_t i = std::max(overAt_, 0); i + 1 < labels_.size(); ++i)
         labels_[i]->setVisible(place_ != HintPlace::Over || !hint);
+    if (rowChanges)
+        updateGeometry();
 }
 
 QString StatusPanels::Text(int panel) const
 {
     return panel >= 0 && size_t(panel) < labels_.size() ? labels_[size_t(panel)]->Text() : QString();
+}
+
+int StatusPanels::RowHeight() const
+{
+    int height = 0;
+    for (const platform::StatusText* label : labels_)
+        height = std::max(height, label->sizeHint().height());
+    return height;
+}
+
+int StatusPanels::Rows() const
+{
+    // The hints' row below counts only while it shows.
+    const bool below = place_ == HintPlace::Below && !labels_.empty() && !labels_.back()->isHidden();
+    return readOutRows_ + (below ? 1 : 0);
+}
+
+QSize StatusPanels::sizeHint() const
+{
+    // Every panel side by side, the hints at their designed width.
+    int width = 0;
+    for (const platform::StatusText* label : labels_)
+        width += label->minimumWidth() + spacing_;
+    const int rows = Rows();
+    return QSize(std::max(width - spacing_, 0), rows * RowHeight() + (rows - 1) * spacing_);
+}
+
+QSize StatusPanels::minimumSizeHint() const
+{
+    // As narrow as its widest panel: the others fold to rows below it.
+    int width = 0;
+    for (const platform::StatusText* label : labels_)
+        width = std::max(width, label->minimumWidth());
+    return QSize(width, sizeHint().height());
 }
 
 void StatusPanels::resizeEvent(QResizeEvent* event)
@@ -61,14 +95,37 @@ void StatusPanels::resizeEvent(QResizeEvent* event)
     PlaceHints();
 }
 
+void StatusPanels::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    PlaceHints();
+}
+
+bool StatusPanels::event(QEvent* event)
+{
+    // A panel asks for another size: a read-out widened for a larger font
+    // may no longer fit its row, and the rows are higher.
+    if (event->type() == QEvent::LayoutRequest) {
+        std::vector<int> widths;
+        for (size_t i = 0; i + 1 < labels_.size(); ++i)
+            widths.push_back(labels_[i]->minimumWidth());
+        if (widths != widthsPlaced_)
+            PlaceHints();
+        else
+            Arrange();
+        updateGeometry();
+    }
+    return QWidget::event(event);
+}
+
 int StatusPanels::LongestHint() const
 {
     const platform::StatusText* hints = labels_.back();
     int longest = hints->minimumWidth();
     const auto measure = [&](const QString& tip) {
-        // (The windows show a hint after a blank, as the other panels' texts.)
+        // (The windows show a hint's long form after a blank, as the other panels' texts.)
         if (!tip.isEmpty())
-            longest = std::max(longest, hints->WidthFor(" " + tip));
+            longest = std::max(longest, hints->WidthFor(" " + tip.section('|', -1)));
     };
     for (const QWidget* control : window()->findChildren<QWidget*>())
         measure(control->statusTip());
@@ -82,37 +139,76 @@ void StatusPanels::PlaceHints()
     if (labels_.size() < 2)
         return;
     const int last = int(labels_.size()) - 1;
-    std::vector<int> before(size_t(last) + 1, 0);   // the read-outs' width before each
-    for (int i = 0; i < last; ++i)
-        before[size_t(i) + 1] = before[size_t(i)] + labels_[size_t(i)]->minimumWidth() + grid_->horizontalSpacing();
+    // The read-outs side by side as far as the bar's width holds them, the
+    // rest in rows below (all in one row until the bar shows at its width).
+    std::vector<int> rowOf(size_t(last), 0);
+    std::vector<int> widths(size_t(last), 0);
+    int row = 0, used = 0;
+    for (int i = 0; i < last; ++i) {
+        widths[size_t(i)] = labels_[size_t(i)]->minimumWidth();
+        if (isVisible() && used > 0 && used + widths[size_t(i)] > width()) {
+            ++row;
+            used = 0;
+        }
+        rowOf[size_t(i)] = row;
+        used += widths[size_t(i)] + spacing_;
+    }
+    widthsPlaced_ = widths;
     const int longest = LongestHint();
-    // Beside the read-outs where it fits; else over the pointer's read-outs
-    // from the first it may cover, or as many more as it needs; else on a
-    // row of its own below them.
+    // Beside the last row's read-outs where it fits; else, the read-outs in
+    // one row, over the pointer's read-outs from the first it may cover, or
+    // as many more as it needs; else on a row of its own below them.
     HintPlace place = HintPlace::Beside;
     int at = -1;
-    if (width() - before[size_t(last)] < longest) {
+    if (width() - used < longest) {
         place = HintPlace::Below;
-        for (int k = std::min(overFrom_, last - 1); k >= 0; --k)
-            if (width() - before[size_t(k)] >= longest) {
+        int before = used;
+        for (int k = last - 1; row == 0 && k >= 0; --k) {
+            before -= widths[size_t(k)] + spacing_;
+            if (k <= overFrom_ && width() - before >= longest) {
                 place = HintPlace::Over;
                 at = k;
                 break;
             }
+        }
     }
-    if (place == place_ && at == overAt_)
+    if (place != place_ || at != overAt_ || rowOf != rowOf_) {
+        for (size_t i = 0; i + 1 < labels_.size(); ++i)
+            labels_[i]->setVisible(true);
+        overAt_ = at;
+        place_ = place;
+        rowOf_ = rowOf;
+        readOutRows_ = row + 1;
+        ShowHintOrReadOuts();
+        updateGeometry();
+    }
+    Arrange();
+}
+
+void StatusPanels::Arrange()
+{
+    if (labels_.empty())
         return;
-    for (size_t i = 0; i + 1 < labels_.size(); ++i)
-        labels_[i]->setVisible(true);
-    overAt_ = at;
-    place_ = place;
+    const int last = int(labels_.size()) - 1;
+    const int height = RowHeight();
+    const int step = height + spacing_;
+    int row = 0, x = 0, overX = 0;
+    for (int i = 0; i < last; ++i) {
+        if (rowOf_[size_t(i)] != row) {
+            row = rowOf_[size_t(i)];
+            x = 0;
+        }
+        if (i == overAt_)
+            overX = x;
+        platform::StatusText* label = labels_[size_t(i)];
+        label->setGeometry(x, row * step, label->minimumWidth(), height);
+        x += label->minimumWidth() + spacing_;
+    }
     platform::StatusText* hints = labels_.back();
-    grid_->removeWidget(hints);
-    if (place == HintPlace::Below)
-        grid_->addWidget(hints, 1, 0, 1, last + 1);
-    else if (place == HintPlace::Over)
-        grid_->addWidget(hints, 0, overAt_, 1, last - overAt_ + 1);
+    if (place_ == HintPlace::Below)
+        hints->setGeometry(0, readOutRows_ * step, width(), height);
+    else if (place_ == HintPlace::Over)
+        hints->setGeometry(overX, 0, std::max(width() - overX, 0), height);
     else
-        grid_->addWidget(hints, 0, last);
-    ShowHintOrReadOuts();
+        hints->setGeometry(x, row * step, std::max(width() - x, hints->minimumWidth()), height);
 }

@@ -147,7 +147,11 @@ void StatusText::FitWidth()
     // The frame and the margins around the text, which the width holds as well.
     const int around = width() - contentsRect().width() + 2 * margin() + Indent();
     // Two pixels more: a text's drawn extent may pass its advance by a pixel.
-    setFixedWidth(std::max(designed_, fontMetrics().horizontalAdvance(widest_) + around + 2));
+    // (The longest value may be given as several, one a line: the widest of them counts.)
+    int widest = 0;
+    for (const QString& value : widest_.split(QLatin1Char('\n')))
+        widest = std::max(widest, fontMetrics().horizontalAdvance(value));
+    setFixedWidth(std::max(designed_, widest + around + 2));
 }
 
 void StatusText::ShowText()

@@ -20,7 +20,8 @@ public:
 
     // A panel of one width, at least `designed` pixels and as wide as
     // `widest` (the longest value it shows) needs in its font, whatever font
-    // the desktop or a style sheet gives it later.
+    // the desktop or a style sheet gives it later. A panel of several
+    // longest values holds them one a line in `widest`.
     void SetWidest(int designed, const QString& widest);
     // The width the form gave it (-1 where it has no fixed width).
     int DesignedWidth() const { return designed_; }

@@ -1090,13 +1090,16 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                                   QString::number(gapWas);
             }
     }
-    // The hint panels of the crop and merge windows show each of their hints
-    // whole, whichever control the pointer is over: a hint cut short tells
-    // half the rule.
+    // The hint panels of the crop, merge and conversion windows show each of
+    // their hints whole, whichever control the pointer is over: a hint cut
+    // short tells half the rule.
     auto* crop = dynamic_cast<TCropChartImageForm*>(&window);
     auto* merge = dynamic_cast<TThreadMergeForm*>(&window);
-    if (crop || merge) {
-        platform::StatusText& hint = crop ? *crop->StatusBar[3] : *merge->StatusPanels[3];
+    auto* conversion = dynamic_cast<TThreadConversionForm*>(&window);
+    if (crop || merge || conversion) {
+        platform::StatusText& hint = crop    ? *crop->StatusBar[3]
+                                     : merge ? *merge->StatusPanels[3]
+                                             : *conversion->StatusPanels[4];
         for (QWidget* w : window.findChildren<QWidget*>())
             if (!w->statusTip().isEmpty() && w->isVisible()) {
                 QTest::mouseMove(w);
@@ -1108,10 +1111,21 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
             }
         if (crop)
             QTest::mouseMove(crop->OriginalPicture, QPoint(2, 2));
-        else
+        else if (merge)
             QTest::mouseMove(merge->OriginalView, QPoint(2, 2));
+        else
+            QTest::mouseMove(conversion->OriginalPicture,
+                             conversion->OriginalPicture->visibleRegion().boundingRect().bottomRight() - QPoint(2, 2));
         settle();
     }
+    // Over the picture the conversion's selection method, the pointer's
+    // place and the notice read whole: "Y …" tells no place at all.
+    if (conversion)
+        for (int i = 0; i < 4; ++i)
+            if (const platform::StatusText& panel = *conversion->StatusPanels[size_t(i)]; panel.text() != panel.Text())
+                faults << where + QString("the status text \"%1\" shows as \"%2\" in a panel %3 wide")
+                                      .arg(panel.Text().trimmed(), panel.text().trimmed())
+                                      .arg(panel.width());
     // No row of the status bar over the high-resolution picture stands
     // empty while the pointer is over the picture, where no hint shows.
     if (auto* over = dynamic_cast<TTransparencyForm*>(&window)) {
