@@ -10,6 +10,7 @@
 #include "platform/NumberBox.h"
 #include "platform/Numbers.h"
 #include "platform/Shell.h"
+#include "platform/StatusPanels.h"
 #include "platform/UpDown.h"
 #include "threads/PictureView.h"
 #include <QAction>
@@ -432,7 +433,13 @@ void TThreadConversionForm::OpenRoomForPictures()
     const QSize room = platform::RoomForWindow(this);
     const QSize lacking = PicturesSize() - content_->size();
     const int panelLacking = tallestPanel_ - panelArea_->height();
-    QSize wanted(width() + std::max(lacking.width(), 0), height() + std::max({lacking.height(), panelLacking, 0}));
+    QSize wanted(width() + std::max(lacking.width(), 0), height());
+    // The status bar folds its read-outs into rows where the window is
+    // narrow, its height taken from the pictures and the panel above it: the
+    // window makes room for the bar as it will be at the width it opens with,
+    // not as its last layout placed it.
+    const int barGrows = StatusBar->HeightAt(std::min(wanted.width(), room.width())) - StatusBar->height();
+    wanted.rheight() += std::max({lacking.height() + barGrows, panelLacking + barGrows, 0});
     // A picture wider than the window scrolls sideways: the scroll bar along
     // its bottom takes room it needs above it (and a picture scrolling down,
     // the bar down its side, room beside it).

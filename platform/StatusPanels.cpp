@@ -134,51 +134,70 @@ int StatusPanels::LongestHint() const
     return longest;
 }
 
-void StatusPanels::PlaceHints()
+StatusPanels::Fold StatusPanels::FoldAt(int width, bool folds) const
 {
-    if (labels_.size() < 2)
-        return;
+    Fold fold;
     const int last = int(labels_.size()) - 1;
-    // The read-outs side by side as far as the bar's width holds them, the
-    // rest in rows below (all in one row until the bar shows at its width).
-    std::vector<int> rowOf(size_t(last), 0);
-    std::vector<int> widths(size_t(last), 0);
+    fold.rowOf.assign(size_t(last), 0);
+    fold.widths.assign(size_t(last), 0);
+    // The read-outs side by side as far as the width holds them, the rest in
+    // rows below.
     int row = 0, used = 0;
     for (int i = 0; i < last; ++i) {
-        widths[size_t(i)] = labels_[size_t(i)]->minimumWidth();
-        if (isVisible() && used > 0 && used + widths[size_t(i)] > width()) {
+        fold.widths[size_t(i)] = labels_[size_t(i)]->minimumWidth();
+        if (folds && used > 0 && used + fold.widths[size_t(i)] > width) {
             ++row;
             used = 0;
         }
-        rowOf[size_t(i)] = row;
-        used += widths[size_t(i)] + spacing_;
+        fold.rowOf[size_t(i)] = row;
+        used += fold.widths[size_t(i)] + spacing_;
     }
-    widthsPlaced_ = widths;
+    fold.readOutRows = row + 1;
     const int longest = LongestHint();
     // Beside the last row's read-outs where it fits; else, the read-outs in
     // one row, over the pointer's read-outs from the first it may cover, or
     // as many more as it needs; else on a row of its own below them.
-    HintPlace place = HintPlace::Beside;
-    int at = -1;
-    if (width() - used < longest) {
-        place = HintPlace::Below;
+    if (width - used < longest) {
+        fold.place = HintPlace::Below;
         int before = used;
         for (int k = last - 1; row == 0 && k >= 0; --k) {
-            before -= widths[size_t(k)] + spacing_;
-            if (k <= overFrom_ && width() - before >= longest) {
-                place = HintPlace::Over;
-                at = k;
+            before -= fold.widths[size_t(k)] + spacing_;
+            if (k <= overFrom_ && width - before >= longest) {
+                fold.place = HintPlace::Over;
+                fold.at = k;
                 break;
             }
         }
     }
-    if (place != place_ || at != overAt_ || rowOf != rowOf_) {
+    return fold;
+}
+
+int StatusPanels::HeightAt(int width) const
+{
+    if (labels_.size() < 2)
+        return sizeHint().height();
+    const Fold fold = FoldAt(width, true);
+    // (A hint that gives way to the pointer's read-outs has its row below only while it is not blank.)
+    const bool hintRow = fold.place == HintPlace::Below &&
+                         (overFrom_ < 0 || !labels_.back()->Text().trimmed().isEmpty());
+    const int rows = fold.readOutRows + (hintRow ? 1 : 0);
+    return rows * RowHeight() + (rows - 1) * spacing_;
+}
+
+void StatusPanels::PlaceHints()
+{
+    if (labels_.size() < 2)
+        return;
+    // (All in one row until the bar shows at its width.)
+    Fold fold = FoldAt(width(), isVisible());
+    widthsPlaced_ = fold.widths;
+    if (fold.place != place_ || fold.at != overAt_ || fold.rowOf != rowOf_) {
         for (size_t i = 0; i + 1 < labels_.size(); ++i)
             labels_[i]->setVisible(true);
-        overAt_ = at;
-        place_ = place;
-        rowOf_ = rowOf;
-        readOutRows_ = row + 1;
+        overAt_ = fold.at;
+        place_ = fold.place;
+        rowOf_ = std::move(fold.rowOf);
+        readOutRows_ = fold.readOutRows;
         ShowHintOrReadOuts();
         updateGeometry();
     }

@@ -30,6 +30,11 @@ public:
     // The rows the read-outs take: more than one where the bar is too
     // narrow for them side by side.
     int ReadOutRows() const { return readOutRows_; }
+    // The height the bar takes once it is `width` wide: the rows its
+    // read-outs fold to there, and the hints' row below them where it needs
+    // one. A window sized before the bar shows at its width makes room for it
+    // with this.
+    int HeightAt(int width) const;
     // The read-outs from `first` on tell the pointer's place over a picture,
     // which no control with a hint covers: where the room beside the
     // read-outs is too narrow for the longest hint, a hint takes their room
@@ -58,6 +63,17 @@ private:
     // changes its rows only as its width or its font changes, never because
     // a hint changed.
     void PlaceHints();
+    enum class HintPlace { Beside, Over, Below };
+    // The rows and the hints' place for a width (the read-outs in one row
+    // where they do not fold).
+    struct Fold {
+        std::vector<int> rowOf;    // each read-out's row
+        std::vector<int> widths;   // each read-out's width
+        int readOutRows = 1;
+        HintPlace place = HintPlace::Beside;
+        int at = -1;   // the first read-out the hint covers, or none
+    };
+    Fold FoldAt(int width, bool folds) const;
     // Sets each panel's place for the rows chosen.
     void Arrange();
     int RowHeight() const;
@@ -69,7 +85,6 @@ private:
     // Over the pointer's read-outs: the hint shows in their stead while it is not blank.
     void ShowHintOrReadOuts();
 
-    enum class HintPlace { Beside, Over, Below };
     std::vector<platform::StatusText*> labels_;
     std::vector<int> rowOf_;   // each read-out's row
     int readOutRows_ = 1;
