@@ -429,6 +429,37 @@ TEST_P(DialogsOnScreen, ConversionDialogGrowsToAConversionTypedLarger)
         << "the converted picture in a window of " << form->width() << "x" << form->height();
 }
 
+// A small picture makes a narrow dialog, whose status bar folds its
+// read-outs and hints into rows as it shows: the dialog opens with room for
+// them beside its settings at their tallest, OK and Cancel in sight above
+// the bar with the weightings and the area selection shown, and every
+// read-out whole inside the window.
+TEST_P(DialogsOnScreen, ConversionDialogOfASmallPictureOpensWithRoomForItsFoldedStatusBar)
+{
+    for (const QSize picture : {QSize(5, 5), QSize(100, 100)}) {
+        SCOPED_TRACE(std::to_string(picture.width()) + "x" + std::to_string(picture.height()));
+        RangeOwner owner;
+        const std::unique_ptr<TThreadConversionForm> form = OpenConversion(owner, picture);
+        for (const char* command : {"Show Colour Deviation Weightings", "Show Area Selection Mehod"})
+            Command(form.get(), command)->trigger();
+        QTest::mouseMove(form->OriginalPicture, QPoint(2, 2));
+        Settle();
+        ExpectOnScreen(*form);
+        const std::string window = " in a window of " + std::to_string(form->width()) + "x" +
+                                   std::to_string(form->height()) + ", the status bar " +
+                                   std::to_string(form->StatusBar->height()) + " high";
+        for (QWidget* w : {static_cast<QWidget*>(form->OKButton), static_cast<QWidget*>(form->CancelButton),
+                           static_cast<QWidget*>(form->HelpButton)})
+            EXPECT_TRUE(InSight(w) || !RoomDown(*form)) << Name(w).toStdString() << window;
+        for (int i = 0; i < 4; ++i) {
+            const platform::StatusText* panel = form->StatusPanels[size_t(i)];
+            EXPECT_TRUE(InSight(panel) && panel->text() == panel->Text())
+                << "\"" << panel->Text().toStdString() << "\" shows as \"" << panel->text().toStdString() << "\""
+                << window;
+        }
+    }
+}
+
 TEST_P(DialogsOnScreen, MergeDialogShowsItsCommandsViewsAndCaptions)
 {
     const std::unique_ptr<TThreadMergeForm> form = OpenMerge();
