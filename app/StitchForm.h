@@ -250,11 +250,14 @@ public:
     // chart keeps (its page index and key built again); tells the user why
     // not when it does not.
     bool OriginalFitsBack();
-    // The key build's range test: runs the conversion command when the picture
-    // holds colours of neither the range, its blends (in the blend build) nor
-    // the chosen fabric. Returns true when the conversion changed the blend
-    // mode, so the other build variant takes over.
-    // `tally` is the picture's colour tally, taken again after a conversion.
+    // The key build's range test: whether the picture holds colours of
+    // neither the range, its blends (in the blend build) nor the chosen
+    // fabric, and no conversion was declined for it.
+    bool ConversionCalledFor(bool blendVariant, const std::vector<ColourTally>& tally) const;
+    // Where the test calls for it, runs the conversion command. Returns true
+    // when the conversion changed the blend mode, so the other build variant
+    // takes over; else the caller counts the picture's colours again.
+    // `tally`, the picture's colour tally, is given up for the dialog's room.
     bool ConvertUnknownColours(bool blendVariant, std::vector<ColourTally>& tally);
     // Opening's test of a new picture: converts it unless its first top-row
     // pixels (up to four) are all thread or blend colours.

@@ -155,7 +155,12 @@ void TPlanForm::ColourReduction1Click()
     // Its key is not built yet: the key shown, the previous chart's, is
     // emptied rather than shown for the picture (whose own key, for a
     // photograph, could be huge), and its room given back for the dialog.
+    // Where the command keeps the chart before to put back should it stop,
+    // that key is set aside with it instead: given back as it was, it is
+    // not counted again (seconds, with nothing to stop it, for a key of a
+    // million colours).
     if (ChartArriving) {
+        SetKeyAside();
         std::vector<DMCColourData>().swap(UsedThreads);
         ShowKeyList();
         RedrawSymbolStrip();
@@ -459,12 +464,15 @@ void TPlanForm::ReverttoOriginalImage1Click()
     AfterPictureChanged();
 }
 
+bool TPlanForm::ConversionCalledFor(bool blendVariant, const std::vector<ColourTally>& tally) const
+{
+    return !ConversionDeclined &&
+           !RangeTestPasses(tally, Catalogue.RangeThreads, blendVariant ? &Catalogue.RangeBlends : nullptr,
+                            UserSelectsFabricColour, Catalogue.SelectedFabric.Colour);
+}
+
 bool TPlanForm::ConvertUnknownColours(bool blendVariant, std::vector<ColourTally>& tally)
 {
-    if (ConversionDeclined ||
-        RangeTestPasses(tally, Catalogue.RangeThreads, blendVariant ? &Catalogue.RangeBlends : nullptr,
-                        UserSelectsFabricColour, Catalogue.SelectedFabric.Colour))
-        return false;
     // The tally of the unconverted picture (millions of colours, for a scan)
     // is given up while the conversion dialog holds its pictures, and made
     // again of the converted picture.
@@ -480,7 +488,6 @@ bool TPlanForm::ConvertUnknownColours(bool blendVariant, std::vector<ColourTally
     ColourReduction1Click();
     FormResize();
     platform::SetBusy(true);
-    tally = TallyColoursByColumn(ChartPicture());
     return Catalogue.UseBlends != blendVariant;
 }
 

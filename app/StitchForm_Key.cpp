@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -39,11 +40,9 @@ uint64_t KeyThreadsFingerprint(const std::vector<DMCColourData>& key)
     return fingerprint;
 }
 
-// The chart's colours counted for its key. A picture of millions of
-// stitches takes a while: the count shows its progress and stops on Cancel.
-std::vector<ColourTally> CountChartColours(QWidget* owner, const platform::Bitmap& picture)
+// The chart's colours counted for its key, a step of the key's long work.
+std::vector<ColourTally> CountChartColours(platform::LongWork& work, const platform::Bitmap& picture)
 {
-    platform::LongWork work(KeyWork, owner);
     work.Step(QString("Counting the colours of %1 x %2 stitches").arg(picture.Width()).arg(picture.Height()));
     return TallyColoursByColumn(picture);
 }
@@ -149,17 +148,28 @@ void TPlanForm::BuildSolidThreadList()
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     UpdateFinishedSize();
-    std::vector<ColourTally> tally = CountChartColours(this, ChartPicture());
-    if (ConvertUnknownColours(false, tally)) {
-        // The conversion switched blends on: the blend build takes over, this build's class stands.
-        BuildBlendThreadList();
-        if (!OverrideComplexity)
-            Complexity = ComplexityClass(AnalyseComplexity(), false);
-        platform::SetBusy(false);
-        return;
+    // The build is one long work, its steps under one window that stays up
+    // from the count to the end: a window gone between two steps took a
+    // Cancel pressed in it along, and the next one waited its second again.
+    std::optional<platform::LongWork> work(std::in_place, KeyWork, this);
+    std::vector<ColourTally> tally = CountChartColours(*work, ChartPicture());
+    if (ConversionCalledFor(false, tally)) {
+        // The conversion's dialog stands alone: the window goes first, and
+        // the colours are counted again after it, under a window of their own.
+        work.reset();
+        const bool switched = ConvertUnknownColours(false, tally);
+        if (switched) {
+            // The conversion switched blends on: the blend build takes over, this build's class stands.
+            BuildBlendThreadList();
+            if (!OverrideComplexity)
+                Complexity = ComplexityClass(AnalyseComplexity(), false);
+            platform::SetBusy(false);
+            return;
+        }
+        work.emplace(KeyWork, this);
+        tally = CountChartColours(*work, ChartPicture());
     }
-    platform::LongWork work(KeyWork, this);
-    work.Step("Listing the key's " + QString::number(tally.size()) + " colours");
+    work->Step("Listing the key's " + QString::number(tally.size()) + " colours");
     SetKeyAside();
     const bool unknown = BuildSolidKey(tally, Catalogue.RangeThreads, UserSelectsFabricColour,
                                        Catalogue.SelectedFabric, UsedThreads);
@@ -169,7 +179,7 @@ void TPlanForm::BuildSolidThreadList()
             {keymessages::UnknownSolid, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR});
     SortUsedThreads();
     MoveFabricToFront();
-    work.Step("Analysing the Chart's Complexity");
+    work->Step("Analysing the Chart's Complexity");
     if (!OverrideComplexity)
         Complexity = ComplexityClass(AnalyseComplexity(), false);
     platform::SetBusy(false);
@@ -181,17 +191,28 @@ void TPlanForm::BuildBlendThreadList()
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     UpdateFinishedSize();
-    std::vector<ColourTally> tally = CountChartColours(this, ChartPicture());
-    if (ConvertUnknownColours(true, tally)) {
-        // The conversion switched blends off: the solid build takes over, this build's class stands.
-        BuildSolidThreadList();
-        if (!OverrideComplexity)
-            Complexity = ComplexityClass(AnalyseComplexity(), true);
-        platform::SetBusy(false);
-        return;
+    // The build is one long work, its steps under one window that stays up
+    // from the count to the end: a window gone between two steps took a
+    // Cancel pressed in it along, and the next one waited its second again.
+    std::optional<platform::LongWork> work(std::in_place, KeyWork, this);
+    std::vector<ColourTally> tally = CountChartColours(*work, ChartPicture());
+    if (ConversionCalledFor(true, tally)) {
+        // The conversion's dialog stands alone: the window goes first, and
+        // the colours are counted again after it, under a window of their own.
+        work.reset();
+        const bool switched = ConvertUnknownColours(true, tally);
+        if (switched) {
+            // The conversion switched blends off: the solid build takes over, this build's class stands.
+            BuildSolidThreadList();
+            if (!OverrideComplexity)
+                Complexity = ComplexityClass(AnalyseComplexity(), true);
+            platform::SetBusy(false);
+            return;
+        }
+        work.emplace(KeyWork, this);
+        tally = CountChartColours(*work, ChartPicture());
     }
-    platform::LongWork work(KeyWork, this);
-    work.Step("Listing the key's " + QString::number(tally.size()) + " colours");
+    work->Step("Listing the key's " + QString::number(tally.size()) + " colours");
     SetKeyAside();
     std::vector<KeyBuildError> errors;
     const bool unknown = BuildBlendKey(tally, ChartPicture().Height(), Catalogue.RangeThreads, Catalogue.RangeBlends,
@@ -204,7 +225,7 @@ void TPlanForm::BuildBlendThreadList()
             {keymessages::UnknownBlend, "Error", platform::MB_OKCANCEL | platform::MB_ICONERROR});
     SortUsedThreads();
     MoveFabricToFront();
-    work.Step("Analysing the Chart's Complexity");
+    work->Step("Analysing the Chart's Complexity");
     if (!OverrideComplexity)
         Complexity = ComplexityClass(AnalyseComplexity(), true);
     platform::SetBusy(false);

@@ -5,6 +5,7 @@
 #include "tests/support/HangGuard.h"
 #include "tests/app/GardenChart.h"
 #include "app/StitchForm.h"
+#include "chart/ChartChange.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
 #include "threads/ThreadColourCombo.h"
@@ -79,6 +80,8 @@ public:
         timer_.start(0);
     }
     QStringList Steps;
+    // How many windows of that title showed, one after another or at once.
+    int Windows = 0;
     bool Pressed = false;
     bool MainMoved = false;
     // A window of that title other than the one whose Cancel was pressed
@@ -91,6 +94,10 @@ private:
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible() || !w->windowTitle().startsWith(title_))
                 continue;
+            if (!w->property("watched").toBool()) {
+                w->setProperty("watched", true);
+                ++Windows;
+            }
             if (!main_.isVisible() || main_.geometry() != place_)
                 MainMoved = true;
             if (Pressed && w != pressedIn_.data())
@@ -629,6 +636,89 @@ TEST_F(LongWorkTest, CancelledKeyBuildStopsAndTellsNothing)
     dialogs.AllowMessages();
     open("many again.png");
     EXPECT_EQ(form->UsedThreads.size(), 200u * 150u);
+}
+
+// The key of a picture opened (its conversion declined) is built under one
+// window, up from the count of its colours to its last step: a Cancel
+// pressed in it at any moment is heard, and pressed as it shows, the open
+// stops there. Before, the count and the listing each had a window: the
+// first went as the count ended, taking a Cancel pressed in it along, and
+// the next showed only a second later.
+TEST_F(LongWorkTest, TheKeyIsBuiltUnderOneWindowFromItsCountToItsEnd)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    ASSERT_TRUE(ManyColours().Image().save(folder.file("many.png")));
+    const int widthBefore = form->ChartPicture().Width();
+    struct Row {
+        const char* why;
+        QString cancelAt;   // "(never)": not cancelled
+    };
+    for (const Row& row : {Row{"whole", "(never)"}, Row{"cancelled as its window shows", QString()}}) {
+        SCOPED_TRACE(row.why);
+        form->SystemDialogues = true;
+        form->ChartModified = form->ProjectModified = false;
+        dialogs.clear();
+        dialogs.AllowMessages();   // what a whole key says of its colours and symbols
+        dialogs.OpenFile(folder.file("many.png"));
+        dialogs.Modal([](QDialog&) { return int(platform::mrCancel); });   // the conversion declined
+        Watcher watch(*form, "Building the Key", row.cancelAt);
+        bool ended = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            const auto end = qScopeGuard([&] { ended = true; });
+            form->OpenChartImageItem->trigger();
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, HangGuardMs));
+        const QString steps = watch.Steps.join(" | ");
+        EXPECT_EQ(watch.Windows, 1) << steps.toStdString();
+        if (row.cancelAt == "(never)") {
+            EXPECT_EQ(steps.toStdString(), "Building the Key… | Counting the colours of 200 x 150 stitches | "
+                                           "Listing the key's 30000 colours | Analysing the Chart's Complexity");
+            EXPECT_EQ(form->UsedThreads.size(), 200u * 150u);
+        } else {
+            EXPECT_TRUE(watch.Pressed) << steps.toStdString();
+            EXPECT_FALSE(watch.AgainAfterCancel) << steps.toStdString();
+            EXPECT_EQ(form->ChartPicture().Width(), widthBefore);
+        }
+        dialogs.DropUnused();
+        // The next open starts from the garden chart again.
+        OpenGarden(120, 90, QRect(20, 10, 50, 50), 70);
+    }
+}
+
+// A picture opened over a chart whose key is too large to keep a copy of,
+// and the open cancelled in its key's count: the chart's key comes back as
+// it was, set aside, not built again. Before, the conversion offered for the
+// picture let that key go, and the chart put back had its key counted again,
+// seconds for a photograph's, under a window whose Cancel was greyed.
+TEST_F(LongWorkTest, CancelledOpenOverAChartOfManyColoursGivesItsKeyBackUnbuilt)
+{
+    platform::SetProgressShowAfter(0);
+    const auto usual = qScopeGuard([] { platform::SetProgressShowAfter(-1); });
+    OpenManyColoursUnconverted();
+    dialogs.DropUnused();
+    ASSERT_EQ(form->UsedThreads.size(), 200u * 150u);
+    ASSERT_GT(int64_t(form->UsedThreads.size() * sizeof(DMCColourData)), ChartChange::LargestKeptKey);
+    const std::vector<DMCColourData> keyBefore = form->UsedThreads;
+    const uint64_t builtBefore = form->KeysBuilt;
+    // A small picture of colours of no thread: its conversion is offered.
+    platform::Bitmap other(120, 80);
+    other.Fill(0x0A0B0C);
+    other.SetPixel(3, 3, 0x102030);
+    ASSERT_TRUE(other.Image().save(folder.file("other.png")));
+    form->SystemDialogues = true;
+    form->ChartModified = form->ProjectModified = false;
+    dialogs.clear();
+    dialogs.OpenFile(folder.file("other.png"));
+    dialogs.Modal([](QDialog& d) {
+        EXPECT_TRUE(dynamic_cast<TThreadConversionForm*>(&d));
+        return int(platform::mrCancel);
+    });
+    OpenCancellingTheKey("Counting the colours of 120 x 80 stitches");
+    EXPECT_EQ(form->KeysBuilt, builtBefore);
+    EXPECT_TRUE(form->UsedThreads == keyBefore) << form->UsedThreads.size();
+    EXPECT_EQ(form->ChartPicture().Width(), 200);
+    EXPECT_EQ(form->ColourCountLabel->text(), "30000");
 }
 
 // A picture opened over a chart whose room it needs, so that the chart (the
