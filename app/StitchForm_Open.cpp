@@ -350,8 +350,13 @@ bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture
                                        : "a chart may take";
             const bool largestThatFits = bySystem || int64_t(target.width()) * target.height() > largestWhole ||
                                          largestWhole < 100'000;
+            // The share counts the picture and its page index alone; beside
+            // them come the page index's lines and numbers, the key (a
+            // photograph's half a million colours take as much as its
+            // picture), its merged copy and the conversion's pictures: the
+            // size offered leaves them half the room, so that it opens.
             if (largestThatFits)
-                target = LargestSizeWithin(w, h, largestWhole);
+                target = LargestSizeWithin(w, h, largestWhole / 2);
             if (target.isEmpty()) {
                 platform::MessageBox(QString("The picture %1 is %2 x %3 pixels: there is no room left for it, at its "
                                              "full size or shrunk, in the memory %4.")
