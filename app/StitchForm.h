@@ -760,11 +760,12 @@ private:
     // them) of `size` is asked: shrunk to 1000 pixels a side or kept whole,
     // and, kept whole, within what a chart may take; then its colours within
     // the budget. When `reduced`, `picture` holds it already shrunk and
-    // `loadWhole` reads it whole. False when the user cancels.
+    // `loadWhole` reads it whole (given a size, decoded to that size
+    // instead). False when the user cancels.
     // `shrinkAnswer`: the shrink question answered already (asked while the
     // picture was decoded).
     bool SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                          const std::function<bool()>& loadWhole, std::optional<bool> shrinkAnswer = std::nullopt);
+                          const std::function<bool(QSize)>& loadWhole, std::optional<bool> shrinkAnswer = std::nullopt);
     // The most pixels a new chart picture may keep at its full size: kept
     // whole, it comes on top of all the memory account holds now, the chart
     // shown until now with its key and pictures among it (`replaced`, the
@@ -777,8 +778,8 @@ private:
     static int64_t LargestWholePicture(const platform::Bitmap& replaced, int64_t freed = 0,
                                        bool* bySystem = nullptr);
     // What the chart a picture opened or pasted replaces holds (its pictures,
-    // key and page index), where it is still kept to be put back should the
-    // command stop; else 0.
+    // key, page index and editor's objects), where it is still kept to be
+    // put back should the command stop; else 0.
     int64_t ReplacedChartBytes() const;
     // Closes the chart a picture opened or pasted replaces before the
     // picture is read whole, for its room: the user has let it go already
@@ -786,12 +787,13 @@ private:
     void LetReplacedChartGo();
     // The size questions alone, for a picture that is converted or kept
     // beside the chart rather than keyed: one of more than `largestWhole`
-    // pixels is kept only shrunk.
+    // pixels is kept only shrunk, offered at the largest size within them
+    // (refused with the reason where not a pixel fits).
     // `use`: what the picture is kept as, which the questions say.
     // `bySystem`: the most is what the process's own limit of address space
     // leaves, not the budget, and the refusal of the full size says so.
     bool SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                           const std::function<bool()>& loadWhole, int64_t largestWhole,
+                           const std::function<bool(QSize)>& loadWhole, int64_t largestWhole,
                            LargePictureUse use = LargePictureUse::Chart,
                            std::optional<bool> shrinkAnswer = std::nullopt, bool bySystem = false);
     // "Large Image Loaded" for a picture of `size`: whether the user lets it

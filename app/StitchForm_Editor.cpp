@@ -194,7 +194,13 @@ void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorSta
         baked = std::move(editor.BasePicture);
         editor.FreeWorkingPictures();
     }
-    Lists() = editor.Lists();
+    // The objects the editor made are the chart's now: taken from an editor
+    // that closes, copied from one that stays open.
+    Chart().EditorObjectsChanging(true);
+    if (editorStaysOpen)
+        Lists() = editor.Lists();
+    else
+        Lists() = std::move(editor.Lists());
     std::erase_if(Lists().DisplayList, [](const displaylist& e) { return e.DisplayType == DisplayType::BackStitch; });
     // What the user drew is the chart a conversion converts from now on, not
     // the picture it was made from. (The picture it replaces is freed now,

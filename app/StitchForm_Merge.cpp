@@ -110,6 +110,7 @@ void TPlanForm::MergeSubstituteColours1Click()
         // An operation on colours no stitch had set nothing: there is no object to keep.
         if (pencil.Points.empty())
             continue;
+        Chart().EditorObjectsChanging(false);
         Lists().PointList.push_back(pencil);
         Lists().DisplayList.push_back(PencilEntry(pencil));
     }

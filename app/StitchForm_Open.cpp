@@ -26,6 +26,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -47,21 +48,41 @@ QSize ShrunkPictureSize(int width, int height)
     return QSize(std::max(1, int(int64_t(width) * 1000 / height)), 1000);
 }
 
+// The largest size of the proportions of `width` x `height` whose pixels
+// are no more than `most`; empty where not even one pixel is.
+QSize LargestSizeWithin(int width, int height, int64_t most)
+{
+    if (most < 1)
+        return QSize();
+    const double scale = std::sqrt(double(most) / (double(width) * double(height)));
+    int w = std::min(width, int(width * scale)), h = std::min(height, int(height * scale));
+    while (w > 0 && h > 0 && int64_t(w) * h > most) {
+        if (int64_t(w) * height > int64_t(h) * width)
+            --w;
+        else
+            --h;
+    }
+    if (w < 1 || h < 1)
+        return QSize();
+    return QSize(w, h);
+}
+
 // Whether a large picture's shrunk decoding goes on while its question is
 // asked: a raster picture the decoders take at the size asked. A metafile is
 // drawn at that size quickly, and a picture refused for its size is refused
 // before any question.
 // A picture of millions of pixels takes seconds to decode whole: its rows
 // show in a window with Cancel, which stops the open with the chart as it was.
+// `at`, where given: the size it is decoded to instead.
 void LoadWholeUnderWork(QWidget* owner, platform::Bitmap& picture, const QString& fileName, int32_t background,
-                        QSize size, bool& whole, platform::PictureBreak* broken)
+                        QSize size, bool& whole, platform::PictureBreak* broken, QSize at = QSize())
 {
     platform::LongWork work("Opening the Picture", owner);
     work.Step(QString("Reading %1 (%2 x %3 pixels)")
                   .arg(platform::ShownName(QFileInfo(fileName).fileName()))
-                  .arg(size.width())
-                  .arg(size.height()));
-    whole = picture.LoadFromFile(fileName, background, QSize(), broken);
+                  .arg(at.isValid() ? at.width() : size.width())
+                  .arg(at.isValid() ? at.height() : size.height()));
+    whole = picture.LoadFromFile(fileName, background, at, broken);
 }
 
 // The most pixels of `bytesEach` a picture read now may have under the
@@ -164,10 +185,10 @@ bool TPlanForm::LoadChartPicture(const QString& fileName, platform::Bitmap& pict
     const QSize fullSize = reduced ? size : QSize(picture.Width(), picture.Height());
     return SettleNewPicture(
         QFileInfo(fileName).fileName(), picture, fullSize, reduced,
-        [&] {
+        [&](QSize at) {
             try {
                 bool read = true;
-                LoadWholeUnderWork(this, picture, fileName, background, size, read, nullptr);
+                LoadWholeUnderWork(this, picture, fileName, background, size, read, nullptr, at);
                 return true;
             } catch (const platform::PictureError& e) {
                 cannotOpen(e);
@@ -210,7 +231,9 @@ int64_t TPlanForm::ReplacedChartBytes() const
         counted.push_back(p->Image().constBits());
         bytes += platform::PictureBytes(QSize(p->Width(), p->Height()));
     }
-    return bytes + PageIndexBytes() + int64_t(UsedThreads.size()) * platform::KeyEntryBytes;
+    // The editor's objects go with it: a block pasted from a picture keeps
+    // a stitch for each of its pixels.
+    return bytes + PageIndexBytes() + int64_t(UsedThreads.size()) * platform::KeyEntryBytes + Lists().HeldBytes();
 }
 
 void TPlanForm::LetReplacedChartGo()
@@ -224,7 +247,7 @@ void TPlanForm::LetReplacedChartGo()
 }
 
 bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                                 const std::function<bool()>& loadWhole, std::optional<bool> shrinkAnswer)
+                                 const std::function<bool(QSize)>& loadWhole, std::optional<bool> shrinkAnswer)
 {
     // The picture kept whole is counted against the room the chart it
     // replaces leaves once closed; that chart goes only where the picture
@@ -232,10 +255,11 @@ bool TPlanForm::SettleNewPicture(const QString& name, platform::Bitmap& picture,
     const int64_t beside = LargestWholePicture(picture);
     bool bySystem = false;
     const int64_t largest = LargestWholePicture(picture, ReplacedChartBytes(), &bySystem);
-    const auto readWhole = [&] {
-        if (int64_t(size.width()) * size.height() > beside)
+    const auto readWhole = [&](QSize at) {
+        const QSize read = at.isValid() ? at : size;
+        if (int64_t(read.width()) * read.height() > beside)
             LetReplacedChartGo();
-        return loadWhole();
+        return loadWhole(at);
     };
     return SettlePictureSize(name, picture, size, reduced, readWhole, largest, LargePictureUse::Chart, shrinkAnswer,
                              bySystem) &&
@@ -301,7 +325,7 @@ std::optional<bool> TPlanForm::AskToShrink(QSize size, const std::function<const
 }
 
 bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture, QSize size, bool reduced,
-                                  const std::function<bool()>& loadWhole, int64_t largestWhole,
+                                  const std::function<bool(QSize)>& loadWhole, int64_t largestWhole,
                                   LargePictureUse use, std::optional<bool> shrinkAnswer, bool bySystem)
 {
     const int w = size.width(), h = size.height();
@@ -311,38 +335,71 @@ bool TPlanForm::SettlePictureSize(const QString& name, platform::Bitmap& picture
         if (!answer)
             return false;
         bool shrink = *answer;
+        // Shrunk when asked: to 1000 on its longer side.
+        QSize target = ShrunkPictureSize(w, h);
         if (!shrink && int64_t(w) * h > largestWhole) {
             // The chart holds its picture twice (the chart and its page index):
-            // a picture this large is kept only shrunk.
-            if (platform::MessageBox(
-                    QString("The picture %1 is %2 x %3 pixels: at its full size it needs more "
-                            "memory than %7 (%4 million pixels at most).\n\n"
-                            "%8 it shrunk to %5 x %6?")
-                        .arg(name)
-                        .arg(w)
-                        .arg(h)
-                        .arg(largestWhole >= 10'000'000 ? QString::number(largestWhole / 1000000)
-                                                        : QLocale().toString(double(largestWhole) / 1e6, 'f', 1))
-                        .arg(ShrunkPictureSize(w, h).width())
-                        .arg(ShrunkPictureSize(w, h).height())
-                        .arg(bySystem ? "the system gives the program now"
-                             : use == LargePictureUse::HighResolution   ? "the high resolution image may take"
-                             : use == LargePictureUse::EditorBackground ? "the image editor's background image may take"
-                                                                        : "a chart may take")
-                        .arg(use == LargePictureUse::EditorBackground ? "Paste" : "Open"),
-                    "Large Image Loaded", platform::MB_OKCANCEL | platform::MB_ICONWARNING) != platform::IDOK)
+            // a picture this large is kept only shrunk. Where the system's
+            // limit sets the most, the user who wanted the detail is offered
+            // the largest size it leaves room for, not the 1000 declined
+            // already; so is everyone where not even that fits.
+            const QString memory = bySystem ? "the system gives the program now"
+                                   : use == LargePictureUse::HighResolution ? "the high resolution image may take"
+                                   : use == LargePictureUse::EditorBackground
+                                       ? "the image editor's background image may take"
+                                       : "a chart may take";
+            const bool largestThatFits = bySystem || int64_t(target.width()) * target.height() > largestWhole ||
+                                         largestWhole < 100'000;
+            // The share counts the picture and its page index alone; beside
+            // them come the page index's lines and numbers, the key (a
+            // photograph's half a million colours take as much as its
+            // picture), its merged copy and the conversion's pictures: the
+            // size offered leaves them half the room, so that it opens.
+            if (largestThatFits)
+                target = LargestSizeWithin(w, h, largestWhole / 2);
+            if (target.isEmpty()) {
+                platform::MessageBox(QString("The picture %1 is %2 x %3 pixels: there is no room left for it, at its "
+                                             "full size or shrunk, in the memory %4.")
+                                         .arg(name)
+                                         .arg(w)
+                                         .arg(h)
+                                         .arg(memory),
+                                     "Large Image Loaded", platform::MB_OK | platform::MB_ICONWARNING);
+                return false;
+            }
+            const QString most =
+                largestThatFits ? QString(", which leaves room for it at %1 x %2 pixels at most.")
+                                      .arg(target.width())
+                                      .arg(target.height())
+                                : QString(" (%1 million pixels at most).")
+                                      .arg(largestWhole >= 10'000'000
+                                               ? QString::number(largestWhole / 1000000)
+                                               : QLocale().toString(double(largestWhole) / 1e6, 'f', 1));
+            if (platform::MessageBox(QString("The picture %1 is %2 x %3 pixels: at its full size it needs more "
+                                             "memory than %4%5\n\n%6 it shrunk to %7 x %8?")
+                                         .arg(name)
+                                         .arg(w)
+                                         .arg(h)
+                                         .arg(memory, most, QString(use == LargePictureUse::EditorBackground ? "Paste" : "Open"))
+                                         .arg(target.width())
+                                         .arg(target.height()),
+                                     "Large Image Loaded", platform::MB_OKCANCEL | platform::MB_ICONWARNING) !=
+                platform::IDOK)
                 return false;
             shrink = true;
         }
         if (shrink) {
-            if (!reduced) {
+            if (reduced && target.width() > picture.Width()) {
+                // Decoded shrunk for the question: decoded again at the size kept.
+                if (!loadWhole(target))
+                    return false;
+            } else if (QSize(picture.Width(), picture.Height()) != target) {
                 const platform::Bitmap copy = picture;
-                const QSize target = ShrunkPictureSize(w, h);
                 picture = platform::Bitmap(target.width(), target.height());
                 platform::Canvas canvas(picture);
                 canvas.StretchDraw(QRect(0, 0, picture.Width(), picture.Height()), copy);
             }
-        } else if (reduced && !loadWhole()) {
+        } else if (reduced && !loadWhole(QSize())) {
             return false;
         }
     }
@@ -554,9 +611,9 @@ void TPlanForm::PasteChartImageClick()
     const bool reduced = QSize(pasted.Width(), pasted.Height()) != size;
     // A pasted picture is offered shrunk as an opened one is, and kept
     // within the same budget.
-    if (!SettleNewPicture("from the clipboard", pasted, size, reduced, [&] {
+    if (!SettleNewPicture("from the clipboard", pasted, size, reduced, [&](QSize at) {
             try {
-                offered.Decode(pasted);
+                offered.Decode(pasted, at);
                 return true;
             } catch (const platform::PictureError& e) {
                 return refuse(platform::ErrorText(e));
@@ -644,9 +701,9 @@ bool TPlanForm::TakeClipboardPicture(const QString& failure, platform::Bitmap& p
     const int64_t largestWhole = std::min(budgeted, given);
     if (!SettlePictureSize(
             "from the clipboard", picture, size, reduced,
-            [&] {
+            [&](QSize at) {
                 try {
-                    offered.Decode(picture);
+                    offered.Decode(picture, at);
                     return true;
                 } catch (const platform::PictureError& e) {
                     return refuse(platform::ErrorText(e));
@@ -691,11 +748,12 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
                   largestWhole = std::min(mostPixels(left + replacedBytes), given);
     QSize size, shrunk;
     // Millions of pixels take seconds to decode: in a window with Cancel.
-    const auto readWhole = [&] {
-        if (int64_t(size.width()) * size.height() > beside && letReplacedGo)
+    const auto readWhole = [&](QSize at = QSize()) {
+        const QSize read = at.isValid() ? at : size;
+        if (int64_t(read.width()) * read.height() > beside && letReplacedGo)
             letGo = letReplacedGo();
         bool whole = true;
-        LoadWholeUnderWork(this, picture, fileName, 0xFFFFFF, size, whole, nullptr);
+        LoadWholeUnderWork(this, picture, fileName, 0xFFFFFF, size, whole, nullptr, at);
     };
     std::optional<bool> shrinkAnswer;
     try {
@@ -737,9 +795,9 @@ bool TPlanForm::LoadPictureBeside(const QString& fileName, platform::Bitmap& pic
     const bool reduced = shrunk.isValid() && picture.Width() == shrunk.width() && picture.Height() == shrunk.height();
     return SettlePictureSize(
         name, picture, reduced ? size : QSize(picture.Width(), picture.Height()), reduced,
-        [&] {
+        [&](QSize at) {
             try {
-                readWhole();
+                readWhole(at);
                 return true;
             } catch (const platform::PictureError& e) {
                 cannotOpen(e);

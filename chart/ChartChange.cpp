@@ -12,24 +12,42 @@ int64_t KeyCopyBytes(const ChartContent& chart)
     return int64_t(chart.UsedThreads.size() * sizeof(DMCColourData) + chart.KeyXRef.size() * sizeof(BlendXRef));
 }
 
-// The content of `chart` but its key, which is left out of the copy
-// without being copied or moved for good.
-ChartContent WithoutKey(ChartContent& chart)
+// Whether the editor's objects of `chart` are small enough to copy.
+bool ObjectsCopied(const ChartContent& chart)
 {
-    std::vector<DMCColourData> key;
-    std::vector<BlendXRef> xref;
-    key.swap(chart.UsedThreads);
-    xref.swap(chart.KeyXRef);
+    return chart.EditorObjects.HeldBytes() <= ChartChange::LargestKeptObjects;
+}
+
+// The content of `chart`, its key left out of the copy unless `key`, and
+// its editor's objects unless `objects`: what is left out is neither copied
+// nor moved for good.
+ChartContent CopyOf(ChartContent& chart, bool key, bool objects)
+{
+    std::vector<DMCColourData> keyOut;
+    std::vector<BlendXRef> xrefOut;
+    EditorLists objectsOut;
+    if (!key) {
+        keyOut.swap(chart.UsedThreads);
+        xrefOut.swap(chart.KeyXRef);
+    }
+    if (!objects)
+        std::swap(objectsOut, chart.EditorObjects);
     struct PutBack {
         ChartContent& chart;
         std::vector<DMCColourData>& key;
         std::vector<BlendXRef>& xref;
+        EditorLists& objects;
+        bool keyOut, objectsOut;
         ~PutBack()
         {
-            chart.UsedThreads.swap(key);
-            chart.KeyXRef.swap(xref);
+            if (keyOut) {
+                chart.UsedThreads.swap(key);
+                chart.KeyXRef.swap(xref);
+            }
+            if (objectsOut)
+                std::swap(objects, chart.EditorObjects);
         }
-    } putBack{chart, key, xref};
+    } putBack{chart, keyOut, xrefOut, objectsOut, !key, !objects};
     return chart;
 }
 
@@ -80,8 +98,8 @@ int64_t PictureBytes(const ChartContent& chart)
 }   // namespace
 
 ChartChange::ChartChange(ChartDocument& chart)
-    : chart_(chart), keyKept_(KeyCopyBytes(chart) <= LargestKeptKey),
-      before_(keyKept_ ? ChartContent(chart) : WithoutKey(chart)),
+    : chart_(chart), keyKept_(KeyCopyBytes(chart) <= LargestKeptKey), objectsKept_(ObjectsCopied(chart)),
+      before_(CopyOf(chart, keyKept_, objectsKept_)),
       held_([this] {
           return KeyCopyBytes(before_) + before_.EditorObjects.HeldBytes() +
                  (setAside_ ? KeyCopyBytes(*setAside_) + setAside_->EditorObjects.HeldBytes() : 0);
@@ -89,6 +107,25 @@ ChartChange::ChartChange(ChartDocument& chart)
 {
     if (!keyKept_)
         keyBefore_ = KeyFingerprint(chart);
+    chart_.objectsChanging_ = [this](bool replaced) { SetObjectsAside(replaced); };
+}
+
+ChartChange::~ChartChange()
+{
+    chart_.objectsChanging_ = nullptr;
+}
+
+void ChartChange::SetObjectsAside(bool replaced)
+{
+    if (objectsKept_)
+        return;
+    // Replaced, they are moved aside (the chart would let them go); changed
+    // where they lie, they are copied first.
+    if (replaced)
+        before_.EditorObjects = std::exchange(chart_.EditorObjects, EditorLists());
+    else
+        before_.EditorObjects = chart_.EditorObjects;
+    objectsKept_ = true;
 }
 
 bool ChartChange::KeyKept() const
@@ -124,7 +161,7 @@ void ChartChange::LetKeyAsideGo()
 
 void ChartChange::SetAsideIfSmall()
 {
-    if (setAside_ || !keyKept_ || !pictureKept_ || keptAsItStands_ || HoldsNothing(before_))
+    if (setAside_ || !keyKept_ || !objectsKept_ || !pictureKept_ || keptAsItStands_ || HoldsNothing(before_))
         return;
     if (PictureBytes(before_) + KeyCopyBytes(before_) + before_.EditorObjects.HeldBytes() > LargestSetAside)
         return;
@@ -155,7 +192,8 @@ void ChartChange::KeepChartAsItStands()
     keyAside_ = false;
     pictureKept_ = true;
     keptAsItStands_ = true;
-    before_ = WithoutKey(chart_);
+    objectsKept_ = ObjectsCopied(chart_);
+    before_ = CopyOf(chart_, false, objectsKept_);
 }
 
 void ChartChange::KeepHighResPictureAsItStands()
@@ -169,10 +207,11 @@ void ChartChange::TakeChartAsItStands()
 {
     if (!pictureKept_ || keptAsItStands_)
         return;
-    const bool keyKept = KeyCopyBytes(chart_) <= LargestKeptKey;
-    ChartContent now = keyKept ? ChartContent(chart_) : WithoutKey(chart_);
+    const bool keyKept = KeyCopyBytes(chart_) <= LargestKeptKey, objectsKept = ObjectsCopied(chart_);
+    ChartContent now = CopyOf(chart_, keyKept, objectsKept);
     before_ = std::move(now);
     keyKept_ = keyKept;
+    objectsKept_ = objectsKept;
 }
 
 bool ChartChange::PutBackSetAside()
@@ -199,6 +238,9 @@ void ChartChange::Restore()
         before_.UsedThreads.swap(chart_.UsedThreads);
         before_.KeyXRef.swap(chart_.KeyXRef);
     }
+    // Objects the command never changed stay the chart's own.
+    if (!objectsKept_)
+        std::swap(before_.EditorObjects, chart_.EditorObjects);
     static_cast<ChartContent&>(chart_) = std::move(before_);
     if (!pictureKept_)
         chart_.ChartPicture = std::move(kept);

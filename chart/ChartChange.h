@@ -14,10 +14,15 @@
 // not copied but set aside as the command replaces it (SetKeyAside), so that
 // a key of millions of colours is never copied, and a stop still gives it
 // back as it was. Only where the command let it go for room is it built
-// again from the chart picture put back (KeyKept false).
+// again from the chart picture put back (KeyKept false). The editor's
+// objects likewise: copied where they are small, else left with the chart
+// and taken aside only as the command replaces or changes them (the chart
+// says so, ChartDocument::EditorObjectsChanging), so that a block pasted
+// from a picture, a stitch a pixel, is not copied by every command.
 class ChartChange {
 public:
     explicit ChartChange(ChartDocument& chart);
+    ~ChartChange();
     ChartChange(const ChartChange&) = delete;
     ChartChange& operator=(const ChartChange&) = delete;
 
@@ -75,6 +80,9 @@ public:
 
     // The largest key whose copy is kept, in bytes of its entries.
     static constexpr int64_t LargestKeptKey = int64_t(2) << 20;
+    // The largest editor objects copied as the change begins, in bytes of
+    // their lists.
+    static constexpr int64_t LargestKeptObjects = int64_t(2) << 20;
     // The largest chart set aside whole, in bytes of its pictures, its key's
     // copy and the editor's objects.
     static constexpr int64_t LargestSetAside = int64_t(2) << 20;
@@ -85,12 +93,17 @@ private:
     bool pictureKept_ = true;
     bool keptAsItStands_ = false;
     bool keyAside_ = false;
+    // Whether before_ holds the editor's objects as they were: copied as the
+    // change began, or taken aside as the command changed them. Otherwise
+    // the chart's own are still those, and a stop leaves them with it.
+    bool objectsKept_ = true;
     // The key the change began with, where it was not copied, known by its
     // entries folded into one number: only that key is set aside.
     uint64_t keyBefore_ = 0;
     ChartContent before_;
     std::optional<ChartContent> setAside_;
     void SetAsideIfSmall();
+    void SetObjectsAside(bool replaced);
     // The copies of the key and of the editor's objects are on the memory
     // account while the change is in hand, as its pictures are: a dialog the
     // command opens leaves room for them.

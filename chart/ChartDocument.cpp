@@ -78,8 +78,15 @@ void ChartDocument::KeepOriginalPicture()
     OriginalFrame.Forget();
 }
 
+void ChartDocument::EditorObjectsChanging(bool replaced)
+{
+    if (objectsChanging_)
+        objectsChanging_(replaced);
+}
+
 void ChartDocument::ClearEditorObjects()
 {
+    EditorObjectsChanging(true);
     EditorObjects = EditorLists();
     FrenchKnots.clear();
 }
@@ -92,6 +99,9 @@ void ChartDocument::ShiftContent(int32_t dx, int32_t dy)
         b.StartY += dy;
         b.EndY += dy;
     }
+    if (dx == 0 && dy == 0)
+        return;
+    EditorObjectsChanging(false);
     EditorLists& l = EditorObjects;
     for (displaylist& d : l.DisplayList)
         Shift(d.Area, dx, dy);

@@ -15,6 +15,7 @@
 #include "platform/MemoryAccount.h"
 #include "threads/ThreadCatalogue.h"
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,8 +142,18 @@ public:
     void ShiftContent(int32_t dx, int32_t dy);
     // The largest identifier of the kept editor objects, 0 when there are none.
     int32_t LargestItemNumber() const;
+    // Said before the editor's objects are replaced whole (`replaced`) or
+    // changed where they lie: a change in hand that left them uncopied
+    // (ChartChange, where they are large) takes them aside first, so that a
+    // stop puts them back as they were.
+    void EditorObjectsChanging(bool replaced);
 
     // The chart as the document's pages read it, with `definition` as the
     // definition being drawn and the window's choices of now.
     DocumentSource DocumentView(const printout& definition, const ChartChoices& choices) const;
+
+private:
+    friend class ChartChange;
+    // What the change in hand does as the editor's objects change.
+    std::function<void(bool)> objectsChanging_;
 };

@@ -161,6 +161,7 @@ private:
         chart_.UsedThreads.swap(project_.UsedThreads);
         chart_.KeyXRef.swap(project_.KeyXRef);
         chart_.BackStitches.swap(project_.BackStitches);
+        std::swap(chart_.EditorObjects, project_.Editor);
     }
     ChartDocument& chart_;
     BinaryProject& project_;
@@ -259,6 +260,7 @@ void TakeBinaryProject(ChartDocument& chart, BinaryProject& p)
         chart.FabricPictureImage = std::move(p.FabricPictureImage);
         if (!p.EditorBaseImage.Empty())
             chart.EditorBaseImage = std::move(p.EditorBaseImage);
+        chart.EditorObjectsChanging(true);
         chart.EditorObjects = std::move(p.Editor);
         chart.UserSelectsFabricColour = p.UserSelectsFabricColour;
         if (chart.UserSelectsFabricColour) {
@@ -385,5 +387,6 @@ void ApplyTextProject(ChartDocument& chart, StagedProject& staged)
     }
     if (staged.EditorBaseLoaded)
         chart.EditorBaseImage = std::move(staged.EditorBase);
+    chart.EditorObjectsChanging(true);
     chart.EditorObjects = std::move(file.Editor);
 }

@@ -165,10 +165,12 @@ int64_t OfferedBytes()
 //                               whole), the conversion dialog cancelled
 // paste:<picture>:whole|shrunk  the same picture offered on the clipboard, Edit > Paste
 // convert:<width>               Edit > Convert Picture to Thread Colours at that width, OK
-// editor[:<picture>][:size<h>][:block]
+// editor[:<picture>][:size<h>][:block|:blockkept]
 //                               Edit > Image Editor; Paste As Background Image of the
 //                               picture (its conversion OK), Change Image Size to that
-//                               height, Paste As Block then Undo; Accept and Exit
+//                               height, Paste As Block then Undo (blockkept: of the
+//                               largest picture of the session's kind, placed with a
+//                               click and kept); Accept and Exit
 // merge                         Edit > Merge/Substitute Colours, one merge, OK
 // range:<picture>               Create Floss Range > From Scratch, Paste Image of the
 //                               picture twice, the window closed
@@ -400,6 +402,15 @@ private:
             Measure(Current.Text + " editor, block pasted");
             editor.MenuItem("Undo1")->trigger();
             Measure(Current.Text + " editor, block undone");
+        }
+        if (Has("blockkept")) {
+            const QString noise = Inputs + "/noise5000x4000.bmp";
+            OfferOnClipboard(QFile::exists(noise) ? noise : Inputs + "/every4096.png");
+            editor.MenuItem("PasteAsBlock1")->trigger();
+            QGuiApplication::clipboard()->clear();
+            QTest::mouseClick(editor.EditorPicture, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+            std::printf("editor blocks: %zu\n", editor.BlockList.size());
+            Measure(Current.Text + " editor, block placed");
         }
         editor.MenuItem("Exit1")->trigger();
         return editor.result();
@@ -926,6 +937,51 @@ TEST_P(SessionsUnderTheUsersLimit, EveryStepEndsWithoutASignal)
     });
     EXPECT_TRUE(held);
 }
+
+// Sessions under a user's limit that once left the user a refusal where
+// the memory was there, each with the chart its last step leaves.
+struct LimitedSession {
+    const char* Name;
+    int AddressSpaceMB;
+    const char* Steps;
+    const char* LastChart;   // how the last "chart: " line begins
+};
+
+const LimitedSession LimitedSessions[] = {
+    // A block of 5000 x 4000 pasted in the image editor and kept holds a
+    // stitch for each of its pixels (458 MB), on the account with the chart
+    // that keeps it. Every command copied it, so that the account held it
+    // twice, and a picture opened after it at its full size was refused with
+    // "(0.0 million pixels at most)" until File > New. Now no command copies
+    // it, and it goes with the chart a picture replaces: the picture opens whole.
+    {"block_kept_in_the_editor_then_8000_noise_opened_whole", 2048,
+     "open:noise1000.bmp:shrunk convert:300 editor:blockkept open:noise8000.bmp:whole", "chart: 8000 x 8000"},
+};
+
+class FoundSessionsUnderTheUsersLimit : public ::testing::TestWithParam<LimitedSession> {};
+
+TEST_P(FoundSessionsUnderTheUsersLimit, EndAsTheUserAsked)
+{
+    const QStringList steps = QString(GetParam().Steps).split(' ');
+    const SessionRun run = RunSession(steps, true, rlim_t(GetParam().AddressSpaceMB) << 20);
+    const std::string output = run.Output.toStdString();
+    EXPECT_EQ(LimitedSessionFaults(steps, run).toStdString(), "") << output;
+    if (steps.join(' ').contains("blockkept")) {
+        EXPECT_TRUE(run.Output.contains("editor blocks: 1\n")) << output;
+    }
+    const QStringList charts = run.Output.split('\n').filter(QRegularExpression("^chart: "));
+    ASSERT_EQ(charts.size(), steps.size()) << output;
+    EXPECT_TRUE(charts.back().startsWith(GetParam().LastChart)) << output;
+    EXPECT_FALSE(run.Output.contains("(0.0 million pixels at most)")) << output;
+    for (const QString& line : run.Output.split('\n'))
+        if (line.startsWith("message: ") || line.startsWith("chart: ") || line.startsWith("measured after "))
+            std::printf("%s\n", qPrintable(line));
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureMemory, FoundSessionsUnderTheUsersLimit, ::testing::ValuesIn(LimitedSessions),
+                         [](const ::testing::TestParamInfo<LimitedSession>& info) {
+                             return std::to_string(info.param.AddressSpaceMB) + "MB_" + info.param.Name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(PictureMemory, SessionsUnderTheUsersLimit, ::testing::Values(700, 1200, 2048),
                          [](const ::testing::TestParamInfo<int>& info) {

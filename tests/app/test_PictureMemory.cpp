@@ -1634,16 +1634,21 @@ struct LimitedMessage {
     const char* Road;
     int AddressSpaceMB;
     const char* Told;   // a line the road prints, as a pattern
+    // Where the picture kept whole does not fit, the size offered in its
+    // place is the largest the limit leaves room for, at least this on its
+    // longer side (not the 1000 the user declined), and the picture is kept
+    // at it or refused with the account's reason.
+    int LeastOffered = 0;
 };
 
 const LimitedMessage LimitedMessages[] = {
     {"PNG of 8000 x 8000 opened whole as the high-res picture, then again", 700,
-     "high-res picture 2: 8000 x 8000|Open it shrunk to 1000 x 1000\\?|This command needs"},
+     "high-res picture 2: 8000 x 8000|Open it shrunk to \\d+ x \\d+\\?|This command needs"},
     {"PNG of 8000 x 8000 pasted whole as the high-res picture, then again", 700,
-     "high-res picture 2: 8000 x 8000|Open it shrunk to 1000 x 1000\\?|This command needs"},
+     "high-res picture 2: 8000 x 8000|Open it shrunk to \\d+ x \\d+\\?|This command needs"},
     {"PNG of 8000 x 8000 at full size, then again in its window", 700,
-     "chart: 8000 x 8000|Open it shrunk to 1000 x 1000\\?|This command needs"},
-    {"PNG of 8000 x 8000 of many colours pasted whole", 700, "chart: "},
+     "chart: 8000 x 8000|Open it shrunk to \\d+ x \\d+\\?|This command needs"},
+    {"PNG of 8000 x 8000 of many colours pasted whole", 700, "chart: ", 2000},
     {"BMP of 8000 x 8000 noise at full size, converted whole", 700, "chart: "},
 };
 
@@ -1671,6 +1676,18 @@ TEST_P(RefusalsUnderTheUsersLimit, SayWhatIsTrue)
     const QStringList charts = run.Output.split('\n').filter(QRegularExpression("^chart: "));
     if (!charts.isEmpty() && charts.back() == "chart: 0 x 0") {
         EXPECT_FALSE(run.Output.contains("The chart's pictures and key hold")) << output;
+    }
+    // Never a share of "0.0 million pixels": where nothing fits, it says so.
+    EXPECT_FALSE(run.Output.contains("(0.0 million pixels at most)")) << output;
+    if (const int least = GetParam().LeastOffered; least > 0) {
+        const QRegularExpressionMatch offered =
+            QRegularExpression("which leaves room for it at (\\d+) x (\\d+) pixels at most").match(run.Output);
+        ASSERT_TRUE(offered.hasMatch()) << output;
+        const int width = offered.captured(1).toInt(), height = offered.captured(2).toInt();
+        EXPECT_GE(std::max(width, height), least) << output;
+        EXPECT_TRUE(charts.contains(QString("chart: %1 x %2").arg(width).arg(height)) ||
+                    run.Output.contains("This command needs"))
+            << output;
     }
     for (const QString& line : run.Output.split('\n'))
         if (line.startsWith("message: ") || line.startsWith("stopped: ") || line.startsWith("chart") ||

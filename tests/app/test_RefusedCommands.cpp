@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTest>
@@ -776,6 +777,140 @@ TEST_F(RefusedCommandsTest, APictureOpenedWholeOverALargeChartHasTheRoomThatChar
             return;
     }
     EXPECT_GT(emptied, 0);
+}
+
+// A chart that keeps a large block of the image editor's (one pasted from a
+// picture keeps a stitch for each of its pixels): no command copies it (each
+// copy took seconds and held it twice, so that a picture opened after it was
+// offered "0.0 million pixels at most"), and a picture opened at its full size
+// in its place has the room it leaves. Where the open stops with the chart
+// before put back, its block is back as it was; crowded, the chart and its
+// block are let go for the picture's room.
+TEST_F(RefusedCommandsTest, AChartsLargeEditorBlockIsNeverCopiedAndGoesWithIt)
+{
+    const QString opened = folder.file("opened.png");
+    {
+        platform::Bitmap picture(1100, 1000);
+        picture.Fill(Thread("310"));
+        picture.SetPixel(7, 7, Thread("3865"));
+        ASSERT_TRUE(picture.Image().save(opened));
+    }
+    blockitem block;
+    block.ItemNumber = 9;
+    block.Area = {0, 0, 800, 600};
+    block.Points.reserve(800 * 600);
+    for (int x = 0; x < 800; ++x)
+        for (int y = 0; y < 600; ++y)
+            block.Points.push_back({x, y, x, y, Thread(x % 2 ? "310" : "321"), false});
+    const int64_t blockBytes = int64_t(block.Points.size() * sizeof(transpixel));
+    int64_t othersBytes = 0;
+    const platform::MemoryMeter others{[&othersBytes] { return othersBytes; }};
+    for (const bool crowded : {false, true}) {
+        SCOPED_TRACE(crowded ? "others hold all but 2 MB" : "room to spare");
+        const auto previous = [&] {
+            othersBytes = 0;
+            MakeChart();
+            form->Lists().BlockList = {block};
+            form->Lists().DisplayList.push_back({9, DisplayType::Block, block.Area, "Block (9)"});
+            if (crowded)
+                othersBytes = platform::PictureMemoryBudget - platform::MemoryHeld() - (int64_t(2) << 20);
+        };
+        int64_t heldBefore = 0, heldAsked = 0;
+        const auto openWhole = [&] {
+            heldBefore = platform::MemoryHeld();
+            dialogs.OpenFile(opened);
+            dialogs.Modal([&heldAsked](QDialog&) {   // "No, I want a detailed conversion"
+                heldAsked = platform::MemoryHeld();
+                return int(platform::mrNo);
+            });
+            form->SystemDialogues = true;
+            ChooseItem(form->OpenChartImageItem);
+            dialogs.DropUnused();
+        };
+        previous();
+        dialogs.clear();
+        platform::RefuseAllocationAfter(0);
+        openWhole();
+        const int64_t allocations = platform::RefuseAllocationAfter(0);
+        for (const auto& m : dialogs.messages())
+            ADD_FAILURE() << m.Caption.toStdString() << ": " << m.Text.toStdString();
+        // The block is on the account once, with the chart, while the open asks.
+        EXPECT_LT(heldAsked - heldBefore, blockBytes / 2);
+        EXPECT_EQ(form->ChartPicture().Width(), 1100);
+        EXPECT_TRUE(form->Lists().BlockList.empty());
+        if (::testing::Test::HasFailure())
+            return;
+        int putBack = 0;
+        for (int64_t n = 1; n <= allocations; ++n) {
+            SCOPED_TRACE(n);
+            previous();
+            dialogs.clear();
+            platform::RefuseAllocationAfter(n);
+            openWhole();
+            platform::RefuseAllocationAfter(0);
+            if (form->ChartPicture().Width() != 60)
+                continue;
+            ++putBack;
+            ASSERT_EQ(form->Lists().BlockList.size(), 1u);
+            EXPECT_TRUE(form->Lists().BlockList[0] == block);
+            EXPECT_EQ(form->Lists().DisplayList.size(), 1u);
+        }
+        EXPECT_GT(putBack, 0);
+    }
+}
+
+// A picture kept at its full size ("No, I want a detailed conversion") where
+// the budget leaves less than even its usual shrunk size: it is offered at
+// the largest size that fits, and where nothing fits the message says so and
+// the chart stays. Before, both were offered 1000 pixels a side, "0.0 million
+// pixels at most" where nothing fitted.
+TEST_F(RefusedCommandsTest, APictureKeptWholeWhereLittleFitsIsOfferedWhatFits)
+{
+    const QString opened = folder.file("wide.png");
+    {
+        platform::Bitmap picture(3000, 2000);
+        picture.Fill(Thread("310"));
+        picture.SetPixel(7, 7, Thread("3865"));
+        ASSERT_TRUE(picture.Image().save(opened));
+    }
+    int64_t othersBytes = 0;
+    const platform::MemoryMeter others{[&othersBytes] { return othersBytes; }};
+    for (const bool room : {false, true}) {
+        SCOPED_TRACE(room ? "room for a picture of less than 1000 a side" : "no room");
+        MakeChart();
+        othersBytes = room ? platform::PictureMemoryBudget - platform::MemoryHeld() - (int64_t(1) << 20)
+                           : 2 * platform::PictureMemoryBudget;
+        dialogs.clear();
+        dialogs.OpenFile(opened);
+        dialogs.Modal([](QDialog&) { return int(platform::mrNo); });   // "No, I want a detailed conversion"
+        form->SystemDialogues = true;
+        ChooseItem(form->OpenChartImageItem);
+        dialogs.DropUnused();
+        othersBytes = 0;
+        const auto messages = dialogs.messages();
+        ASSERT_FALSE(messages.empty());
+        const QString text = messages[0].Text;
+        EXPECT_FALSE(text.contains("0.0 million")) << text.toStdString();
+        if (!room) {
+            EXPECT_EQ(text, "The picture wide.png is 3000 x 2000 pixels: there is no room left for it, at its full "
+                            "size or shrunk, in the memory a chart may take.");
+            EXPECT_EQ(messages.size(), 1u);
+            EXPECT_EQ(form->ChartPicture().Width(), 60);
+            continue;
+        }
+        const QRegularExpressionMatch offered =
+            QRegularExpression("which leaves room for it at (\\d+) x (\\d+) pixels at most\\.\n\nOpen it shrunk to "
+                               "\\1 x \\2\\?$")
+                .match(text);
+        ASSERT_TRUE(offered.hasMatch()) << text.toStdString();
+        const int width = offered.captured(1).toInt(), height = offered.captured(2).toInt();
+        EXPECT_LT(width, 1000);
+        EXPECT_NEAR(height, width * 2 / 3, 1);
+        // Kept at that size, or refused later with what it needed.
+        const bool refused = messages.size() > 1 && messages.back().Text.startsWith("This command needs");
+        EXPECT_TRUE(refused || (form->ChartPicture().Width() == width && form->ChartPicture().Height() == height))
+            << form->ChartPicture().Width() << " x " << form->ChartPicture().Height();
+    }
 }
 
 // A dialog left with Cancel or Escape draws the chart's page index again as
