@@ -8,13 +8,14 @@
 #include "tests/support/WidgetInput.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
+#include "platform/Colour.h"
 #include "platform/IniFile.h"
 #include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "threads/AddThreadRange.h"
 #include "threads/BlendFile.h"
 #include "threads/FlossRangeFile.h"
-#include "threads/PictureView.h"
+#include "threads/SwatchGrid.h"
 #include "threads/RangeRegistry.h"
 #include <QApplication>
 #include <QFile>
@@ -131,12 +132,10 @@ TEST_F(AddThreadRangeTest, SetupReadsTheFileAndDrawsTheSwatches)
     EXPECT_EQ(form->BlendCountLabel->text(), "Number of Blends = " + QString::number(form->Blends.size()));
 
     // Fifteen threads fill a row, and an empty row follows.
-    EXPECT_EQ(form->RangeSwatches->Picture.Width(), 150);
-    EXPECT_EQ(form->RangeSwatches->Picture.Height(), 20);
-    EXPECT_EQ(form->RangeSwatches->Picture.Pixel(17, 7), form->Threads[1].Colour);   // 8 x 8 squares on a 10 pitch
-    EXPECT_EQ(form->RangeSwatches->Picture.Pixel(18, 7), 0xFFFFFF);
-    EXPECT_EQ(form->BlendSwatches->Picture.Height(), int(form->Blends.size() / 75) * 2 + 2);
-    EXPECT_EQ(form->BlendSwatches->Picture.Pixel(3, 1), form->Blends[1].Blend.Colour);
+    const QImage range = form->RangeSwatches->grab().toImage();
+    EXPECT_EQ(range.size(), QSize(150, 20));
+    EXPECT_EQ(platform::toColourValue(range.pixel(17, 7)), form->Threads[1].Colour);   // 8 x 8 squares on a 10 pitch
+    EXPECT_EQ(platform::toColourValue(range.pixel(18, 7)), 0xFFFFFF);
 
     form->RangeSwatchesMouseMove(12, 3);
     const QString hint = " Beads 101  Shade 101  R:26  G:13  B:13";
@@ -144,6 +143,38 @@ TEST_F(AddThreadRangeTest, SetupReadsTheFileAndDrawsTheSwatches)
     EXPECT_EQ(form->StatusBar->currentMessage(), " " + hint);
     form->RangeSwatchesMouseMove(5, 15);   // below the last swatch: the hint stays
     EXPECT_EQ(form->RangeSwatches->toolTip(), hint);
+}
+
+// Each blend shows as a swatch as large as a thread's, on the same grid
+// (fifteen a row, 8 x 8 squares on a 10 pitch, a row more than they fill),
+// and the pointer over it shows the blend as it shows a thread.
+TEST_F(AddThreadRangeTest, EachBlendIsASwatchAsLargeAsAThreads)
+{
+    // The shipped greys: more than a row of blends.
+    const QString greys = folder.file("Greys.csv");
+    ASSERT_TRUE(QFile::copy(QString(CHART_RESOURCES) + "/DMCMonochromeFloss.csv", greys));
+    auto form = Open(greys);
+    const size_t blends = form->Blends.size();
+    ASSERT_GT(blends, 16u) << "a second row of blends";
+    const QImage shown = form->BlendSwatches->grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(150, int(blends / 15) * 10 + 10));
+    for (const size_t k : {size_t(0), size_t(1), size_t(15), size_t(16), blends - 1}) {
+        SCOPED_TRACE(k);
+        const int x = int(k % 15) * 10, y = int(k / 15) * 10;
+        EXPECT_EQ(platform::toColourValue(shown.pixel(x, y)), form->Blends[k].Blend.Colour);
+        EXPECT_EQ(platform::toColourValue(shown.pixel(x + 7, y + 7)), form->Blends[k].Blend.Colour);
+        EXPECT_EQ(platform::toColourValue(shown.pixel(x + 8, y + 7)), 0xFFFFFF);   // the gap
+        EXPECT_EQ(platform::toColourValue(shown.pixel(x + 7, y + 8)), 0xFFFFFF);
+    }
+
+    ShowForInput(form.get());
+    QTest::mouseMove(form->BlendSwatches, QPoint(5, 5));
+    QTest::mouseMove(form->BlendSwatches, QPoint(14, 14));
+    const DMCColourData& blend = form->Blends[16].Blend;
+    EXPECT_TRUE(form->BlendSwatches->toolTip().endsWith(
+        " " + platform::TextFromStored(blend.Number) + "  " + platform::TextFromStored(blend.Name) + "  R:" +
+        QString::number(blend.Red) + "  G:" + QString::number(blend.Green) + "  B:" + QString::number(blend.Blue)))
+        << form->BlendSwatches->toolTip().toStdString();
 }
 
 // A limit is kept as typed, key by key. Enter on one past its range, or on
