@@ -26,6 +26,11 @@ int SwatchGrid::IndexAt(int x, int y) const
     return index < qint64(colours_.size()) ? int(index) : -1;
 }
 
+QSize SwatchGrid::sizeHint() const
+{
+    return QSize(PerRow * Pitch, Pitch);
+}
+
 void SwatchGrid::paintEvent(QPaintEvent* event)
 {
     const QRect shown = event->rect() & rect();

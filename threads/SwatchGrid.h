@@ -4,7 +4,11 @@
 // colours fill: a range's threads and their blends are shown alike. Only the
 // rows in sight are drawn, so a long list of blends holds no picture of its
 // own. A form follows the mouse over it through OnMouseMove (the position in
-// the grid's pixels).
+// the grid's pixels). However many its colours, the grid scrolls inside the
+// box that holds it: it asks the window for the width of its columns and a
+// row (its size hint), never for room to show them all (the thousands of
+// blends of a range would take the whole screen's height, and the window
+// onto a scrolling page).
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -22,6 +26,7 @@ public:
     // The index of the colour whose square, with the gap after it, holds
     // (x, y); -1 where there is none.
     int IndexAt(int x, int y) const;
+    QSize sizeHint() const override;
 
     std::function<void(int x, int y)> OnMouseMove;
 

@@ -24,10 +24,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
@@ -175,6 +178,36 @@ TEST_F(AddThreadRangeTest, EachBlendIsASwatchAsLargeAsAThreads)
         " " + platform::TextFromStored(blend.Number) + "  " + platform::TextFromStored(blend.Name) + "  R:" +
         QString::number(blend.Red) + "  G:" + QString::number(blend.Green) + "  B:" + QString::number(blend.Blue)))
         << form->BlendSwatches->toolTip().toStdString();
+}
+
+// However many blends a range gives (the shipped cotton range gives some
+// twelve thousand), the swatches scroll inside their boxes: on a screen with
+// room the window opens at the height of its controls, none of them moved
+// onto a scrolling page, the blend panel beside the lists, and no blank band
+// between the boxes and the status bar.
+TEST_F(AddThreadRangeTest, TheSwatchesScrollInsideTheirBoxesHoweverManyBlends)
+{
+    const QString cotton = folder.file("Cotton.csv");
+    ASSERT_TRUE(QFile::copy(QString(CHART_RESOURCES) + "/DMCCottonFloss.csv", cotton));
+    auto form = Open(cotton);
+    ASSERT_GT(form->Blends.size(), 10000u);
+    form->show();
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(form->BlendPanel->parentWidget(), form.get()) << "on a scrolling page";
+    int lowest = form->BlendPanel->geometry().bottom();
+    for (SwatchGrid* grid : {form->RangeSwatches, form->BlendSwatches}) {
+        auto* view = qobject_cast<QScrollArea*>(grid->parentWidget()->parentWidget());
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+        EXPECT_GT(grid->height(), view->viewport()->height());
+        const QWidget* box = view->parentWidget();
+        EXPECT_GE(box->geometry().left(), 0);
+        EXPECT_LT(box->geometry().right(), form->BlendPanel->x()) << "the panel beside the lists";
+        lowest = std::max(lowest, box->geometry().bottom());
+    }
+    EXPECT_LE(form->StatusBar->y() - lowest - 1, 12)
+        << "blank below the boxes in a window of " << form->width() << "x" << form->height();
 }
 
 // A limit is kept as typed, key by key. Enter on one past its range, or on
