@@ -263,7 +263,9 @@ void Fitter::FitPlacedByLayout(QWidget* w)
 // What of a scrolled content the window shows whole where the screen has
 // room: what a content the view sizes asks for; every control and picture of
 // a hand-placed content, with a margin, and the whole of a picture the view
-// scrolls or of a hand-placed window's page. Empty where nothing asks for room.
+// scrolls or of a hand-placed window's page. A view of its own drawing that
+// gives a size hint asks for that alone (a list of swatches, which scrolls
+// however long it is). Empty where nothing asks for room.
 QSize ShownWhole(const QScrollArea* scroll)
 {
     const QWidget* content = scroll->widget();
@@ -273,8 +275,10 @@ QSize ShownWhole(const QScrollArea* scroll)
         return scroll->widgetResizable() ? content->sizeHint() : QSize();
     const QRect controls = ControlsExtent(content);
     QSize shown = controls.isEmpty() ? QSize(0, 0) : QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8);
-    if (dynamic_cast<const WindowPage*>(content) || content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+    if (dynamic_cast<const WindowPage*>(content))
         shown = shown.expandedTo(content->size());
+    else if (content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+        shown = shown.expandedTo(content->sizeHint().isValid() ? content->sizeHint() : content->size());
     return shown.isEmpty() ? QSize() : shown;
 }
 

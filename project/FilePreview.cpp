@@ -14,6 +14,7 @@
 #include "project/ProjectFormatError.h"
 #include "threads/TextHelpers.h"
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -157,28 +158,25 @@ std::vector<int32_t> Colours(const std::vector<std::string>& lines)
     return colours;
 }
 
-platform::Bitmap ThreadSwatches(const std::vector<int32_t>& colours)
+// The colours of a thread or blend file as swatches, fifteen a row, each a
+// square of 9 pixels on a pitch of 10, on a strip 150 pixels wide and a row
+// deeper than they fill. A blend is told from its neighbours as a thread
+// is: its swatch is as large. The strip is drawn only as deep as `room`
+// (the pane below the title): a file of many thousand blends shows the rows
+// the pane holds, in a bitmap no larger than the pane.
+platform::Bitmap Swatches(const std::vector<int32_t>& colours, int room)
 {
-    platform::Bitmap swatch(150, int(colours.size() / 15) * 10 + 10);
-    {
-        platform::Canvas c(swatch);
-        for (size_t k = 0; k < colours.size(); ++k) {
-            const int x = int(k % 15) * 10, y = int(k / 15) * 10;
-            c.brush.Colour = colours[k];
-            c.FillRect(x, y, x + 9, y + 9);
-        }
-    }
-    return swatch;
-}
-
-platform::Bitmap BlendSwatches(const std::vector<int32_t>& colours)
-{
-    platform::Bitmap swatch(150, int(colours.size() / 75) * 2 + 2);
-    for (size_t k = 0; k < colours.size(); ++k) {
-        const int x = int(k % 75) * 2, y = int(k / 75) * 2;
-        for (int dy = 0; dy < 2; ++dy)
-            for (int dx = 0; dx < 2; ++dx)
-                swatch.SetPixel(x + dx, y + dy, colours[k]);
+    if (room <= 0)
+        return {};
+    const int64_t rows = int64_t(colours.size() / 15) + 1;
+    const int height = int(std::min<int64_t>(rows * 10, room));
+    platform::Bitmap swatch(150, height);
+    const size_t shown = std::min(colours.size(), size_t((height + 9) / 10) * 15);
+    platform::Canvas c(swatch);
+    for (size_t k = 0; k < shown; ++k) {
+        const int x = int(k % 15) * 10, y = int(k / 15) * 10;
+        c.brush.Colour = colours[k];
+        c.FillRect(x, y, x + 9, y + 9);
     }
     return swatch;
 }
@@ -280,10 +278,10 @@ void DrawCsv(Preview& p, const std::vector<std::string>& lines, int h)
 {
     switch (DecideCsvKind(lines)) {
     case CsvKind::ThreadColours:
-        p.Titled("Thread Colour Definition", h, ThreadSwatches(Colours(lines)));
+        p.Titled("Thread Colour Definition", h, Swatches(Colours(lines), p.Height() - h - 6));
         break;
     case CsvKind::BlendColours:
-        p.Titled("Blend Colour Definition", h, BlendSwatches(Colours(lines)));
+        p.Titled("Blend Colour Definition", h, Swatches(Colours(lines), p.Height() - h - 6));
         break;
     case CsvKind::SpecialityStitches:
         p.Titled("Speciality Stitches", h,

@@ -5,9 +5,9 @@
 #include "platform/PathText.h"
 #include "platform/AppFolder.h"
 #include "platform/Application.h"
-#include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/FormControls.h"
+#include "platform/FramedScrollArea.h"
 #include "platform/InputFile.h"
 #include "platform/NumberBox.h"
 #include "platform/Numbers.h"
@@ -17,7 +17,7 @@
 #include "threads/BlendFile.h"
 #include "threads/BlendGenerator.h"
 #include "threads/FlossRangeFile.h"
-#include "threads/PictureView.h"
+#include "threads/SwatchGrid.h"
 #include "threads/RangeRegistry.h"
 #include "threads/TextHelpers.h"
 #include "platform/ErrorText.h"
@@ -27,7 +27,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -92,16 +91,17 @@ TAddThreadRangeForm::TAddThreadRangeForm(QWidget* owner) : QDialog(owner)
     for (QLineEdit* title : {ThreadName, ShortThreadName})
         platform::RefuseControlCharacters(title);
 
+    // (Framed whole at every scale: their blank shows where the frame is.)
     RangeColoursCaption = Caption(this, "Range Colours", 8, 120);
-    scroll2_ = new QScrollArea(this);
-    scroll2_->setGeometry(8, 138, 172, 260);
-    RangeSwatches = new PictureView;
-    scroll2_->setWidget(RangeSwatches);
+    auto* rangeBox = new platform::FramedScrollArea(this);
+    rangeBox->setGeometry(8, 138, 172, 260);
+    RangeSwatches = new SwatchGrid;
+    rangeBox->Area()->setWidget(RangeSwatches);
     BlendColoursCaption = Caption(this, "Blend Colours", 200, 120);
-    scroll3_ = new QScrollArea(this);
-    scroll3_->setGeometry(200, 138, 172, 260);
-    BlendSwatches = new PictureView;
-    scroll3_->setWidget(BlendSwatches);
+    auto* blendBox = new platform::FramedScrollArea(this);
+    blendBox->setGeometry(200, 138, 172, 260);
+    BlendSwatches = new SwatchGrid;
+    blendBox->Area()->setWidget(BlendSwatches);
 
     BlendPanel = new QFrame(this);
     BlendPanel->setFrameShape(QFrame::StyledPanel);
@@ -286,51 +286,40 @@ void TAddThreadRangeForm::CalculateButtonClick()
 
 void TAddThreadRangeForm::DrawRangeSwatches()
 {
-    const int n = int(Threads.size());
-    RangeSwatches->Picture = platform::Bitmap(150, (n / 15) * 10 + 10);
-    {
-        QPainter painter(&RangeSwatches->Picture.Image());
-        for (int k = 0; k < n; ++k)
-            painter.fillRect(10 * (k % 15), 10 * (k / 15), 8, 8, QColor(platform::toQRgb(Threads[size_t(k)].Colour)));
-    }
-    RangeSwatches->PictureChanged();
+    std::vector<int32_t> colours;
+    colours.reserve(Threads.size());
+    for (const DMCColourData& thread : Threads)
+        colours.push_back(thread.Colour);
+    RangeSwatches->SetColours(std::move(colours));
 }
 
 void TAddThreadRangeForm::DrawBlendSwatches()
 {
-    const int b = int(Blends.size());
-    BlendSwatches->Picture = platform::Bitmap(150, (b / 75) * 2 + 2);
-    for (int k = 0; k < b; ++k) {
-        const QRgb colour = platform::toQRgb(Blends[size_t(k)].Blend.Colour);
-        const int c = k % 75, r = k / 75;
-        for (int y = 2 * r; y < 2 * r + 2; ++y) {
-            QRgb* row = BlendSwatches->Picture.ScanLine(y);
-            row[2 * c] = row[2 * c + 1] = colour;
-        }
-    }
-    BlendSwatches->PictureChanged();
+    // A blend is told from its neighbours, and pointed at for its hint, as
+    // easily as a thread: its swatch is as large.
+    std::vector<int32_t> colours;
+    colours.reserve(Blends.size());
+    for (const TweedColourData& blend : Blends)
+        colours.push_back(blend.Blend.Colour);
+    BlendSwatches->SetColours(std::move(colours));
 }
 
 void TAddThreadRangeForm::RangeSwatchesMouseMove(int x, int y)
 {
-    if (x < 0 || y < 0 || x >= 150)
+    const int index = RangeSwatches->IndexAt(x, y);
+    if (index < 0)
         return;
-    const size_t index = size_t(x / 10 + (y / 10) * 15);
-    if (index >= Threads.size())
-        return;
-    const QString hint = SwatchHint(ShortTitle(), Threads[index]);
+    const QString hint = SwatchHint(ShortTitle(), Threads[size_t(index)]);
     setHint(RangeSwatches, hint);
     ShowHintInStatusBar(hint);
 }
 
 void TAddThreadRangeForm::BlendSwatchesMouseMove(int x, int y)
 {
-    if (x < 0 || y < 0 || x >= 150)
+    const int index = BlendSwatches->IndexAt(x, y);
+    if (index < 0)
         return;
-    const size_t index = size_t(x / 2 + (y / 2) * 75);
-    if (index >= Blends.size())
-        return;
-    const QString hint = SwatchHint(ShortTitle(), Blends[index].Blend);
+    const QString hint = SwatchHint(ShortTitle(), Blends[size_t(index)].Blend);
     setHint(BlendSwatches, hint);
     ShowHintInStatusBar(hint);
 }

@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
-class PictureView;
+class SwatchGrid;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QStatusBar;
 
 class TAddThreadRangeForm : public QDialog {
@@ -61,7 +60,8 @@ public:
            *ShortRangeNameCaption = nullptr;
     QLineEdit *ThreadName = nullptr, *ShortThreadName = nullptr, *MaxHueAngleEdit = nullptr,
               *MaxSaturationEdit = nullptr, *MaxBrightnessEdit = nullptr;
-    PictureView *RangeSwatches = nullptr, *BlendSwatches = nullptr;
+    // The range's threads and their blends, each a swatch of one size.
+    SwatchGrid *RangeSwatches = nullptr, *BlendSwatches = nullptr;
     QFrame* BlendPanel = nullptr;
     QPushButton *CalculateButton = nullptr, *OKButton = nullptr, *CancelButton = nullptr, *HelpButton = nullptr;
     QStatusBar* StatusBar = nullptr;
@@ -77,6 +77,5 @@ private:
     void ShowTitleInFile(const QString& title);
     // The range's short title: the file's, whole, or the one typed.
     QString ShortTitle() const;
-    QScrollArea *scroll2_ = nullptr, *scroll3_ = nullptr;
     QString titleInFile_;
 };

@@ -112,10 +112,20 @@ TEST(FilePreview, ThreadAndBlendSwatches)
     EXPECT_EQ(p.Pixel(h + 140, h + 6), 0xFF0000);      // fifteenth swatch, same row
     EXPECT_EQ(p.Pixel(h, h + 16), 0xFFFFFF);           // second row of the 20-pixel strip: empty
 
-    folder.write("blends.csv", {"# Colour Component Names,Description,Red,Green,Blue,RGB Value,", "a,b,0,0,0,65280"});
+    // A blend's swatch is as large as a thread's, on the same grid; a file of
+    // more blends than the pane holds shows the rows it holds.
+    QStringList blends{"# Colour Component Names,Description,Red,Green,Blue,RGB Value,"};
+    for (int i = 0; i < 3000; ++i)
+        blends << QString("a,b,0,0,0,%1").arg(i == 16 ? 0x0000FF : 65280);
+    folder.write("blends.csv", blends);
     const platform::Bitmap b = RenderFilePreview(folder.file("blends.csv"), 249, 313);
-    EXPECT_EQ(b.Pixel(h + 1, h + 7), 65280);
-    EXPECT_EQ(b.Pixel(h + 2, h + 6), 0xFFFFFF);
+    EXPECT_EQ(b.Pixel(h, h + 6), 65280);
+    EXPECT_EQ(b.Pixel(h + 8, h + 14), 65280);
+    EXPECT_EQ(b.Pixel(h + 9, h + 6), 0xFFFFFF);        // the gap after it
+    EXPECT_EQ(b.Pixel(h + 10, h + 16), 0x0000FF);      // the seventeenth, second row
+    EXPECT_EQ(b.Pixel(h + 18, h + 24), 0x0000FF);
+    const int lastRow = (313 - (h + 6) - 9) / 10;     // the last whole in the pane
+    EXPECT_EQ(b.Pixel(h + 148, h + 6 + 10 * lastRow + 8), 65280);
 }
 
 TEST(FilePreview, LibraryEntries)

@@ -8,13 +8,14 @@
 #include "tests/support/WidgetInput.h"
 #include "platform/Ansi.h"
 #include "platform/AppFolder.h"
+#include "platform/Colour.h"
 #include "platform/IniFile.h"
 #include "platform/PathText.h"
 #include "platform/TextLines.h"
 #include "threads/AddThreadRange.h"
 #include "threads/BlendFile.h"
 #include "threads/FlossRangeFile.h"
-#include "threads/PictureView.h"
+#include "threads/SwatchGrid.h"
 #include "threads/RangeRegistry.h"
 #include <QApplication>
 #include <QFile>
@@ -23,10 +24,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
@@ -131,12 +135,10 @@ TEST_F(AddThreadRangeTest, SetupReadsTheFileAndDrawsTheSwatches)
     EXPECT_EQ(form->BlendCountLabel->text(), "Number of Blends = " + QString::number(form->Blends.size()));
 
     // Fifteen threads fill a row, and an empty row follows.
-    EXPECT_EQ(form->RangeSwatches->Picture.Width(), 150);
-    EXPECT_EQ(form->RangeSwatches->Picture.Height(), 20);
-    EXPECT_EQ(form->RangeSwatches->Picture.Pixel(17, 7), form->Threads[1].Colour);   // 8 x 8 squares on a 10 pitch
-    EXPECT_EQ(form->RangeSwatches->Picture.Pixel(18, 7), 0xFFFFFF);
-    EXPECT_EQ(form->BlendSwatches->Picture.Height(), int(form->Blends.size() / 75) * 2 + 2);
-    EXPECT_EQ(form->BlendSwatches->Picture.Pixel(3, 1), form->Blends[1].Blend.Colour);
+    const QImage range = form->RangeSwatches->grab().toImage();
+    EXPECT_EQ(range.size(), QSize(150, 20));
+    EXPECT_EQ(platform::toColourValue(range.pixel(17, 7)), form->Threads[1].Colour);   // 8 x 8 squares on a 10 pitch
+    EXPECT_EQ(platform::toColourValue(range.pixel(18, 7)), 0xFFFFFF);
 
     form->RangeSwatchesMouseMove(12, 3);
     const QString hint = " Beads 101  Shade 101  R:26  G:13  B:13";
@@ -144,6 +146,68 @@ TEST_F(AddThreadRangeTest, SetupReadsTheFileAndDrawsTheSwatches)
     EXPECT_EQ(form->StatusBar->currentMessage(), " " + hint);
     form->RangeSwatchesMouseMove(5, 15);   // below the last swatch: the hint stays
     EXPECT_EQ(form->RangeSwatches->toolTip(), hint);
+}
+
+// Each blend shows as a swatch as large as a thread's, on the same grid
+// (fifteen a row, 8 x 8 squares on a 10 pitch, a row more than they fill),
+// and the pointer over it shows the blend as it shows a thread.
+TEST_F(AddThreadRangeTest, EachBlendIsASwatchAsLargeAsAThreads)
+{
+    // The shipped greys: more than a row of blends.
+    const QString greys = folder.file("Greys.csv");
+    ASSERT_TRUE(QFile::copy(QString(CHART_RESOURCES) + "/DMCMonochromeFloss.csv", greys));
+    auto form = Open(greys);
+    const size_t blends = form->Blends.size();
+    ASSERT_GT(blends, 16u) << "a second row of blends";
+    const QImage shown = form->BlendSwatches->grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(150, int(blends / 15) * 10 + 10));
+    for (const size_t k : {size_t(0), size_t(1), size_t(15), size_t(16), blends - 1}) {
+        SCOPED_TRACE(k);
+        const int x = int(k % 15) * 10, y = int(k / 15) * 10;
+        EXPECT_EQ(platform::toColourValue(shown.pixel(x, y)), form->Blends[k].Blend.Colour);
+        EXPECT_EQ(platform::toColourValue(shown.pixel(x + 7, y + 7)), form->Blends[k].Blend.Colour);
+        EXPECT_EQ(platform::toColourValue(shown.pixel(x + 8, y + 7)), 0xFFFFFF);   // the gap
+        EXPECT_EQ(platform::toColourValue(shown.pixel(x + 7, y + 8)), 0xFFFFFF);
+    }
+
+    ShowForInput(form.get());
+    QTest::mouseMove(form->BlendSwatches, QPoint(5, 5));
+    QTest::mouseMove(form->BlendSwatches, QPoint(14, 14));
+    const DMCColourData& blend = form->Blends[16].Blend;
+    EXPECT_TRUE(form->BlendSwatches->toolTip().endsWith(
+        " " + platform::TextFromStored(blend.Number) + "  " + platform::TextFromStored(blend.Name) + "  R:" +
+        QString::number(blend.Red) + "  G:" + QString::number(blend.Green) + "  B:" + QString::number(blend.Blue)))
+        << form->BlendSwatches->toolTip().toStdString();
+}
+
+// However many blends a range gives (the shipped cotton range gives some
+// twelve thousand), the swatches scroll inside their boxes: on a screen with
+// room the window opens at the height of its controls, none of them moved
+// onto a scrolling page, the blend panel beside the lists, and no blank band
+// between the boxes and the status bar.
+TEST_F(AddThreadRangeTest, TheSwatchesScrollInsideTheirBoxesHoweverManyBlends)
+{
+    const QString cotton = folder.file("Cotton.csv");
+    ASSERT_TRUE(QFile::copy(QString(CHART_RESOURCES) + "/DMCCottonFloss.csv", cotton));
+    auto form = Open(cotton);
+    ASSERT_GT(form->Blends.size(), 10000u);
+    form->show();
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(form->BlendPanel->parentWidget(), form.get()) << "on a scrolling page";
+    int lowest = form->BlendPanel->geometry().bottom();
+    for (SwatchGrid* grid : {form->RangeSwatches, form->BlendSwatches}) {
+        auto* view = qobject_cast<QScrollArea*>(grid->parentWidget()->parentWidget());
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+        EXPECT_GT(grid->height(), view->viewport()->height());
+        const QWidget* box = view->parentWidget();
+        EXPECT_GE(box->geometry().left(), 0);
+        EXPECT_LT(box->geometry().right(), form->BlendPanel->x()) << "the panel beside the lists";
+        lowest = std::max(lowest, box->geometry().bottom());
+    }
+    EXPECT_LE(form->StatusBar->y() - lowest - 1, 12)
+        << "blank below the boxes in a window of " << form->width() << "x" << form->height();
 }
 
 // A limit is kept as typed, key by key. Enter on one past its range, or on
