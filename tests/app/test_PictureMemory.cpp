@@ -95,10 +95,8 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 // photograph holds; Every, every colour value once (at 4096 x 4096 a file of
 // about 141 KB), as a scan or a rendered gradient holds millions of colours.
 enum class PngColours { Grey, Flat, Many, Every };
-void WritePng(const QString& path, int side = 12000, PngColours colours = PngColours::Grey, int height = 0)
+void WritePngRows(const QString& path, int side, int rows, PngColours colours)
 {
-    // `side` wide and, where given, `height` high.
-    const int rows = height > 0 ? height : side;
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
     ASSERT_NE(file, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -134,6 +132,12 @@ void WritePng(const QString& path, int side = 12000, PngColours colours = PngCol
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
+}
+
+// `side` wide and, where given, `height` high.
+void WritePng(const QString& path, int side = 12000, PngColours colours = PngColours::Grey, int height = 0)
+{
+    WritePngRows(path, side, height > 0 ? height : side, colours);
 }
 
 // The header of an enhanced metafile whose frame is `side` pixels square at
