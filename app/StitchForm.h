@@ -505,8 +505,9 @@ public:
     // chart is then unchanged.
     bool ReadBinaryProject(const std::string& fileName);
     // The image editor's Save Project: `importEditorResult` takes the editor's
-    // work into the main window as its Accept does, then Save Project File runs.
-    void SaveProjectFromImageEditor(const std::function<void()>& importEditorResult);
+    // work into the main window as its Accept does, then Save Project File
+    // runs, unless the work was refused (the import said why).
+    void SaveProjectFromImageEditor(const std::function<bool()>& importEditorResult);
     // The picture dialogue of Open Chart Image: true when a picture was
     // chosen (its fabric colour and range are then taken over).
     bool OpenImageWithOwnDialogue();
@@ -675,7 +676,13 @@ public:
     // Takes the editor's baked picture, objects, back stitches and settings.
     // With `editorStaysOpen` (Save Project inside the editor) the editor's own
     // base picture and view stay as they are and a baked copy is taken.
+    // Whole or not at all: where the system refuses memory on the way, the
+    // chart is put back as it was, the editor's objects given back to it,
+    // and the refusal raised.
     void ImportImageEditorResult(class TImageEditorForm& editor, bool editorStaysOpen = false);
+    // The same, telling the user of a refusal (what it needs, and that the
+    // editor keeps its work): false then.
+    bool TakeImageEditorWork(class TImageEditorForm& editor, bool editorStaysOpen = false);
 
     // ---- Controls
     PictureBox *ChartPictureBox = nullptr, *ChartMiniatureBox = nullptr, *PageIndexPictureBox = nullptr;

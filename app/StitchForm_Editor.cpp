@@ -5,14 +5,22 @@
 // closing the editor.
 #include "app/IncreaseSize.h"
 #include "app/StitchForm.h"
+#include "chart/ChartChange.h"
 #include "conversion/ConversionOwner.h"
 #include "editor/view/ImageEditor.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorText.h"
+#include "platform/LongWork.h"
+#include "platform/MemoryAccount.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -28,7 +36,7 @@ public:
 
     void SaveProjectFromImageEditor(TImageEditorForm& editor) override
     {
-        form_.SaveProjectFromImageEditor([&] { form_.ImportImageEditorResult(editor, true); });
+        form_.SaveProjectFromImageEditor([&] { return form_.TakeImageEditorWork(editor, true); });
         // Saved: what the editor holds now is the chart's saved state.
         if (!form_.ChartModified && !form_.ProjectModified) {
             editor.MarkChangesHandedOver();
@@ -69,8 +77,24 @@ public:
         return form_.TakeClipboardPicture(failure, picture, copies, LargePictureUse::EditorBackground);
     }
 
+    bool AcceptImageEditorWork(TImageEditorForm& editor) override
+    {
+        const bool changed = editor.HasUnacceptedChanges();
+        if (!form_.TakeImageEditorWork(editor))
+            return false;
+        // Accepting nothing new leaves the chart as saved as it was.
+        if (!changed) {
+            form_.ChartModified = ChartWasModified;
+            form_.ProjectModified = ProjectWasModified;
+        }
+        Accepted = true;
+        return true;
+    }
+
     // The chart's change flags when the editor's work was last handed over.
     bool ChartWasModified, ProjectWasModified;
+    // Whether the editor's work was accepted.
+    bool Accepted = false;
 
 private:
     TPlanForm& form_;
@@ -165,77 +189,141 @@ void TPlanForm::ImageEditor1Click()
     editor.UpdateColourSwatches();
     editor.Tools.FillDiagonals = EditorFillDiagonals;
     editor.setWindowState(editor.windowState() | Qt::WindowMaximized);
-    if (platform::ShowModal(editor) == platform::mrOk) {
-        const bool changed = editor.HasUnacceptedChanges();
-        ImportImageEditorResult(editor);
-        // Accepting nothing new leaves the chart as saved as it was.
-        if (!changed) {
-            ChartModified = owner.ChartWasModified;
-            ProjectModified = owner.ProjectWasModified;
-        }
+    // Accept and Exit took the work in while the editor was open; an editor
+    // closed as accepted otherwise hands it over now.
+    if (platform::ShowModal(editor) == platform::mrOk && !owner.Accepted)
+        owner.AcceptImageEditorWork(editor);
+}
+
+bool TPlanForm::TakeImageEditorWork(TImageEditorForm& editor, bool editorStaysOpen)
+{
+    // What the hand-over makes of its own: the baked picture (the objects
+    // change hands, not copied, where the editor closes).
+    const int64_t needed = platform::PictureBytes(QSize(editor.BasePicture.Width(), editor.BasePicture.Height())) +
+                           (editorStaysOpen ? editor.Lists().HeldBytes() : 0);
+    try {
+        platform::NeedingMemory(needed, [&] { ImportImageEditorResult(editor, editorStaysOpen); });
+        return true;
+    } catch (const platform::WorkCancelled&) {
+        // The key's build stopped by the user: nothing was handed over.
+        return false;
+    } catch (const std::bad_alloc& e) {
+        platform::SetBusy(false);
+        platform::MessageBox(platform::ErrorText(e, "The editor's work was not handed over: the chart is as it was, "
+                                                    "and the editor keeps its picture and objects, to undo or "
+                                                    "remove what takes the room, or to cancel."),
+                             "Image Editor", platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
     }
 }
 
 void TPlanForm::ImportImageEditorResult(TImageEditorForm& editor, bool editorStaysOpen)
 {
-    if (editor.PictureChanged) {
-        EditorBaseImageOriginal = EditorBaseImage;
-        EditorBaseImage = editor.BasePicture;
-    }
-    // An editor that stays open goes on with its own base picture and view:
-    // the chart takes a baked copy. An editor that closes hands over its
-    // baked picture itself and frees its working copies here, before the
-    // chart's key is built again beside what is left.
-    platform::Bitmap baked;
+    // What may be refused memory comes first, while nothing has changed: the
+    // picture with the objects drawn in (a copy: the editor's own stays as it
+    // is until the chart has taken the work whole), the back stitches with
+    // the placed speciality stitches, and where the editor stays open, a copy
+    // of its objects. An editor that closes hands its objects over as they
+    // are, and takes them back should the chart refuse them.
+    platform::Bitmap baked = editorStaysOpen ? editor.ComposeAtStitchScale() : editor.BakedPicture();
+    std::vector<BackStitchData> backStitches = editor.BackStitchesWithSpecialityStitches();
+    EditorLists copied;
     if (editorStaysOpen) {
-        baked = editor.ComposeAtStitchScale();
-    } else {
-        editor.BakeObjects();
-        baked = std::move(editor.BasePicture);
+        platform::EnsureAddressSpaceFor(editor.Lists().HeldBytes());
+        copied = editor.Lists();
+    }
+    const std::vector<displaylist> editorDisplay = editorStaysOpen ? std::vector<displaylist>() : editor.DisplayList;
+
+    // The chart's own objects go aside, on the account while they are kept,
+    // so that the chart's copy below does not copy them again.
+    EditorLists chartObjects;
+    std::swap(chartObjects, Lists());
+    const platform::MemoryMeter chartObjectsHeld{[&chartObjects] { return chartObjects.HeldBytes(); }};
+    std::optional<ChartChange> change;
+    try {
+        change.emplace(Chart());
+    } catch (...) {
+        std::swap(chartObjects, Lists());
+        throw;
+    }
+    const QString title = windowTitle();
+    const bool anchorChecked = UseAnchor->isChecked();
+    // The chart's own commands set the key aside in this change, so that a
+    // refusal gives it back as it was.
+    const QScopedValueRollback<ChartChange*> inThisChange(chartChange_, &*change);
+    bool objectsTaken = false;
+    try {
+        if (editorStaysOpen) {
+            Lists() = std::move(copied);
+        } else {
+            Lists() = std::move(editor.Lists());
+            objectsTaken = true;
+        }
+        std::erase_if(Lists().DisplayList,
+                      [](const displaylist& e) { return e.DisplayType == DisplayType::BackStitch; });
+        if (editor.PictureChanged) {
+            EditorBaseImageOriginal = EditorBaseImage;
+            EditorBaseImage = editor.BasePicture;
+        }
+        // What the user drew is the chart a conversion converts from now on, not
+        // the picture it was made from. (The picture it replaces is kept by
+        // the change alone.)
+        if (baked != ChartPicture())
+            OriginalFrame.Drawn(QSize(OriginalPicture.Width(), OriginalPicture.Height()));
+        std::swap(ChartPicture(), baked);
+        baked = platform::Bitmap();
+        ChartPictureBox->PictureChanged();
+        Catalogue.UseBlends = editor.UseBlends;
+        ChartModified = true;
+        UseAnchor->setEnabled(!Catalogue.UseBlends);
+        if (Catalogue.UseBlends)
+            UseAnchor->setChecked(false);
+        BackStitches = std::move(backStitches);
+        RemoveZeroLengthBackStitches();
+        EditorColoursUnset = false;
+        EditorForeColour = editor.ForegroundColour;
+        EditorBackColour = editor.BackgroundColour;
+        EditorFillDiagonals = editor.Tools.FillDiagonals;
+        if (OriginalImage.Loaded) {
+            OriginalImage.OffsetX += int32_t(std::trunc(editor.BaseOffsetX * OriginalImage.ScaleFactor));
+            OriginalImage.OffsetY += int32_t(std::trunc(editor.BaseOffsetY * OriginalImage.ScaleFactor));
+        }
+        Stitching = editor.Stitching;
+        if (!editor.FabricPicture.Empty())
+            FabricPictureImage = editor.FabricPicture;
+        ShowStitchingDataInControls();
+        AfterPictureChanged();
+        EditorRulerUnits = editor.RulerUnit;
+        FrenchKnots = editor.FrenchKnots;
+        UserSelectsFabricColour = editor.FabricChosen;
+        Catalogue.SelectedFabric = editor.FabricThread;
+    } catch (...) {
+        // The editor's objects go back to it as they were, and the chart is
+        // put back whole, its own objects with it.
+        if (objectsTaken) {
+            editor.Lists() = std::move(Lists());
+            editor.DisplayList = editorDisplay;
+        }
+        const bool keyKept = change->KeyKept();
+        change->Restore();
+        std::swap(chartObjects, Lists());
+        change.reset();
+        UseAnchor->setEnabled(!Catalogue.UseBlends);
+        UseAnchor->setChecked(anchorChecked);
+        try {
+            const platform::UncancellableWork whole;
+            ShowChartPutBack(keyKept, title);
+        } catch (const std::bad_alloc&) {
+            // The chart is whole; what the window draws of it waits for the next refresh.
+        }
+        throw;
+    }
+    // The chart has taken the work: an editor that closes lets go of its
+    // working pictures now, before anything else is built beside them.
+    if (!editorStaysOpen)
         editor.FreeWorkingPictures();
-    }
-    // The objects the editor made are the chart's now: taken from an editor
-    // that closes, copied from one that stays open.
-    Chart().EditorObjectsChanging(true);
-    if (editorStaysOpen)
-        Lists() = editor.Lists();
-    else
-        Lists() = std::move(editor.Lists());
-    std::erase_if(Lists().DisplayList, [](const displaylist& e) { return e.DisplayType == DisplayType::BackStitch; });
-    // What the user drew is the chart a conversion converts from now on, not
-    // the picture it was made from. (The picture it replaces is freed now,
-    // not when this ends.)
-    if (baked != ChartPicture())
-        OriginalFrame.Drawn(QSize(OriginalPicture.Width(), OriginalPicture.Height()));
-    std::swap(ChartPicture(), baked);
-    baked = platform::Bitmap();
-    ChartPictureBox->PictureChanged();
-    Catalogue.UseBlends = editor.UseBlends;
-    ChartModified = true;
-    UseAnchor->setEnabled(!Catalogue.UseBlends);
-    if (Catalogue.UseBlends)
-        UseAnchor->setChecked(false);
-    BackStitches = editorStaysOpen ? editor.BackStitchesWithSpecialityStitches() : editor.BackStitches;
-    RemoveZeroLengthBackStitches();
-    EditorColoursUnset = false;
-    EditorForeColour = editor.ForegroundColour;
-    EditorBackColour = editor.BackgroundColour;
-    EditorFillDiagonals = editor.Tools.FillDiagonals;
-    if (OriginalImage.Loaded) {
-        OriginalImage.OffsetX += int32_t(std::trunc(editor.BaseOffsetX * OriginalImage.ScaleFactor));
-        OriginalImage.OffsetY += int32_t(std::trunc(editor.BaseOffsetY * OriginalImage.ScaleFactor));
-    }
-    Stitching = editor.Stitching;
-    if (!editor.FabricPicture.Empty())
-        FabricPictureImage = editorStaysOpen ? editor.FabricPicture : std::move(editor.FabricPicture);
-    ShowStitchingDataInControls();
-    AfterPictureChanged();
     BackStitch1->setEnabled(true);
     MergeSubstituteColours1->setEnabled(true);
     ChangeChartImageSize1->setEnabled(true);
     CropImage1->setEnabled(true);
-    EditorRulerUnits = editor.RulerUnit;
-    FrenchKnots = editor.FrenchKnots;
-    UserSelectsFabricColour = editor.FabricChosen;
-    Catalogue.SelectedFabric = editor.FabricThread;
 }

@@ -966,9 +966,10 @@ bool TPlanForm::WriteBinaryProject(const std::string& fileName)
     return true;
 }
 
-void TPlanForm::SaveProjectFromImageEditor(const std::function<void()>& importEditorResult)
+void TPlanForm::SaveProjectFromImageEditor(const std::function<bool()>& importEditorResult)
 {
-    importEditorResult();
+    if (!importEditorResult())
+        return;
     SaveBinaryProjectClick();
 }
 

@@ -908,6 +908,19 @@ void TImageEditorForm::Exit1Click()
     // Asked before the placed stitches are handed over, so that Cancel leaves them placed.
     if (!SaveLibrariesFirst())
         return;
+    // The owner takes the work in while the window is open: where it cannot,
+    // it has said why, and the editor stays as it was. (The objects are the
+    // owner's meanwhile: nothing of the editor's own reads them then.)
+    if (owner_) {
+        const bool marking = UsedColoursTimer && UsedColoursTimer->isActive();
+        if (marking)
+            UsedColoursTimer->stop();
+        if (!owner_->AcceptImageEditorWork(*this)) {
+            if (marking)
+                UsedColoursTimer->start();
+            return;
+        }
+    }
     BackStitches = BackStitchesWithSpecialityStitches();
     LibraryReferences.clear();
     QDialog::done(platform::mrOk);
@@ -961,6 +974,18 @@ void TImageEditorForm::FreeWorkingPictures()
     std::vector<platform::Bitmap>().swap(UndoBitmaps);
     PanPicture = platform::Bitmap();
     EditorPicture->Picture = platform::Bitmap();
+}
+
+platform::Bitmap TImageEditorForm::BakedPicture() const
+{
+    platform::Bitmap baked = BasePicture;
+    PaintSettings settings = ViewPaintSettings();
+    settings.Zoom = 1;
+    settings.PanX = settings.PanY = 0;
+    settings.DisplayCanvas = false;
+    ObjectPainter painter(*this, &StitchLibrary, settings, baked);
+    painter.DrawObjects();
+    return baked;
 }
 
 void TImageEditorForm::BakeObjects()

@@ -70,6 +70,9 @@ public:
     void MarkChangesHandedOver();
     // Draws every visible object into BasePicture at zoom 1 and no pan.
     void BakeObjects();
+    // BasePicture with every visible object drawn in as BakeObjects draws
+    // them, leaving BasePicture, the objects and the view as they are.
+    platform::Bitmap BakedPicture() const;
     // Frees the pictures the editor keeps for its own work (its view, the
     // pan picture, the base pictures kept for Undo) once its work is handed
     // back and it closes: what the owner builds next has their room.

@@ -7,6 +7,7 @@
 #include "platform/Bitmap.h"
 #include "platform/MemoryAccount.h"
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,13 @@ public:
     // picture and view stay as they are) and saves the project.
     virtual void SaveProjectFromImageEditor(TImageEditorForm& editor) = 0;
 
+    // Accept and Exit (and Yes to the question of the close box or Escape):
+    // takes the editor's work in while the editor is still open. False
+    // where it could not (the system refused the memory it needs): the owner
+    // has said why, and both the owner's chart and the editor are as they
+    // were, so the user may undo or shrink what takes the room, or cancel.
+    virtual bool AcceptImageEditorWork(TImageEditorForm&) { return true; }
+
     // The new size of the picture and the old picture's place in it.
     struct ImageSizeChoice {
         int Width = 0, Height = 0;
@@ -35,8 +43,13 @@ public:
 
     // What the picture budget has left now, beside all the memory account
     // holds (the chart's pictures and key, the editor's pictures and those
-    // kept to undo size changes): room for what an editor's step makes.
-    virtual int64_t PictureBytesLeft() const { return platform::PictureMemoryBudget - platform::MemoryHeld(); }
+    // kept to undo size changes): room for what an editor's step makes. No
+    // more than the process's own limit of address space leaves (ulimit -v,
+    // a container's), as the account's refusals count the pictures' share.
+    virtual int64_t PictureBytesLeft() const
+    {
+        return std::min(platform::PictureMemoryBudget - platform::MemoryHeld(), platform::AddressSpaceLeft());
+    }
 
     // The current range's blends, each with its two threads.
     virtual const std::vector<TweedColourData>& RangeBlends() const = 0;

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
 #include "platform/LongWork.h"
+#include "platform/MemoryAccount.h"
 #include "platform/Numbers.h"
 #include "threads/FabricSelection.h"
 #include "threads/PictureView.h"
@@ -145,7 +146,11 @@ void TImageEditorForm::PasteAsBlock1Click()
         block.MirrorCentre = block.RotationCentre;
         block.Axis = 2;
         block.delta = QPoint(0, 0);
-        block.Points.reserve(size_t(W) * size_t(H));
+        // Counted before it is made, as every structure that grows with the
+        // picture is: refused, it says what it needs.
+        const int64_t pointBytes = int64_t(W) * H * int64_t(sizeof(transpixel));
+        platform::EnsureAddressSpaceFor(pointBytes);
+        platform::NeedingMemory(pointBytes, [&] { block.Points.reserve(size_t(W) * size_t(H)); });
         static const std::vector<DMCColourData> none;
         NearestThreadCache nearest(UseBlends ? BlendPalette : none, StandardPalette, Tools.ColourDivisions);
         bool blendWon = false;

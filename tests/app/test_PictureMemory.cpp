@@ -95,7 +95,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 // photograph holds; Every, every colour value once (at 4096 x 4096 a file of
 // about 141 KB), as a scan or a rendered gradient holds millions of colours.
 enum class PngColours { Grey, Flat, Many, Every };
-void WritePng(const QString& path, int side = 12000, PngColours colours = PngColours::Grey)
+void WritePngRows(const QString& path, int side, int rows, PngColours colours)
 {
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
     ASSERT_NE(file, nullptr);
@@ -108,7 +108,7 @@ void WritePng(const QString& path, int side = 12000, PngColours colours = PngCol
     png_init_io(png, file);
     const bool rgb = colours != PngColours::Grey, manyColours = colours == PngColours::Many,
                everyColour = colours == PngColours::Every;
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
+    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(rows), 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Rows of few distinct runs pack as well unfiltered and at the fastest
     // compression: the inputs of a gigabyte's pixels are written in a moment.
@@ -120,7 +120,7 @@ void WritePng(const QString& path, int side = 12000, PngColours colours = PngCol
     png_write_info(png, info);
     const int square = 11, squaresARow = (side + square - 1) / square;
     std::vector<png_byte> row(size_t(side) * (rgb ? 3 : 1), 0x80);
-    for (int y = 0; y < side; ++y) {
+    for (int y = 0; y < rows; ++y) {
         for (int x = 0; (manyColours || everyColour) && x < side; ++x) {
             const uint32_t colour = everyColour ? uint32_t(y * side + x)
                                                 : uint32_t((y / square) * squaresARow + x / square) * 2654435761u >> 8;
@@ -132,6 +132,12 @@ void WritePng(const QString& path, int side = 12000, PngColours colours = PngCol
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
+}
+
+// `side` wide and, where given, `height` high.
+void WritePng(const QString& path, int side = 12000, PngColours colours = PngColours::Grey, int height = 0)
+{
+    WritePngRows(path, side, height > 0 ? height : side, colours);
 }
 
 // The header of an enhanced metafile whose frame is `side` pixels square at
@@ -399,6 +405,10 @@ public:
     // Edit > Paste Original Image from Clipboard in the conversion dialog,
     // Paste As Background Image in the image editor (then accepted there).
     bool PasteInConversion = false, PasteInEditor = false;
+    // In the image editor: Edit > Paste As Block, the block placed with a
+    // click, then File > Accept and Exit; where the editor stays open, what
+    // it holds is told, the paste undone, and Accept and Exit again.
+    bool PasteBlockInEditor = false;
     // In the image editor: the Fill tool, one click on the picture, then File > Accept and Exit;
     // before the fill, with EditorResizeHeight, Change Image Size to that height.
     bool FillInEditor = false;
@@ -493,6 +503,21 @@ public:
             std::printf("back stitches: %zu\n", over->BackStitches.size());
             over->OKButton->click();
             return over->result();
+        }
+        if (auto* editor = dynamic_cast<TImageEditorForm*>(&dialog); editor && PasteBlockInEditor) {
+            editor->PasteAsBlock1->trigger();
+            std::printf("blocks in the editor: %zu\n", editor->BlockList.size());
+            QTest::mouseClick(editor->EditorPicture, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+            editor->MenuItem("Exit1")->trigger();
+            if (editor->result() != platform::mrOk) {
+                std::printf("editor open after the refusal: %zu blocks, picture %d x %d\n", editor->BlockList.size(),
+                            editor->BasePicture.Width(), editor->BasePicture.Height());
+                editor->MenuItem("Undo1")->trigger();
+                editor->MenuItem("Exit1")->trigger();
+            }
+            if (editor->result() == platform::mrOk)
+                std::printf("editor accepted\n");
+            return editor->result();
         }
         if (auto* editor = dynamic_cast<TImageEditorForm*>(&dialog); editor && PasteInEditor) {
             editor->PasteAsBackgroundImage1->trigger();
@@ -613,6 +638,9 @@ public:
 // Edited: the picture opened at its full size, then Edit > Image Editor.
 // Resized: the picture opened at its full size, Edit > Change Chart Image
 // Size to a height of 10000, the project saved and opened again.
+// EditorBlockPasted: a chart of 300 x 188 opened and the file's bytes
+// offered on the clipboard; then Edit > Image Editor, Paste As Block there,
+// the block placed and Accept and Exit.
 // EditorPasted, ConversionPasted, HighResPasted: a chart of 100 x 100 opened
 // and the file's bytes offered on the clipboard; then Paste As Background
 // Image in the image editor (accepted there), Paste Original Image from
@@ -664,6 +692,7 @@ enum class Way {
     Edited,
     Resized,
     EditorPasted,
+    EditorBlockPasted,
     ConversionPasted,
     HighResPasted,
     Fabric,
@@ -869,6 +898,10 @@ const Road Roads[] = {
      "reopened: 10000 x"},
     {"PNG of 12000 x 12000 pasted whole as the image editor's background", "grey.png", Way::EditorPasted,
      "Paste it shrunk to 1000 x 1000?"},
+    // A block keeps a stitch for each pixel of the picture pasted: the
+    // chart takes the editor's objects as they are, not a copy of them.
+    {"PNG of 5000 x 4000 of many colours pasted as a block in the image editor of a 300 x 188 chart, accepted",
+     "photo5000x4000.png", Way::EditorBlockPasted, "editor accepted"},
     {"PNG of 12000 x 12000 pasted whole into the conversion dialog", "grey.png", Way::ConversionPasted,
      "Open it shrunk to 1000 x 1000?", false, true},
     {"PNG of 12000 x 12000 pasted whole as the high-res picture, back stitched over", "grey.png", Way::HighResPasted,
@@ -1029,6 +1062,8 @@ void WriteInput(const TempAppFolder& folder, const Road& road)
         WritePng(folder.file(file), 8000, PngColours::Many);
     } else if (file == "grey7900.png") {
         WritePng(folder.file(file), 7900, PngColours::Flat);
+    } else if (file == "photo5000x4000.png") {
+        WritePng(folder.file(file), 5000, PngColours::Many, 4000);
     } else if (file == "photo4000.png") {
         WritePng(folder.file(file), 4000, PngColours::Many);
     } else if (file == "photo9700.png") {
@@ -1154,7 +1189,8 @@ void TakeRoad(const Road* road)
     WriteInput(folder, *road);
     const WaitingThreads beside(road->ThreadsBeside);
     Answers answers;
-    const bool pastedBeside = road->How == Way::EditorPasted || road->How == Way::ConversionPasted ||
+    const bool pastedBeside = road->How == Way::EditorPasted || road->How == Way::EditorBlockPasted ||
+                              road->How == Way::ConversionPasted ||
                               road->How == Way::HighResPasted || road->How == Way::HighResOpened ||
                               road->How == Way::HighResOpenedTwice || road->How == Way::HighResPastedTwice;
     const bool reconverted = road->How == Way::Reconverted;
@@ -1232,7 +1268,10 @@ void TakeRoad(const Road* road)
         auto* offered = new QMimeData;
         offered->setData("image/png", ReadAll(folder.file(road->File)));
         QGuiApplication::clipboard()->setMimeData(offered);
-        WritePng(folder.file("small.png"), 100);
+        if (road->How == Way::EditorBlockPasted)
+            WritePng(folder.file("small.png"), 300, PngColours::Grey, 188);
+        else
+            WritePng(folder.file("small.png"), 100);
         answers.OpenFileName = folder.file("small.png");
         answers.PasteInConversion = road->How == Way::ConversionPasted;
         answers.PasteInEditor = road->How == Way::EditorPasted;
@@ -1269,6 +1308,15 @@ void TakeRoad(const Road* road)
     if (road->How == Way::EditorPasted) {
         emit form.EditMenu->aboutToShow();
         form.ImageEditor1->trigger();
+    }
+    if (road->How == Way::EditorBlockPasted) {
+        const QImage before = form.ChartPicture().Image();
+        answers.PasteBlockInEditor = true;
+        emit form.EditMenu->aboutToShow();
+        form.ImageEditor1->trigger();
+        std::printf("chart after the editor: %d x %d, %s, %zu blocks kept\n", form.ChartPicture().Width(),
+                    form.ChartPicture().Height(), form.ChartPicture().Image() == before ? "as it was" : "drawn on",
+                    form.Lists().BlockList.size());
     }
     if (road->How == Way::Fabric) {
         form.OpenFabricPicture1->trigger();
@@ -1650,6 +1698,13 @@ const LimitedMessage LimitedMessages[] = {
      "chart: 8000 x 8000|Open it shrunk to \\d+ x \\d+\\?|This command needs"},
     {"PNG of 8000 x 8000 of many colours pasted whole", 700, "chart: ", 2000},
     {"BMP of 8000 x 8000 noise at full size, converted whole", 700, "chart: "},
+    // The image editor's Paste As Block counts the block's stitches within
+    // what the system leaves; the editor's work is handed over whole, or
+    // refused with the editor left open as it was.
+    {"PNG of 5000 x 4000 of many colours pasted as a block in the image editor of a 300 x 188 chart, accepted", 700,
+     "editor accepted"},
+    {"PNG of 5000 x 4000 of many colours pasted as a block in the image editor of a 300 x 188 chart, accepted", 1200,
+     "chart after the editor: 300 x 188, drawn on, 1 blocks kept|editor open after the refusal: 1 blocks"},
 };
 
 class RefusalsUnderTheUsersLimit : public ::testing::TestWithParam<LimitedMessage> {};
@@ -1667,11 +1722,22 @@ TEST_P(RefusalsUnderTheUsersLimit, SayWhatIsTrue)
     EXPECT_EQ(run.Status, QProcess::NormalExit) << output;
     EXPECT_TRUE(run.Output.contains(QRegularExpression(GetParam().Told))) << output;
     EXPECT_FALSE(run.Output.contains("there is not enough memory for it")) << output;
+    // Every refusal says what the step needed, never the bare shortage.
+    EXPECT_FALSE(run.Output.contains(platform::OutOfMemoryText().left(40))) << output;
     const QRegularExpression share("hold (\\d+) MB of the (\\d+) MB they may take");
     for (auto m = share.globalMatch(run.Output); m.hasNext();) {
         const QRegularExpressionMatch found = m.next();
         EXPECT_LE(found.captured(2).toInt(), limit) << output;
         EXPECT_LE(found.captured(1).toInt(), found.captured(2).toInt()) << output;
+    }
+    // What is left for a picture is no more than the system gives.
+    const QRegularExpression left("leaves? \\((\\d+) MB\\)");
+    for (auto m = left.globalMatch(run.Output); m.hasNext();)
+        EXPECT_LE(m.next().captured(1).toInt(), limit) << output;
+    // An editor whose work the chart could not take stays open with it, and
+    // the chart is as it was until the work is taken.
+    if (run.Output.contains("editor open after the refusal")) {
+        EXPECT_TRUE(run.Output.contains("editor open after the refusal: 1 blocks")) << output;
     }
     const QStringList charts = run.Output.split('\n').filter(QRegularExpression("^chart: "));
     if (!charts.isEmpty() && charts.back() == "chart: 0 x 0") {
@@ -1691,7 +1757,7 @@ TEST_P(RefusalsUnderTheUsersLimit, SayWhatIsTrue)
     }
     for (const QString& line : run.Output.split('\n'))
         if (line.startsWith("message: ") || line.startsWith("stopped: ") || line.startsWith("chart") ||
-            line.startsWith("high-res"))
+            line.startsWith("high-res") || line.startsWith("editor") || line.startsWith("blocks"))
             std::printf("%s\n", qPrintable(line));
 }
 

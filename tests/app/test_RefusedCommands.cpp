@@ -11,6 +11,7 @@
 #include "conversion/ConversionEngine.h"
 #include "conversion/ThreadConversion.h"
 #include "conversion/ThreadMerge.h"
+#include "editor/view/ImageEditor.h"
 #include "platform/MemoryAccount.h"
 #include "symbols/SymbolStripView.h"
 #include "tests/app/RangeThreads.h"
@@ -18,6 +19,7 @@
 #include "tests/app/WindowScripts.h"
 #include "tests/support/ScriptedResponder.h"
 #include "tests/support/TempAppFolder.h"
+#include "tests/support/WidgetInput.h"
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTest>
 #include <QGuiApplication>
 #include <functional>
@@ -369,6 +372,97 @@ TEST_F(RefusedCommandsTest, ACommandRefusedMemoryAnywhereLeavesTheChartAsItWas)
                 return;
         }
     }
+}
+
+// Accept and Exit, and Yes to the question of the image editor's close box
+// or of Escape, hand the editor's work to the chart whole or not at all:
+// wherever the system refuses memory on the way (arranged at each
+// allocation of the hand-over in turn), the user is told what it needed and
+// that the editor keeps its work, the chart is as it was, and the editor
+// stays open with its picture, objects and undo steps as they were; Accept
+// and Exit then takes the work. Before, the editor closed and its work was
+// lost.
+TEST_F(RefusedCommandsTest, AnEditorsWorkRefusedMemoryStaysInTheOpenEditor)
+{
+    enum class Way { AcceptAndExit, CloseBox, Escape };
+    const struct {
+        const char* Name;
+        Way How;
+    } roads[] = {{"File > Accept and Exit", Way::AcceptAndExit},
+                 {"the close box, Yes to accepting", Way::CloseBox},
+                 {"Escape, Yes to accepting", Way::Escape}};
+    int refused = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Name);
+        int64_t allocations = 0;
+        ChartState after;
+        // First with nothing refused: what the chart becomes, and how many
+        // allocations the hand-over announces.
+        for (int64_t n = 0; n == 0 || n <= allocations; ++n) {
+            SCOPED_TRACE(n);
+            MakeChart();
+            const ChartState before = StateOf(*form);
+            dialogs.clear();
+            bool stayedOpen = false;
+            dialogs.Modal([&](QDialog& d) {
+                auto& editor = dynamic_cast<TImageEditorForm&>(d);
+                ShowForInput(&editor);
+                editor.ToolButton("FloodFillButton")->click();
+                QTest::mouseClick(editor.EditorPicture, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+                QTest::keyClick(&editor, Qt::Key_Escape);   // the tool put down
+                const platform::Bitmap picture = editor.BasePicture;
+                const EditorLists objects = editor.Lists();
+                const std::vector<std::string> undo = editor.UndoLog;
+                EXPECT_FALSE(objects.Empty());
+                // (The chart keeps the editor's base picture from its opening on.)
+                const ChartState handedTo = StateOf(*form);
+                if (road.How != Way::AcceptAndExit)
+                    dialogs.Answer(platform::IDYES);
+                platform::RefuseAllocationAfter(n);
+                switch (road.How) {
+                case Way::AcceptAndExit: editor.MenuItem("Exit1")->trigger(); break;
+                case Way::CloseBox: editor.close(); break;
+                case Way::Escape: QTest::keyClick(&editor, Qt::Key_Escape); break;
+                }
+                const int64_t announced = platform::RefuseAllocationAfter(0);
+                if (n == 0)
+                    allocations = announced;
+                stayedOpen = editor.isVisible();
+                if (stayedOpen) {
+                    EXPECT_TRUE(editor.BasePicture == picture);
+                    EXPECT_TRUE(editor.Lists() == objects);
+                    EXPECT_EQ(editor.UndoLog, undo);
+                    EXPECT_EQ(StateOf(*form), handedTo);
+                    editor.MenuItem("Exit1")->trigger();
+                    EXPECT_FALSE(editor.isVisible());
+                }
+                return editor.result();
+            });
+            emit form->EditMenu->aboutToShow();
+            ChooseItem(form->ImageEditor1);
+            platform::RefuseAllocationAfter(0);
+            dialogs.DropUnused();
+            if (n == 0) {
+                after = StateOf(*form);
+                ASSERT_FALSE(stayedOpen);
+                ASSERT_NE(after, before) << "the editor's work changed nothing";
+                ASSERT_GT(allocations, 0);
+                continue;
+            }
+            EXPECT_EQ(StateOf(*form), after) << "refused at allocation " << n << " of " << allocations;
+            if (stayedOpen) {
+                ++refused;
+                bool told = false;
+                for (const auto& m : dialogs.messages())
+                    told = told || (m.Text.startsWith("This command needs ") &&
+                                    m.Text.contains("The editor's work was not handed over"));
+                EXPECT_TRUE(told) << "refused at allocation " << n << " without a word";
+            }
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 // An open refused memory part way puts back the chart the user had, asking
