@@ -314,7 +314,9 @@ void TDocumentDefinitionForm::FoldIntoRoom()
         const int oldBottom = extent(block).bottom();
         const int fieldLeft = FrontSheet->x();
         const int shift = Title->x() - fieldLeft;
-        int y = std::min(titleCaptions_[0]->y(), listHeadings_[0]->y());
+        // (Clear of the front sheet's box above, by the gap kept elsewhere.)
+        int y = std::max(std::min(titleCaptions_[0]->y(), listHeadings_[0]->y()),
+                         FrontSheet->geometry().bottom() + 1 + Down);
         for (QLabel* heading : listHeadings_)
             heading->move(heading->x() - shift, y);
         for (size_t i = 0; i < rows.size(); ++i) {
