@@ -297,7 +297,7 @@ void Fitter::FitScrolled(QScrollArea* scroll)
         // (Two pixels to spare: a desktop scaled by a fraction may give the
         // window one less than it asks for.)
         const int width = placement::AvailableFor(scroll->window()).width() - bar - 2;
-        if (needs.width() > width)
+        if (needs.width() > width && !FoldsItself(scroll->window()))
             needs = FoldIntoWidth(content, width, needs).expandedTo(QSize(0, before.height()));
     }
     if (needs != before)
@@ -719,6 +719,16 @@ QSize RoomToSpare(const QScrollArea* scroll)
 // what stands left of the gap fits, and what stands right of it goes below,
 // at the band's left edge (again cut where it is still too wide). The bands
 // below move down by what the band grew. A band with no such gap stays as it is.
+void SetFoldsItself(QWidget* window, bool folds)
+{
+    window->setProperty("foldsItselfIntoRoom", folds);
+}
+
+bool FoldsItself(const QWidget* window)
+{
+    return window->property("foldsItselfIntoRoom").toBool();
+}
+
 QSize FoldIntoWidth(QWidget* window, int width, QSize content)
 {
     std::vector<QWidget*> controls;
