@@ -7,6 +7,7 @@
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorText.h"
+#include "platform/FitControls.h"
 #include "platform/FitToText.h"
 #include "platform/Fonts.h"
 #include "platform/LongWork.h"
@@ -138,6 +139,10 @@ TDocumentDefinitionForm::TDocumentDefinitionForm(DocumentOwner& owner, QWidget* 
     Mockup = check("Mock-up of Stitched Image", 40, 344, 179);
     StatusLabel = label("", 216, 410);
     StatusLabel->setMinimumWidth(300);
+
+    // The window stacks its columns itself where the screen is too narrow
+    // (FoldIntoRoom): the chart pages' captions over their lists beside the brace.
+    platform::SetFoldsItself(this, true);
 
     connect(FrontSheet, &QCheckBox::toggled, this, &TDocumentDefinitionForm::FrontSheetClick);
     connect(IndexPage, &QCheckBox::toggled, this, &TDocumentDefinitionForm::IndexPageClick);
@@ -314,7 +319,9 @@ void TDocumentDefinitionForm::FoldIntoRoom()
         const int oldBottom = extent(block).bottom();
         const int fieldLeft = FrontSheet->x();
         const int shift = Title->x() - fieldLeft;
-        int y = std::min(titleCaptions_[0]->y(), listHeadings_[0]->y());
+        // (Clear of the front sheet's box above, by the gap kept elsewhere.)
+        int y = std::max(std::min(titleCaptions_[0]->y(), listHeadings_[0]->y()),
+                         FrontSheet->geometry().bottom() + 1 + Down);
         for (QLabel* heading : listHeadings_)
             heading->move(heading->x() - shift, y);
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -328,6 +335,19 @@ void TDocumentDefinitionForm::FoldIntoRoom()
         for (QWidget* w : controls)
             if (std::find(block.begin(), block.end(), w) == block.end() && w->y() > oldBottom)
                 w->move(w->x(), w->y() + grown);
+    }
+    // A control still reaching past the room (the page size button at the
+    // right, at a large font) moves left into it where it meets nothing there.
+    for (QWidget* w : controls) {
+        const int over = w->geometry().right() + 1 + Margin - width;
+        if (over <= 0 || w->x() - over < Margin)
+            continue;
+        const QRect moved = w->geometry().translated(-over, 0);
+        const bool meets = std::any_of(controls.begin(), controls.end(), [&](const QWidget* other) {
+            return other != w && moved.intersects(other->geometry().adjusted(-Across, -Down, Across, Down));
+        });
+        if (!meets)
+            w->move(w->x() - over, w->y());
     }
     // A window that holds its controls itself gives up the width they left
     // empty, centred again.

@@ -30,6 +30,14 @@ QSize RoomToSpare(const QScrollArea* scroll);
 // the folded controls need.
 QSize FoldIntoWidth(QWidget* window, int width, QSize content);
 
+// A hand-placed window that folds its own columns into the screen's room as
+// it shows (its controls stacked in an order of its own): while it says so,
+// the fitting leaves its columns where they stand and puts them on the
+// scrolling page as they are; once it has folded them it lets the fitting
+// fold what is still too wide.
+void SetFoldsItself(QWidget* window, bool folds);
+bool FoldsItself(const QWidget* window);
+
 // Moves the controls of a hand-placed window onto a scrolling page of the
 // size they need (`content`), where each keeps its place; false where the
 // window holds no control.

@@ -303,7 +303,7 @@ void Fitter::FitScrolled(QScrollArea* scroll)
         // (Two pixels to spare: a desktop scaled by a fraction may give the
         // window one less than it asks for.)
         const int width = placement::AvailableFor(scroll->window()).width() - bar - 2;
-        if (needs.width() > width)
+        if (needs.width() > width && !FoldsItself(scroll->window()))
             needs = FoldIntoWidth(content, width, needs).expandedTo(QSize(0, before.height()));
     }
     if (needs != before)
@@ -725,6 +725,16 @@ QSize RoomToSpare(const QScrollArea* scroll)
 // what stands left of the gap fits, and what stands right of it goes below,
 // at the band's left edge (again cut where it is still too wide). The bands
 // below move down by what the band grew. A band with no such gap stays as it is.
+void SetFoldsItself(QWidget* window, bool folds)
+{
+    window->setProperty("foldsItselfIntoRoom", folds);
+}
+
+bool FoldsItself(const QWidget* window)
+{
+    return window->property("foldsItselfIntoRoom").toBool();
+}
+
 QSize FoldIntoWidth(QWidget* window, int width, QSize content)
 {
     std::vector<QWidget*> controls;
@@ -785,6 +795,27 @@ QSize FoldIntoWidth(QWidget* window, int width, QSize content)
             r |= w->geometry();
         return r;
     };
+    // The box a caption names on its row, as they stand now: a caption
+    // holding its text and the field or list just right of it.
+    const auto namedBy = [](const QWidget* caption, const QWidget* field) {
+        auto* label = qobject_cast<const QLabel*>(caption);
+        const bool box = qobject_cast<const QLineEdit*>(field) || qobject_cast<const QComboBox*>(field) ||
+                         qobject_cast<const QAbstractSpinBox*>(field);
+        if (!label || qobject_cast<const StatusText*>(label) || !SizesToItsText(label) || !box)
+            return false;
+        const QRect was = caption->geometry(), at = field->geometry();
+        const int shared = std::min(was.bottom(), at.bottom()) - std::max(was.top(), at.top()) + 1;
+        return at.left() > was.right() && at.left() <= was.right() + 24 &&
+               2 * shared >= std::min(was.height(), at.height());
+    };
+    // Whether a cut at `from` parts a caption left of it from its field right of it.
+    const auto partsCaption = [&namedBy](const std::vector<QWidget*>& ws, int from) {
+        for (const QWidget* caption : ws)
+            for (const QWidget* field : ws)
+                if (caption->x() < from && field->x() >= from && namedBy(caption, field))
+                    return caption;
+        return static_cast<const QWidget*>(nullptr);
+    };
     int down = 0;   // what the bands above grew
     for (std::vector<QWidget*>& band : bands) {
         for (QWidget* w : band)
@@ -800,19 +831,26 @@ QSize FoldIntoWidth(QWidget* window, int width, QSize content)
             std::sort(spans.begin(), spans.end());
             const int over = extentOf(rest).right() + 1 + marginRight - width;
             int cut = -1, closer = -1, widest = 0, reach = spans.front().second;
+            // (A cut between a caption and its field only where no other
+            // fits: the caption then heads its field.)
+            int partingCut = -1;
             for (const auto& [from, to] : spans) {
                 // A gap wide enough to give what the band lacks and still
                 // part the two sides (as buttons spread along a row) closes
-                // up; else the rightmost cut whose left side fits.
+                // up; else the rightmost cut whose left side fits that keeps
+                // each caption beside its field: the caption goes below
+                // with it.
                 const int gap = from - reach - 1;
                 if (gap - over >= 12 && gap > widest) {
                     closer = from;
                     widest = gap;
                 }
                 if (gap > 0 && reach + 1 + marginRight <= width)
-                    cut = from;
+                    (partsCaption(rest, from) ? partingCut : cut) = from;
                 reach = std::max(reach, to);
             }
+            if (cut < 0)
+                cut = partingCut;
             if (closer >= 0) {
                 for (QWidget* w : rest)
                     if (w->x() >= closer)
@@ -825,8 +863,16 @@ QSize FoldIntoWidth(QWidget* window, int width, QSize content)
             for (QWidget* w : rest)
                 (w->x() >= cut ? moved : kept).push_back(w);
             const QRect keptExtent = extentOf(kept);
-            const int dx = left - extentOf(moved).left();
-            const int dy = keptExtent.bottom() + 1 + 8 - extentOf(moved).top();
+            int dx = left - extentOf(moved).left();
+            int dy = keptExtent.bottom() + 1 + 8 - extentOf(moved).top();
+            // A caption parted from its field, lowest of what stays, heads
+            // it: the field goes just below it, at its left edge (8 pixels
+            // down it would read as the caption of nothing).
+            if (const QWidget* caption = partsCaption(rest, cut);
+                caption && caption->geometry().bottom() == keptExtent.bottom()) {
+                dx = caption->x() - extentOf(moved).left();
+                dy = caption->geometry().bottom() + 1 + 2 - extentOf(moved).top();
+            }
             for (QWidget* w : moved)
                 w->move(w->x() + dx, w->y() + dy);
             rest = moved;

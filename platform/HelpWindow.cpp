@@ -170,16 +170,24 @@ HelpWindow::HelpWindow(QWidget* owner) : QDialog(owner)
     for (QPushButton* button : {BackButton, ForwardButton, FindNextButton, FindPreviousButton, OpenInBrowserButton})
         button->setAutoDefault(false);
 
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(BackButton);
-    bar->addWidget(ForwardButton);
-    bar->addSpacing(12);
-    bar->addWidget(findLabel);
-    bar->addWidget(FindBox, 1);
-    bar->addWidget(FindNextButton);
-    bar->addWidget(FindPreviousButton);
-    bar->addWidget(FindResult);
-    bar->addStretch();
+    // Back and Forward, then the search; a window too narrow for both in
+    // one row (a large font on a small screen) puts the search below them.
+    auto* bar = new QBoxLayout(QBoxLayout::LeftToRight);
+    auto* history = new QHBoxLayout;
+    history->addWidget(BackButton);
+    history->addWidget(ForwardButton);
+    history->addStretch();
+    auto* find = new QHBoxLayout;
+    find->addWidget(findLabel);
+    find->addWidget(FindBox, 1);
+    find->addWidget(FindNextButton);
+    find->addWidget(FindPreviousButton);
+    find->addWidget(FindResult);
+    find->addStretch();
+    bar->addLayout(history);
+    auto* apart = new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    bar->addItem(apart);
+    bar->addLayout(find, 1);
     // The browser's button stands below the page, as a dialog's buttons do:
     // the row above keeps to what a window narrowed by a large font holds.
     auto* below = new QHBoxLayout;
@@ -227,6 +235,11 @@ HelpWindow::HelpWindow(QWidget* owner) : QDialog(owner)
     // never narrower than its buttons, where the screen has room.
     const QFontMetrics metrics(PageView->font());
     const QSize room = RoomForWindow(this);
+    if (minimumSizeHint().width() > room.width()) {
+        bar->setDirection(QBoxLayout::TopToBottom);
+        apart->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        bar->invalidate();
+    }
     const int wide = std::max(metrics.horizontalAdvance(QLatin1Char('x')) * 100, minimumSizeHint().width());
     resize(std::min(wide, room.width() * 9 / 10), std::min(metrics.lineSpacing() * 42, room.height() * 9 / 10));
 }

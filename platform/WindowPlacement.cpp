@@ -244,7 +244,7 @@ void WindowPlacement::Fit(bool showAll)
             // the scroll bar stacks there later, the window left as wide.)
             QSize content = controls;
             const int pageWidth = available.width() - scrollBar - 2;
-            if (heldBack && !window->layout() && controls.width() > pageWidth)
+            if (heldBack && !window->layout() && controls.width() > pageWidth && !FoldsItself(window))
                 content = FoldIntoWidth(window, pageWidth, controls);
             const bool onPage = heldBack && !window->layout() && MoveOntoScrollingPage(window, content);
             // A window whose columns stacked is as wide as their page (and

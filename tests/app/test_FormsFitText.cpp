@@ -1047,14 +1047,15 @@ QStringList Faults(QWidget& window, const Longest& longest = {})
                     (2 * shared < std::min(caption.height(), beside.height()) || beside.left() <= caption.left()))
                     faults << where + DescribeControl(w) + at(caption.topLeft()) + " left the row of " + DescribeControl(field) +
                                   at(beside.topLeft());
-                // A caption placed level with its box stays level with it
-                // (twice the middles, to keep the odd pixel; a tick box
-                // carries its own caption).
+                // A caption placed level with its box stays level with it,
+                // or heads it where a narrow screen stacked them (twice the
+                // middles, to keep the odd pixel; a tick box carries its own
+                // caption).
                 const auto middle = [](const QRect& r) { return 2 * r.top() + r.height(); };
                 const int off = middle(caption) - middle(beside);
                 const bool box = qobject_cast<const QLineEdit*>(field) || qobject_cast<const QComboBox*>(field) ||
                                  qobject_cast<const QAbstractSpinBox*>(field);
-                if (box && std::abs(middle(was) - middle(asDesigned(field))) <= 6 &&
+                if (box && !heads && std::abs(middle(was) - middle(asDesigned(field))) <= 6 &&
                     caption.height() <= beside.height() && std::abs(off) > 4)
                     faults << where + DescribeControl(w) + at(caption.topLeft()) + QString(" sits %1 px %2 the middle of ")
                                                                                        .arg(std::abs(off) / 2.0)
