@@ -244,10 +244,16 @@ void TBackStitchForm::FormResize()
     const int top = MenuBar->sizeHint().height();
     MenuBar->setGeometry(0, 0, width(), top);
     const int W = width(), H = height() - top;
-    // The status bar is as tall as its texts need in a larger font.
-    const int statusHeight = std::max(StatusHeight, StatusBar->sizeHint().height());
-    const int statusTop = top + H - statusHeight;
-    StatusBar->setGeometry(0, statusTop, W, statusHeight);
+    // The status bar is as tall as its texts need in a larger font, and as
+    // its rows: at the window's width it may put its hints on a row of
+    // their own below the read-outs (a small screen at a large font).
+    int statusHeight = std::max(StatusHeight, StatusBar->sizeHint().height());
+    StatusBar->setGeometry(0, top + H - statusHeight, W, statusHeight);
+    if (const int rows = std::max(StatusHeight, StatusBar->sizeHint().height()); rows != statusHeight) {
+        statusHeight = rows;
+        StatusBar->setGeometry(0, top + H - statusHeight, W, statusHeight);
+    }
+    const int statusTop = StatusBar->y();
     // The palettes as designed, or as wide as their longest names need, up to
     // a third of the window: a longer name (a blend's several pairs) ends in "…".
     const int namesWidth = std::max(CurrentPallette->minimumSizeHint().width(),
@@ -298,8 +304,12 @@ bool TBackStitchForm::event(QEvent* e)
         FormDeactivate();
     const bool handled = QDialog::event(e);
     // The desktop's font changed: the rulers, palettes and status bar take
-    // the room its texts need.
+    // the room its texts need. So does a status bar that changed its rows
+    // as it first took its width (the window shown).
     if ((e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) && StatusBar)
+        FormResize();
+    else if (e->type() == QEvent::LayoutRequest && StatusBar &&
+             StatusBar->height() != std::max(StatusHeight, StatusBar->sizeHint().height()))
         FormResize();
     return handled;
 }

@@ -255,7 +255,7 @@ void TTransparencyForm::CreateControls()
 
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
-    // Escape in these controls goes to the form's key-press handler.
+    // Escape in these controls goes to the form's key handler.
     for (QWidget* w : std::initializer_list<QWidget*>{TransparencySlider, CurrentPallette, FullPallette,
                                                       HorizontalScrollBar, VerticalScrollBar})
         w->installEventFilter(this);
@@ -852,7 +852,18 @@ void TTransparencyForm::Cancel1Click()
 
 void TTransparencyForm::reject()
 {
-    // Only closing the window gets here: Escape is the editing key (keyPressEvent).
+    // Closing the window, by its close box or by Escape with no mode under
+    // way, cancels it as File > Cancel does, but stitches or pixels changed
+    // are not dropped without a question.
+    if (StitchesChanged || PictureChanged) {
+        const int answer = platform::AskToAcceptChanges("Back Stitch Creation over High Resolution Image window");
+        if (answer == platform::IDCANCEL)
+            return;
+        if (answer == platform::IDYES) {
+            Exit1Click();
+            return;
+        }
+    }
     Cancel1Click();
 }
 
@@ -943,7 +954,7 @@ bool TTransparencyForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Resize && watched == CompositeView)
         RedrawView();
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        FormKeyPress(27);
+        FormKeyDown(27);
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -140,7 +140,6 @@ public:
     void NumberOfThreadsClick(QAction* sender);
     void EditMenuPopup();
     void CompositeViewClick();
-    void FormKeyPress(char key);
     void FormKeyDown(int key);
 
     // ---- Components

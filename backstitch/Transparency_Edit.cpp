@@ -277,26 +277,20 @@ void TTransparencyForm::EditMenuPopup()
     UndolastPixelEdits1->setEnabled(!PixelEdits.empty());
 }
 
-void TTransparencyForm::FormKeyPress(char key)
-{
-    if (key != 27)
-        return;
-    PickColourMode = PixelEditMode = false;
-    SetSurfaceCursor("TARGET");
-    if (LineStarted || AddMode) {
-        LineStarted = AwaitingStart = AddMode = false;
-        AddStitchesButton->setText("Add Stitches");
-        RedrawView();
-    }
-}
-
 void TTransparencyForm::FormKeyDown(int key)
 {
-    if (key != 27 || !(LineStarted || AddMode))
+    // Escape, wherever the focus is, ends the chain of stitches under way and
+    // the mode chosen (adding, deleting, recolouring, picking, pixel edits);
+    // with none it closes the window as its close box does.
+    if (key != 27)
         return;
-    LineStarted = AwaitingStart = AddMode = DeleteMode = PickColourMode = PixelEditMode = false;
-    AddStitchesButton->setText("Add Stitches");
-    DeleteStitchesButton->setText("Delete Stitches");
+    if (!(LineStarted || AwaitingStart || AddMode || DeleteMode || ChangeColourMode || PickColourMode ||
+          PixelEditMode)) {
+        reject();
+        return;
+    }
+    LineStarted = AwaitingStart = AddMode = DeleteMode = ChangeColourMode = PickColourMode = PixelEditMode = false;
+    SetModeCaptions();
     SetSurfaceCursor("TARGET");
     RedrawView();
 }

@@ -55,7 +55,18 @@ constexpr int PanelWidth = 460;
 // height where the desktop's font makes it taller (descenders included).
 int CaptionDrop(const QLabel* caption, int designed)
 {
-    return std::max(designed, caption->sizeHint().height() + 1);
+    // (A caption folded between its words is as high as its lines.)
+    const int high = caption->wordWrap() ? caption->heightForWidth(caption->width()) : caption->sizeHint().height();
+    return std::max(designed, high + 1);
+}
+
+// The width of a caption's longest word.
+int LongestWord(const QLabel* caption)
+{
+    int longest = 0;
+    for (const QString& word : caption->text().split(' ', Qt::SkipEmptyParts))
+        longest = std::max(longest, caption->fontMetrics().horizontalAdvance(word));
+    return longest + 2 * caption->margin() + caption->width() - caption->contentsRect().width();
 }
 constexpr int WeightGroupHeight = 129;
 // The least width the pictures' pane keeps beside the settings panel, its
@@ -662,12 +673,21 @@ void TThreadConversionForm::ArrangePictures()
 {
     // The pane is never narrower than its captions: on a small screen the
     // settings beside it give the room.
-    const int narrowest = LeastPicturesWidth();
+    const int narrowest = LeastPicturesWidth(captionsFolded_);
     if (content_->minimumWidth() != narrowest)
         content_->setMinimumWidth(narrowest);
     const QRect inside = content_->contentsRect();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int across = std::max(0, inside.width() - 16);
+    // Where the pane is narrower than a caption, the caption folds between its words.
+    for (QLabel* caption : {OriginalLabel, ConvertedLabel}) {
+        caption->setWordWrap(false);
+        const int whole = caption->sizeHint().width();
+        const bool fold = captionsFolded_ && whole > across;
+        caption->setWordWrap(fold);
+        const int width = fold ? std::max(across, LongestWord(caption)) : whole;
+        caption->resize(width, fold ? caption->heightForWidth(width) : caption->sizeHint().height());
+    }
     // Each view as high as its picture and the bar along its bottom where it
     // is wider than the pane. Where the pane is too low for both, neither
     // shows less than the other: a picture shorter than half the height
@@ -694,9 +714,16 @@ void TThreadConversionForm::ArrangePictures()
     convertedArea_->setGeometry(left, ConvertedLabel->y() + CaptionDrop(ConvertedLabel, 16), across, convertedHigh);
 }
 
-int TThreadConversionForm::LeastPicturesWidth() const
+int TThreadConversionForm::LeastPicturesWidth(bool captionsFolded) const
 {
-    const int captions = std::max(OriginalLabel->sizeHint().width(), ConvertedLabel->sizeHint().width());
+    const auto width = [captionsFolded](const QLabel* caption) {
+        if (captionsFolded)
+            return LongestWord(caption);
+        QLabel whole(caption->text());
+        whole.setFont(caption->font());
+        return caption->wordWrap() ? whole.sizeHint().width() : caption->sizeHint().width();
+    };
+    const int captions = std::max(width(OriginalLabel), width(ConvertedLabel));
     return std::max(LeastPicturesStrip, 8 + captions + 8 + 2 * content_->frameWidth());
 }
 
@@ -714,12 +741,19 @@ void TThreadConversionForm::FitPanelArea()
     // The controls come first: the pictures have the room they leave.
     const int extent = panelArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panelArea_);
     const int whole = SettingsPanel->width() + (tallestPanel_ > panelArea_->height() ? extent : 0);
-    // Only a window the screen keeps narrower than even the panel with its
-    // methods below the other settings has the panel scroll sideways.
-    const int least = LeastPicturesWidth();
-    const bool narrow = isVisible() && whole + least > width() && width() + 16 >= platform::RoomForWindow(this).width();
+    // In a window the screen keeps narrower than the panel with its methods
+    // below the other settings and the pictures' captions, the captions fold
+    // between their words; only where even that is too narrow does the
+    // panel scroll sideways.
+    const int least = LeastPicturesWidth(), leastFolded = LeastPicturesWidth(true);
+    const bool tight = isVisible() && whole + least > width() && width() + 16 >= platform::RoomForWindow(this).width();
+    const bool narrow = tight && whole + leastFolded > width();
+    if (tight != captionsFolded_) {
+        captionsFolded_ = tight;
+        content_->setMinimumWidth(LeastPicturesWidth(tight));
+    }
     panelArea_->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    panelArea_->setFixedWidth(narrow ? std::max(0, width() - least) : whole);
+    panelArea_->setFixedWidth(narrow ? std::max(0, width() - leastFolded) : whole);
 }
 
 void TThreadConversionForm::resizeEvent(QResizeEvent* event)

@@ -232,8 +232,9 @@ private:
     QSize PicturesSize() const;
     // The height the two pictures' captions and gaps take in the pane.
     int PictureCaptions() const;
-    // The least width of the pictures' pane beside the settings: its captions whole.
-    int LeastPicturesWidth() const;
+    // The least width of the pictures' pane beside the settings: its captions
+    // whole, or folded between their words.
+    int LeastPicturesWidth(bool captionsFolded = false) const;
     // The panel's view as wide as the panel, or, in a window too narrow for
     // the pictures beside it, sharing the width with them.
     void FitPanelArea();
@@ -303,6 +304,7 @@ private:
     QScrollArea* panelArea_ = nullptr;        // the settings panel
     int tallestPanel_ = 0;                   // the panel's height with the weightings shown
     bool stackedPanel_ = false;              // the dithering methods below the other settings
+    bool captionsFolded_ = false;            // the pictures' captions folded to leave the panel its width
     QSize placedPanel_;                      // the panel's size as last placed
     // The size the width and height boxes last held as numbers within range:
     // what the other box, the finished size and an emptied box keep to.

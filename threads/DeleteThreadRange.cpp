@@ -11,7 +11,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -154,8 +153,16 @@ void TDeleteThreadRangeForm::FitToNote()
     setFixedSize(std::max(this->width(), width + 16), std::max(this->height(), bottom + 15));
 }
 
-void TDeleteThreadRangeForm::showEvent(QShowEvent* event)
+void TDeleteThreadRangeForm::setVisible(bool visible)
 {
-    FitToNote();
-    QDialog::showEvent(event);
+    // Fitted to the note before the window shows, in the fonts it shows in:
+    // the room the screen leaves is then measured against the window's own
+    // size, and a window too tall for a small screen scrolls its page.
+    if (visible && !isVisible()) {
+        ensurePolished();
+        for (QWidget* w : findChildren<QWidget*>())
+            w->ensurePolished();
+        FitToNote();
+    }
+    QDialog::setVisible(visible);
 }

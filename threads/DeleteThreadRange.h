@@ -38,8 +38,7 @@ public:
     QToolButton* UndoButton = nullptr;
     QPushButton *OKButton = nullptr, *CancelButton = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
 
 private:
     // The note as large as its text in the font shown, the list and the

@@ -22,6 +22,7 @@
 #include "threads/ThreadColourDelegate.h"
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace test_TransparencyForm {
@@ -190,11 +191,105 @@ TEST_F(TransparencyFormTest, ChainsOfStitches)
     form->EditMenuPopup();
     EXPECT_FALSE(form->UndoLastAddStitchOperation1->isEnabled());
 
-    form->FormKeyDown(27);   // Escape ends the chain, the window stays
+    QTest::keyClick(form.get(), Qt::Key_Escape);   // Escape ends the chain, the window stays
     EXPECT_FALSE(form->AddMode);
     EXPECT_FALSE(form->LineStarted);
     EXPECT_EQ(form->AddStitchesButton->text(), "Add Stitches");
     EXPECT_EQ(form->result(), 0);
+}
+
+// Escape, wherever the focus stands, first ends the mode chosen (a chain of
+// stitches under way among them), the window staying; with none it closes
+// the window as its close box does: at once where nothing changed, after a
+// question where stitches or pixels did.
+TEST_F(TransparencyFormTest, EscapeEndsTheModeChosenThenClosesTheWindowAskingFirst)
+{
+    enum class Way { CloseBox, Escape };
+    struct Mode {
+        const char* Name;
+        std::function<void()> Choose;
+        std::function<QWidget*()> Focus;   // where the key arrives
+    };
+    const Mode modes[] = {
+        {"a chain of stitches",
+         [&] {
+             QTest::mouseClick(form->AddStitchesButton, Qt::LeftButton);
+             ClickChart(1, 1);
+         },
+         [&] { return form->CompositeView; }},
+        {"adding, awaiting the start", [&] { QTest::mouseClick(form->AddStitchesButton, Qt::LeftButton); },
+         [&] { return form->AddStitchesButton; }},
+        {"deleting", [&] { QTest::mouseClick(form->DeleteStitchesButton, Qt::LeftButton); },
+         [&] { return form->CurrentPallette; }},
+        {"recolouring", [&] { QTest::mouseClick(form->ChangeColour, Qt::LeftButton); },
+         [&] { return form->TransparencySlider; }},
+        {"picking a colour", [&] { QTest::mouseClick(form->PickColourButton, Qt::LeftButton); },
+         [&] { return form->ChartScaleEdit; }},
+        {"pixel edits", [&] { QTest::mouseClick(form->PixelEditButton, Qt::LeftButton); },
+         [&] { return static_cast<QWidget*>(form.get()); }},
+    };
+    const auto press = [&](QWidget* at) {
+        at->setFocus();
+        QTest::keyClick(at, Qt::Key_Escape);
+    };
+    ShowForInput(form.get());
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.Name);
+        mode.Choose();
+        press(mode.Focus());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->LineStarted || form->AwaitingStart || form->AddMode || form->DeleteMode ||
+                     form->ChangeColourMode || form->PickColourMode || form->PixelEditMode);
+        EXPECT_EQ(form->AddStitchesButton->text(), "Add Stitches");
+        EXPECT_EQ(form->DeleteStitchesButton->text(), "Delete Stitches");
+        EXPECT_EQ(form->ChangeColour->text(), "Change Colour");
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+    // Nothing changed: the next Escape closes the window without a word.
+    press(form->CurrentPallette);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), platform::mrCancel);
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    // Stitches drawn or pixels edited: a question first, by Escape or the close box.
+    struct Row {
+        int Answer;
+        bool Open;    // the window stays
+        int Result;   // else: how it ended
+    };
+    const std::function<void()> changes[] = {[&] {
+                                                 QTest::mouseClick(form->AddStitchesButton, Qt::LeftButton);
+                                                 ClickChart(1, 1);
+                                                 ClickChart(3, 1);
+                                             },
+                                             [&] {
+                                                 QTest::mouseClick(form->PixelEditButton, Qt::LeftButton);
+                                                 ClickChart(5.5, 5.5);
+                                             }};
+    for (const Way way : {Way::Escape, Way::CloseBox})
+        for (const auto& change : changes)
+            for (const Row& row : {Row{platform::IDCANCEL, true, 0}, Row{platform::IDNO, false, platform::mrCancel},
+                                   Row{platform::IDYES, false, platform::mrOk}}) {
+                SCOPED_TRACE(QString("%1, answered %2").arg(way == Way::Escape ? "Escape" : "close box").arg(row.Answer).toStdString());
+                SetUp();
+                ShowForInput(form.get());
+                change();
+                ASSERT_TRUE(form->StitchesChanged || form->PictureChanged);
+                if (way == Way::Escape)
+                    press(form->CompositeView);   // ends the mode
+                dialogs.clear();
+                dialogs.Answer(row.Answer);
+                if (way == Way::Escape)
+                    press(form->CompositeView);
+                else
+                    form->close();
+                ASSERT_EQ(dialogs.messages().size(), 1u);
+                EXPECT_TRUE(dialogs.messages()[0].Text.startsWith("Accept the changes made in the "));
+                EXPECT_EQ(form->isVisible(), row.Open);
+                if (!row.Open) {
+                    EXPECT_EQ(form->result(), row.Result);
+                }
+            }
 }
 
 TEST_F(TransparencyFormTest, DeleteRecolourRestore)
