@@ -38,17 +38,27 @@ ours_options=()
 blends=0
 busy=0
 positional=()
+usage() { sed -n '/^# Usage:/,/^# Pin it/s/^# \{0,1\}//p' "$0"; }
 while [ $# -gt 0 ]; do
   case "$1" in
-    --workers) ours_options+=(--workers "$2"); shift 2 ;;
+    -h|--help) usage; exit 0 ;;
+    --workers)
+      if ! [[ "${2:-}" =~ ^[0-9]+$ ]]; then
+        echo "--workers takes a number of threads" >&2
+        usage >&2
+        exit 1
+      fi
+      ours_options+=(--workers "$2"); shift 2 ;;
     --blends) ours_options+=(--blends); blends=1; shift ;;
     --busy)
-      busy="$2"
+      busy="${2:-}"
       if ! [[ "$busy" =~ ^[0-9]+$ ]]; then
         echo "--busy takes a number of busy loops" >&2
+        usage >&2
         exit 1
       fi
       shift 2 ;;
+    -*) echo "Unknown option $1" >&2; usage >&2; exit 1 ;;
     *) positional+=("$1"); shift ;;
   esac
 done
