@@ -24,6 +24,9 @@
 #include <vector>
 
 class ChartSettings;
+namespace platform {
+class LongWork;
+}
 class ConversionOwner;
 class QAction;
 class QButtonGroup;
@@ -141,6 +144,7 @@ public:
     void SetKeyAside();
     void BuildSolidThreadList();
     void BuildBlendThreadList();
+    bool CountKeyColours(bool blends, std::optional<platform::LongWork>& work, std::vector<ColourTally>& tally);
     void UpdateFinishedSize();
     // The chart's miniature and its corner numbers.
     void ShowChartMiniature();

@@ -142,32 +142,45 @@ int64_t TPlanForm::ChartOwnPixelBytes() const
     return platform::PictureBytes(QSize(chart.Width(), chart.Height()));
 }
 
+// Counts the chart's colours for its key under `work`, one long work whose
+// window stays up from the count to the end of the build: a window gone
+// between two steps took a Cancel pressed in it along, and the next one
+// waited its second again. Where the colours call for the conversion, its
+// dialog stands alone (the window goes first) and they are counted again
+// after it under a window of their own. False where the conversion switched
+// blends on or off: the other build took over, and this build's class stands.
+bool TPlanForm::CountKeyColours(bool blends, std::optional<platform::LongWork>& work, std::vector<ColourTally>& tally)
+{
+    work.emplace(KeyWork, this);
+    tally = CountChartColours(*work, ChartPicture());
+    if (!ConversionCalledFor(blends, tally))
+        return true;
+    work.reset();
+    if (ConvertUnknownColours(blends, tally)) {
+        if (blends)
+            BuildSolidThreadList();
+        else
+            BuildBlendThreadList();
+        if (!OverrideComplexity)
+            Complexity = ComplexityClass(AnalyseComplexity(), blends);
+        return false;
+    }
+    work.emplace(KeyWork, this);
+    tally = CountChartColours(*work, ChartPicture());
+    return true;
+}
+
 void TPlanForm::BuildSolidThreadList()
 {
     platform::SetBusy(true);
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     UpdateFinishedSize();
-    // The build is one long work, its steps under one window that stays up
-    // from the count to the end: a window gone between two steps took a
-    // Cancel pressed in it along, and the next one waited its second again.
-    std::optional<platform::LongWork> work(std::in_place, KeyWork, this);
-    std::vector<ColourTally> tally = CountChartColours(*work, ChartPicture());
-    if (ConversionCalledFor(false, tally)) {
-        // The conversion's dialog stands alone: the window goes first, and
-        // the colours are counted again after it, under a window of their own.
-        work.reset();
-        const bool switched = ConvertUnknownColours(false, tally);
-        if (switched) {
-            // The conversion switched blends on: the blend build takes over, this build's class stands.
-            BuildBlendThreadList();
-            if (!OverrideComplexity)
-                Complexity = ComplexityClass(AnalyseComplexity(), false);
-            platform::SetBusy(false);
-            return;
-        }
-        work.emplace(KeyWork, this);
-        tally = CountChartColours(*work, ChartPicture());
+    std::optional<platform::LongWork> work;
+    std::vector<ColourTally> tally;
+    if (!CountKeyColours(false, work, tally)) {
+        platform::SetBusy(false);
+        return;
     }
     work->Step("Listing the key's " + QString::number(tally.size()) + " colours");
     SetKeyAside();
@@ -191,26 +204,11 @@ void TPlanForm::BuildBlendThreadList()
     HeightLabel->setText(QString::number(ChartPicture().Height()) + " Pixels");
     WidthLabel->setText(QString::number(ChartPicture().Width()) + " Pixels");
     UpdateFinishedSize();
-    // The build is one long work, its steps under one window that stays up
-    // from the count to the end: a window gone between two steps took a
-    // Cancel pressed in it along, and the next one waited its second again.
-    std::optional<platform::LongWork> work(std::in_place, KeyWork, this);
-    std::vector<ColourTally> tally = CountChartColours(*work, ChartPicture());
-    if (ConversionCalledFor(true, tally)) {
-        // The conversion's dialog stands alone: the window goes first, and
-        // the colours are counted again after it, under a window of their own.
-        work.reset();
-        const bool switched = ConvertUnknownColours(true, tally);
-        if (switched) {
-            // The conversion switched blends off: the solid build takes over, this build's class stands.
-            BuildSolidThreadList();
-            if (!OverrideComplexity)
-                Complexity = ComplexityClass(AnalyseComplexity(), true);
-            platform::SetBusy(false);
-            return;
-        }
-        work.emplace(KeyWork, this);
-        tally = CountChartColours(*work, ChartPicture());
+    std::optional<platform::LongWork> work;
+    std::vector<ColourTally> tally;
+    if (!CountKeyColours(true, work, tally)) {
+        platform::SetBusy(false);
+        return;
     }
     work->Step("Listing the key's " + QString::number(tally.size()) + " colours");
     SetKeyAside();
