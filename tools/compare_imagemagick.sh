@@ -135,6 +135,7 @@ time_five() {
   printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "best %.1f median %.1f\n", t[1] / 1000, t[3] / 1000 }'
 }
 
+rounds_of_both() {
 for round in $(seq 1 "$rounds"); do
   magick_remap=$(time_five "$magick" "$work/picture.miff" -dither FloydSteinberg -remap "$work/dmc.ppm" null:)
   magick_read=$(time_five "$magick" "$work/picture.miff" null:)
@@ -162,3 +163,14 @@ for round in $(seq 1 "$rounds"); do
     printf "  Ratio of bests %.1f, of medians %.1f; of bests with ImageMagick'"'"'s reading taken off %.1f\n",
            ib / ob, im / om, (ib - rb) / ob }'
 done
+}
+
+# The rounds run as a job of their own (a process group apart), so that Ctrl+C
+# or TERM stops them at once, with the busy loops: a shell acts on a signal only
+# once the command it waits for has ended, and a wait for a job ends at once.
+set -m
+rounds_of_both &
+rounds_job=$!
+set +m
+trap 'kill -TERM -- -"$rounds_job" 2>/dev/null; exit 130' INT TERM
+wait "$rounds_job"
