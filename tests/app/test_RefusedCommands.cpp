@@ -128,6 +128,19 @@ public:
 
     int32_t Thread(const std::string& number) const { return RangeThreadColour(*form, number); }
 
+    // Saves a picture of `width` x `height` in the thread `fill` with one
+    // stitch of the thread `dot` at (x, x) as the file `name` of the test's folder.
+    QString SavedPicture(const QString& name, int32_t width, int32_t height, const std::string& fill,
+                         const std::string& dot, int32_t x)
+    {
+        const QString file = folder.file(name);
+        platform::Bitmap picture(width, height);
+        picture.Fill(Thread(fill));
+        picture.SetPixel(x, x, Thread(dot));
+        EXPECT_TRUE(picture.Image().save(file));
+        return file;
+    }
+
     // Opens `file` through the menu and presses Cancel in each conversion
     // offered (a refusal that stops the open's first conversion has the
     // picture's key build offer it again), the memory beside the chart,
@@ -882,13 +895,8 @@ TEST_F(RefusedCommandsTest, APictureOpenedWholeOverALargeChartHasTheRoomThatChar
 // block are let go for the picture's room.
 TEST_F(RefusedCommandsTest, AChartsLargeEditorBlockIsNeverCopiedAndGoesWithIt)
 {
-    const QString opened = folder.file("opened.png");
-    {
-        platform::Bitmap picture(1100, 1000);
-        picture.Fill(Thread("310"));
-        picture.SetPixel(7, 7, Thread("3865"));
-        ASSERT_TRUE(picture.Image().save(opened));
-    }
+    const QString opened = SavedPicture("opened.png", 1100, 1000, "310", "3865", 7);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     blockitem block;
     block.ItemNumber = 9;
     block.Area = {0, 0, 800, 600};
@@ -960,13 +968,8 @@ TEST_F(RefusedCommandsTest, AChartsLargeEditorBlockIsNeverCopiedAndGoesWithIt)
 // pixels at most" where nothing fitted.
 TEST_F(RefusedCommandsTest, APictureKeptWholeWhereLittleFitsIsOfferedWhatFits)
 {
-    const QString opened = folder.file("wide.png");
-    {
-        platform::Bitmap picture(3000, 2000);
-        picture.Fill(Thread("310"));
-        picture.SetPixel(7, 7, Thread("3865"));
-        ASSERT_TRUE(picture.Image().save(opened));
-    }
+    const QString opened = SavedPicture("wide.png", 3000, 2000, "310", "3865", 7);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     int64_t othersBytes = 0;
     const platform::MemoryMeter others{[&othersBytes] { return othersBytes; }};
     for (const bool room : {false, true}) {
